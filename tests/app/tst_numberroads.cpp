@@ -18,6 +18,7 @@
 #include "platform/Messages.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
+#include "support/ImportGrid.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 #include "widgets/NumberBox.h"
@@ -52,33 +53,6 @@ QLineEdit* box(QWidget* w, const char* name)
     if (!b)
         qFatal("no box %s", name);
     return b;
-}
-
-// An import grid as its frame leaves it: the letters in row 0, the rows below.
-void fillImportGrid(GridModel& g, const QVector<QStringList>& rows)
-{
-    int width = 1;
-    for (const QStringList& r : rows)
-        width = qMax(width, int(r.size()));
-    g.setRows(1);
-    g.setCols(width);
-    std::vector<QString> cells(size_t(rows.size()) * size_t(width));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c)
-            cells[size_t(r) * size_t(width) + size_t(c)] = rows[r][c];
-    g.setData(int(rows.size()), width, std::move(cells));
-    for (int c = 0; c < width; ++c)
-        g.setText(0, c, QString(QChar(u'A' + c)));
-}
-
-QStringList mapping(int n, const QList<QPair<int, QString>>& set)
-{
-    QStringList m;
-    for (int i = 0; i < n; ++i)
-        m << QString();
-    for (const auto& p : set)
-        m[p.first] = p.second;
-    return m;
 }
 
 int count(const Database& db, const QString& sql)
@@ -149,10 +123,10 @@ void TestNumberRoads::oneAnswerOnEveryRoad()
     lines.GdMx()->setCurrent(2, 0);
     lines.GdMx_Click();
     GridModel g;
-    fillImportGrid(g, {{QStringLiteral("G2"), text}});
+    FillImportGrid(g, {{QStringLiteral("G2"), text}});
     const LineImportOutcome imported =
         RunLineImport(app, lines, LineImportLayout::stocktakingLayout(), g,
-                      mapping(LineFieldCount, {{LCode, QStringLiteral("A")}, {LQty, QStringLiteral("B")}}));
+                      Mapping(LineFieldCount, {{LCode, QStringLiteral("A")}, {LQty, QStringLiteral("B")}}));
     QCOMPARE(imported.written, countAnswer.isEmpty() ? 1 : 0);
     if (!countAnswer.isEmpty()) {
         QCOMPARE(imported.problems.size(), 1);
@@ -201,10 +175,10 @@ void TestNumberRoads::oneAnswerOnEveryRoad()
 
     // The goods import's opening quantity.
     GridModel goods;
-    fillImportGrid(goods, {{QStringLiteral("N1"), QStringLiteral("新货品"), text}});
+    FillImportGrid(goods, {{QStringLiteral("N1"), QStringLiteral("新货品"), text}});
     GoodsImportInput in;
     in.grid = &goods;
-    in.mapping = mapping(GoodsFieldCount, {{GCode, QStringLiteral("A")}, {GName, QStringLiteral("B")},
+    in.mapping = Mapping(GoodsFieldCount, {{GCode, QStringLiteral("A")}, {GName, QStringLiteral("B")},
                                            {GOpeningQty, QStringLiteral("C")}});
     in.defaultCategoryCode = QStringLiteral("000");
     in.defaultCategoryName = QStringLiteral("无类别");
