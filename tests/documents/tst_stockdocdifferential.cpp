@@ -225,8 +225,9 @@ void TestStockDocDifferential::refreshRebuildsABookPostedByTheServices()
     const QStringList audited = PostingSnapshot(db);
 
     db.execute(QStringLiteral("UPDATE TB1 SET QC = 7, QM = 7 WHERE SRT <> ''"));
-    db.execute(QStringLiteral("UPDATE TB11 SET S6 = 0, S7 = 0, S8 = 0, K6 = 0, K7 = 0, K8 = 0, C7 = 0, C8 = 0, "
-                              "XS6 = NULL, XK6 = NULL WHERE SRT <> ''"));
+    db.execute(QStringLiteral("UPDATE TB11 SET S6 = 0, S7 = 0, S8 = 0, K6 = 0, K7 = 0, K8 = 0 WHERE SRT <> ''"));
+    if (attribute)
+        db.execute(QStringLiteral("UPDATE TB11 SET XS6 = NULL, XK6 = NULL WHERE SRT <> ''"));
     db.execute(QStringLiteral("UPDATE TA4 SET F7 = 1, F8 = 99, Fje = 1"));
     QVERIFY(PostingSnapshot(db) != audited);
     RefreshGoods(db, PostingRules::of(app), CodeCondition{});

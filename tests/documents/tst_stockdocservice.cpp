@@ -671,10 +671,10 @@ void TestStockDocService::eachKindStoresWhatItsTypeSays_data()
                                          "F9 FROM TB1 WHERE F1 = 'D'");
     QTest::newRow("rework return is settled off the department's account")
         << StoreCase{ReworkReturnPolicy, QStringLiteral("P001"), {{QStringLiteral("G1"), 2, 5}}, true} << head
-        << "1/0.0/0.0/0.0";
+        << "1.0/0.0/0.0/0.0";
     QTest::newRow("purchase return is booked to the supplier")
         << StoreCase{PurchaseReturnPolicy, QStringLiteral("A001"), {{QStringLiteral("G1"), 2, 5}}, true} << head
-        << "0/-10.0/0.0/90.0";
+        << "0.0/-10.0/0.0/90.0";
     QTest::newRow("department issue lines undiscounted")
         << StoreCase{DepartmentIssuePolicy, QStringLiteral("P001"),
                      {{QStringLiteral("G1"), 1, 0}, {QStringLiteral("G2"), 2, 0}}}
