@@ -159,11 +159,11 @@ void TestStockDocEntry::partyTypedOverTheShownOne()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
     QVERIFY(unit->hasFocus() || unit->lineEdit()->hasFocus());
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A001"));
-    QCOMPARE(unit->currentText(), QStringLiteral("A001"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X9"));
+    QCOMPARE(unit->currentText(), QStringLiteral("X9"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(control<QLineEdit>(w.get(), "TxtHPBM")->hasFocus());
-    QCOMPARE(unit->currentText(), QStringLiteral("A001"));
+    QCOMPARE(unit->currentText(), QStringLiteral("X9"));
     QCOMPARE(unit->count(), items);
     QCOMPARE(msgs.count(), 0);
     trigger(w.get(), "Menu_cancel");

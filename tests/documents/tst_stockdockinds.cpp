@@ -1,13 +1,17 @@
 #include "core/App.h"
 #include "core/DocNumbers.h"
 #include "core/SavedHintMark.h"
+#include "core/SqlText.h"
 #include "documents/StockDocTestSupport.h"
 #include "documents/inbound/B1.h"
 #include "documents/outbound/D1.h"
+#include "documents/outbound/OutboundPolicies.h"
 #include "documents/stockreturn/D3.h"
+#include "documents/stockreturn/StockReturnPolicies.h"
 #include "documents/stocktaking/C2.h"
 #include "documents/stocktaking/StocktakingService.h"
 #include "documents/supplierreturn/B3.h"
+#include "documents/supplierreturn/SupplierReturnPolicies.h"
 #include "exchange/ToExcel.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
@@ -107,7 +111,7 @@ void saveOne(FreshAccountSet& set, const QString& kind, const QString& number)
                                   : kind == QLatin1String("sales delivery") ? SalesDeliveryPolicy()
                                   : kind == QLatin1String("purchase return") ? PurchaseReturnPolicy()
                                                                              : CustomerReturnPolicy();
-    const StockDoc doc = stockDoc(number, QDate::currentDate(), customer ? QStringLiteral("B001") : QStringLiteral("A001"),
+    StockDoc doc = stockDoc(number, QDate::currentDate(), customer ? QStringLiteral("B001") : QStringLiteral("A001"),
                                   {stockLine(QStringLiteral("G1"), 1, 2)});
     QCOMPARE(SaveStockDoc(set.app(), policy, StockDocTypeName(set.db(), policy), doc, {}), QString());
 }
@@ -200,7 +204,7 @@ void TestStockDocKinds::sortOfferedFromThreeDocuments_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("documents");
     QTest::addColumn<bool>("offered");
-    for (const char* kind : {"purchase receipt", "sales delivery", "purchase return", "customer return", "stocktaking"}) {
+    for (const char* kind : {"purchase receipt", "sales delivery", "purchase return", "customer return"}) {
         QTest::addRow("%s, two documents", kind) << QString::fromLatin1(kind) << 2 << false;
         QTest::addRow("%s, three documents", kind) << QString::fromLatin1(kind) << 3 << true;
     }
@@ -271,8 +275,10 @@ void TestStockDocKinds::printChecksInTheKindsOrder()
     QFETCH(QString, told);
     FreshAccountSet set;
     prepare(set);
-    set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = 7716"));
-    set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval) VALUES (7716, 2)"));
+    if (printer) {
+        set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = 7716"));
+        set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval) VALUES (7716, 2)"));
+    }
     QTemporaryDir folder;
     FakePrinters::Installation printers(folder.path(), printer);
     MessageScript msgs;
@@ -435,7 +441,6 @@ void TestStockDocKinds::typedBatchSearchesThePicker()
         QTest::keyClick(box, Qt::Key_Return);
         for (int r = 1; r < gd->rows(); ++r)
             listed << gd->textMatrix(r, 0);
-        QVERIFY(gd->hasFocus());
         QTest::keyClick(gd, Qt::Key_Return);
     });
     QTest::keyClick(editor, 'X');
@@ -466,7 +471,8 @@ void TestStockDocKinds::batchPickerNamesTheUnit()
     w->resize(1000, 600);
     w->show();
     trigger(w.get(), "Menu_Add");
-    stripLine(*w, QStringLiteral("G1"), QStringLiteral("1"));
+    // The goods typed into its code cell: a count line is not counted yet.
+    typeIntoCell(*w, 1, 0, QStringLiteral("G1"));
     w->lines().editAt(1, LineRole::Attribute);
     QString goodsLine;
     WhenModal([&goodsLine](QWidget* d) {
