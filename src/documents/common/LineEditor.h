@@ -59,6 +59,7 @@ public:
     int curMxC() const override { return m_curMxC; }
     void setCurMxC(int col) override { m_curMxC = col; }
     QString& PubSql() override { return m_pubSql; }
+    TypedFigure typedFigure(int col, const QString& text) const override;
 
     // LineCells
     const App& lineApp() const override { return m_app; }
@@ -112,7 +113,7 @@ private:
     void deleteLine();
     void pickStripGoods();
     void pickCellGoods();
-    void pickCellAttribute();
+    void pickCellAttribute(const QString& typed = {});  // `typed`: the picker's search text
     void pickIntoEditor(QPushButton* button, const std::function<QString()>& pick);
     void emptyLine(int row);  // removes the line, or empties it when it is the only one
 

@@ -161,7 +161,8 @@ bool StocktakingPending(const Database& db);
 
 // The goods of a code for a new line: name/spec, unit, its stock TA4.F8 as book quantity and the proposed price
 // (rounded to the price pattern), which a kind with a discount setting (sales) also
-// takes as the price before discount, at discount 1, whether or not the columns are shown; nullopt
+// takes as the price before discount; a kind with a discount column (sales and department
+// issues alike) starts it at discount 1, whether or not the columns are shown; nullopt
 // for an unknown code.
 // `unit` and `date` are the document's counter-party and date, which a policy's proposal may use.
 std::optional<StockDocLine> GoodsForLine(const App& app, const StockDocPolicy& policy, const QString& code,
@@ -169,6 +170,17 @@ std::optional<StockDocLine> GoodsForLine(const App& app, const StockDocPolicy& p
 // Which stock a line draws on: its goods code (any case) and, while the attribute
 // is kept, its attribute value. Lines with equal keys are checked together.
 QPair<QString, QString> StockKey(const App& app, const QString& goods, const QString& attr);
+
+// A line as the attribute check sees it: the row its refusal names, its goods and value.
+struct AttributeLine {
+    int row = 0;
+    QString goods;
+    QString attr;
+};
+// "" unless, while the attribute is kept, a line has no value although every posted line
+// of its goods carries one: such a line could only draw on (or be counted against) the
+// empty value, which holds nothing. Then the refusal naming the first such line's row.
+QString MissingAttributeRefusal(const App& app, const QVector<AttributeLine>& lines);
 
 // The answer to a goods code of the quick-entry strip that is not in TA4;
 // `codeHeader` is the line grid's header of the code column.
