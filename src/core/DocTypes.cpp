@@ -65,3 +65,11 @@ std::optional<DocType> DocTypeOfSetting(int id)
             return t.type;
     return std::nullopt;
 }
+
+StoredSigns StoredSignsOf(DocKind kind, bool department)
+{
+    const std::optional<DocType> type = DocTypeFor(kind, department);
+    if (!type)
+        return {};
+    return {DocTypeOf(*type).lineSign, DocTypeOf(*type).headerSign};
+}

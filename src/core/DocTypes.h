@@ -57,3 +57,11 @@ const DocTypeInfo& DocTypeOf(DocType type);
 std::optional<DocType> DocTypeFor(DocKind kind, bool department);
 // The type whose name is kept in settings row `id`; nullopt for other rows.
 std::optional<DocType> DocTypeOfSetting(int id);
+
+// The signs a stored document carries (DocTypeInfo::lineSign, headerSign) by its kind and
+// department flag (TB1.LB, V1 = 0); 1 and 1 for a kind with no such type (stocktaking).
+struct StoredSigns {
+    int line = 1;
+    int header = 1;
+};
+StoredSigns StoredSignsOf(DocKind kind, bool department);

@@ -451,9 +451,21 @@ double BomCostSum(const Database& db, const QString& goods)
     return sum.toDouble();
 }
 
-void RetotalCostedDocument(Database& db, const QString& amountFormat, const QString& number)
+double DocumentTotal(const std::vector<double>& shownAmounts, const QString& amountFormat)
 {
-    CostedDocumentTotaler(db, amountFormat).retotal(number);
+    double total = 0;
+    for (double a : shownAmounts)
+        total += RoundToPattern(a, amountFormat);
+    return RoundToPattern(total, amountFormat);
+}
+
+void RetotalDocument(Database& db, const QString& amountFormat, const QString& number)
+{
+    const RecordSet head = db.query(QStringLiteral("SELECT LB, V1 FROM TB1 WHERE F1 = ? LIMIT 1"), {number});
+    if (head.isEmpty())
+        return;
+    const bool department = !head.value(0, 1).isNull() && head.value(0, 1).toInt() == 0;
+    DocumentTotaler(db, amountFormat).retotal(number, StoredSignsOf(DocKind(head.value(0, 0).toInt()), department));
 }
 
 OutPriceRule OutPriceRuleOf(DocKind kind)

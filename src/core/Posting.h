@@ -44,6 +44,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct App;
 class Database;
@@ -160,10 +161,15 @@ std::optional<StockShortage> CheckStockOnDate(const App& app, const QString& goo
 // The message the window shows for a shortage.
 QString StockShortageText(const App& app, const StockShortage& shortage);
 
-// Sets the stored total TB1.F9 of a document valued at cost (a department issue or return)
-// to the total of its line amounts as its line grid shows them, each in the amount pattern.
-// The walks call it for every such document whose line amounts they changed.
-void RetotalCostedDocument(Database& db, const QString& amountFormat, const QString& number);
+// The header total of a document of every kind: its line amounts as its window shows
+// them, each in the amount pattern, added up and put in the pattern. The save stores it
+// with the type's header sign (TB1.F9) and every re-total after posting follows it.
+double DocumentTotal(const std::vector<double>& shownAmounts, const QString& amountFormat);
+
+// Sets the stored total TB1.F9 of a document from its stored line amounts by the one rule
+// of DocumentTotal, the type's signs undone and put back. The walks call it for every
+// document valued at cost (a department issue or return) whose line amounts they changed.
+void RetotalDocument(Database& db, const QString& amountFormat, const QString& number);
 
 // Material cost of a product: its parts' usage times their moving-average cost; 0 without parts.
 double BomCostSum(const Database& db, const QString& goods);

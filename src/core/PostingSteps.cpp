@@ -106,20 +106,20 @@ QString storeGoodsFigures(Statement& store, const QString& goods, const CostWalk
     return qty + QLatin1Char('&') + amount;
 }
 
-CostedDocumentTotaler::CostedDocumentTotaler(Database& db, const QString& amountFormat)
-    : m_amountFormat(amountFormat), m_lines(db, QStringLiteral("SELECT F8 FROM TB11 WHERE F0 = ?")),
+DocumentTotaler::DocumentTotaler(Database& db, const QString& amountFormat)
+    : m_amountFormat(amountFormat), m_lines(db, QStringLiteral("SELECT F8 FROM TB11 WHERE F0 = ? ORDER BY Oid, rowid")),
       m_store(db, QStringLiteral("UPDATE TB1 SET F9 = ? WHERE F1 = ?"))
 {
 }
 
-void CostedDocumentTotaler::retotal(const QString& number)
+void DocumentTotaler::retotal(const QString& number, StoredSigns signs)
 {
-    double total = 0;
+    std::vector<double> shown;
     m_lines.bind(0, number);
     while (m_lines.step())
-        total += RoundToPattern(-m_lines.column(0).toDouble(), m_amountFormat);
+        shown.push_back(signs.line * m_lines.real(0));
     m_lines.reset();
-    m_store.bindAll({RoundToPattern(total, m_amountFormat), number});
+    m_store.bindAll({plain(signs.header * DocumentTotal(shown, m_amountFormat)), number});
     m_store.exec();
 }
 
@@ -127,11 +127,11 @@ void CostedTotals::store(Database& db)
 {
     if (m_docs.isEmpty())
         return;
-    QStringList docs(m_docs.cbegin(), m_docs.cend());
+    QStringList docs = m_docs.keys();
     docs.sort();
-    CostedDocumentTotaler totaler(db, m_amountFormat);
+    DocumentTotaler totaler(db, m_amountFormat);
     for (const QString& doc : std::as_const(docs))
-        totaler.retotal(doc);
+        totaler.retotal(doc, StoredSignsOf(m_docs.value(doc), true));
     m_docs.clear();
 }
 

@@ -5,11 +5,13 @@
 // totals follow a walk. Posting (core/Posting.cpp) and the whole-history
 // walks (core/WholeGoodsWalk.cpp) use them; nothing outside core does.
 
+#include "core/DocTypes.h"
 #include "core/Kinds.h"
 #include "core/Posting.h"
 #include "core/Rounding.h"
 #include "platform/Database.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <array>
@@ -250,12 +252,13 @@ private:
 QString storeGoodsFigures(Statement& store, const QString& goods, const CostWalk& walk);
 inline const QString StoreGoodsSql = QStringLiteral("UPDATE TA4 SET F7 = ?, F8 = ?, Fje = ? WHERE F1 = ?");
 
-// Sets a cost-valued document's stored total TB1.F9 from its line amounts
-// (RetotalCostedDocument), with its two statements prepared once for many documents.
-class CostedDocumentTotaler {
+// Sets a document's stored total TB1.F9 from its line amounts (RetotalDocument), with
+// its statements prepared once for many documents.
+class DocumentTotaler {
 public:
-    CostedDocumentTotaler(Database& db, const QString& amountFormat);
-    void retotal(const QString& number);
+    DocumentTotaler(Database& db, const QString& amountFormat);
+    // `signs`: the stored signs of the document's type.
+    void retotal(const QString& number, StoredSigns signs);
 
 private:
     QString m_amountFormat;
@@ -275,11 +278,11 @@ public:
         return (after.kind == DocKind::Outbound || after.kind == DocKind::StockReturn) && !after.v1.empty &&
                after.v1.v == 0 && !same(f8, after.f8);
     }
-    void add(const QString& doc) { m_docs.insert(doc); }
+    void add(const QString& doc, DocKind kind) { m_docs.insert(doc, kind); }
     void note(const Line& before, const Line& after, const Statement& lines)
     {
         if (changesTotal(before.f8, after))
-            add(lines.text(ColDoc));
+            add(lines.text(ColDoc), after.kind);
     }
     // Retotals the documents noted, in number order (on a large book, near the
     // order their lines are stored in), and forgets them.
@@ -287,7 +290,7 @@ public:
 
 private:
     QString m_amountFormat;
-    QSet<QString> m_docs;
+    QHash<QString, DocKind> m_docs;
 };
 
 }  // namespace posting

@@ -107,7 +107,7 @@ void WholeGoodsWalker::walk(const QString& goods, const RunningFigures* opening)
         if (*changed)
             writeWholeLine(d->update, l);
         if (retotal)
-            d->totals.add(lines.text(ColDoc));
+            d->totals.add(lines.text(ColDoc), l.kind);
     }
     lines.reset();
     d->totals.store(d->db);
@@ -178,7 +178,7 @@ void walkInKeyOrder(Database& db, const PostingRules& rules, const std::vector<G
         if (*changed)
             writeWholeLine(update, l);
         if (retotal)
-            totals.add(lines.text(ColDoc));
+            totals.add(lines.text(ColDoc), l.kind);
         if (progress && (++walked & 0x3fff) == 0 && lastRow > 0)
             progress(found->second, int(std::min<qint64>(qint64(double(l.rowid) / double(lastRow) * double(goods.size())),
                                                           qint64(goods.size()) - 1)));

@@ -119,8 +119,8 @@ void TestB3::returnWithPickedAttribute()
     QCOMPARE(head.number(0, 0), 2.0);
     QCOMPARE(head.number(0, 1), -8.0);
     QCOMPARE(head.number(0, 2), department ? 0.0 : -3.0);
-    // The fault mended: a rework return is booked to the department's account (index 0).
-    QCOMPARE(head.number(0, 3), 0.0);
+    // A rework return is settled (index 1), as every department document is.
+    QCOMPARE(head.number(0, 3), department ? 1.0 : 0.0);
     QCOMPARE(head.number(0, 4), department ? 0.0 : 1.0);
     const RecordSet line = db.query(QStringLiteral("SELECT F6, F8, C236, C237, C238, R6, R8, HPSX FROM TB11 "
                                                    "WHERE F0 = (SELECT F1 FROM TB1 WHERE F3 = ? AND LB = 2)"),
@@ -146,13 +146,13 @@ void TestB3::returnWithPickedAttribute()
     QCOMPARE(db.scalar(QStringLiteral("SELECT total(F6) FROM TB11 WHERE F1 = 'G1' AND HPSX = 'LOT1' "
                                       "AND SRT <> ''")).toDouble(),
              6.0);
-    // The balance: a return lowers what is owed (QM = QC - A + P for the supplier, QC - A for
-    // the department); the supplier's 100 grew by the receipt's 30 before it.
+    // The balance: a return lowers what the supplier is owed (QM = QC - A + P); the
+    // supplier's 100 grew by the receipt's 30 before it. The department's balance stays.
     const RecordSet chain = db.query(QStringLiteral("SELECT QC, YF, FK, QM FROM TB1 WHERE F3 = ? AND LB = 2"), {unit});
     const double before = chain.number(0, 0);
-    QCOMPARE(chain.number(0, 1), -8.0);
+    QCOMPARE(chain.number(0, 1), department ? 0.0 : -8.0);
     QCOMPARE(chain.number(0, 2), department ? 0.0 : -3.0);
-    QCOMPARE(chain.number(0, 3), before - 8.0 + (department ? 0.0 : 3.0));
+    QCOMPARE(chain.number(0, 3), department ? before : before - 8.0 + 3.0);
     QCOMPARE(before, department ? 40.0 : 130.0);
 
     // The unaudit warns once, asks, and says nothing when done.

@@ -1,3 +1,4 @@
+#include "accountsets/Refresh.h"
 #include "core/App.h"
 #include "core/Posting.h"
 #include "documents/common/StockDocService.h"
@@ -6,6 +7,7 @@
 #include "documents/stockreturn/StockReturnPolicies.h"
 #include "documents/supplierreturn/SupplierReturnPolicies.h"
 #include "platform/Database.h"
+#include "support/BalanceChains.h"
 #include "support/Builders.h"
 #include "documents/StockDocTestSupport.h"
 #include "support/Fixture.h"
@@ -24,6 +26,8 @@ class TestStockDocDifferential : public QObject {
 private Q_SLOTS:
     void everyPolicyMatchesThePerLineCycle_data();
     void everyPolicyMatchesThePerLineCycle();
+    void refreshRebuildsABookPostedByTheServices_data();
+    void refreshRebuildsABookPostedByTheServices();
 };
 
 namespace {
@@ -149,6 +153,89 @@ void TestStockDocDifferential::everyPolicyMatchesThePerLineCycle()
         }
         QCOMPARE(PostingSnapshot(ref), unaudited);
     });
+}
+
+void TestStockDocDifferential::refreshRebuildsABookPostedByTheServices_data()
+{
+    QTest::addColumn<bool>("attribute");
+    QTest::newRow("with attribute") << true;
+    QTest::newRow("without attribute") << false;
+}
+
+// A book of every kind but counts, posted through the services out of date order, with
+// rework and department returns, an audit taken back and done again and one taken back
+// for good: the goods and unit refresh, run over the figures spoilt, gives back every
+// stored figure and every balance row as the audits left them, and the department's
+// balance stays at its opening.
+void TestStockDocDifferential::refreshRebuildsABookPostedByTheServices()
+{
+    QFETCH(bool, attribute);
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    App& app = set.app();
+    app.HpsxName = attribute ? QStringLiteral("批号") : QString();
+    app.NoOverIssue = 0;
+    Database& db = set.db();
+    AddUnit(db, {QStringLiteral("A001"), QStringLiteral("供应商一"), UnitKind::Supplier, 100});
+    AddUnit(db, {QStringLiteral("B001"), QStringLiteral("客户一"), UnitKind::Customer, 50});
+    AddUnit(db, {QStringLiteral("P001"), QStringLiteral("部门一"), UnitKind::Department, 30});
+    for (const QString& g : {QStringLiteral("G1"), QStringLiteral("G2")}) {
+        GoodsSpec spec{g, QStringLiteral("货品") + g};
+        spec.cost = 1.5;
+        AddGoods(db, spec);
+    }
+    const QString a = attribute ? QStringLiteral("A") : QString();
+    const QString g1 = QStringLiteral("G1"), g2 = QStringLiteral("G2");
+    struct Posted {
+        StockDocPolicy policy;
+        StockDoc doc;
+    };
+    auto doc = [](const char* no, int day, const char* unit, QVector<StockDocLine> lines, double paid = 0) {
+        StockDoc d = stockDoc(QString::fromLatin1(no), QDate(2024, 5, day), QString::fromLatin1(unit), std::move(lines));
+        d.head.paid = paid;
+        return d;
+    };
+    const QList<Posted> book = {
+        {PurchaseReceiptPolicy(), doc("R1", 10, "A001", {stockLine(g1, 6, 3.1, a), stockLine(g2, 5, 2.2)}, 4)},
+        {SalesDeliveryPolicy(), doc("S1", 13, "B001", {stockLine(g1, 2, 9, a), stockLine(g2, 1, 9)}, 5)},
+        {DepartmentIssuePolicy(), doc("LY1", 12, "P001", {stockLine(g1, 1, 0, a), stockLine(g2, 2, 0)})},
+        {ReworkReturnPolicy(), doc("FG1", 14, "P001", {stockLine(g1, 1, 5, a)})},
+        {DepartmentReturnPolicy(), doc("TL1", 15, "P001", {stockLine(g1, 1, 0, a), stockLine(g2, 1, 0)})},
+        {PurchaseReceiptPolicy(), doc("R2", 11, "A001", {stockLine(g1, 3, 4.75, a)})},
+        {PurchaseReturnPolicy(), doc("TH1", 16, "A001", {stockLine(g2, 1, 2.2)}, 1)},
+        {CustomerReturnPolicy(), doc("TK1", 16, "B001", {stockLine(g1, 2, 9, a), stockLine(g2, -1, 9)})},
+        {ProductionReceiptPolicy(), doc("SC1", 11, "P001", {stockLine(g2, 4, 1)})},
+        {ReworkReturnPolicy(), doc("FG2", 9, "P001", {stockLine(g1, 1, 3, a)})},
+        {DepartmentReturnPolicy(), doc("TL2", 12, "P001", {stockLine(g2, 1, 0)})},
+    };
+    for (const Posted& p : book) {
+        StockDoc d = p.doc;
+        QCOMPARE(SaveStockDoc(app, p.policy, StockDocTypeName(db, p.policy), d, {}), QString());
+        QCOMPARE(AuditStockDoc(app, p.policy, d.head.number), QString());
+    }
+    QCOMPARE(UnauditStockDoc(app, book[2].policy, QStringLiteral("LY1")), QString());
+    QCOMPARE(AuditStockDoc(app, book[2].policy, QStringLiteral("LY1")), QString());
+    QCOMPARE(UnauditStockDoc(app, book[3].policy, QStringLiteral("FG1")), QString());
+
+    QCOMPARE(ChainFault(db), QString());
+    QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(QC || '/' || YF || '/' || FK || '/' || QM, ' ') FROM "
+                                      "(SELECT * FROM TB1 WHERE F3 = 'P001' AND SRT <> '' ORDER BY SRT)"))
+                 .toString(),
+             QStringLiteral("30.0/0.0/0.0/30.0 30.0/0.0/0.0/30.0 30.0/0.0/0.0/30.0 30.0/0.0/0.0/30.0 30.0/0.0/0.0/30.0"));
+    const QStringList audited = PostingSnapshot(db);
+
+    db.execute(QStringLiteral("UPDATE TB1 SET QC = 7, QM = 7 WHERE SRT <> ''"));
+    db.execute(QStringLiteral("UPDATE TB11 SET S6 = 0, S7 = 0, S8 = 0, K6 = 0, K7 = 0, K8 = 0 WHERE SRT <> ''"));
+    if (attribute)
+        db.execute(QStringLiteral("UPDATE TB11 SET XS6 = NULL, XK6 = NULL WHERE SRT <> ''"));
+    db.execute(QStringLiteral("UPDATE TA4 SET F7 = 1, F8 = 99, Fje = 1"));
+    QVERIFY(PostingSnapshot(db) != audited);
+    RefreshGoods(db, PostingRules::of(app), CodeCondition{});
+    RefreshUnits(db, CodeCondition{});
+    const QStringList refreshed = PostingSnapshot(db);
+    QCOMPARE(refreshed.size(), audited.size());
+    for (int i = 0; i < audited.size(); ++i)
+        QCOMPARE(refreshed[i], audited[i]);
 }
 
 VX_REGISTER_TEST(TestStockDocDifferential)

@@ -7,7 +7,12 @@
 #include "print/PlistPrint.h"
 #include "documents/inbound/ReceiptPolicies.h"
 #include "documents/outbound/OutboundPolicies.h"
+#include "documents/stockreturn/StockReturnPolicies.h"
+#include "documents/stocktaking/StocktakingPolicy.h"
+#include "documents/stocktaking/StocktakingService.h"
+#include "documents/supplierreturn/SupplierReturnPolicies.h"
 #include "platform/Database.h"
+#include "support/BalanceChains.h"
 #include "support/Builders.h"
 #include "documents/StockDocTestSupport.h"
 #include "support/Fixture.h"
@@ -16,6 +21,8 @@
 
 #include <QFile>
 #include <QTest>
+#include <functional>
+#include <optional>
 
 // The stock-document service on receipts: save, delete, audit and unaudit by
 // number, read from the database, whole or nothing, and the running columns
@@ -41,6 +48,9 @@ private Q_SLOTS:
     void backDatedReceiptRepricesLaterIssues();
     void referencePriceKeptWhenChanged();
     void printStaging();
+    void eachKindStoresWhatItsTypeSays_data();
+    void eachKindStoresWhatItsTypeSays();
+    void reworkReturnNeverMovesTheDepartmentsBalance();
 };
 
 namespace {
@@ -101,7 +111,25 @@ void receiveThreeForTen(Database& db, const PostingRules& rules)
     PostDocument(db, rules, QStringLiteral("RK0"), QStringLiteral("张三"), {}, OutPriceRule::Zero);
 }
 
+// One line of a case: the goods put on a line as the window puts it (GoodsForLine), then
+// the quantity and price typed over it, or for a count its book and counted quantities.
+struct CaseLine {
+    QString goods;
+    double qty = 0;
+    double price = 0;
+    std::optional<double> counted;
+};
+
+struct StoreCase {
+    std::function<StockDocPolicy()> policy;
+    QString unit;
+    QList<CaseLine> lines;
+    bool audit = false;
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(StoreCase)
 
 void TestStockDocService::savesVerbatimWithLinesNumbered()
 {
@@ -629,6 +657,109 @@ void TestStockDocService::printStaging()
     PlistPrint refused(set.app());
     QCOMPARE(StageStockDocPrint(set.app(), PurchaseReceiptPolicy(), QStringLiteral("采购入库单"), stored, 0, true, refused),
              QStringLiteral("根据系统设置，单据只能在审核之后打印。该单据未审核，不能打印！"));
+}
+
+void TestStockDocService::eachKindStoresWhatItsTypeSays_data()
+{
+    QTest::addColumn<StoreCase>("kind");
+    QTest::addColumn<QString>("query");  // over the document "D"
+    QTest::addColumn<QString>("stored");
+    const QString head = QStringLiteral("SELECT K || '/' || YF || '/' || FK || '/' || QM FROM TB1 WHERE F1 = 'D'");
+    const QString discount = QStringLiteral("SELECT group_concat(ZK, '/') FROM TB11 WHERE F0 = 'D'");
+    // The header holds the lines' total with the type's sign: nothing is left over.
+    const QString total = QStringLiteral("SELECT round(F9 + (SELECT total(F8) FROM TB11 WHERE F0 = 'D'), 2) || '/' || "
+                                         "F9 FROM TB1 WHERE F1 = 'D'");
+    QTest::newRow("rework return is settled off the department's account")
+        << StoreCase{ReworkReturnPolicy, QStringLiteral("P001"), {{QStringLiteral("G1"), 2, 5}}, true} << head
+        << "1.0/0.0/0.0/0.0";
+    QTest::newRow("purchase return is booked to the supplier")
+        << StoreCase{PurchaseReturnPolicy, QStringLiteral("A001"), {{QStringLiteral("G1"), 2, 5}}, true} << head
+        << "0.0/-10.0/0.0/90.0";
+    QTest::newRow("department issue lines undiscounted")
+        << StoreCase{DepartmentIssuePolicy, QStringLiteral("P001"),
+                     {{QStringLiteral("G1"), 1, 0}, {QStringLiteral("G2"), 2, 0}}}
+        << discount << "1.0/1.0";
+    QTest::newRow("sales delivery lines undiscounted")
+        << StoreCase{SalesDeliveryPolicy, QStringLiteral("B001"), {{QStringLiteral("G1"), 1, 9}}} << discount
+        << "1.0";
+    QTest::newRow("stocktaking loss at a negative price stores its amount positive")
+        << StoreCase{StocktakingPolicy, StocktakingUnit(), {{QStringLiteral("G1"), 3, -2, 1.0}}}
+        << "SELECT C236 || '/' || C237 || '/' || C238 || '/' || C8 || '/' || R148 || '/' || F8 FROM TB11 "
+           "WHERE F0 = 'D'"
+        << "2.0/-2.0/4.0/4.0/0.0/4.0";
+    QTest::newRow("customer return keeps its signed total after the audit")
+        << StoreCase{CustomerReturnPolicy, QStringLiteral("B001"),
+                     {{QStringLiteral("G1"), 3, 10}, {QStringLiteral("G2"), -1, 5}}, true}
+        << total << "0.0/-25.0";
+    QTest::newRow("department return keeps its signed total after the audit")
+        << StoreCase{DepartmentReturnPolicy, QStringLiteral("P001"),
+                     {{QStringLiteral("G1"), 2, 0}, {QStringLiteral("G2"), -1, 0}}, true}
+        << total << "0.0/-3.33";
+}
+
+// Each kind saved (and audited) through the service its window calls, on a real
+// account-set file, and the stored columns read back.
+void TestStockDocService::eachKindStoresWhatItsTypeSays()
+{
+    QFETCH(StoreCase, kind);
+    QFETCH(QString, query);
+    QFETCH(QString, stored);
+    FreshAccountSet set;
+    prepare(set, false);
+    App& app = set.app();
+    app.NoOverIssue = 0;
+    const StockDocPolicy policy = kind.policy();
+    const QDate date(2024, 5, 13);
+    StockDoc doc = stockDoc(QStringLiteral("D"), date, kind.unit, {});
+    for (const CaseLine& c : kind.lines) {
+        std::optional<StockDocLine> l = GoodsForLine(app, policy, c.goods, kind.unit, date);
+        QVERIFY(l);
+        l->qty = c.qty;
+        if (c.counted) {
+            l->book = c.qty;
+            l->counted = c.counted;
+            l->qty = *c.counted - c.qty;
+        }
+        l->price = c.price;
+        l->amount = l->qty * l->price;
+        doc.lines << *l;
+    }
+    QCOMPARE(save(set, policy, doc), QString());
+    if (kind.audit)
+        QCOMPARE(AuditStockDoc(app, policy, QStringLiteral("D")), QString());
+    QCOMPARE(set.db().scalar(query).toString(), stored);
+    QCOMPARE(ChainFault(set.db()), QString());
+}
+
+// A rework return audited, an issue to the same department after it, the return
+// taken back and audited again: the department's chain never leaves its opening.
+void TestStockDocService::reworkReturnNeverMovesTheDepartmentsBalance()
+{
+    FreshAccountSet set;
+    prepare(set, false);
+    App& app = set.app();
+    app.NoOverIssue = 0;
+    Database& db = set.db();
+    db.execute(QStringLiteral("UPDATE TA1 SET NK = 40 WHERE F1 = 'P001'"));
+    const StockDocPolicy rework = ReworkReturnPolicy();
+    const StockDocPolicy issue = DepartmentIssuePolicy();
+    QCOMPARE(save(set, rework, stockDoc(QStringLiteral("FG"), QDate(2024, 5, 13), QStringLiteral("P001"),
+                                        {stockLine(QStringLiteral("G1"), 2, 5)})),
+             QString());
+    QCOMPARE(AuditStockDoc(app, rework, QStringLiteral("FG")), QString());
+    QCOMPARE(save(set, issue, stockDoc(QStringLiteral("LY"), QDate(2024, 5, 14), QStringLiteral("P001"),
+                                       {stockLine(QStringLiteral("G2"), 1, 0)})),
+             QString());
+    QCOMPARE(AuditStockDoc(app, issue, QStringLiteral("LY")), QString());
+    const QString chain = QStringLiteral("SELECT group_concat(F1 || ':' || QC || '/' || YF || '/' || FK || '/' || QM, ' ') "
+                                         "FROM (SELECT * FROM TB1 WHERE F3 = 'P001' AND SRT <> '' ORDER BY SRT)");
+    QCOMPARE(db.scalar(chain).toString(), QStringLiteral("FG:40.0/0.0/0.0/40.0 LY:40.0/0.0/0.0/40.0"));
+
+    QCOMPARE(UnauditStockDoc(app, rework, QStringLiteral("FG")), QString());
+    QCOMPARE(db.scalar(chain).toString(), QStringLiteral("LY:40.0/0.0/0.0/40.0"));
+    QCOMPARE(AuditStockDoc(app, rework, QStringLiteral("FG")), QString());
+    QCOMPARE(db.scalar(chain).toString(), QStringLiteral("FG:40.0/0.0/0.0/40.0 LY:40.0/0.0/0.0/40.0"));
+    QCOMPARE(ChainFault(db), QString());
 }
 
 VX_REGISTER_TEST(TestStockDocService)

@@ -372,10 +372,11 @@ QString SaveStockDoc(App& app, const StockDocPolicy& policy, const QString& type
             return QStringLiteral("第 %1 行[%2]的%3不能为空！").arg(row).arg(lines[row - 1].goods, app.HpsxName);
     }
 
-    double total = 0;
+    std::vector<double> amounts;
+    amounts.reserve(size_t(lines.size()));
     for (const StockDocLine& l : lines)
-        total += l.amount;
-    h.amount = RoundToPattern(total, app.AmountFormat);
+        amounts.push_back(l.amount);
+    h.amount = DocumentTotal(amounts, app.AmountFormat);
     if (policy.balance.alwaysSettled) {
         h.settlement = 1;
     } else if (!policy.balance.settlementOffered) {
@@ -559,10 +560,12 @@ std::optional<StockDocLine> GoodsForLine(const App& app, const StockDocPolicy& p
     l.proposed = l.price;
     l.qty = 1;
     l.amount = l.price;
-    if (policy.pricing.discountSetting != 0) {
-        l.originalPrice = l.price;
+    // A kind with a discount column starts every line undiscounted, whether or not the
+    // column is in use; the price before discount is the sales setting's.
+    if (policy.columnOf(LineRole::Discount) >= 0)
         l.discount = 1;
-    }
+    if (policy.pricing.discountSetting != 0)
+        l.originalPrice = l.price;
     return l;
 }
 

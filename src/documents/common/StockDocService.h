@@ -161,7 +161,8 @@ bool StocktakingPending(const Database& db);
 
 // The goods of a code for a new line: name/spec, unit, its stock TA4.F8 as book quantity and the proposed price
 // (rounded to the price pattern), which a kind with a discount setting (sales) also
-// takes as the price before discount, at discount 1, whether or not the columns are shown; nullopt
+// takes as the price before discount; a kind with a discount column (sales and department
+// issues alike) starts it at discount 1, whether or not the columns are shown; nullopt
 // for an unknown code.
 // `unit` and `date` are the document's counter-party and date, which a policy's proposal may use.
 std::optional<StockDocLine> GoodsForLine(const App& app, const StockDocPolicy& policy, const QString& code,

@@ -2,6 +2,7 @@
 
 #include "basicdata/Quotations.h"
 #include "core/App.h"
+#include "core/Posting.h"
 #include "core/Rounding.h"
 #include "core/SqlText.h"
 #include "documents/common/StockDocService.h"
@@ -33,5 +34,5 @@ void RevalueIssueAtCost(Database& db, const QString& amountFormat, const QString
 {
     db.execute(QStringLiteral("UPDATE TB11 SET F8 = -ifnull(C8, 0), C238 = ifnull(C8, 0) WHERE F0 = ?"),
                {number});
-    RetotalCostedDocument(db, amountFormat, number);
+    RetotalDocument(db, amountFormat, number);
 }

@@ -1,11 +1,8 @@
 #include "documents/stockreturn/StockReturnPolicies.h"
 
 #include "core/App.h"
-#include "core/Rounding.h"
+#include "core/Posting.h"
 #include "documents/common/StockDocService.h"
-#include "platform/Database.h"
-
-#include <cmath>
 
 namespace {
 
@@ -38,10 +35,10 @@ StockDocPolicy stockReturnPolicy()
     p.useCarefulUnaudit();
     // The lines keep the name of the auditor whose audit was taken back.
     p.audit.unauditKeepsLineAuditor = true;
-    // The header amount follows the lines as the posting left them.
+    // The header amount follows the lines as the posting left them, by the rule the save
+    // totals every document with (signed line amounts, as the window shows them).
     p.audit.afterAudit = [](App& app, const StockDoc& doc) {
-        RestateAmountFromLines(app.CurrentDatabase, app.AmountFormat, doc.head.number,
-                               DocTypeOf(DocType::CustomerReturn).headerSign);
+        RetotalDocument(app.CurrentDatabase, app.AmountFormat, doc.head.number);
     };
     p.pricing.priceRight = PriceRight::Profit;
     p.print.plans = {{QStringLiteral("&1.货品退库单(方案一)")}, {QStringLiteral("&2.货品退库单(方案二)")}};
@@ -52,16 +49,6 @@ StockDocPolicy stockReturnPolicy()
 }
 
 }  // namespace
-
-void RestateAmountFromLines(Database& db, const QString& amountFormat, const QString& number, int headerSign)
-{
-    const RecordSet rs = db.query(QStringLiteral("SELECT F8 FROM TB11 WHERE F0 = ?"), {number});
-    double total = 0;
-    for (int r = 0; r < rs.rowCount(); ++r)
-        total += RoundToPattern(std::abs(rs.number(r, 0)), amountFormat);
-    db.execute(QStringLiteral("UPDATE TB1 SET F9 = ? WHERE F1 = ?"),
-               {headerSign * RoundToPattern(total, amountFormat), number});
-}
 
 StockDocPolicy CustomerReturnPolicy()
 {

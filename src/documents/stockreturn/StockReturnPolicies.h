@@ -6,8 +6,3 @@
 
 StockDocPolicy CustomerReturnPolicy();
 StockDocPolicy DepartmentReturnPolicy();
-
-// Rewrites the stored header amount TB1.F9 of a document as the sum of its stored line
-// amounts (each in the amount pattern), with the type's header sign: the audit's re-valued
-// lines and the header agree.
-void RestateAmountFromLines(Database& db, const QString& amountFormat, const QString& number, int headerSign);

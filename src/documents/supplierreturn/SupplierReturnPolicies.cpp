@@ -52,9 +52,7 @@ StockDocPolicy ReworkReturnPolicy()
 {
     StockDocPolicy p = returnPolicy();
     p.type = DocType::ReworkReturn;
+    // Settled like every department document: the return never moves the department's balance.
     p.useDepartments();
-    // The paid amount and settlement are not offered, but the return still lowers what
-    // the department is owed: it is booked to the department's account.
-    p.balance.alwaysSettled = false;
     return p;
 }
