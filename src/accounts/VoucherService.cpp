@@ -213,11 +213,9 @@ QString ProposeVoucherNumber(const Database& db, const VoucherSide& side, const 
 
 std::optional<double> VoucherAmountValue(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    const QString t = text.trimmed();
-    if (!number.match(t).hasMatch())
+    if (text.trimmed().isEmpty())
         return std::nullopt;
-    return t.toDouble();
+    return TypedNumber(text);
 }
 
 QString VoucherUnitCode(const QString& unitText)
@@ -363,6 +361,9 @@ QString VoucherRefusalText(const VoucherSide& side, const VoucherSaveResult& res
         return QStringLiteral("在系统资料库中不存在[") + result.unitCode + QStringLiteral("]这个") + h[2] +
                QStringLiteral("！\r\r请填写或选择有效的") + h[2] + QStringLiteral("编码！");
     case VoucherSaveStatus::BadAmount:
+        // A typed figure that is no number gets the reason every box gives; an empty or 0 amount is missing.
+        if (!input.amountText.trimmed().isEmpty() && !VoucherAmountValue(input.amountText))
+            return NotANumberText(input.amountText);
         return QStringLiteral("请填写") + h[5] + QStringLiteral("!");
     case VoucherSaveStatus::NumberTaken:
         return QStringLiteral("系统中已经存在 ") + input.number + QStringLiteral(" 这个") + h[0] + QStringLiteral("！");

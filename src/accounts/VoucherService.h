@@ -97,8 +97,9 @@ VoucherList ListVouchers(const Database& db, const QString& statement, const QSt
 // reserved in DanNo today; "" when none up to 9999 is left.
 QString ProposeVoucherNumber(const Database& db, const VoucherSide& side, const QDate& today);
 
-// The value of an amount field: a plain decimal number, sign allowed, blanks
-// around it ignored; nullopt for anything else ("12abc", "1,000", "").
+// The value of an amount field under the rule of every typed figure
+// (TypedNumber): sign allowed, blanks ignored; nullopt for an empty field and
+// for what no box takes ("12abc", "1,000", 1E+15 and more, "nan").
 std::optional<double> VoucherAmountValue(const QString& text);
 
 // The unit code of a unit field "code.name" (the whole text when it has no

@@ -4,6 +4,7 @@
 #include "accounts/VoucherService.h"
 #include "core/App.h"
 #include "core/Posting.h"
+#include "core/SqlText.h"
 #include "platform/Database.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
@@ -193,7 +194,13 @@ void TestVoucherService::amountValue_data()
     QTest::newRow("thousands separator") << "1,000" << false << 0.0;
     QTest::newRow("empty") << "" << false << 0.0;
     QTest::newRow("sign alone") << "-" << false << 0.0;
-    QTest::newRow("exponent") << "1e3" << false << 0.0;
+    // One rule for every typed figure: an exponent is a number in every box.
+    QTest::newRow("exponent") << "1e3" << true << 1000.0;
+    QTest::newRow("largest kept") << "999999999999999" << true << 999999999999999.0;
+    QTest::newRow("20 digits") << "12345678901234567890" << false << 0.0;
+    QTest::newRow("309 nines") << QString(309, QLatin1Char('9')) << false << 0.0;
+    QTest::newRow("not a number") << "nan" << false << 0.0;
+    QTest::newRow("infinity") << "inf" << false << 0.0;
 }
 
 void TestVoucherService::amountValue()
@@ -220,6 +227,14 @@ void TestVoucherService::refusalsWriteNothing()
              VoucherSaveStatus::BadAmount);
     QCOMPARE(tryInput({QStringLiteral("YF1"), Day, QStringLiteral("S1"), QStringLiteral("0"), {}, {}}),
              VoucherSaveStatus::BadAmount);
+    // Amounts the program cannot keep: refused with the reason, before anything is written.
+    for (const QString& amount : {QString(309, QLatin1Char('9')), QStringLiteral("12345678901234567890"),
+                                  QStringLiteral("nan"), QStringLiteral("-inf")}) {
+        VoucherInput in{QStringLiteral("YF1"), Day, QStringLiteral("S1"), amount, {}, {}};
+        const VoucherSaveResult result = SaveVoucher(b.app(), payable, in, nullptr);
+        QCOMPARE(result.status, VoucherSaveStatus::BadAmount);
+        QCOMPARE(VoucherRefusalText(payable, result, in), NotANumberText(amount));
+    }
     PostStockDocument(b.app(), QStringLiteral("RK1"), Day, QStringLiteral("S1"), 10);
     QCOMPARE(tryInput({QStringLiteral("rk1"), Day, QStringLiteral("S1"), QStringLiteral("5"), {}, {}}),
              VoucherSaveStatus::NumberTaken);

@@ -169,8 +169,11 @@ void TestVoucherWindows::refusalsKeepTheEntry_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("customer on the supplier side") << code(DocKind::Payment) << "" << "" << "C1" << "5" << "在系统资料库中不存在[C1]这个供应商";
     QTest::newRow("supplier on the customer side") << code(DocKind::AddedReceivable) << "" << "" << "S1" << "5" << "在系统资料库中不存在[S1]这个客户";
-    QTest::newRow("letters after the digits") << code(DocKind::AddedPayable) << "" << "" << "S1" << "12abc" << "请填写应付金额!";
-    QTest::newRow("thousands separator") << code(DocKind::Receipt) << "" << "" << "C1" << "1,000" << "请填写收款金额!";
+    QTest::newRow("letters after the digits") << code(DocKind::AddedPayable) << "" << "" << "S1" << "12abc" << "[12abc]不是有效的数字，请重新输入！";
+    QTest::newRow("thousands separator") << code(DocKind::Receipt) << "" << "" << "C1" << "1,000" << "[1,000]不是有效的数字，请重新输入！";
+    QTest::newRow("309 nines") << code(DocKind::AddedPayable) << "" << "" << "S1" << QString(309, QLatin1Char('9')) << "]数值太大，不能超过15位整数！";
+    QTest::newRow("20 digits") << code(DocKind::Receipt) << "" << "" << "C1" << "12345678901234567890" << "[12345678901234567890]数值太大，不能超过15位整数！";
+    QTest::newRow("infinity") << code(DocKind::Payment) << "" << "" << "S1" << "inf" << "[inf]不是有效的数字，请重新输入！";
     QTest::newRow("empty amount") << code(DocKind::Payment) << "" << "" << "S1" << "" << "请填写付款金额!";
     QTest::newRow("number of a stock document") << code(DocKind::AddedPayable) << "rk9" << "" << "S1" << "5" << "系统中已经存在 RK9 这个凭证号！";
     QTest::newRow("no number") << code(DocKind::Receipt) << " " << "" << "C1" << "5" << "请填写凭证号！";
