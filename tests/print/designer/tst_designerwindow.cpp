@@ -49,23 +49,6 @@ QStringList Template()
             QStringLiteral("FONTSIZE=2")};
 }
 
-// Runs `action` on the next modal window other than `current`.
-void WhenModalOver(QWidget* current, std::function<void(QWidget*)> action)
-{
-    auto* timer = new QTimer(qApp);
-    auto deadline = std::make_shared<QDeadlineTimer>(10000);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, current, action, deadline] {
-        QWidget* w = QApplication::activeModalWidget();
-        if ((w && w != current) || deadline->hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-            if (w && w != current)
-                action(w);
-        }
-    });
-    timer->start(20);
-}
-
 // The value of `key` of the n-th constant (0-based) in table order.
 QString Constant(const std::vector<ItemRow>& rows, int n, const QString& key)
 {

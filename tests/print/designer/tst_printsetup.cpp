@@ -17,29 +17,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
 // The receipt's first plan: half a sheet (A5 across), 10 mm left margin.
 const QString Pid = QStringLiteral("采购入库一");
-
-// Runs `action` on the next modal window other than `current`.
-void WhenModalOver(QWidget* current, std::function<void(QWidget*)> action)
-{
-    auto* timer = new QTimer(qApp);
-    auto deadline = std::make_shared<QDeadlineTimer>(10000);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, current, action, deadline] {
-        QWidget* w = QApplication::activeModalWidget();
-        if ((w && w != current) || deadline->hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-            if (w && w != current)
-                action(w);
-        }
-    });
-    timer->start(20);
-}
 
 QLineEdit* Edit(QWidget* w, const char* name)
 {
