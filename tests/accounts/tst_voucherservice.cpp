@@ -25,6 +25,8 @@ private Q_SLOTS:
     void amountValue_data();
     void amountValue();
     void refusalsWriteNothing();
+    void overlongTextsAreRefused_data();
+    void overlongTextsAreRefused();
     void failedEditLeavesStoredVoucherAndBalances();
     void editMovesVoucherBetweenUnits();
     void changedElsewhereIsRefused();
@@ -242,6 +244,41 @@ void TestVoucherService::refusalsWriteNothing()
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT setval FROM sysinfo WHERE ID = 100")).toInt(), 0);
 }
 
+void TestVoucherService::overlongTextsAreRefused_data()
+{
+    QTest::addColumn<int>("numberLength");
+    QTest::addColumn<int>("handlerLength");
+    QTest::addColumn<int>("summaryLength");
+    QTest::addColumn<QString>("message");  // "" saved
+    QTest::newRow("every text at its length") << 25 << 49 << 200 << "";
+    QTest::newRow("summary of 32 000") << 3 << 0 << 32000 << "摘要太长（32000个字符），最多只能有200个字符！";
+    QTest::newRow("summary one too long") << 3 << 0 << 201 << "摘要太长（201个字符），最多只能有200个字符！";
+    QTest::newRow("handler") << 3 << 50 << 0 << "经手人太长（50个字符），最多只能有49个字符！";
+    QTest::newRow("number") << 26 << 0 << 0 << "凭证号太长（26个字符），最多只能有25个字符！";
+}
+
+void TestVoucherService::overlongTextsAreRefused()
+{
+    QFETCH(int, numberLength);
+    QFETCH(int, handlerLength);
+    QFETCH(int, summaryLength);
+    QFETCH(QString, message);
+    Books b;
+    const VoucherSide side = VoucherSideOf(DocKind::AddedPayable);
+    VoucherInput in{QStringLiteral("Y").repeated(numberLength), Day, QStringLiteral("S1"), QStringLiteral("5"),
+                    QStringLiteral("经").repeated(handlerLength), QStringLiteral("摘").repeated(summaryLength)};
+    const VoucherSaveResult r = SaveVoucher(b.app(), side, in, nullptr);
+    if (message.isEmpty()) {
+        QCOMPARE(int(r.status), int(VoucherSaveStatus::Saved));
+        QCOMPARE(b.db().scalar(QStringLiteral("SELECT length(F10) FROM TB1")).toInt(), summaryLength);
+        return;
+    }
+    QCOMPARE(int(r.status), int(VoucherSaveStatus::TooLong));
+    QCOMPARE(VoucherRefusalText(side, r, in), message);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT setval FROM sysinfo WHERE ID = 100")).toInt(), 0);
+}
+
 void TestVoucherService::failedEditLeavesStoredVoucherAndBalances()
 {
     Books b;
@@ -311,15 +348,19 @@ void TestVoucherService::listConditionCannotEscapeTheKind()
     const VoucherSide side = VoucherSideOf(DocKind::Payment);
     const QString typed = VoucherListHead(side) + QStringLiteral(" Where (TB1.F1='FK1' or 1=1)");
     const QString statement = VoucherListStatement(typed, side);
-    const VoucherList list = ListVouchers(b.db(), statement, QStringLiteral(" order by TB1.F2 "));
+    const VoucherList list = ListVouchers(b.db(), statement, QStringLiteral(" order by TB1.F2 "), b.app().AmountFormat);
     QCOMPARE(list.rows, 1);
     QCOMPARE(list.cells[0], QStringLiteral("FK1"));
     QCOMPARE(list.cells[1], QStringLiteral("2026-3-5"));
     QCOMPARE(list.cells[2], QStringLiteral("S1.供应商一"));
-    QCOMPARE(list.cells[5], QStringLiteral("3"));
+    QCOMPARE(list.cells[5], QStringLiteral("3.00"));  // in the amount format, as every amount is shown
+    QCOMPARE(list.amounts, QStringList{QStringLiteral("3")});
     QCOMPARE(list.versions, QStringList{b.loaded(DocKind::Payment, QStringLiteral("FK1")).version});
     // The head alone (a query without conditions) lists every voucher of the kind.
-    QCOMPARE(ListVouchers(b.db(), VoucherListStatement(VoucherListHead(side), side), QStringLiteral(" order by TB1.F1")).rows, 1);
+    QCOMPARE(ListVouchers(b.db(), VoucherListStatement(VoucherListHead(side), side), QStringLiteral(" order by TB1.F1"),
+                          b.app().AmountFormat)
+                 .rows,
+             1);
     // A stock document's number is no voucher of the window's kind: it cannot be deleted.
     QCOMPARE(int(DeleteVoucher(b.db(), side, {QStringLiteral("RK1"), QString()})),
              int(VoucherDeleteStatus::NoKey));
