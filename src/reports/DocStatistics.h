@@ -91,8 +91,6 @@ struct StatView {
 // Column counts and the hidden key column of each member's grid.
 int StatColumnCount(StatMember member);
 int StatKeyColumn(StatMember member);
-// The reconciliation grid carries the unit code in a hidden column after the key.
-constexpr int DZUnitCodeColumn = 16;
 
 // The grid's data rows and its totals row ("合计：" in column 6; empty when
 // there is no line). Totals are summed from the values the cells show.
