@@ -10,6 +10,7 @@
 namespace {
 
 bool anyDifferent = false;
+constexpr double ShortJobSeconds = 0.05;
 
 void timeSide(const QString& book, const PairedRuns& runs, const std::function<void(Database&)>& job,
               const std::function<void()>& clear, JobTimes& times)
@@ -113,13 +114,21 @@ PairedTimes TimePaired(const QString& book, const PairedRuns& runs, const std::f
                        const std::function<void(Database&)>& least, const std::function<void()>& clear)
 {
     PairedTimes t;
-    for (int round = 0; round < runs.rounds; ++round) {
+    // A job of a few milliseconds is timed more often: the load of the
+    // machine varies more than the job.
+    int rounds = runs.rounds;
+    PairedRuns each = runs;
+    for (int round = 0; round < rounds; ++round) {
         if (round % 2 == 0) {
-            timeSide(book, runs, program, clear, t.program);
-            timeSide(book, runs, least, clear, t.least);
+            timeSide(book, each, program, clear, t.program);
+            timeSide(book, each, least, clear, t.least);
         } else {
-            timeSide(book, runs, least, clear, t.least);
-            timeSide(book, runs, program, clear, t.program);
+            timeSide(book, each, least, clear, t.least);
+            timeSide(book, each, program, clear, t.program);
+        }
+        if (round == 0 && t.program.cold < ShortJobSeconds) {
+            rounds = std::max(rounds, 9);
+            each.warmRuns = std::max(each.warmRuns, 9);
         }
     }
     if (clear)

@@ -65,6 +65,7 @@ struct PairedRuns {
 };
 
 // Times `program` and `least` on connections of their own to `book`.
+// A job under 50 ms is timed over at least 9 rounds of 9 warm runs.
 // `clear`, when given, runs untimed before every run (it drops the outputs
 // the jobs keep, so no run pays for freeing the one before).
 PairedTimes TimePaired(const QString& book, const PairedRuns& runs, const std::function<void(Database&)>& program,

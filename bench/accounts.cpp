@@ -290,7 +290,7 @@ int main(int argc, char** argv)
         for (size_t i = 0; i < timed.size(); ++i)
             PrintPaired(timed[i].first->name, timed[i].second, checks[i]);
         std::printf("(ratio = program / least work; cold: the first run on a fresh connection, warm: the best of "
-                    "%d more; %d rounds, the sides alternating)\n",
+                    "%d more; %d rounds, 9 of each for a job under 50 ms; the sides alternating)\n",
                     paired.warmRuns, paired.rounds);
     });
 }

@@ -237,7 +237,7 @@ int main(int argc, char** argv)
             PrintPaired(j.name, t, CheckSameCells(j.name, flat(programKept), leastKept));
         }
         std::printf("(ratio = program / least work; cold: the first run on a fresh connection, warm: the best of "
-                    "%d more on it; %d rounds, the sides alternating)\n",
+                    "%d more on it; %d rounds, 9 of each for a job under 50 ms; the sides alternating)\n",
                     runs.warmRuns, runs.rounds);
     } catch (const DbError& e) {
         std::fprintf(stderr, "database error: %s\n", qPrintable(e.description()));
