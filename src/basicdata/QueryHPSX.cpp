@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@ QString PickAttributeValue(App& app, const AttributePickRequest& request, QWidge
     picker.Qdate = request.date;
     picker.RKCK = request.direction;
     picker.LabHP->setText(request.goodsLine);
+    picker.Txt->setText(request.search);
     picker.exec();
     return picker.result() == QDialog::Accepted ? picker.Picked : QString();
 }
@@ -72,6 +74,12 @@ QueryHPSX::QueryHPSX(App& app_, QWidget* parent) : QDialog(parent), app(app_)
         GD_DblClick();
     });
     connect(GD, &Grid::doubleClicked_, this, [this](int, int) { GD_DblClick(); });
+    connect(GD, &Grid::keyPressed, this, [this](int key, Qt::KeyboardModifiers, const QString&) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            GD_DblClick();
+    });
+    // Enter in the search box searches and hands on to the list, where Enter chooses.
+    Txt->installEventFilter(this);
     connect(GD, &Grid::rowColChanged, this, [this](int row, int) {
         GD->setRowSel(row);
         GD->setColSel(GD->cols() - 1);
@@ -85,7 +93,26 @@ void QueryHPSX::showEvent(QShowEvent* e)
     if (!activated) {
         activated = true;
         QueryHpsxList();
+        // A search handed over goes on being typed in the box.
+        if (!Txt->text().isEmpty()) {
+            Txt->setFocus();
+            Txt->deselect();
+            Txt->end(false);
+        }
     }
+}
+
+bool QueryHPSX::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Txt && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QueryHpsxList();
+            GD->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void QueryHPSX::reject()

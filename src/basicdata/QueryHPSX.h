@@ -25,6 +25,7 @@ struct AttributePickRequest {
     QDate date;      // Qdate: stock over posted lines dated up to this day
     StockDirection direction = StockDirection::In;  // RKCK
     QString goodsLine;  // LabHP: code, name and spec, unit
+    QString search;     // the search box's text to list with ("" = every value)
 };
 
 // Shows the picker modal over `parent`; the chosen value, "" when none.
@@ -53,6 +54,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
 private:

@@ -58,6 +58,12 @@ void RecordForm::ShowRecord()
     for (int i = 0; i < S.listBoxes; ++i)
         setBoxText(i, GD->textMatrix(CurrentRow, i));
     showRecordExtras();
+    enablePrevNext();
+}
+
+// Previous and next as the current row allows: none before the first, none after the last.
+void RecordForm::enablePrevNext()
+{
     const bool several = GD->rows() > 2;
     if (CurrentRow <= 1) {
         CmDan0->setEnabled(false);
@@ -139,6 +145,8 @@ void RecordForm::LeaveEditMode()
     GD_RowColChange();
     Menu_TE->setVisible(true);
     leaveEditExtras();
+    // The list may have grown or shrunk by the save.
+    enablePrevNext();
     CmDan0->setVisible(S.prevNext);
     CmDan1->setVisible(S.prevNext);
 }

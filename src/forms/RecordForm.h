@@ -212,6 +212,7 @@ private:
                   int span);
     void showSaveRefusal(const RecordSaveResult& result);
     void showPrevNext();
+    void enablePrevNext();
     QAction* action(const char* name, const char* caption);
 
     Shape S;

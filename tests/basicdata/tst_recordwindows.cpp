@@ -30,6 +30,7 @@ private Q_SLOTS:
     void queryCancelKeepsTheList();
     void cancelShowsTheStoredRecord();
     void previousNext();
+    void previousAfterAddingTheLastRecord();
     void rightsRefused_data();
     void rightsRefused();
     void closingWhileEditingIsRefused();
@@ -289,6 +290,27 @@ void TestRecordWindows::previousNext()
     QCOMPARE(set.status(), QStringLiteral("共 3 条记录 当前为第 3 条"));
     w.CmDan0->click();
     QCOMPARE(w.CurrentRow, 2);
+}
+
+// Adding the second record of two from the first: the saved record is the last, so
+// previous leads back to the first and next is off.
+void TestRecordWindows::previousAfterAddingTheLastRecord()
+{
+    RecordBooks set;
+    AddUnit(set.db(), {QStringLiteral("S1"), QStringLiteral("名S1"), UnitKind::Supplier});
+    A1 w(set.app());
+    w.show();
+    w.TabS->setCurrentIndex(1);
+    QVERIFY(!w.CmDan0->isEnabled());
+    QVERIFY(!w.CmDan1->isEnabled());
+    addSupplier(&w, QStringLiteral("S2"), QStringLiteral("名S2"));
+    QCOMPARE(edstu(&w), 0);
+    QCOMPARE(w.CurrentRow, 2);
+    QVERIFY(w.CmDan0->isEnabled());
+    QVERIFY(w.CmDan0->isVisible());
+    QVERIFY(!w.CmDan1->isEnabled());
+    w.CmDan0->click();
+    QCOMPARE(BoxText(&w, 0), QStringLiteral("S1"));
 }
 
 void TestRecordWindows::rightsRefused_data()

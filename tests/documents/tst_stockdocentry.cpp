@@ -27,6 +27,8 @@ class TestStockDocEntry : public QObject {
 private Q_SLOTS:
     void enterMovesThroughTheHeader_data();
     void enterMovesThroughTheHeader();
+    void partyTypedOverTheShownOne_data();
+    void partyTypedOverTheShownOne();
     void headerFieldsKeepTheirPlace_data();
     void headerFieldsKeepTheirPlace();
     void proposedPricesShowInThePricePattern_data();
@@ -123,6 +125,46 @@ void TestStockDocEntry::enterMovesThroughTheHeader()
     QVERIFY(settlement->hasFocus());
     QTest::keyClick(settlement, Qt::Key_Return);
     QVERIFY(!settlement->hasFocus());
+    QCOMPARE(msgs.count(), 0);
+    trigger(w.get(), "Menu_cancel");
+}
+
+void TestStockDocEntry::partyTypedOverTheShownOne_data()
+{
+    kinds();
+}
+
+// Keys go where the display sends them, to the focused control: Enter from the
+// number reaches the party box with its item selected, a typed code replaces it, and
+// Enter moves on to the quick-entry code without adding the code to the items.
+void TestStockDocEntry::partyTypedOverTheShownOne()
+{
+    QFETCH(bool, outbound);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    auto w = openWindow(set.app(), outbound);
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    trigger(w.get(), "Menu_Add");
+    w->lines().TxtEnter()->hide();
+    auto* unit = control<QComboBox>(w.get(), "CmbLB");
+    const int items = unit->count();
+    QVERIFY(unit->currentText().contains(QLatin1Char('.')));
+    auto* number = control<QLineEdit>(w.get(), "Txt0");
+    if (outbound) {
+        // The outbound header moves on as Tab does.
+        unit->setFocus(Qt::TabFocusReason);
+    } else {
+        number->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QVERIFY(unit->hasFocus() || unit->lineEdit()->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X9"));
+    QCOMPARE(unit->currentText(), QStringLiteral("X9"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(control<QLineEdit>(w.get(), "TxtHPBM")->hasFocus());
+    QCOMPARE(unit->currentText(), QStringLiteral("X9"));
+    QCOMPARE(unit->count(), items);
     QCOMPARE(msgs.count(), 0);
     trigger(w.get(), "Menu_cancel");
 }

@@ -134,6 +134,8 @@ void TestReportWindows::memoryStoreAndRestore()
 {
     FreshAccountSet set;
     MayBook(set);
+    // A spec of digits is text.
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F5 = '0805' WHERE F1 = 'G1'"));
     auto w = openOn<JxcHZ>(set);
     w->Cmd->click();
     const QStringList shown = column(w->GD, 15, 2);
@@ -155,6 +157,8 @@ void TestReportWindows::memoryStoreAndRestore()
     QVERIFY(again->Menu_JY[2]->isEnabled());
     again->Menu_JY[2]->trigger();
     QCOMPARE(column(again->GD, 15, 2), shown);
+    QCOMPARE(again->GD->textMatrix(2, 2), QStringLiteral("0805"));
+    QCOMPARE(again->GD->gridModel()->effectiveAlignment(2, 2) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     QCOMPARE(again->DTP0->date(), QDate(2024, 5, 1));
     QCOMPARE(again->Txt->text(), QString());
 

@@ -103,7 +103,10 @@ void LineEditor::build(QWidget* page)
     connect(m_txtEnter, &QLineEdit::returnPressed, this, command(&LineEditor::editorEnter));
     connect(m_grid, &Grid::clicked_, this, command(&LineEditor::GdMx_Click));
     connect(m_cmdQuery, &QPushButton::pressed, this, command(&LineEditor::pickCellGoods));
-    connect(m_cmdSX, &QPushButton::pressed, this, command(&LineEditor::pickCellAttribute));
+    connect(m_cmdSX, &QPushButton::pressed, this, [this] {
+        const MessageScope scope(m_window);
+        pickCellAttribute();
+    });
     connect(m_cmdQry, &QPushButton::clicked, this, command(&LineEditor::pickStripGoods));
 }
 
@@ -615,7 +618,7 @@ void LineEditor::pickCellGoods()
     pickIntoEditor(m_cmdQuery, [&] { return PickGoods(m_app, request, m_window); });
 }
 
-void LineEditor::pickCellAttribute()
+void LineEditor::pickCellAttribute(const QString& typed)
 {
     if (!m_owner.linesEditable())
         return;
@@ -625,7 +628,8 @@ void LineEditor::pickCellAttribute()
                                  m_policy.storage.attributeOut ? StockDirection::Out : StockDirection::In,
                                  m_app.GoodsTerm + QStringLiteral("编码：") + goods + QStringLiteral(" 品名规格：") +
                                      cell(r, LineRole::Name) + QStringLiteral(" 单位：") +
-                                     AfterSpace(cell(r, LineRole::Quantity))};
+                                     AfterSpace(cell(r, m_policy.storage.unitRole)),
+                                 typed};
     pickIntoEditor(m_cmdSX, [&] { return PickAttributeValue(m_app, request, m_window); });
 }
 
@@ -642,8 +646,17 @@ bool LineEditor::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_txtEnter && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool pickerKey = key->key() == Qt::Key_F || key->key() == Qt::Key_Slash;
-        if (pickerKey && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && m_cmdQuery->isVisible()) {
+        const bool commandKey = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (pickerKey && commandKey && m_cmdQuery->isVisible()) {
             pickCellGoods();
+            return true;
+        }
+        // A value typed into an attribute cell that takes values from the picker only
+        // is not lost: the picker opens and searches with it.
+        const QString text = key->text();
+        if (m_txtEnter->isReadOnly() && m_cmdSX->isVisible() && !commandKey && !text.isEmpty() &&
+            text.at(0).isPrint() && !text.at(0).isSpace()) {
+            pickCellAttribute(text);
             return true;
         }
     }

@@ -112,7 +112,7 @@ private:
     void deleteLine();
     void pickStripGoods();
     void pickCellGoods();
-    void pickCellAttribute();
+    void pickCellAttribute(const QString& typed = {});  // `typed`: the picker's search text
     void pickIntoEditor(QPushButton* button, const std::function<QString()>& pick);
     void emptyLine(int row);  // removes the line, or empties it when it is the only one
 

@@ -196,11 +196,7 @@ void StockDocForm::dateChanged()
     try {
         const QString next = NextDocNumber(m_app.CurrentDatabase, DocNumberPrefix, QStringLiteral("TB1"), m_dtp->date());
         m_txt[0]->setText(next);
-        if (next != DocHeldNumber) {
-            ReleaseNumber(m_app, DocHeldNumber);
-            DocHeldNumber = next;
-            ReserveNumber(m_app, DocHeldNumber, Edstu);
-        }
+        holdNumber(next);
     } catch (const DbError& e) {
         MsgBox(e.description(), Info, Tip);
     }
@@ -214,11 +210,21 @@ void StockDocForm::numberEdited()
     SqlSafe(number);
     if (number != m_txt[0]->text())
         m_txt[0]->setText(number);
-    if (number != DocHeldNumber) {
-        ReleaseNumber(m_app, DocHeldNumber);
-        DocHeldNumber = number;
-        ReserveNumber(m_app, DocHeldNumber, Edstu);
-    }
+    holdNumber(number);
+}
+
+// Moves the window's reservation to `number`. The number the window held stays held
+// when the new one cannot be reserved (another operator holds it today): the save
+// then knows the shown number is not the window's own.
+bool StockDocForm::holdNumber(const QString& number)
+{
+    if (number == DocHeldNumber)
+        return true;
+    if (!ReserveNumber(m_app, number, Edstu))
+        return false;
+    ReleaseNumber(m_app, DocHeldNumber);
+    DocHeldNumber = number;
+    return true;
 }
 
 void StockDocForm::saveDocument()
@@ -266,15 +272,20 @@ void StockDocForm::saveDocument()
         m_cmbLB->setFocus();
         return;
     }
-    m_cmbLB->setEditText(unitCode);
+    // The box shows the unit as its items do, code and name, also when a later check refuses.
+    if (!fixedUnit())
+        m_cmbLB->setEditText(unitCode + QLatin1Char('.') + unitName.trimmed());
     m_txt[2]->setText(unitName.trimmed());
     if (!m_lines->hasLines()) {
         MsgBox(QStringLiteral("不能保存空的单据！请录入") + m_policy.texts.lineNoun + m_app.GoodsTerm + QStringLiteral("！"),
                Info, Tip);
         return;
     }
-    ReleaseNumber(m_app, DocHeldNumber);
-    DocHeldNumber = number;
+    if (m_policy.storage.refusesNumberReservedElsewhere && number != DocHeldNumber &&
+        !IsDocNumberFree(m_app.CurrentDatabase, number)) {
+        MsgBox(QStringLiteral("系统内已经有其它单据使用了 ") + number + QStringLiteral(" 这个单号!"));
+        return;
+    }
 
     StockDoc doc = docFromForm();
     doc.head.date = date;
@@ -292,6 +303,8 @@ void StockDocForm::saveDocument()
         MsgBox(e.description(), Info, Tip);
         return;
     }
+    ReleaseNumber(m_app, DocHeldNumber);
+    DocHeldNumber = number;
 
     doc.head.auditor.clear();
     const QStringList cells = StockDocListCells(m_policy, doc.head, m_app.AmountFormat);

@@ -20,6 +20,7 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "print/PlistPrint.h"
+#include "print/Primitives.h"
 #include "widgets/NoRightsRefusal.h"
 
 #include <QAction>
@@ -76,7 +77,8 @@ bool StockDocForm::headerEnter(QObject* watched)
     };
     if (watched == m_cmbK)
         return tab(watched);
-    if (watched == m_cmbLB->lineEdit()) {
+    // The keys reach the combo or, sent to it directly, its line edit.
+    if (watched == m_cmbLB || watched == m_cmbLB->lineEdit()) {
         if (m_lines->stripCode()->isVisibleTo(this))
             m_lines->stripCode()->setFocus();
         return true;
@@ -85,8 +87,11 @@ bool StockDocForm::headerEnter(QObject* watched)
         return false;
     if (m_policy.texts.headerEnterAsTab)
         return tab(watched);
-    if (m_cmbLB->isVisibleTo(this))
+    if (m_cmbLB->isVisibleTo(this)) {
+        // What is typed next replaces the unit shown.
         m_cmbLB->setFocus();
+        m_cmbLB->lineEdit()->selectAll();
+    }
     return false;
 }
 
@@ -105,14 +110,18 @@ void StockDocForm::Menu_query_Click()
 
 void StockDocForm::Menu_TE_Click()
 {
+    if (m_policy.print.exportNeedsRight && !RequireRight(m_app, m_policy.docType().rightGroup, RightItem3))
+        return;
     if (m_tabs->currentIndex() == 0) {
         SetExportColKinds(m_app, m_gd, {5});
         ToExcel(m_app, m_gd, m_tabs->tabText(0), QString(), QString(), 1, this);
         return;
     }
     QVector<QPair<QString, QString>> header;
+    // A kind with one fixed counter-party names none.
     for (int i : {0, 1, 2})
-        header.append({m_lab[size_t(i)]->text(), m_txt[size_t(i)]->text()});
+        if (i != 2 || !fixedUnit())
+            header.append({m_lab[size_t(i)]->text(), m_txt[size_t(i)]->text()});
     if (!m_txt[8]->isHidden() && !m_txt[8]->text().isEmpty())
         header.append({m_lab[9]->text(), m_txt[8]->text()});
     const QString footer = StockDocExportFooter({{m_lab[3]->text(), m_txt[3]->text()}, {m_lab[4]->text(), m_txt[4]->text()}},
@@ -137,10 +146,37 @@ void StockDocForm::CmdFexcel_Click()
 
 void StockDocForm::printDocument(int plan)
 {
-    if (m_policy.print.needsRight && !RequireRight(m_app, m_policy.docType().rightGroup, RightItem3))
-        return;
-    if (m_tabs->currentIndex() == 0)
-        ShowDocument();
+    for (PrintStep step : m_policy.print.steps) {
+        switch (step) {
+        case PrintStep::Right:
+            if (!RequireRight(m_app, m_policy.docType().rightGroup, RightItem3))
+                return;
+            break;
+        case PrintStep::Printer:
+            if (NoPrinter(1))
+                return;
+            break;
+        case PrintStep::ShowDocument:
+            if (m_tabs->currentIndex() == 0)
+                ShowDocument();
+            break;
+        case PrintStep::Lines:
+            if (!m_lines->hasLines()) {
+                MsgBox(QStringLiteral("无数据可打印！"), MB::OKOnly | MB::Information, Tip);
+                return;
+            }
+            break;
+        case PrintStep::Rule: {
+            const QString refused =
+                StockDocPrintRuleRefusal(m_app.CurrentDatabase, !m_txt[4]->text().trimmed().isEmpty());
+            if (!refused.isEmpty()) {
+                MsgBox(refused);
+                return;
+            }
+            break;
+        }
+        }
+    }
     // The document as the window shows it, edited or stored.
     StockDoc doc = docFromForm();
     doc.head.date = dateOfForm();

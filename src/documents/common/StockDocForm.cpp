@@ -166,7 +166,7 @@ void StockDocForm::ShowListStatus()
 {
     DocListRow = std::clamp(DocListRow, 1, std::max(1, m_gd->rows() - 1));
     if (m_gd->rows() == 2 && m_gd->textMatrix(1, 0).trimmed().isEmpty())
-        setStatus(QStringLiteral("无单据信息"));
+        setStatus(m_policy.texts.emptyListStatus);
     else
         setStatus(QStringLiteral("共 %1 条记录 当前为第 %2 条").arg(m_gd->rows() - 1).arg(DocListRow));
 }

@@ -117,6 +117,7 @@ private:
     void CmdFexcel_Click();
     void dateChanged();
     void numberEdited();
+    bool holdNumber(const QString& number);
     bool postShown();
 
     StockDoc docFromForm() const;

@@ -100,7 +100,7 @@ void StockDocForm::buildFrame()
                                         }});
     new ColumnSortMenu(m_gd, [](int c) {
         return c == 5 ? ColumnSortMenu::Kind::Number : c <= 7 ? ColumnSortMenu::Kind::Text : ColumnSortMenu::Kind::None;
-    }, 4);
+    }, 3);
     new StatusPanelRestore(m_app, this);
     new CloseWhileEditingGuard(this);
 
@@ -220,8 +220,10 @@ void StockDocForm::buildDetail(QWidget* page)
     m_cmdQGys->setFixedWidth(m_cmdQGys->sizeHint().height() + 4);
     layout->addLayout(footer);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{m_cmbLB->lineEdit(), m_cmbK})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_cmbLB, m_cmbLB->lineEdit(), m_cmbK})
         w->installEventFilter(this);
+    // A typed unit is looked up by the save, never added to the items.
+    m_cmbLB->setInsertPolicy(QComboBox::NoInsert);
     for (QLineEdit* box : m_txt)
         box->installEventFilter(this);
     connect(m_dtp, &QDateEdit::dateChanged, this, &StockDocForm::dateChanged);

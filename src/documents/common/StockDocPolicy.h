@@ -55,6 +55,7 @@ struct StockDocTexts {
     bool headerEnterAsTab = false;
     // The footer amount (Lab(5)'s box) is blue when 0 or more and red when negative.
     bool amountSignColours = false;
+    QString emptyListStatus = QStringLiteral("无单据信息");  // the status line of an empty list
 };
 
 // A kind whose documents a service of its own writes and posts (stocktaking): the
@@ -74,10 +75,15 @@ struct StockDocStorage {
     // have stock, and the save refuses a line without a value whose goods is kept under values.
     bool attributeOut = false;
     bool attributeFromPicker = false;  // the attribute cell takes only values the picker offers
+    // The save refuses a number that another operator reserved today when it is not the
+    // number the window holds ("系统内已经有其它单据使用了 N 这个单号!").
+    bool refusesNumberReservedElsewhere = false;
     LineImportLayout importLayout = LineImportLayout::standard();
     // The role the quick-entry strip's quantity adds to. Another role than the quantity
     // takes the sum (or, on a new line, the strip's quantity) through its own commit.
     LineRole stripRole = LineRole::Quantity;
+    // The column whose text carries the unit behind the figure (the attribute picker names it).
+    LineRole unitRole = LineRole::Quantity;
     // The line columns the export writes as numbers (the rest go out as text).
     QVector<LineRole> exportNumbers{LineRole::OriginalPrice, LineRole::Discount, LineRole::Price, LineRole::Amount};
     // Run inside the save's transaction after the rows are written.
@@ -168,11 +174,24 @@ struct PrintedLine {
     double amount = 0;
 };
 
-// Printing: the plans of the print menu, whether they need the print right, and
-// what a kind adds to the shared staging (StageStockDocPrint).
+// The steps a print runs before it stages anything, in the kind's order; the first
+// that refuses ends the print with its message.
+enum class PrintStep {
+    Right,         // the print right of the type's rights group
+    Printer,       // a printer is installed
+    ShowDocument,  // from the list tab, the current row's document is shown first
+    Lines,         // the document has a line ("无数据可打印！")
+    Rule,          // the print rule of the settings allows the document's audit state
+};
+
+// Printing: the plans of the print menu, the steps before a print, and what a kind
+// adds to the shared staging (StageStockDocPrint).
 struct PrintRule {
     QVector<PrintPlan> plans;
-    bool needsRight = true;
+    QVector<PrintStep> steps{PrintStep::Right, PrintStep::Printer, PrintStep::ShowDocument, PrintStep::Lines,
+                             PrintStep::Rule};
+    // The export (list or lines) needs the print right of the type's rights group.
+    bool exportNeedsRight = false;
     // The staged row of line number n, from the line and its goods' name, spec and unit;
     // empty = the standard row (see StageStockDocPrint).
     std::function<PrintedLine(const App&, const StockDocLine&, const QStringList& goods, int n, bool pricesShown)>

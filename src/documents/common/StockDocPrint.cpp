@@ -158,12 +158,6 @@ QString StageStockDocPrint(App& app, const StockDocPolicy& policy, const QString
 void PrintStockDoc(App& app, QWidget* window, const StockDocPolicy& policy, const QString& caption,
                    const StockDoc& doc, int index, bool pricesShown)
 {
-    if (!hasLines(doc)) {
-        MsgBox(QStringLiteral("无数据可打印！"), MB::OKOnly | MB::Information, QStringLiteral("提示"));
-        return;
-    }
-    if (NoPrinter(1))
-        return;
     PlistPrint job(app);
     QString refusal;
     try {

@@ -23,7 +23,7 @@ struct StockDocPolicy;
 QString StageStockDocPrint(App& app, const StockDocPolicy& policy, const QString& caption, const StockDoc& doc,
                            int index, bool pricesShown, PlistPrint& job);
 
-// The print command: the empty-document test, the printer test, the staging, then the print
-// engine's preview. Shows its own messages.
+// The print after the kind's checks (PrintRule::steps, run by the window): the staging, then
+// the print engine's preview. Shows its own messages.
 void PrintStockDoc(App& app, QWidget* window, const StockDocPolicy& policy, const QString& caption,
                    const StockDoc& doc, int index, bool pricesShown);

@@ -29,6 +29,7 @@ StockDocPolicy stockReturnPolicy()
                          {LineRole::Amount, QStringLiteral("小计金额")},
                          {LineRole::Remark, QStringLiteral("备注")},
                          {LineRole::Proposed, {}}};
+    p.storage.refusesNumberReservedElsewhere = true;
     // The amounts are stored negative: a customer's (or department's) balance falls by the return.
     p.useCustomerAccount();
     p.audit.confirmation = AuditConfirmation::YesNo;
@@ -44,6 +45,9 @@ StockDocPolicy stockReturnPolicy()
     };
     p.pricing.priceRight = PriceRight::Profit;
     p.print.plans = {{QStringLiteral("&1.货品退库单(方案一)")}, {QStringLiteral("&2.货品退库单(方案二)")}};
+    // The print rule is asked before the lines, the printer last; the export needs the print right.
+    p.print.steps = {PrintStep::Right, PrintStep::ShowDocument, PrintStep::Rule, PrintStep::Lines, PrintStep::Printer};
+    p.print.exportNeedsRight = true;
     return p;
 }
 

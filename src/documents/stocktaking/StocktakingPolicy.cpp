@@ -190,6 +190,7 @@ StockDocPolicy StocktakingPolicy()
     p.storage.stripRole = CountedRole;
     // The export writes the book, counted and difference quantities as numbers.
     p.storage.exportNumbers = {BookRole, CountedRole, LineRole::Quantity};
+    p.storage.unitRole = BookRole;
     p.storage.service.save = saveCount;
     p.storage.service.audit = AuditStocktaking;
     p.storage.service.unaudit = UnauditStocktaking;
@@ -210,5 +211,8 @@ StockDocPolicy StocktakingPolicy()
     p.print.stageLine = printedCount;
     p.print.plans = {{QStringLiteral("&1.库存盘点单(方案一)"), false, p.texts.windowCaption},
                      {QStringLiteral("&2.库存盘点单(方案二)"), false, p.texts.windowCaption}};
+    // The printer is asked for before the document is shown and again after its lines.
+    p.print.steps = {PrintStep::Right,   PrintStep::Printer, PrintStep::ShowDocument,
+                     PrintStep::Lines,   PrintStep::Printer, PrintStep::Rule};
     return p;
 }

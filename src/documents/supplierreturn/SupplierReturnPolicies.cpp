@@ -23,6 +23,7 @@ StockDocPolicy returnPolicy()
     // Only values that have stock can be returned; the cell takes them from the picker only.
     p.storage.attributeOut = true;
     p.storage.attributeFromPicker = true;
+    p.storage.refusesNumberReservedElsewhere = true;
     p.pricing.proposePrice = ProposeCostPrice;
     p.audit.confirmation = AuditConfirmation::YesNo;
     p.audit.auditQuestion = QStringLiteral("审核操作将对库存%1进行更新，\r\r审核后单据将不可修改！\r\r真的要继续吗？");
@@ -34,6 +35,7 @@ StockDocPolicy returnPolicy()
     p.useCarefulUnaudit();
     p.audit.afterPosting = RollUpLineBomCosts;
     p.print.plans = {{QStringLiteral("&1.公司退货单(方案一)")}, {QStringLiteral("&2.公司退货单(方案二)")}};
+    p.texts.emptyListStatus = QStringLiteral("无信息");
     return p;
 }
 

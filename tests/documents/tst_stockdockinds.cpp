@@ -1,0 +1,519 @@
+#include "core/App.h"
+#include "core/DocNumbers.h"
+#include "core/SavedHintMark.h"
+#include "core/SqlText.h"
+#include "documents/StockDocTestSupport.h"
+#include "documents/inbound/B1.h"
+#include "documents/outbound/D1.h"
+#include "documents/outbound/OutboundPolicies.h"
+#include "documents/stockreturn/D3.h"
+#include "documents/stockreturn/StockReturnPolicies.h"
+#include "documents/stocktaking/C2.h"
+#include "documents/stocktaking/StocktakingService.h"
+#include "documents/supplierreturn/B3.h"
+#include "documents/supplierreturn/SupplierReturnPolicies.h"
+#include "exchange/ToExcel.h"
+#include "platform/Database.h"
+#include "platform/Grid.h"
+#include "support/Builders.h"
+#include "support/Fixture.h"
+#include "support/Scripted.h"
+#include "support/Popups.h"
+#include "support/StatusFrame.h"
+#include "support/TestRegistry.h"
+#include "support/print/PrintSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+// What the stock-document kinds do differently through the one window: each row
+// of a table is a kind, and the expectation is that kind's own.
+class TestStockDocKinds : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void numberReservedElsewhere_data();
+    void numberReservedElsewhere();
+    void sortOfferedFromThreeDocuments_data();
+    void sortOfferedFromThreeDocuments();
+    void printChecksInTheKindsOrder_data();
+    void printChecksInTheKindsOrder();
+    void emptyListStatus_data();
+    void emptyListStatus();
+    void exportAsksForThePrintRight_data();
+    void exportAsksForThePrintRight();
+    void lineExportHeaderNamesTheParty_data();
+    void lineExportHeaderNamesTheParty();
+    void typedBatchSearchesThePicker_data();
+    void typedBatchSearchesThePicker();
+    void batchPickerNamesTheUnit_data();
+    void batchPickerNamesTheUnit();
+    void refusedSaveShowsTheUnitByName_data();
+    void refusedSaveShowsTheUnitByName();
+};
+
+namespace {
+
+// The books of every kind: suppliers and customers, goods G1 and G2.
+void prepare(FreshAccountSet& set)
+{
+    prepareDocBooks(set, DocSide::Customer, false);
+}
+
+std::unique_ptr<StockDocForm> openKind(App& app, const QString& kind)
+{
+    std::unique_ptr<StockDocForm> w;
+    if (kind == QLatin1String("purchase receipt"))
+        w = std::make_unique<PurchaseReceiptWindow>(app);
+    else if (kind == QLatin1String("sales delivery"))
+        w = std::make_unique<D1>(app, false);
+    else if (kind == QLatin1String("purchase return"))
+        w = std::make_unique<B3>(app, false);
+    else if (kind == QLatin1String("rework return"))
+        w = std::make_unique<B3>(app, true);
+    else if (kind == QLatin1String("customer return"))
+        w = std::make_unique<D3>(app, false);
+    else if (kind == QLatin1String("department return"))
+        w = std::make_unique<D3>(app, true);
+    else if (kind == QLatin1String("stocktaking"))
+        w = std::make_unique<C2>(app);
+    else
+        qFatal("no such kind");
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    return w;
+}
+
+// One unaudited document of the kind dated today, numbered `number`, with one line of G1.
+void saveOne(FreshAccountSet& set, const QString& kind, const QString& number)
+{
+    if (kind == QLatin1String("stocktaking")) {
+        CountDoc doc;
+        doc.head.number = number;
+        doc.head.date = QDate::currentDate();
+        CountLine l;
+        l.goods = QStringLiteral("G1");
+        l.book = 0;
+        l.counted = 5;
+        l.price = 2.5;
+        doc.lines << l;
+        QCOMPARE(SaveStocktaking(set.app(), doc, {}), QString());
+        return;
+    }
+    const bool customer = kind == QLatin1String("sales delivery") || kind == QLatin1String("customer return");
+    const StockDocPolicy policy = kind == QLatin1String("purchase receipt") ? PurchaseReceiptPolicy()
+                                  : kind == QLatin1String("sales delivery") ? SalesDeliveryPolicy()
+                                  : kind == QLatin1String("purchase return") ? PurchaseReturnPolicy()
+                                                                             : CustomerReturnPolicy();
+    StockDoc doc = stockDoc(number, QDate::currentDate(), customer ? QStringLiteral("B001") : QStringLiteral("A001"),
+                                  {stockLine(QStringLiteral("G1"), 1, 2)});
+    QCOMPARE(SaveStockDoc(set.app(), policy, StockDocTypeName(set.db(), policy), doc, {}), QString());
+}
+
+// The number after `number`: the same stem, the serial one higher.
+QString nextSerial(const QString& number)
+{
+    return number.left(number.size() - 4) + QStringLiteral("%1").arg(number.right(4).toInt() + 1, 4, 10, QLatin1Char('0'));
+}
+
+int storedDocs(Database& db, const QString& number)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM TB1 WHERE F1 = ?"), {number}).toInt();
+}
+
+QString reservedBy(Database& db, const QString& number)
+{
+    return db.scalar(QStringLiteral("SELECT group_concat(Other) FROM DanNo WHERE DanF1 = ?"), {number}).toString();
+}
+
+}  // namespace
+
+void TestStockDocKinds::numberReservedElsewhere_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("refused");
+    // The returns refuse a number another workstation reserved; the other kinds leave
+    // it to the check of the stored numbers.
+    QTest::newRow("purchase return") << "purchase return" << true;
+    QTest::newRow("rework return") << "rework return" << true;
+    QTest::newRow("customer return") << "customer return" << true;
+    QTest::newRow("department return") << "department return" << true;
+    QTest::newRow("purchase receipt") << "purchase receipt" << false;
+    QTest::newRow("sales delivery") << "sales delivery" << false;
+}
+
+// Two workstations on one file: this window adds a document and gets a number; the
+// other workstation adds one and reserves the next number; this window's operator
+// types that number and saves.
+void TestStockDocKinds::numberReservedElsewhere()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, refused);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    trigger(w.get(), "Menu_Add");
+    auto* number = control<QLineEdit>(w.get(), "Txt0");
+    const QString own = number->text();
+    QCOMPARE(reservedBy(db, own), set.app().OperatorName);
+    const QString theirs = nextSerial(own);
+    {
+        App other;
+        other.CurrentDatabase.open(set.setPath());
+        other.OperatorName = QStringLiteral("李四");
+        QVERIFY(ReserveNumber(other, theirs, 1));
+    }
+    stripLine(*w, QStringLiteral("G1"), QStringLiteral("2"));
+    number->setText(theirs);
+    Q_EMIT number->editingFinished();
+    // Their reservation stands; this window still holds its own number.
+    QCOMPARE(reservedBy(db, theirs), QStringLiteral("李四"));
+    QCOMPARE(reservedBy(db, own), set.app().OperatorName);
+
+    if (refused)
+        msgs.expect(QStringLiteral("系统内已经有其它单据使用了 ") + theirs + QStringLiteral(" 这个单号!"));
+    trigger(w.get(), "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    if (refused) {
+        QCOMPARE(msgs.last().title, QString());
+        QCOMPARE(w->Edstu, 1);
+        QCOMPARE(storedDocs(db, theirs), 0);
+        // Back to the window's own number, the save goes through.
+        number->setText(own);
+        Q_EMIT number->editingFinished();
+        trigger(w.get(), "Menu_save");
+        QCOMPARE(msgs.count(), 1);
+        QCOMPARE(storedDocs(db, own), 1);
+    } else {
+        QCOMPARE(msgs.count(), 0);
+        QCOMPARE(storedDocs(db, theirs), 1);
+    }
+    QCOMPARE(w->Edstu, 0);
+}
+
+void TestStockDocKinds::sortOfferedFromThreeDocuments_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("documents");
+    QTest::addColumn<bool>("offered");
+    for (const char* kind : {"purchase receipt", "sales delivery", "purchase return", "customer return"}) {
+        QTest::addRow("%s, two documents", kind) << QString::fromLatin1(kind) << 2 << false;
+        QTest::addRow("%s, three documents", kind) << QString::fromLatin1(kind) << 3 << true;
+    }
+}
+
+// A click on a column header of the list offers the sort from three documents on.
+void TestStockDocKinds::sortOfferedFromThreeDocuments()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, documents);
+    QFETCH(bool, offered);
+    FreshAccountSet set;
+    prepare(set);
+    for (int i = documents; i >= 1; --i)
+        saveOne(set, kind, QStringLiteral("N%1").arg(i));
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    w->resize(1000, 600);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    Grid* list = control<Grid>(w.get(), "GD");
+    QCOMPARE(list->rows(), documents + 1);
+    QString caption;
+    WhenPopup([&caption](QMenu* menu) {
+        caption = menu->findChild<QAction*>(QStringLiteral("Menu_sortBy"))->text();
+        ChoosePopupItem(menu, QStringLiteral("Menu_sortBy"));
+    }, 500);
+    QHeaderView* header = list->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    QTest::qWait(600);
+    QCOMPARE(!caption.isEmpty(), offered);
+    if (offered) {
+        QCOMPARE(caption, QStringLiteral("按") + list->textMatrix(0, 0) + QStringLiteral("排序"));
+        QCOMPARE(list->textMatrix(1, 0), QStringLiteral("N1"));
+        QCOMPARE(list->textMatrix(3, 0), QStringLiteral("N3"));
+    }
+}
+
+void TestStockDocKinds::printChecksInTheKindsOrder_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("printer");
+    QTest::addColumn<QString>("told");
+    const QString noPrinter = QStringLiteral("对不起,这台电脑没有安装打印机");
+    const QString empty = QStringLiteral("无数据可打印！");
+    const QString afterAudit = QStringLiteral("根据系统设置，单据只能在审核之后打印。该单据未审核，不能打印！");
+    // An empty list, no printer: the printer is asked for first where the kind does so.
+    QTest::newRow("purchase receipt, no printer") << "purchase receipt" << false << noPrinter;
+    QTest::newRow("sales delivery, no printer") << "sales delivery" << false << empty;
+    QTest::newRow("purchase return, no printer") << "purchase return" << false << noPrinter;
+    QTest::newRow("customer return, no printer") << "customer return" << false << empty;
+    QTest::newRow("stocktaking, no printer") << "stocktaking" << false << noPrinter;
+    // A printer and the rule "print after the audit": the returns to stock ask the rule
+    // before the lines.
+    QTest::newRow("purchase receipt, rule") << "purchase receipt" << true << empty;
+    QTest::newRow("sales delivery, rule") << "sales delivery" << true << empty;
+    QTest::newRow("purchase return, rule") << "purchase return" << true << empty;
+    QTest::newRow("customer return, rule") << "customer return" << true << afterAudit;
+    QTest::newRow("stocktaking, rule") << "stocktaking" << true << empty;
+}
+
+// Printing from an empty list: which refusal comes first is the kind's.
+void TestStockDocKinds::printChecksInTheKindsOrder()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, printer);
+    QFETCH(QString, told);
+    FreshAccountSet set;
+    prepare(set);
+    if (printer) {
+        set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = 7716"));
+        set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval) VALUES (7716, 2)"));
+    }
+    QTemporaryDir folder;
+    FakePrinters::Installation printers(folder.path(), printer);
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    msgs.expect(told);
+    trigger(w.get(), "Menu_prn0");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+}
+
+void TestStockDocKinds::emptyListStatus_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("purchase receipt") << "purchase receipt" << "无单据信息";
+    QTest::newRow("customer return") << "customer return" << "无单据信息";
+    QTest::newRow("purchase return") << "purchase return" << "无信息";
+    QTest::newRow("rework return") << "rework return" << "无信息";
+}
+
+void TestStockDocKinds::emptyListStatus()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, status);
+    FreshAccountSet set;
+    prepare(set);
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    {
+        auto w = openKind(set.app(), kind);
+        auto* tabs = control<QTabBar>(w.get(), "TabS");
+        tabs->setCurrentIndex(1);
+        tabs->setCurrentIndex(0);
+        QCOMPARE(frame.panels.value(4), status);
+    }
+    set.app().MainWindow = nullptr;
+}
+
+void TestStockDocKinds::exportAsksForThePrintRight_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("refused");
+    for (int tab : {0, 1}) {
+        const char* page = tab == 0 ? "list" : "lines";
+        QTest::addRow("customer return, %s", page) << "customer return" << tab << true;
+        QTest::addRow("department return, %s", page) << "department return" << tab << true;
+        QTest::addRow("purchase return, %s", page) << "purchase return" << tab << false;
+        QTest::addRow("sales delivery, %s", page) << "sales delivery" << tab << false;
+    }
+}
+
+// An operator whose words lack the print digit: the returns to stock export nothing.
+void TestStockDocKinds::exportAsksForThePrintRight()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, tab);
+    QFETCH(bool, refused);
+    FreshAccountSet set;
+    prepare(set);
+    set.db().execute(QStringLiteral("INSERT INTO TE1 (F1, F2, F3, F61, F62, F63, F64, F65, F66, F67, F68) "
+                                    "VALUES ('002', '张三', '', 1111, 111, 1111, 111, 1111, 1111, 1111, 1111)"));
+    set.loginAs(QStringLiteral("002"));
+    set.app().CanSeeCost = -1;
+    set.app().CanSeeProfit = -1;
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    control<QTabBar>(w.get(), "TabS")->setCurrentIndex(tab);
+    bool opened = false;
+    if (refused)
+        msgs.expect(QStringLiteral("对不起，您无此权限！"));
+    else
+        WhenModal([&opened](QWidget* d) {
+            opened = qobject_cast<ToExcelForm*>(d) != nullptr;
+            d->close();
+        });
+    trigger(w.get(), "Menu_TE");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), refused ? 1 : 0);
+    QCOMPARE(opened, !refused);
+}
+
+void TestStockDocKinds::lineExportHeaderNamesTheParty_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("header");
+    const QString today = DateText(QDate::currentDate());
+    QTest::newRow("purchase receipt") << "purchase receipt"
+                                      << QStringLiteral("入库单号,N1,入库日期,") + today + QStringLiteral(",供货单位,供应商一");
+    // No counter-party: nothing for it in the header.
+    QTest::newRow("stocktaking") << "stocktaking" << QStringLiteral("盘点单号,N1,盘点日期,") + today;
+}
+
+// The header line of a line export (text file) holds the number, the date and the counter-party.
+void TestStockDocKinds::lineExportHeaderNamesTheParty()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, header);
+    FreshAccountSet set;
+    prepare(set);
+    saveOne(set, kind, QStringLiteral("N1"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lines.csv"));
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
+    WhenModal([&msgs, path](QWidget* d) {
+        auto* form = qobject_cast<ToExcelForm*>(d);
+        QVERIFY(form);
+        form->CmbLX->setCurrentIndex(1);
+        form->Txt->setText(path);
+        msgs.expect(QStringLiteral("数据导出完成！"));
+        form->Cmd0->click();
+        if (form->isVisible())
+            form->reject();
+    });
+    trigger(w.get(), "Menu_TE");
+    QCOMPARE(msgs.pending(), 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString first = QString::fromUtf8(file.readLine()).trimmed();
+    QVERIFY2(first.endsWith(header), qPrintable(first));
+}
+
+void TestStockDocKinds::typedBatchSearchesThePicker_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("sales delivery") << "sales delivery";
+    QTest::newRow("purchase return") << "purchase return";
+}
+
+// Where the batch cell takes values from the picker only, a typed batch is not lost:
+// the picker opens with it in its search box, Enter there searches, Enter in the
+// list chooses, and the cell gets the chosen batch.
+void TestStockDocKinds::typedBatchSearchesThePicker()
+{
+    QFETCH(QString, kind);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().HpsxName = QStringLiteral("批号");
+    receiveStock(set, QStringLiteral("RK0"), QDate::currentDate().addDays(-1),
+                 {{QStringLiteral("G1"), 5, 2, QStringLiteral("LOT1")}, {QStringLiteral("G1"), 5, 2, QStringLiteral("XB2")}});
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    w->resize(1000, 600);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    trigger(w.get(), "Menu_Add");
+    stripLine(*w, QStringLiteral("G1"), QStringLiteral("1"));
+    QLineEdit* editor = w->lines().TxtEnter();
+    QCOMPARE(w->lines().curMxC(), 2);
+    QVERIFY(editor->isReadOnly());
+    QStringList listed;
+    QString search;
+    WhenModal([&](QWidget* d) {
+        auto* box = control<QLineEdit>(d, "Txt");
+        Grid* gd = control<Grid>(d, "GD");
+        search = box->text();
+        QTest::keyClicks(box, QStringLiteral("B2"));
+        QTest::keyClick(box, Qt::Key_Return);
+        for (int r = 1; r < gd->rows(); ++r)
+            listed << gd->textMatrix(r, 0);
+        QTest::keyClick(gd, Qt::Key_Return);
+    });
+    QTest::keyClick(editor, 'X');
+    QCOMPARE(search, QStringLiteral("X"));
+    QCOMPARE(listed, QStringList{QStringLiteral("XB2")});
+    QCOMPARE(editor->text(), QStringLiteral("XB2"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(w->lines().GdMx()->textMatrix(1, 2), QStringLiteral("XB2"));
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestStockDocKinds::batchPickerNamesTheUnit_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("purchase receipt") << "purchase receipt";
+    QTest::newRow("stocktaking") << "stocktaking";
+}
+
+// The batch picker's goods line ends with the line's unit.
+void TestStockDocKinds::batchPickerNamesTheUnit()
+{
+    QFETCH(QString, kind);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().HpsxName = QStringLiteral("批号");
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    w->resize(1000, 600);
+    w->show();
+    trigger(w.get(), "Menu_Add");
+    // The goods typed into its code cell: a count line is not counted yet.
+    typeIntoCell(*w, 1, 0, QStringLiteral("G1"));
+    w->lines().editAt(1, LineRole::Attribute);
+    QString goodsLine;
+    WhenModal([&goodsLine](QWidget* d) {
+        goodsLine = control<QLabel>(d, "LabHP")->text();
+        control<QPushButton>(d, "Cmd2")->click();
+    });
+    QTest::mousePress(control<QPushButton>(w.get(), "CmdSX"), Qt::LeftButton);
+    QVERIFY2(goodsLine.endsWith(QStringLiteral(" 单位：个")), qPrintable(goodsLine));
+}
+
+void TestStockDocKinds::refusedSaveShowsTheUnitByName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("purchase receipt") << "purchase receipt";
+    QTest::newRow("purchase return") << "purchase return";
+}
+
+// A unit typed by its code, then a save refused for want of lines: the box shows the
+// unit as its items do, code and name.
+void TestStockDocKinds::refusedSaveShowsTheUnitByName()
+{
+    QFETCH(QString, kind);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    trigger(w.get(), "Menu_Add");
+    auto* unit = control<QComboBox>(w.get(), "CmbLB");
+    unit->setEditText(QStringLiteral("a001"));
+    msgs.expect(QStringLiteral("不能保存空的单据"));
+    trigger(w.get(), "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(w->Edstu, 1);
+    QCOMPARE(unit->currentText(), QStringLiteral("A001.供应商一"));
+    // The box as it now reads saves the same unit.
+    stripLine(*w, QStringLiteral("G1"), QStringLiteral("1"));
+    trigger(w.get(), "Menu_save");
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F3 FROM TB1")).toString(), QStringLiteral("A001"));
+}
+
+VX_REGISTER_TEST(TestStockDocKinds)
+#include "tst_stockdockinds.moc"
