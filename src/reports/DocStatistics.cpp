@@ -17,12 +17,21 @@ enum Col {
     cRemark, cAttr, cKey, cKind, cBack, cFore, cFigures
 };
 
-const char* const SelectLines =
+const char* const SelectColumns =
     "SELECT d.F1, d.F2, d.OD, d.F3, u.F2, d.F10, l.F1, g.F2, g.F5, g.F3, c.F2, g.F4, l.F9, l.HPSX, l.SRT, d.LB,"
     " l.BColor, l.FColor";
-const char* const FromLines =
-    " FROM TB11 l JOIN TB1 d ON d.F1 = l.F0 LEFT JOIN TA1 u ON u.F1 = d.F3"
-    " LEFT JOIN TA4 g ON g.F1 = l.F1 LEFT JOIN TA3 c ON c.F1 = g.F3";
+const char* const Lookups =
+    " LEFT JOIN TA1 u ON u.F1 = d.F3 LEFT JOIN TA4 g ON g.F1 = l.F1 LEFT JOIN TA3 c ON c.F1 = g.F3";
+// The lines of the period in key order, by the TB11(SRT) index: the order
+// stocktaking is listed in, read without sorting.
+const char* const FromLines = " FROM TB11 l JOIN TB1 d ON d.F1 = l.F0";
+// The headers of the period by the TB1(SRT) index, then only their lines by
+// TB11(F0): the members listed in document order read the headers of every
+// kind but the lines of theirs alone, about half the pages of every line of
+// the period. A line's key is its document's key and its line number, so
+// the lines of the documents keyed in the period are the lines keyed in it;
+// the line condition ("+" keeps it off the index) states it all the same.
+const char* const FromHeaders = " FROM TB1 d CROSS JOIN TB11 l ON l.F0 = d.F1";
 
 // The figures of a line, in the order the statement reads them.
 struct Figures {
@@ -57,12 +66,19 @@ void addPattern(QString& sql, QVariantList& params, const char* column, const QS
 
 QString statement(const StatFilter& f, const StatStatement& parts, QVariantList& params)
 {
-    QString sql = QLatin1String(SelectLines);
+    const QString from = PostingKeyPrefix(f.from), after = PostingKeyPrefix(f.to.addDays(1));
+    QString sql = QLatin1String(SelectColumns);
     for (const Figures& fig : figuresOf(parts))
         sql += QStringLiteral(", l.%1").arg(QLatin1String(fig.figure->column));
-    sql += QLatin1String(FromLines);
-    sql += QStringLiteral(" WHERE %1 >= ? AND %1 < ? AND d.F6 <> ''").arg(QLatin1String(parts.periodKey));
-    params << PostingKeyPrefix(f.from) << PostingKeyPrefix(f.to.addDays(1));
+    if (parts.kinds == StatKinds::Stocktaking) {
+        sql += QLatin1String(FromLines) + QLatin1String(Lookups) +
+               QStringLiteral(" WHERE l.SRT >= ? AND l.SRT < ? AND d.F6 <> ''");
+        params << from << after;
+    } else {
+        sql += QLatin1String(FromHeaders) + QLatin1String(Lookups) +
+               QStringLiteral(" WHERE d.SRT >= ? AND d.SRT < ? AND d.F6 <> '' AND +l.SRT >= ? AND +l.SRT < ?");
+        params << from << after << from << after;
+    }
     QStringList marks;
     for (int kind : StatKindCodes(f)) {
         marks << QStringLiteral("?");

@@ -36,14 +36,13 @@ enum class StatKinds {
     Stocktaking,    // stocktaking documents, whatever the mode
 };
 
-// The parts of a member's statement: the audited documents of `kinds`,
-// their lines whose posting key (`periodKey`, "S" + the document's date)
-// lies in the period, the figures read from the line columns named, in
-// `order`. The conditions of the filter are the same for every member.
+// The parts of a member's statement: the audited documents of `kinds` whose
+// posting key ("S" + the document's date) lies in the period, with their
+// lines, the figures read from the line columns named, in `order`. The
+// conditions of the filter are the same for every member.
 struct StatStatement {
     StatKinds kinds = StatKinds::Mode;
     bool signedByKind = true;  // lines stored negative (returns to suppliers, issues) listed positive
-    const char* periodKey = "l.SRT";
     StatFigure qty, price, amount, salePrice, saleAmount, book, counted;
     const char* order = "d.SN, d.F1, l.Oid, l.rowid";
 };
