@@ -167,17 +167,17 @@ void SysFuncSet::buildPage2(QFrame* page)
     // LabInfo(n)) and its returns (each under its switch ChKDan(slot)), in the
     // order of the type table.
     const int flowLabel[4] = {2, 4, 5, 3};
-    const int slots = int(DocTypes().size());
-    ChKDan.fill(nullptr, slots);
-    TxtDan.fill(nullptr, slots);
-    TxtH.fill(nullptr, slots);
-    LabStar.fill(nullptr, slots);
+    const int slotTotal = int(DocTypes().size());
+    ChKDan.fill(nullptr, slotTotal);
+    TxtDan.fill(nullptr, slotTotal);
+    TxtH.fill(nullptr, slotTotal);
+    LabStar.fill(nullptr, slotTotal);
     for (int k = 0; k < 4; ++k) {
         FrmDan[k] = named(new QFrame(page), idx("FrmDan", k));
         FrmDan[k]->setFrameShape(QFrame::StyledPanel);
         auto* g = new QGridLayout(FrmDan[k]);
         int r = 1;
-        for (int slot = 0; slot < slots; ++slot) {
+        for (int slot = 0; slot < slotTotal; ++slot) {
             const DocTypeInfo& t = DocTypes()[size_t(slot)];
             if (t.wizard.frame != k)
                 continue;

@@ -170,16 +170,16 @@ void applyMenuRules(App& app, const DocTypeSides& sides)
         menus.setCaption(QStringLiteral("Menu_AA5"), app.PartTerm + QStringLiteral("档案"));
 }
 
-// Numbers one run of items, prefix + 0 up to the last in the menu tree (a
-// document type's item may follow the design's items); `n` carries on across
-// calls that share a menu.
-void numberItems(MenuModel& menus, const QString& prefix, bool numberSeparators, int& n)
+// Numbers one run of items, prefix + 0 to count - 1 (a missing one passed
+// over), then any item that follows them in the menu tree (a document type's
+// item added after the design's); `n` carries on across calls that share a menu.
+void numberItems(MenuModel& menus, const QString& prefix, int count, bool numberSeparators, int& n)
 {
     for (int i = 0;; ++i) {
         MenuItem* it = menus.item(prefix + QString::number(i));
-        if (!it)
+        if (!it && i >= count)
             break;
-        if (!it->visible)
+        if (!it || !it->visible)
             continue;
         if (!numberSeparators && it->isSeparator())
             continue;
@@ -239,15 +239,15 @@ void ApplyEditionRule(App& app)
 void NumberMainMenu(MenuModel& menus)
 {
     int n = 1;
-    numberItems(menus, QStringLiteral("Menu_AA"), false, n);
+    numberItems(menus, QStringLiteral("Menu_AA"), 7, false, n);
     n = 1;
-    numberItems(menus, QStringLiteral("Menu_BB"), false, n);
+    numberItems(menus, QStringLiteral("Menu_BB"), 8, false, n);
     n = 1;
-    numberItems(menus, QStringLiteral("Menu_DD"), false, n);
+    numberItems(menus, QStringLiteral("Menu_DD"), 8, false, n);
     // Menu_E0 and Menu_EE hang under the one accounts menu: one count for both.
     n = 1;
-    numberItems(menus, QStringLiteral("Menu_E0"), true, n);
-    numberItems(menus, QStringLiteral("Menu_EE"), false, n);
+    numberItems(menus, QStringLiteral("Menu_E0"), 2, true, n);
+    numberItems(menus, QStringLiteral("Menu_EE"), 7, false, n);
 }
 
 void LoadSettings(App& app)
