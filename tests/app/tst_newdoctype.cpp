@@ -14,6 +14,7 @@
 #include "documents/common/StockDocForm.h"
 #include "documents/supplierreturn/SupplierReturnPolicies.h"
 #include "support/Fixture.h"
+#include "support/Scripted.h"
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -147,6 +148,7 @@ void TestNewDocType::wizardSwitchesItOnAndOff()
 void TestNewDocType::menuItemOpensItsWindow()
 {
     App& app = m_set->app();
+    MessageScript msgs;
     LoadSettings(app);
     m_set->loginAs(QStringLiteral("001"));
     RegisterDocumentWindow(app.Windows, SampleReturn,
