@@ -7,6 +7,7 @@
 #include "core/Rounding.h"
 #include "core/SqlText.h"
 #include "core/WindowRegistry.h"
+#include "forms/ReportFilters.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
@@ -69,7 +70,7 @@ LedgerForm::LedgerForm(App& a, int lb, const QString& caption, const char* name,
     LabDW->setObjectName(QStringLiteral("LabDW"));
     Cmb = new QComboBox(Frm);
     Cmb->setObjectName(QStringLiteral("Cmb"));
-    Cmb->setEditable(true);
+    TakeTypedUnit(Cmb);
     Cmb->setMinimumContentsLength(16);
     CmdQGys = new QPushButton(QStringLiteral("…"), Frm);
     CmdQGys->setObjectName(QStringLiteral("CmdQGys"));
@@ -205,6 +206,7 @@ void LedgerForm::layoutLedgerColumns(int divisor, std::initializer_list<int> hid
     for (int c : hidden)
         if (c < GD->cols())
             GD->setColWidth(c, 0);
+    widenToHeadings();
 }
 
 void LedgerForm::Menu_print_Click()

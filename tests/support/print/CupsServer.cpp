@@ -18,20 +18,32 @@ bool WriteText(const QString& path, const QString& text)
 
 }  // namespace
 
+QString CupsServer::Tool(const QString& name)
+{
+    // The administration programs live in the sbin folders, which the PATH of
+    // a user who is not root leaves out.
+    const QString onPath = QStandardPaths::findExecutable(name);
+    return onPath.isEmpty() ? QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+                            : onPath;
+}
+
+QString CupsServer::MissingPackage()
+{
+    if (Tool(QStringLiteral("cupsd")).isEmpty() || Tool(QStringLiteral("lpadmin")).isEmpty())
+        return QStringLiteral("cupsd or lpadmin is not installed (package cups-daemon)");
+    if (!QFile::exists(QString::fromLatin1(Backend)) || !QFile::exists(QString::fromLatin1(Ppd)))
+        return QStringLiteral("the cups-pdf backend is not installed (package printer-driver-cups-pdf)");
+    return QString();
+}
+
 CupsServer::CupsServer()
 {
-    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")});
-    const QString lpadmin = QStandardPaths::findExecutable(QStringLiteral("lpadmin"));
-    const QString backend = QStringLiteral("/usr/lib/cups/backend/cups-pdf");
-    const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
-    if (cupsd.isEmpty() || lpadmin.isEmpty()) {
-        m_problem = QStringLiteral("cupsd or lpadmin is not installed (package cups-daemon)");
+    const QString cupsd = Tool(QStringLiteral("cupsd"));
+    const QString lpadmin = Tool(QStringLiteral("lpadmin"));
+    const QString ppd = QString::fromLatin1(Ppd);
+    m_problem = MissingPackage();
+    if (!m_problem.isEmpty())
         return;
-    }
-    if (!QFile::exists(backend) || !QFile::exists(ppd)) {
-        m_problem = QStringLiteral("the cups-pdf backend is not installed (package printer-driver-cups-pdf)");
-        return;
-    }
     if (::geteuid() != 0) {
         m_problem = QStringLiteral("cupsd and the cups-pdf backend need root to run");
         return;
