@@ -4,6 +4,7 @@
 #include "accounts/LedgerService.h"
 #include "accounts/Register.h"
 #include "core/App.h"
+#include "core/Posting.h"
 #include "core/Rounding.h"
 #include "core/SqlText.h"
 #include "core/WindowRegistry.h"
@@ -406,13 +407,14 @@ void TestLedgerWindows::detailPrintKeepsRowOrderPastTenThousandRows()
     Books b;
     FakePrinters::Installation printers(b.set.folder());
     QVERIFY(InstallPrintFiles(b.set.programFolder(), {QStringLiteral("vxp.dat"), QStringLiteral("pkmxF.vxp")}));
-    // 10 050 audited rows of S2 on one day, each key after the last.
+    // 10 050 audited rows of S2 on one day, each key after the last, in the
+    // form the audit writes ("S" + the date + a serial).
     const int n = 10050;
     b.db().execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
                                "INSERT INTO TB1 (F1, F2, F3, F6, SRT, S2, QC, YF, FK, QM) "
                                "SELECT printf('N%05d', i), ?, 'S2', '001', printf('%s%07d', ?, i), '调整', i - 1, 1, 0, i "
                                "FROM k"),
-                {n, SqlDate(Day.addDays(3)), SqlDate(Day.addDays(3)) + QStringLiteral("X")});
+                {n, SqlDate(Day.addDays(3)), PostingKeyPrefix(Day.addDays(3))});
     KuanMx w(b.app(), 10, QStringLiteral("应付账款明细"));
     w.resize(1000, 500);
     w.show();

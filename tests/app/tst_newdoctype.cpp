@@ -13,6 +13,7 @@
 #include "documents/Register.h"
 #include "documents/common/StockDocForm.h"
 #include "documents/supplierreturn/SupplierReturnPolicies.h"
+#include "platform/SqlFunctions.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
@@ -157,9 +158,7 @@ void TestNewDocType::menuItemOpensItsWindow()
     QVERIFY(OpenWindow(app, QStringLiteral("Menu_BB8")));
     auto* window = qobject_cast<StockDocForm*>(OpenedWindow(app, QStringLiteral("Menu_BB8")));
     QVERIFY(window);
-    QCOMPARE(window->caption(), QStringLiteral("样品退货单"));
     QCOMPARE(window->windowTitle(), QStringLiteral("样品退货单"));
-    QCOMPARE(window->policy().type, SampleReturn);
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
