@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -123,6 +124,20 @@ CupsServer::~CupsServer()
         QFile::remove(m_instanceConf);
 }
 
+namespace {
+
+// Whether a PDF file ends with its trailer ("%%EOF", perhaps followed by a line end).
+bool endsWithTrailer(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 5)
+        return false;
+    f.seek(std::max<qint64>(0, f.size() - 32));
+    return f.readAll().contains("%%EOF");
+}
+
+}  // namespace
+
 QString CupsServer::waitForPdf(int timeoutMs)
 {
     const QDir out(m_dir.path() + QStringLiteral("/pdf"));
@@ -130,10 +145,15 @@ QString CupsServer::waitForPdf(int timeoutMs)
         const QStringList files = out.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
         if (files.size() > m_taken) {
             const QString path = out.filePath(files[m_taken]);
-            // cups-pdf writes the file in place: wait until its size holds still.
+            // cups-pdf writes the file in place, and on a busy machine its
+            // writer can stall longer than any fixed pause: the file is whole
+            // once it ends with the PDF trailer and its size holds still.
             qint64 size = -1;
-            while (QFileInfo(path).size() != size) {
-                size = QFileInfo(path).size();
+            for (; waited <= timeoutMs; waited += 300) {
+                const qint64 now = QFileInfo(path).size();
+                if (now == size && endsWithTrailer(path))
+                    break;
+                size = now;
                 QThread::msleep(300);
             }
             ++m_taken;
