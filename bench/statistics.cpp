@@ -4,7 +4,8 @@
 // policy, in the same run, cold and warm, the sides alternating
 // (PairedTiming.h). The least work is the raw SQLite API: one statement that
 // starts from the headers of the member's kinds in the period (by their key
-// index) and reads only their lines, in the member's order, and the cells and
+// index) and reads only their lines, in the member's order (stocktaking: its
+// lines of the period by their key index, in key order), and the cells and
 // totals made straight from its columns, each figure formatted once. The
 // cells of both sides are compared; the bench fails when they differ.
 //
@@ -28,18 +29,10 @@ namespace {
 
 using Cells = std::vector<QString>;
 
-Cells flat(const StatTable& t)
+// What the window loads into its grid: the cells row by row, then the totals.
+Cells program(Database& db, const StatFilter& f)
 {
-    Cells c;
-    for (const QStringList& row : t.rows)
-        c.insert(c.end(), row.begin(), row.end());
-    c.insert(c.end(), t.totals.begin(), t.totals.end());
-    return c;
-}
-
-StatTable program(Database& db, const StatFilter& f)
-{
-    return StatCells(f.member, ListStatLines(db, f).lines, StatView());
+    return ListStatGrid(db, f, StatView()).cells;
 }
 
 // Columns of the least work's statement.
@@ -59,9 +52,12 @@ Cells least(Database& db, const StatFilter& f)
             "SELECT d.F1, d.F2, d.OD, d.F3, u.F2, d.F10, l.F1, g.F2, g.F5, g.F3, c.F2, g.F4, l.F9, l.SRT, d.LB,"
             " l.F6, l.F7, l.F8, l.C7, l.C8, l.Z5, l.F5"
             " FROM TB1 d JOIN TB11 l ON l.F0 = d.F1 LEFT JOIN TA1 u ON u.F1 = d.F3"
-            " LEFT JOIN TA4 g ON g.F1 = l.F1 LEFT JOIN TA3 c ON c.F1 = g.F3"
-            " WHERE d.SRT >= ?1 AND d.SRT < ?2 AND d.LB IN (?3, ?4) AND d.F6 <> '' AND +l.SRT >= ?1 AND +l.SRT < ?2") +
-        (c3 ? " ORDER BY l.SRT, l.rowid" : " ORDER BY d.SN, d.F1, l.Oid, l.rowid");
+            " LEFT JOIN TA4 g ON g.F1 = l.F1 LEFT JOIN TA3 c ON c.F1 = g.F3") +
+        // Stocktaking is listed in key order: its lines read by their key
+        // index need no sort, where its headers' lines would.
+        (c3 ? " WHERE l.SRT >= ?1 AND l.SRT < ?2 AND d.LB IN (?3, ?4) AND d.F6 <> '' ORDER BY l.SRT, l.rowid"
+            : " WHERE d.SRT >= ?1 AND d.SRT < ?2 AND d.LB IN (?3, ?4) AND d.F6 <> '' AND +l.SRT >= ?1 AND +l.SRT < ?2"
+              " ORDER BY d.SN, d.F1, l.Oid, l.rowid");
     RawStatement st(db, sql.constData());
     st.bindText(1, PostingKeyPrefix(f.from));
     st.bindText(2, PostingKeyPrefix(f.to.addDays(1)));
@@ -221,20 +217,16 @@ int main(int argc, char** argv)
         };
         PrintPairedHeader("statistics (seconds)");
         for (const Job& j : jobs) {
-            StatTable programTable, programKept;
-            Cells leastCells, leastKept;
+            Cells programCells, leastCells;
+            KeptCells programKept, leastKept;
             const PairedTimes t = TimePaired(
-                book, runs, [&](Database& db) { programTable = program(db, j.filter); },
+                book, runs, [&](Database& db) { programCells = program(db, j.filter); },
                 [&](Database& db) { leastCells = least(db, j.filter); },
                 [&] {
-                    if (!programTable.rows.empty())
-                        std::swap(programKept, programTable);
-                    if (!leastCells.empty())
-                        leastKept.swap(leastCells);
-                    programTable = StatTable();
-                    leastCells.clear();
+                    programKept.keep(programCells);
+                    leastKept.keep(leastCells);
                 });
-            PrintPaired(j.name, t, CheckSameCells(j.name, flat(programKept), leastKept));
+            PrintPaired(j.name, t, CheckSameCells(j.name, programKept, leastKept));
         }
         std::printf("(ratio = program / least work; cold: the first run on a fresh connection, warm: the best of "
                     "%d more on it; %d rounds, 9 of each for a job under 50 ms; the sides alternating)\n",
