@@ -37,27 +37,50 @@ Cells program(Database& db, const StatFilter& f)
 
 // Columns of the least work's statement.
 enum { cDocNo, cDate, cOrder, cUnit, cUnitName, cNote, cGoods, cName, cSpec, cCatCode, cCatName, cMeasure,
-       cRemark, cKey, cKind, cQty, cPrice, cAmount, cCostPrice, cCostAmount, cBook, cCounted };
+       cRemark, cKey, cKind, cQty, cPrice, cAmount, cCostPrice, cCostAmount, cBook, cCounted, cColumns };
+const char* const Columns[cColumns] = {"d.F1", "d.F2", "d.OD", "d.F3", "u.F2", "d.F10", "l.F1", "g.F2",
+                                       "g.F5", "g.F3", "c.F2", "g.F4", "l.F9", "l.SRT", "d.LB", "l.F6",
+                                       "l.F7", "l.F8", "l.C7", "l.C8", "l.Z5", "l.F5"};
+
+// The columns a member's cells are made of; the others are selected as NULL.
+std::vector<bool> columnsOf(StatMember m)
+{
+    std::vector<bool> read(cColumns, false);
+    for (int c : {cDocNo, cDate, cOrder, cNote, cGoods, cName, cSpec, cCatCode, cCatName, cMeasure, cKey, cQty})
+        read[size_t(c)] = true;
+    read[cUnitName] = m != StatMember::C3;
+    read[cRemark] = m != StatMember::MLLst;
+    switch (m) {
+    case StatMember::Lst: read[cPrice] = read[cAmount] = true; break;
+    case StatMember::DZLst: read[cUnit] = read[cKind] = read[cAmount] = true; break;
+    case StatMember::CBLst: read[cCostPrice] = read[cCostAmount] = true; break;
+    case StatMember::MLLst: read[cCostPrice] = read[cCostAmount] = read[cPrice] = read[cAmount] = true; break;
+    case StatMember::C3: read[cPrice] = read[cAmount] = read[cBook] = read[cCounted] = true; break;
+    }
+    return read;
+}
 
 // The member's lines read from its headers, the cells made as the window
 // shows them (no attribute column) and the totals row summed from the values
-// the cells show.
+// the cells show. The statement reads only the columns the cells are made of.
 Cells least(Database& db, const StatFilter& f)
 {
     SizeWalkCache(db);
     const bool c3 = f.member == StatMember::C3;
     const bool pair = f.member != StatMember::Lst && !c3;
-    const QByteArray sql =
-        QByteArrayLiteral(
-            "SELECT d.F1, d.F2, d.OD, d.F3, u.F2, d.F10, l.F1, g.F2, g.F5, g.F3, c.F2, g.F4, l.F9, l.SRT, d.LB,"
-            " l.F6, l.F7, l.F8, l.C7, l.C8, l.Z5, l.F5"
-            " FROM TB1 d JOIN TB11 l ON l.F0 = d.F1 LEFT JOIN TA1 u ON u.F1 = d.F3"
-            " LEFT JOIN TA4 g ON g.F1 = l.F1 LEFT JOIN TA3 c ON c.F1 = g.F3") +
-        // Stocktaking is listed in key order: its lines read by their key
-        // index need no sort, where its headers' lines would.
-        (c3 ? " WHERE l.SRT >= ?1 AND l.SRT < ?2 AND d.LB IN (?3, ?4) AND d.F6 <> '' ORDER BY l.SRT, l.rowid"
-            : " WHERE d.SRT >= ?1 AND d.SRT < ?2 AND d.LB IN (?3, ?4) AND d.F6 <> '' AND +l.SRT >= ?1 AND +l.SRT < ?2"
-              " ORDER BY d.SN, d.F1, l.Oid, l.rowid");
+    const std::vector<bool> read = columnsOf(f.member);
+    QByteArray sql("SELECT ");
+    for (int c = 0; c < cColumns; ++c)
+        sql += QByteArray(c ? ", " : "") + (read[size_t(c)] ? Columns[c] : "NULL");
+    sql += " FROM TB1 d JOIN TB11 l ON l.F0 = d.F1";
+    if (read[cUnitName])
+        sql += " LEFT JOIN TA1 u ON u.F1 = d.F3";
+    sql += " LEFT JOIN TA4 g ON g.F1 = l.F1 LEFT JOIN TA3 c ON c.F1 = g.F3";
+    // Stocktaking is listed in key order: its lines read by their key index
+    // need no sort, where its headers' lines would.
+    sql += c3 ? " WHERE l.SRT >= ?1 AND l.SRT < ?2 AND d.LB IN (?3, ?4) AND d.F6 <> '' ORDER BY l.SRT, l.rowid"
+              : " WHERE d.SRT >= ?1 AND d.SRT < ?2 AND d.LB IN (?3, ?4) AND d.F6 <> '' AND +l.SRT >= ?1 AND +l.SRT < ?2"
+                " ORDER BY d.SN, d.F1, l.Oid, l.rowid";
     RawStatement st(db, sql.constData());
     st.bindText(1, PostingKeyPrefix(f.from));
     st.bindText(2, PostingKeyPrefix(f.to.addDays(1)));

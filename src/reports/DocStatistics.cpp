@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "print/PlistPrint.h"
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -19,11 +20,17 @@ enum Col {
     cRemark, cAttr, cKey, cKind, cBack, cFore, cFigures
 };
 
-const char* const SelectColumns =
-    "SELECT d.F1, d.F2, d.OD, d.F3, u.F2, d.F10, l.F1, g.F2, g.F5, g.F3, c.F2, g.F4, l.F9, l.HPSX, l.SRT, d.LB,"
-    " l.BColor, l.FColor";
-const char* const Lookups =
-    " LEFT JOIN TA1 u ON u.F1 = d.F3 LEFT JOIN TA4 g ON g.F1 = l.F1 LEFT JOIN TA3 c ON c.F1 = g.F3";
+const char* const Columns[cFigures] = {"d.F1", "d.F2",  "d.OD",   "d.F3", "u.F2", "d.F10", "l.F1",
+                                      "g.F2", "g.F5",  "g.F3",   "c.F2", "g.F4", "l.F9",  "l.HPSX",
+                                      "l.SRT", "d.LB", "l.BColor", "l.FColor"};
+// Which of those a run reads; the others are selected as NULL, so neither
+// the sort nor the rows carry them, and a lookup nothing reads is left out.
+using ColumnSet = std::array<bool, cFigures>;
+constexpr ColumnSet EveryColumn = [] {
+    ColumnSet all{};
+    all.fill(true);
+    return all;
+}();
 // The lines of the period in key order, by the TB11(SRT) index: the order
 // stocktaking is listed in, read without sorting.
 const char* const FromLines = " FROM TB11 l JOIN TB1 d ON d.F1 = l.F0";
@@ -66,18 +73,25 @@ void addPattern(QString& sql, QVariantList& params, const char* column, const QS
     params << LikePattern(t);
 }
 
-QString statement(const StatFilter& f, const StatStatement& parts, QVariantList& params)
+QString statement(const StatFilter& f, const StatStatement& parts, const ColumnSet& read, QVariantList& params)
 {
     const QString from = PostingKeyPrefix(f.from), after = PostingKeyPrefix(f.to.addDays(1));
-    QString sql = QLatin1String(SelectColumns);
+    QString sql = QStringLiteral("SELECT ");
+    for (int c = 0; c < cFigures; ++c)
+        sql += QLatin1String(c ? ", " : "") + QLatin1String(read[size_t(c)] ? Columns[c] : "NULL");
     for (const Figures& fig : figuresOf(parts))
         sql += QStringLiteral(", l.%1").arg(QLatin1String(fig.figure->column));
+    QString lookups;
+    if (read[cUnitName])
+        lookups += QStringLiteral(" LEFT JOIN TA1 u ON u.F1 = d.F3");
+    lookups += QStringLiteral(" LEFT JOIN TA4 g ON g.F1 = l.F1");
+    if (read[cCatName])
+        lookups += QStringLiteral(" LEFT JOIN TA3 c ON c.F1 = g.F3");
     if (parts.kinds == StatKinds::Stocktaking) {
-        sql += QLatin1String(FromLines) + QLatin1String(Lookups) +
-               QStringLiteral(" WHERE l.SRT >= ? AND l.SRT < ? AND d.F6 <> ''");
+        sql += QLatin1String(FromLines) + lookups + QStringLiteral(" WHERE l.SRT >= ? AND l.SRT < ? AND d.F6 <> ''");
         params << from << after;
     } else {
-        sql += QLatin1String(FromHeaders) + QLatin1String(Lookups) +
+        sql += QLatin1String(FromHeaders) + lookups +
                QStringLiteral(" WHERE d.SRT >= ? AND d.SRT < ? AND d.F6 <> '' AND +l.SRT >= ? AND +l.SRT < ?");
         params << from << after << from << after;
     }
@@ -207,6 +221,20 @@ public:
 
     int columns() const { return int(m_text.size()); }
 
+    // The statement columns the cells are made of, with the kind (deliveries
+    // and returns) and the row colours.
+    ColumnSet reads() const
+    {
+        ColumnSet read{};
+        for (int c : m_text)
+            if (c >= 0)
+                read[size_t(c)] = true;
+        read[cMeasure] = read[cMeasure] || m_withUnit;
+        read[cKind] = true;
+        read[cBack] = read[cFore] = true;
+        return read;
+    }
+
     // Appends the line's cells to `out`: its texts through `text` (a
     // statement column's text), its figures from `l`.
     template <class Text>
@@ -282,13 +310,13 @@ private:
 };
 
 // The statement of a run, bound; none for a period that is no period.
-std::unique_ptr<Statement> openRun(Database& db, const StatFilter& f)
+std::unique_ptr<Statement> openRun(Database& db, const StatFilter& f, const ColumnSet& read)
 {
     if (!f.from.isValid() || !f.to.isValid() || f.from > f.to)
         return nullptr;
     SizeWalkCache(db);
     QVariantList params;
-    auto st = std::make_unique<Statement>(db, statement(f, StatMemberOf(f.member).statement, params));
+    auto st = std::make_unique<Statement>(db, statement(f, StatMemberOf(f.member).statement, read, params));
     st->bindAll(params);
     return st;
 }
@@ -299,7 +327,7 @@ StatResult ListStatLines(Database& db, const StatFilter& f, const StatKeepGoing&
 {
     StatResult result;
     const std::vector<Figures> figures = figuresOf(StatMemberOf(f.member).statement);
-    const std::unique_ptr<Statement> st = openRun(db, f);
+    const std::unique_ptr<Statement> st = openRun(db, f, EveryColumn);
     if (!st)
         return result;
     const double s = StatSignOf(f.member, f.kind);
@@ -338,10 +366,10 @@ StatGrid ListStatGrid(Database& db, const StatFilter& f, const StatView& view, c
     StatGrid grid;
     const StatMemberRow& row = StatMemberOf(f.member);
     const std::vector<Figures> figures = figuresOf(row.statement);
-    const std::unique_ptr<Statement> st = openRun(db, f);
+    CellWriter writer(row, view);
+    const std::unique_ptr<Statement> st = openRun(db, f, writer.reads());
     if (!st)
         return grid;
-    CellWriter writer(row, view);
     const double s = StatSignOf(f.member, f.kind);
     const auto text = [&st](Col col) { return st->text(col); };
     StatLine l;  // its figures only: the texts go from the statement into the cells
