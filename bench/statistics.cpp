@@ -7,7 +7,10 @@
 // index) and reads only their lines, in the member's order (stocktaking: its
 // lines of the period by their key index, in key order), and the cells and
 // totals made straight from its columns, each figure formatted once. The
-// cells of both sides are compared; the bench fails when they differ.
+// cells of both sides are compared; the bench fails when they differ. Freed
+// memory stays in the process (KeepFreedMemory): a list of a year is a few
+// hundred MB of cells, and otherwise either side pays by turns for the kernel
+// handing the pages out again.
 //
 //   bench_statistics [lines [goods [runs]]]   default 100 000 lines, 2 000 goods;
 //                                              1000000 for the large book
@@ -198,6 +201,7 @@ Cells least(Database& db, const StatFilter& f)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    KeepFreedMemory();
     BookSpec defaults;
     defaults.lines = 100000;
     defaults.goods = 2000;
