@@ -113,6 +113,17 @@ RecordForm::RecordForm(App& app, int rightGroup, QWidget* parent)
 
 RecordForm::~RecordForm() = default;
 
+QSize RecordForm::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    // The menu bar's own hint is the width of all its shown commands in one row.
+    if (const QMenuBar* menus = findChild<QMenuBar*>(QStringLiteral("MenuBar"), Qt::FindDirectChildrenOnly)) {
+        const QMargins m = layout()->contentsMargins();
+        hint.setWidth(qMax(hint.width(), menus->sizeHint().width() + m.left() + m.right()));
+    }
+    return hint;
+}
+
 QAction* RecordForm::action(const char* name, const char* caption)
 {
     auto* a = new QAction(QString::fromUtf8(caption), this);
