@@ -110,6 +110,17 @@ StatisticsReportForm* open(FreshAccountSet& set, const QString& item)
     return w;
 }
 
+// The window of `item`, run over May 2024, with its default template
+// installed; the print command named `print`, or null.
+QAction* openForPrint(FreshAccountSet& set, const QString& item, const QString& templateFile, const QString& print,
+                      StatisticsReportForm*& w)
+{
+    if (!InstallPrintFiles(set.programFolder(), {QStringLiteral("vxp.dat"), templateFile}))
+        return nullptr;
+    w = open(set, item);
+    return w ? w->findChild<QAction*>(print) : nullptr;
+}
+
 // Closes the window as "返回" does and lets it go.
 void closeWindow(QWidget* w)
 {
@@ -505,10 +516,8 @@ void TestStatisticsWindows::printsThroughTheMenus()
     if (item == QLatin1String("Menu_Eml"))
         nameSales(set);
     FakePrinters::Installation printers(set.folder());
-    QVERIFY(InstallPrintFiles(set.programFolder(), {QStringLiteral("vxp.dat"), templateFile}));
-    StatisticsReportForm* w = open(set, item);
-    QVERIFY(w);
-    QAction* action = w->findChild<QAction*>(print);
+    StatisticsReportForm* w = nullptr;
+    QAction* action = openForPrint(set, item, templateFile, print, w);
     QVERIFY(action);
     const StagedPrint p = CapturePrint(set, [action] { action->trigger(); });
     QVERIFY(p.shown);
@@ -580,10 +589,8 @@ void TestStatisticsWindows::printedAsTheWindowHeadsIt()
         nameSales(set);
     set.db().execute(QStringLiteral("UPDATE TA1 SET F2 = '南方电子有限公司' WHERE F1 = 'B001'"));
     FakePrinters::Installation printers(set.folder());
-    QVERIFY(InstallPrintFiles(set.programFolder(), {QStringLiteral("vxp.dat"), templateFile}));
-    StatisticsReportForm* w = open(set, item);
-    QVERIFY(w);
-    QAction* action = w->findChild<QAction*>(print);
+    StatisticsReportForm* w = nullptr;
+    QAction* action = openForPrint(set, item, templateFile, print, w);
     QVERIFY(action);
     bool shown = false;
     WhenModal([&](QWidget* m) {
