@@ -42,6 +42,7 @@ private Q_SLOTS:
     void sortItemsOrderTheList_data();
     void sortItemsOrderTheList();
     void closingWithAnUnsavedEntryAsks();
+    void cancelledAddLeavesABlankRowForTheNext();
     void menuItemsOpenTheirSide_data();
     void menuItemsOpenTheirSide();
     void commandMessagesStandOverTheirWindow_data();
@@ -115,7 +116,7 @@ void TestVoucherWindows::addEditDeleteThroughTheWindow()
     Books b;
     auto w = openWindow(b.set.app(), DocKind(kind));
     QCOMPARE(w->property("LB").toInt(), kind);
-    QCOMPARE(w->RecordTotal, 0);
+    QCOMPARE(w->ListCount, 0);
     QCOMPARE(w->GD->rows(), 2);
 
     // A voucher added to an empty list.
@@ -133,7 +134,7 @@ void TestVoucherWindows::addEditDeleteThroughTheWindow()
     field(*w, 8)->setText(QStringLiteral("一月账"));
     trigger(*w, "Menu_save");
     QCOMPARE(w->Edstu, 0);
-    QCOMPARE(w->RecordTotal, 1);
+    QCOMPARE(w->ListCount, 1);
     QCOMPARE(w->TabS->currentIndex(), 0);
     QCOMPARE(w->GD->textMatrix(1, 0), number);
     QVERIFY(w->GD->textMatrix(1, 2).startsWith(unit + QLatin1Char('.')));
@@ -148,7 +149,7 @@ void TestVoucherWindows::addEditDeleteThroughTheWindow()
     field(*w, 5)->setText(QStringLiteral("30"));
     trigger(*w, "Menu_save");
     QCOMPARE(w->Edstu, 0);
-    QCOMPARE(w->RecordTotal, 1);
+    QCOMPARE(w->ListCount, 1);
     QCOMPARE(w->GD->textMatrix(1, 5), QStringLiteral("30.00"));  // shown in the amount format
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 1);
     const double opening = unit == QLatin1String("S1") ? 100 : 50;
@@ -161,7 +162,7 @@ void TestVoucherWindows::addEditDeleteThroughTheWindow()
     b.messages.expect(QStringLiteral("真的要删除[") + number, MB::Yes);
     trigger(*w, "Menu_del");
     QCOMPARE(b.messages.pending(), 0);
-    QCOMPARE(w->RecordTotal, 0);
+    QCOMPARE(w->ListCount, 0);
     QCOMPARE(w->GD->rows(), 2);
     QCOMPARE(w->GD->textMatrix(1, 0), QString());
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
@@ -228,7 +229,7 @@ void TestVoucherWindows::editOfAVoucherChangedElsewhereIsRefused()
     Books b;
     AddVoucher(b.set.app(), DocKind::Receipt, QStringLiteral("SK1"), QDate::currentDate(), QStringLiteral("C1"), 8);
     auto w = openWindow(b.set.app(), DocKind::Receipt);
-    QCOMPARE(w->RecordTotal, 1);
+    QCOMPARE(w->ListCount, 1);
     trigger(*w, "Menu_edit");
     field(*w, 5)->setText(QStringLiteral("9"));
     // Another workstation changes the receipt meanwhile.
@@ -376,8 +377,8 @@ void TestVoucherWindows::sortItemsOrderTheList()
     }
     const QList<QList<int>> orders{{1, 2, 3}, {3, 1, 2}, {2, 3, 1}, {2, 1, 3}, {1, 3, 2}, {3, 2, 1}, {1, 2, 3}};
     auto w = openWindow(b.set.app(), DocKind(kind));
-    w->LoadVoucherList(VoucherListHead(VoucherSideOf(DocKind(kind))));
-    QCOMPARE(w->RecordTotal, 3);
+    w->FillList(VoucherListHead(VoucherSideOf(DocKind(kind))));
+    QCOMPARE(w->ListCount, 3);
     for (int item = 0; item < 7; ++item) {
         QAction* a = w->findChild<QAction*>(QStringLiteral("Menu_sortBy%1").arg(item));
         QCOMPARE(a->text(), captions[item]);
@@ -412,6 +413,50 @@ void TestVoucherWindows::closingWithAnUnsavedEntryAsks()
     QVERIFY(!w->isVisible());
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
+}
+
+void TestVoucherWindows::cancelledAddLeavesABlankRowForTheNext()
+{
+    Books b;
+    AddVoucher(b.set.app(), DocKind::AddedPayable, QStringLiteral("YF1"), QDate::currentDate(), QStringLiteral("S1"), 4);
+    auto w = openWindow(b.set.app(), DocKind::AddedPayable);
+    QCOMPARE(w->ListCount, 1);
+    trigger(*w, "Menu_Add");
+    QCOMPARE(w->GD->rows(), 3);
+    QCOMPARE(w->CurrentRow, 2);
+    trigger(*w, "Menu_cancel");
+    QCOMPARE(w->TabS->currentIndex(), 0);
+    // The blank row is no voucher: nothing to edit, nothing to delete.
+    QCOMPARE(w->GD->rows(), 3);
+    QCOMPARE(w->GD->textMatrix(2, 0), QString());
+    w->TabS->setCurrentIndex(1);
+    b.messages.expect(QStringLiteral("请选择要修改的行！"));
+    trigger(*w, "Menu_edit");
+    QCOMPARE(b.messages.pending(), 0);
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(w->TabS->currentIndex(), 0);
+    b.messages.expect(QStringLiteral("无数据可删除！"));
+    trigger(*w, "Menu_del");
+    QCOMPARE(b.messages.pending(), 0);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 1);
+    // The next add takes the blank row instead of appending another.
+    trigger(*w, "Menu_Add");
+    QCOMPARE(w->GD->rows(), 3);
+    field(*w, 2)->setText(QStringLiteral("S1"));
+    field(*w, 5)->setText(QStringLiteral("6"));
+    trigger(*w, "Menu_save");
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(w->ListCount, 2);
+    QCOMPARE(w->GD->rows(), 3);
+    QCOMPARE(w->GD->textMatrix(2, 5), QStringLiteral("6.00"));
+    // The saved row carries what the next edit checks: editing it at once is no stale edit.
+    trigger(*w, "Menu_edit");
+    QCOMPARE(field(*w, 5)->text(), QStringLiteral("6"));
+    field(*w, 5)->setText(QStringLiteral("7"));
+    trigger(*w, "Menu_save");
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT YF FROM TB1 WHERE F1 = ?"), {w->GD->textMatrix(2, 0)}).toDouble(),
+             7.0);
 }
 
 void TestVoucherWindows::menuItemsOpenTheirSide_data()
