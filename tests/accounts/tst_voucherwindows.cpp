@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -43,6 +45,9 @@ private Q_SLOTS:
     void sortItemsOrderTheList();
     void closingWithAnUnsavedEntryAsks();
     void cancelledAddLeavesABlankRowForTheNext();
+    void commandsAskTheSidesDigit_data();
+    void commandsAskTheSidesDigit();
+    void exportLeavesTheHiddenColumnsOut();
     void menuItemsOpenTheirSide_data();
     void menuItemsOpenTheirSide();
     void commandMessagesStandOverTheirWindow_data();
@@ -457,6 +462,95 @@ void TestVoucherWindows::cancelledAddLeavesABlankRowForTheNext()
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT YF FROM TB1 WHERE F1 = ?"), {w->GD->textMatrix(2, 0)}).toDouble(),
              7.0);
+}
+
+void TestVoucherWindows::commandsAskTheSidesDigit_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("word");  // the operator's accounts word
+    QTest::addColumn<bool>("changes");  // add, edit and delete granted
+    QTest::addColumn<bool>("exports");
+    QTest::newRow("payment, item 1") << code(DocKind::Payment) << 11 << true << false;
+    QTest::newRow("receipt, item 1") << code(DocKind::Receipt) << 11 << false << false;
+    QTest::newRow("added receivable, items 2 and 3") << code(DocKind::AddedReceivable) << 1101 << true << true;
+    QTest::newRow("added payable, item 3") << code(DocKind::AddedPayable) << 1001 << false << true;
+}
+
+void TestVoucherWindows::commandsAskTheSidesDigit()
+{
+    QFETCH(int, kind);
+    QFETCH(int, word);
+    QFETCH(bool, changes);
+    QFETCH(bool, exports);
+    Books b;
+    const bool suppliers = kind == code(DocKind::Payment) || kind == code(DocKind::AddedPayable);
+    AddVoucher(b.set.app(), DocKind(kind), QStringLiteral("V1"), QDate::currentDate(),
+               suppliers ? QStringLiteral("S1") : QStringLiteral("C1"), 5);
+    b.db().execute(QStringLiteral("INSERT INTO TE1 (F1, F2, F3, F61, F62, F63, F64, F65, F66, F67, F68) "
+                                  "VALUES ('002', '张三', '', 1, 1, 1, 1, 1, 1, ?, 1)"),
+                   {word});
+    b.set.loginAs(QStringLiteral("002"));
+    auto w = openWindow(b.set.app(), DocKind(kind));
+    QCOMPARE(w->ListCount, 1);
+    // Edit first: a cancelled add leaves the current row on its blank row.
+    for (const char* command : {"Menu_edit", "Menu_Add"}) {
+        if (!changes)
+            b.messages.expect(NoRightsText);
+        trigger(*w, command);
+        QCOMPARE(b.messages.pending(), 0);
+        QCOMPARE(w->Edstu, changes ? (command == QLatin1String("Menu_Add") ? 1 : 2) : 0);
+        if (changes)
+            trigger(*w, "Menu_cancel");
+    }
+    w->GD->setCurrent(1, 0);
+    b.messages.expect(changes ? QStringLiteral("真的要删除[V1]吗？") : NoRightsText, MB::No);
+    trigger(*w, "Menu_del");
+    QCOMPARE(b.messages.pending(), 0);
+    // Export asks the print digit: granted, the export window opens.
+    bool opened = false;
+    if (exports)
+        WhenModal([&opened](QWidget* dialog) {
+            opened = true;
+            dialog->close();
+        });
+    else
+        b.messages.expect(NoRightsText);
+    trigger(*w, "Menu_TE");
+    QCOMPARE(b.messages.pending(), 0);
+    QCOMPARE(opened, exports);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 1);
+}
+
+void TestVoucherWindows::exportLeavesTheHiddenColumnsOut()
+{
+    Books b;
+    AddVoucher(b.set.app(), DocKind::Receipt, QStringLiteral("SK1"), QDate::currentDate(), QStringLiteral("C1"), 12.125);
+    auto w = openWindow(b.set.app(), DocKind::Receipt);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("receipts.csv"));
+    WhenModal([&](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("Txt"));
+        auto* type = dialog->findChild<QComboBox*>(QStringLiteral("CmbLX"));
+        auto* go = dialog->findChild<QPushButton*>(QStringLiteral("Cmd0"));
+        QVERIFY2(name && type && go, "export window controls");
+        type->setCurrentIndex(1);
+        name->setText(file);
+        b.messages.allowAny();
+        go->click();
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    trigger(*w, "Menu_TE");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"));
+    QVERIFY2(lines.size() >= 2, qPrintable(lines.join(QLatin1Char('|'))));
+    // The shown columns only: neither the version a save checks nor the stored amount.
+    QCOMPARE(lines[0].split(QLatin1Char(',')).size(), 8);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("凭证号,收款日期,客户,收款金额")), qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("SK1,")), qPrintable(lines[1]));
+    QVERIFY2(!lines[1].contains(QLatin1Char('|')), qPrintable(lines[1]));
+    QVERIFY2(!lines[1].contains(QStringLiteral("12.125")), qPrintable(lines[1]));
 }
 
 void TestVoucherWindows::menuItemsOpenTheirSide_data()
