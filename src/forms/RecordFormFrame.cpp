@@ -227,6 +227,20 @@ void RecordForm::FillList(const QString& statement)
         showListTab();
 }
 
+bool RecordForm::hasCurrentRecord() const
+{
+    return ListCount > 0 && CurrentRow >= 1 && CurrentRow < GD->rows()
+           && !GD->textMatrix(CurrentRow, 0).trimmed().isEmpty();
+}
+
+void RecordForm::showListTab()
+{
+    if (TabS->currentIndex() == 0)
+        TabS_Click(0);
+    else
+        TabS->setCurrentIndex(0);
+}
+
 int RecordForm::openBlankListRow()
 {
     const QSignalBlocker block(GD);
