@@ -62,6 +62,16 @@ QLineEdit* box(QWidget* w, const char* name)
     return b;
 }
 
+// Types `typed` into the line cell (row, col) through the cell editor and commits it.
+void typeInto(LineEditor& lines, int row, int col, const QString& typed)
+{
+    lines.GdMx()->setCurrent(row, col);
+    lines.GdMx_Click();
+    QVERIFY(!lines.TxtEnter()->isHidden());
+    lines.TxtEnter()->setText(typed);
+    lines.TxtEnter_LostFocus();
+}
+
 int count(const Database& db, const QString& sql)
 {
     return db.scalar(sql).toInt();
@@ -113,16 +123,9 @@ void TestNumberRoads::oneAnswerOnEveryRoad()
     QVERIFY(countWindow);
     trigger(countWindow, "Menu_Add");
     LineEditor& lines = countWindow->lines();
-    const auto typeInto = [&](int row, int col, const QString& typed) {
-        lines.GdMx()->setCurrent(row, col);
-        lines.GdMx_Click();
-        QVERIFY(!lines.TxtEnter()->isHidden());
-        lines.TxtEnter()->setText(typed);
-        lines.TxtEnter_LostFocus();
-    };
-    typeInto(1, 0, QStringLiteral("G1"));
+    typeInto(lines, 1, 0, QStringLiteral("G1"));
     refusedWith(countAnswer);
-    typeInto(1, 4, text);
+    typeInto(lines, 1, 4, text);
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(lines.GdMx()->textMatrix(1, 4).isEmpty(), !countAnswer.isEmpty());
 
@@ -273,15 +276,8 @@ void TestNumberRoads::signOfAFigureTypedOrImported()
     Grid* gd = lines.GdMx();
     const LineImportLayout layout = delivery ? LineImportLayout::outbound() : LineImportLayout::standard();
     const int col = field == LQty ? layout.qty : field == LPrice ? layout.price : layout.amount;
-    const auto typeInto = [&](int row, int c, const QString& typed) {
-        gd->setCurrent(row, c);
-        lines.GdMx_Click();
-        QVERIFY(!lines.TxtEnter()->isHidden());
-        lines.TxtEnter()->setText(typed);
-        lines.TxtEnter_LostFocus();
-    };
-    typeInto(1, 0, QStringLiteral("G1"));
-    typeInto(1, col, QStringLiteral("-5"));
+    typeInto(lines, 1, 0, QStringLiteral("G1"));
+    typeInto(lines, 1, col, QStringLiteral("-5"));
 
     gd->setCurrent(2, 0);
     lines.GdMx_Click();
