@@ -104,8 +104,8 @@ struct StatTable {
 StatTable StatCells(StatMember member, const std::vector<StatLine>& lines, const StatView& view);
 
 // A run made straight into the grid's cells, row by row without a line
-// record: what the window shows. The same cells and totals as StatCells of
-// ListStatLines.
+// record: what the window shows. Its statement reads only the columns the
+// cells are made of. The same cells and totals as StatCells of ListStatLines.
 struct StatRowColours {
     int row;  // data row, from 0
     qint64 back, fore;
