@@ -163,13 +163,10 @@ QString StockShortageText(const App& app, const StockShortage& shortage);
 
 // The header total of a document of every kind: its line amounts as its window shows
 // them, each in the amount pattern, added up and put in the pattern. The save stores it
-// with the type's header sign (TB1.F9) and every re-total after posting follows it.
+// with the type's header sign (TB1.F9) and every re-total after posting follows it: the
+// walks re-total every document valued at cost (a department issue or return) whose line
+// amounts they changed.
 double DocumentTotal(const std::vector<double>& shownAmounts, const QString& amountFormat);
-
-// Sets the stored total TB1.F9 of a document from its stored line amounts by the one rule
-// of DocumentTotal, the type's signs undone and put back. The walks call it for every
-// document valued at cost (a department issue or return) whose line amounts they changed.
-void RetotalDocument(Database& db, const QString& amountFormat, const QString& number);
 
 // Material cost of a product: its parts' usage times their moving-average cost; 0 without parts.
 double BomCostSum(const Database& db, const QString& goods);
@@ -189,18 +186,44 @@ struct BalanceMove {
     double fk = 0;
 };
 
+// A stock document as posting needs it. Its caller reads it once, inside the transaction
+// the posting joins (the document service with the rest of the document), and hands it on.
+struct PostingLine {
+    qint64 rowid = 0;
+    int lineNo = 0;  // Oid
+    QString goods;   // F1
+    QString batch;   // HPSX
+    QString key;     // SRT as stored ("" = not posted)
+};
+struct PostingDocument {
+    QString number;  // F1
+    QDate date;      // F2 (invalid when the stored text is no date)
+    QString unit;    // F3
+    QString auditor; // F6
+    QString key;     // SRT
+    std::vector<PostingLine> lines;  // in line-number order
+};
+// The stored document of the number; nullopt when no header has it.
+std::optional<PostingDocument> ReadPostingDocument(const Database& db, const QString& docNo);
+
 // Posts an unaudited stock document: key, auditor and time stamp on the header, auditor and
 // line key on every line, the unit's balance chain, and the walks of every goods (and goods
 // and attribute value) of its lines, started with the out price of `outPrice`. One
-// transaction. Answers the posting key. Throws DbError when the document is missing or
-// already audited, or when a walk fails.
+// transaction. Answers the posting key. Throws DbError when the document is already
+// audited, when a line number is out of 1-999, or when a walk fails.
+QString PostDocument(Database& db, const PostingRules& rules, const PostingDocument& doc, const QString& auditor,
+                     const BalanceMove& move, OutPriceRule outPrice);
+// The same for the document read by its number; also throws when it is missing.
 QString PostDocument(Database& db, const PostingRules& rules, const QString& docNo, const QString& auditor,
                      const BalanceMove& move, OutPriceRule outPrice);
 
 // Takes an audited stock document back: clears its keys and auditor, re-chains its unit
 // without it and re-walks its goods from where its lines stood, started with the out price
-// of `outPrice`. One transaction. Throws DbError when the document is missing or not audited.
+// of `outPrice`. One transaction. Throws DbError when the document is not audited.
 // With `keepLineAuditor` the lines keep their auditor mark SH (their empty key alone says
 // they are no longer posted).
+void UnpostDocument(Database& db, const PostingRules& rules, const PostingDocument& doc, OutPriceRule outPrice,
+                    bool keepLineAuditor = false);
+// The same for the document read by its number; also throws when it is missing.
 void UnpostDocument(Database& db, const PostingRules& rules, const QString& docNo, OutPriceRule outPrice,
                     bool keepLineAuditor = false);

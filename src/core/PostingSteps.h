@@ -252,8 +252,9 @@ private:
 QString storeGoodsFigures(Statement& store, const QString& goods, const CostWalk& walk);
 inline const QString StoreGoodsSql = QStringLiteral("UPDATE TA4 SET F7 = ?, F8 = ?, Fje = ? WHERE F1 = ?");
 
-// Sets a document's stored total TB1.F9 from its line amounts (RetotalDocument), with
-// its statements prepared once for many documents.
+// Sets a document's stored total TB1.F9 from its stored line amounts by the rule of
+// DocumentTotal, the type's signs undone and put back; its statements prepared once for
+// many documents.
 class DocumentTotaler {
 public:
     DocumentTotaler(Database& db, const QString& amountFormat);

@@ -71,7 +71,7 @@ StockDocPolicy DepartmentIssuePolicy()
     p.useCostPrices();
     p.pricing.listShowsAmount = false;
     p.audit.afterAudit = [](App& app, const StockDoc& doc) {
-        RevalueIssueAtCost(app.CurrentDatabase, app.AmountFormat, doc.head.number);
+        RevalueIssueAtCost(app.CurrentDatabase, doc.head.number);
     };
     UseOutboundPrint(p.print, true);
     return p;
