@@ -51,6 +51,9 @@ public:
     {
     }
 
+    // The lines of the document being posted keep their amounts in `held` (CostedTotals::hold).
+    void hold(HeldAmounts* held) { m_totals.hold(held); }
+
     // Walks `goods` from `fromSRT`. At a line whose key is in `restartKeys` the
     // figures are taken afresh from the line before, as a walk starting there would.
     QString walk(const QString& goods, double& qty, double& price, double& amount, const QString& fromSRT,
@@ -209,9 +212,10 @@ PostingDocument documentOf(const Database& db, const QString& docNo)
 
 // Walks every goods and attribute value of the lines once, from its first line
 // key. With `restartAtLines` the goods' figures restart at each of its lines as
-// the per-line posting cycle would restart them.
+// the per-line posting cycle would restart them. The amounts of the lines of a document
+// being posted change in `held` instead of re-totalling it from a read of its lines.
 void walkDocumentGoods(Database& db, const PostingRules& rules, const std::vector<DocLine>& lines,
-                       bool restartAtLines, OutPriceRule outPrice)
+                       bool restartAtLines, OutPriceRule outPrice, HeldAmounts* held = nullptr)
 {
     struct Goods {
         QString code;
@@ -256,6 +260,7 @@ void walkDocumentGoods(Database& db, const PostingRules& rules, const std::vecto
             reposter.walk(b.goods, b.batch, b.firstKey);
     }
     GoodsRecoster recoster(db, rules, outPrice);
+    recoster.hold(held);
     FiguresBefore before(db);
     const QSet<QString> none;
     for (const Goods& g : goods) {
@@ -453,6 +458,24 @@ double DocumentTotal(const std::vector<double>& shownAmounts, const QString& amo
     return RoundToPattern(total, amountFormat);
 }
 
+double StoredDocumentTotal(const std::vector<double>& storedAmounts, StoredSigns signs, const QString& amountFormat)
+{
+    std::vector<double> shown;
+    shown.reserve(storedAmounts.size());
+    for (double a : storedAmounts)
+        shown.push_back(signs.line * a);
+    return plain(signs.header * DocumentTotal(shown, amountFormat));
+}
+
+void RetotalDocument(Database& db, const QString& amountFormat, const QString& number)
+{
+    const RecordSet head = db.query(QStringLiteral("SELECT LB, V1 FROM TB1 WHERE F1 = ? LIMIT 1"), {number});
+    if (head.isEmpty())
+        return;
+    const bool department = !head.value(0, 1).isNull() && head.value(0, 1).toInt() == 0;
+    DocumentTotaler(db, amountFormat).retotal(number, StoredSignsOf(DocKind(head.value(0, 0).toInt()), department));
+}
+
 OutPriceRule OutPriceRuleOf(DocKind kind)
 {
     return kind == DocKind::Outbound || kind == DocKind::StockReturn ? OutPriceRule::LastOutLine : OutPriceRule::Zero;
@@ -460,7 +483,8 @@ OutPriceRule OutPriceRuleOf(DocKind kind)
 
 std::optional<PostingDocument> ReadPostingDocument(const Database& db, const QString& docNo)
 {
-    const RecordSet head = db.query(QStringLiteral("SELECT F1, F2, F3, F6, SRT FROM TB1 WHERE F1 = ? LIMIT 1"), {docNo});
+    const RecordSet head =
+        db.query(QStringLiteral("SELECT F1, F2, F3, F6, SRT, LB, V1, F9 FROM TB1 WHERE F1 = ? LIMIT 1"), {docNo});
     if (head.isEmpty())
         return std::nullopt;
     PostingDocument doc;
@@ -469,18 +493,20 @@ std::optional<PostingDocument> ReadPostingDocument(const Database& db, const QSt
     doc.unit = head.text(0, 2);
     doc.auditor = head.text(0, 3);
     doc.key = head.text(0, 4);
-    const RecordSet rs = db.query(QStringLiteral("SELECT rowid, Oid, F1, HPSX, SRT FROM TB11 WHERE F0 = ? "
+    doc.signs = StoredSignsOf(DocKind(head.value(0, 5).toInt()), !head.value(0, 6).isNull() && head.value(0, 6).toInt() == 0);
+    doc.total = numberOf(head.value(0, 7));
+    const RecordSet rs = db.query(QStringLiteral("SELECT rowid, Oid, F1, HPSX, SRT, F8 FROM TB11 WHERE F0 = ? "
                                                  "ORDER BY Oid, rowid"),
                                   {doc.number});
     doc.lines.reserve(size_t(rs.rowCount()));
     for (int r = 0; r < rs.rowCount(); ++r)
         doc.lines.push_back({rs.value(r, 0).toLongLong(), rs.value(r, 1).toInt(), rs.text(r, 2), rs.text(r, 3),
-                             rs.text(r, 4)});
+                             rs.text(r, 4), numberOf(rs.value(r, 5))});
     return doc;
 }
 
-QString PostDocument(Database& db, const PostingRules& rules, const PostingDocument& doc, const QString& auditor,
-                     const BalanceMove& move, OutPriceRule outPrice)
+PostedDocument PostDocument(Database& db, const PostingRules& rules, const PostingDocument& doc,
+                            const QString& auditor, const BalanceMove& move, OutPriceRule outPrice)
 {
     // The write lock is taken here (or by the caller, who read the document under it),
     // before the serial search, and held to the end. Joining the caller's transaction
@@ -505,18 +531,24 @@ QString PostDocument(Database& db, const PostingRules& rules, const PostingDocum
             stamp.exec();
         }
     }
-    walkDocumentGoods(db, rules, lines, true, outPrice);
+    HeldAmounts held(doc);
+    walkDocumentGoods(db, rules, lines, true, outPrice, &held);
+    PostedDocument posted{key, doc.total};
+    if (doc.retotal || held.changed()) {
+        posted.total = StoredDocumentTotal(held.amounts(), doc.signs, rules.amountFormat);
+        db.execute(QStringLiteral("UPDATE TB1 SET F9 = ? WHERE F1 = ?"), {posted.total, doc.number});
+    }
     tx.commit();
-    return key;
+    return posted;
 }
 
 QString PostDocument(Database& db, const PostingRules& rules, const QString& docNo, const QString& auditor,
                      const BalanceMove& move, OutPriceRule outPrice)
 {
     JoinedTransaction tx(db);
-    const QString key = PostDocument(db, rules, documentOf(db, docNo), auditor, move, outPrice);
+    const PostedDocument posted = PostDocument(db, rules, documentOf(db, docNo), auditor, move, outPrice);
     tx.commit();
-    return key;
+    return posted.key;
 }
 
 void UnpostDocument(Database& db, const PostingRules& rules, const PostingDocument& doc, OutPriceRule outPrice,

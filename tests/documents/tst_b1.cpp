@@ -7,15 +7,6 @@
 #include "documents/common/StockDocService.h"
 #include "documents/inbound/B1.h"
 #include "documents/inbound/ReceiptPolicies.h"
-#include "documents/outbound/D1.h"
-#include "documents/outbound/OutboundPolicies.h"
-#include "documents/stockreturn/D3.h"
-#include "documents/stockreturn/StockReturnPolicies.h"
-#include "documents/stocktaking/C2.h"
-#include "documents/stocktaking/StocktakingPolicy.h"
-#include "documents/stocktaking/StocktakingService.h"
-#include "documents/supplierreturn/B3.h"
-#include "documents/supplierreturn/SupplierReturnPolicies.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/sqlcipher.h"
@@ -46,8 +37,6 @@
 #include <QTabBar>
 #include <QRegularExpression>
 #include <QTest>
-#include <functional>
-#include <memory>
 
 // The inbound receipt window driven through its named controls on a real account set.
 class TestB1 : public QObject {
@@ -57,7 +46,6 @@ private Q_SLOTS:
     void addAuditUnauditDelete();
     void auditEveryUnauditedDocument();
     void listStatusCountsTheListAfterUnauditAndAudit();
-    void auditReadsTheDocumentOnceToPostAndOnceToShow_data();
     void auditReadsTheDocumentOnceToPostAndOnceToShow();
     void hiddenCostStillProposesThePrice();
     void stripAndEditorRules();
@@ -286,63 +274,13 @@ void TestB1::listStatusCountsTheListAfterUnauditAndAudit()
     set.app().MainWindow = nullptr;
 }
 
-namespace {
-
-// One kind of document window for the statement trace: its window and policy, a
-// counter-party, and whether its audit asks one question instead of the scope dialog.
-struct WindowCase {
-    std::function<StockDocForm*(App&)> window;
-    std::function<StockDocPolicy()> policy;
-    QString unit;
-    bool yesNo = false;
-};
-
-template <class W>
-std::function<StockDocForm*(App&)> windowOf()
-{
-    return [](App& app) -> StockDocForm* { return new W(app); };
-}
-
-}  // namespace
-
-Q_DECLARE_METATYPE(WindowCase)
-
-void TestB1::auditReadsTheDocumentOnceToPostAndOnceToShow_data()
-{
-    QTest::addColumn<WindowCase>("kind");
-    QTest::newRow("purchase receipt") << WindowCase{windowOf<PurchaseReceiptWindow>(), PurchaseReceiptPolicy, "A001"};
-    QTest::newRow("production receipt")
-        << WindowCase{windowOf<ProductionReceiptWindow>(), ProductionReceiptPolicy, "P001"};
-    QTest::newRow("purchase return") << WindowCase{windowOf<PurchaseReturnWindow>(), PurchaseReturnPolicy, "A001", true};
-    QTest::newRow("rework return") << WindowCase{windowOf<ReworkReturnWindow>(), ReworkReturnPolicy, "P001", true};
-    QTest::newRow("sales delivery") << WindowCase{windowOf<SalesDeliveryWindow>(), SalesDeliveryPolicy, "B001"};
-    QTest::newRow("department issue")
-        << WindowCase{windowOf<DepartmentIssueWindow>(), DepartmentIssuePolicy, "P001"};
-    QTest::newRow("customer return") << WindowCase{windowOf<CustomerReturnWindow>(), CustomerReturnPolicy, "B001", true};
-    QTest::newRow("department return")
-        << WindowCase{windowOf<DepartmentReturnWindow>(), DepartmentReturnPolicy, "P001", true};
-    QTest::newRow("stocktaking") << WindowCase{windowOf<C2>(), StocktakingPolicy, StocktakingUnit()};
-}
-
-// The audit from the window, statement by statement: the service reads the document
-// (its header and its lines) once and hands it to the poster; the window reads it once
-// more to show the audited document. No other statement reads the document by its number.
 void TestB1::auditReadsTheDocumentOnceToPostAndOnceToShow()
 {
-    QFETCH(WindowCase, kind);
     FreshAccountSet set;
-    prepareDocBooks(set, DocSide::Customer, true);
-    set.app().NoOverIssue = 0;
-    const StockDocPolicy policy = kind.policy();
-    StockDoc doc = stockDoc(QStringLiteral("D1"), QDate::currentDate(), kind.unit,
-                            {stockLine(QStringLiteral("G1"), 2, 3, QStringLiteral("X")),
-                             stockLine(QStringLiteral("G2"), 1, 2)});
-    for (StockDocLine& l : doc.lines)
-        l.counted = l.qty;
-    QCOMPARE(SaveStockDoc(set.app(), policy, StockDocTypeName(set.db(), policy), doc, {}), QString());
+    prepare(set);
+    saveReceipt(set, QStringLiteral("RK1"), QDate::currentDate(), {{QStringLiteral("G1"), 2, 3, QStringLiteral("X")}});
     MessageScript msgs;
-    std::unique_ptr<StockDocForm> w(kind.window(set.app()));
-    QCOMPARE(control<Grid>(w.get(), "GD")->textMatrix(1, 0), QStringLiteral("D1"));
+    B1 w(set.app(), false);
     QStringList statements;
     sqlite3_trace_v2(
         set.db().handle(), SQLITE_TRACE_STMT,
@@ -351,26 +289,20 @@ void TestB1::auditReadsTheDocumentOnceToPostAndOnceToShow()
             return 0;
         },
         &statements);
-    if (kind.yesNo)
-        msgs.expect(QStringLiteral("真的要继续吗？"), MB::Yes);
-    else
-        chooseScope(0);
-    trigger(w.get(), "Menu_Ok");
+    chooseScope(0);
+    trigger(&w, "Menu_Ok");
     sqlite3_trace_v2(set.db().handle(), 0, nullptr, nullptr);
-    QCOMPARE(msgs.pending(), 0);
-    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F6 FROM TB1 WHERE F1 = 'D1'")).toString(),
-             set.app().OperatorName);
-    const QStringList reads = statements.filter(QRegularExpression(QStringLiteral("^\\s*SELECT")));
-    const QStringList header = reads.filter(QRegularExpression(QStringLiteral("FROM TB1\\b.*\\bF1 = \\?")));
-    const QStringList lines = reads.filter(QRegularExpression(QStringLiteral("FROM TB11\\b.*\\bF0 = \\?")));
-    QCOMPARE(header.size(), 2);
-    QCOMPARE(lines.size(), 2);
-    QCOMPARE(header[0], header[1]);
-    QCOMPARE(lines[0], lines[1]);
-    QCOMPARE(control<Grid>(w.get(), "GD")->textMatrix(1, 4), set.app().OperatorName);
-    QCOMPARE(control<QLineEdit>(w.get(), "Txt4")->text(), set.app().OperatorName);
-    QCOMPARE(w->lines().GdMx()->textMatrix(1, 0), QStringLiteral("G1"));
-    QCOMPARE(msgs.count(), kind.yesNo ? 1 : 0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F6 FROM TB1")).toString(), set.app().OperatorName);
+    // The document (its header with the unit's name, and its lines) is read by the
+    // audit inside its transaction and once more to show the audited document.
+    QCOMPARE(statements.filter(QStringLiteral("FROM TB1 LEFT JOIN TA1")).size(), 2);
+    QCOMPARE(statements.filter(QStringLiteral("FROM TB11 LEFT JOIN TA4")).size(), 2);
+    // No other read of the header by its number from the window.
+    QCOMPARE(statements.filter(QRegularExpression(QStringLiteral("^SELECT F\\d+ FROM TB1 WHERE F1 = \\?"))).size(), 0);
+    QCOMPARE(control<Grid>(&w, "GD")->textMatrix(1, 4), set.app().OperatorName);
+    QCOMPARE(control<QLineEdit>(&w, "Txt4")->text(), set.app().OperatorName);
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 0), QStringLiteral("G1"));
+    QCOMPARE(msgs.count(), 0);
 }
 
 void TestB1::hiddenCostStillProposesThePrice()

@@ -425,7 +425,7 @@ void TestOutboundService::backDatedIntoEachOthersHistoryMatchesPerLineCycle()
     PostLineByLine(copy, rules, QStringLiteral("BACK"), set.app().OperatorName,
                    StockDocBalanceMove(copy, outbound, head), OutPriceRule::LastOutLine);
     if (department)
-        RevalueIssueAtCost(copy, QStringLiteral("BACK"));
+        RevalueIssueAtCost(copy, set.app().AmountFormat, QStringLiteral("BACK"));
     QCOMPARE(PostingSnapshot(set.db()), PostingSnapshot(copy));
 
     QCOMPARE(UnauditStockDoc(set.app(), outbound, QStringLiteral("BACK")), QString());

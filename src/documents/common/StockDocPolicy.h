@@ -146,6 +146,9 @@ struct AuditRule {
     std::function<void(App&, const StockDoc&)> afterPosting;
     // Run inside the audit's transaction after posting (not on unaudit).
     std::function<void(App&, const StockDoc&)> afterAudit;
+    // The posting sets the header total from the lines as it leaves them, by the rule the
+    // save totals with, even when no walk changed a line amount.
+    bool retotals = false;
     // Unaudit: the first warning's text (%1 = the goods word), the question after it.
     QString unauditWarning;
     QString unauditQuestion = QStringLiteral("真的要继续吗？");

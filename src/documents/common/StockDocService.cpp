@@ -85,7 +85,7 @@ QByteArray storedStamp(Database& db, const QString& number)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     bool found = false;
     const QString sql[] = {QStringLiteral("SELECT * FROM TB1 WHERE F1 = ? ORDER BY rowid"),
-                           QStringLiteral("SELECT * FROM TB11 WHERE F0 = ? ORDER BY rowid")};
+                           QStringLiteral("SELECT * FROM TB11 WHERE F0 = ? ORDER BY Oid, F1, rowid")};
     for (int part = 0; part < 2; ++part) {
         Statement st(db, sql[part]);
         st.bind(0, number);
@@ -97,12 +97,12 @@ QByteArray storedStamp(Database& db, const QString& number)
     return found ? hash.result() : QByteArray();
 }
 
-// The places of a statement's columns by their names (without regard to case).
+// The places of a statement's columns [from, to) by their names (without regard to case).
 class Columns {
 public:
-    explicit Columns(const Statement& st)
+    Columns(const Statement& st, int from, int to)
     {
-        for (int c = 0; c < st.columnCount(); ++c)
+        for (int c = from; c < to; ++c)
             m_index.insert(st.columnName(c).toUpper(), c);
     }
     int operator[](const char* name) const { return m_index.value(QString::fromLatin1(name).toUpper(), -1); }
@@ -290,32 +290,34 @@ QByteArray StoredDocStamp(Database& db, const QString& number)
 std::optional<StockDoc> LoadStockDoc(const Database& db, const QString& number)
 {
     // The header and the lines are each read once; the stamp of a later save or delete
-    // is taken from the same rows, in the order storedStamp reads them.
+    // is taken from the same rows and columns, in the order storedStamp reads them.
     QCryptographicHash stamp(QCryptographicHash::Sha256);
-    Statement head(db, QStringLiteral("SELECT TB1.*, (SELECT F2 FROM TA1 WHERE TA1.F1 = TB1.F3 LIMIT 1) FROM TB1 "
+    Statement head(db, QStringLiteral("SELECT TB1.*, TA1.F2 FROM TB1 LEFT JOIN TA1 ON TA1.rowid = "
+                                      "(SELECT rowid FROM TA1 WHERE TA1.F1 = TB1.F3 LIMIT 1) "
                                       "WHERE TB1.F1 = ? ORDER BY TB1.rowid"));
     head.bind(0, number.trimmed());
-    const int headColumns = head.columnCount() - 1;
-    const Columns hc(head);
+    const int headEnd = head.columnCount() - 1;
+    const Columns hc(head, 0, headEnd);
     StockDoc doc;
     StockDocHeader& h = doc.head;
     bool found = false;
     StoredSigns signs;
     while (head.step()) {
-        hashRow(stamp, head, 0, headColumns);
+        hashRow(stamp, head, 0, headEnd);
         if (found)
             continue;
         found = true;
         h.number = head.text(hc["F1"]);
         h.date = QDate::fromString(head.text(hc["F2"]).left(10), QStringLiteral("yyyy-MM-dd"));
         h.unitCode = head.text(hc["F3"]);
-        h.unitName = head.text(headColumns);
+        h.unitName = head.text(headEnd);
         h.enteredBy = head.text(hc["F5"]);
         h.auditor = head.text(hc["F6"]);
         h.kind = int(head.int64(hc["LB"]));
+        h.department = !head.isNull(hc["V1"]) && head.int64(hc["V1"]) == 0;
         // Amounts and lines are shown as typed: the type's stored signs are undone,
         // whatever sign was typed.
-        signs = StoredSignsOf(DocKind(h.kind), !head.isNull(hc["V1"]) && head.int64(hc["V1"]) == 0);
+        signs = StoredSignsOf(DocKind(h.kind), h.department);
         h.amount = signs.header * head.real(hc["F9"]);
         h.note = head.text(hc["F10"]);
         h.paid = signs.header * head.real(hc["K9"]);
@@ -333,21 +335,16 @@ std::optional<StockDoc> LoadStockDoc(const Database& db, const QString& number)
     if (!found)
         return std::nullopt;
 
-    Statement rs(db, QStringLiteral("SELECT TB11.rowid, TB11.*, TA4.F2, TA4.F5, TA4.F4 FROM TB11 LEFT JOIN TA4 "
+    Statement rs(db, QStringLiteral("SELECT TB11.*, TA4.F2, TA4.F5, TA4.F4, TB11.rowid FROM TB11 LEFT JOIN TA4 "
                                     "ON TA4.rowid = (SELECT rowid FROM TA4 WHERE TA4.F1 = TB11.F1 LIMIT 1) "
-                                    "WHERE TB11.F0 = ? ORDER BY TB11.rowid"));
+                                    "WHERE TB11.F0 = ? ORDER BY TB11.Oid, TB11.F1, TB11.rowid"));
     rs.bind(0, h.number);
-    const int lineEnd = rs.columnCount() - 3;
-    const Columns lc(rs);
-    struct Stored {
-        StockDocLine line;
-        std::optional<qint64> order;
-    };
-    std::vector<Stored> stored;
+    const int lineEnd = rs.columnCount() - 4;
+    const Columns lc(rs, 0, lineEnd);
     while (rs.step()) {
-        hashRow(stamp, rs, 1, lineEnd);
+        hashRow(stamp, rs, 0, lineEnd);
         StockDocLine l;
-        l.rowid = rs.int64(0);
+        l.rowid = rs.int64(lineEnd + 3);
         l.lineNo = int(rs.int64(lc["Oid"]));
         l.postingKey = rs.text(lc["SRT"]);
         l.goods = rs.text(lc["F1"]);
@@ -366,19 +363,8 @@ std::optional<StockDoc> LoadStockDoc(const Database& db, const QString& number)
         l.book = rs.real(lc["Z5"]);
         if (!rs.isNull(lc["F5"]))
             l.counted = std::abs(rs.real(lc["F5"]));
-        const int oid = lc["Oid"];
-        stored.push_back({l, rs.isNull(oid) ? std::nullopt : std::optional<qint64>(rs.int64(oid))});
+        doc.lines << l;
     }
-    // Line order, rows of one number by goods code (read in stored order, so equal
-    // ones stay in that order).
-    std::stable_sort(stored.begin(), stored.end(), [](const Stored& a, const Stored& b) {
-        if (a.order != b.order)
-            return a.order < b.order;
-        return a.line.goods.compare(b.line.goods, Qt::CaseInsensitive) < 0;
-    });
-    doc.lines.reserve(qsizetype(stored.size()));
-    for (Stored& l : stored)
-        doc.lines << std::move(l.line);
     doc.loadedStamp = stamp.result();
     return doc;
 }
@@ -550,8 +536,8 @@ std::optional<StockDoc> documentOfKind(const Database& db, const StockDocPolicy&
     return doc;
 }
 
-// The document as the poster takes it.
-PostingDocument postingDocumentOf(const StockDoc& doc)
+// The document as the poster takes it, its lines in Oid, rowid order.
+PostingDocument postingDocumentOf(const StockDoc& doc, bool retotal)
 {
     PostingDocument p;
     p.number = doc.head.number;
@@ -559,38 +545,61 @@ PostingDocument postingDocumentOf(const StockDoc& doc)
     p.unit = doc.head.unitCode;
     p.auditor = doc.head.auditor;
     p.key = doc.head.postingKey;
+    p.signs = StoredSignsOf(DocKind(doc.head.kind), doc.head.department);
+    p.total = p.signs.header * doc.head.amount;
+    p.retotal = retotal;
     p.lines.reserve(size_t(doc.lines.size()));
     for (const StockDocLine& l : doc.lines)
-        p.lines.push_back({l.rowid, l.lineNo, l.goods, l.attr, l.postingKey});
+        p.lines.push_back({l.rowid, l.lineNo, l.goods, l.attr, l.postingKey, p.signs.line * l.amount});
+    std::stable_sort(p.lines.begin(), p.lines.end(), [](const PostingLine& a, const PostingLine& b) {
+        return a.lineNo != b.lineNo ? a.lineNo < b.lineNo : a.rowid < b.rowid;
+    });
     return p;
+}
+
+// Posts the document of the number; the header amount as the window shows it after.
+AuditedDoc auditDocument(App& app, const StockDocPolicy& policy, const QString& number)
+{
+    AuditedDoc done;
+    done.number = number;
+    Database& db = app.CurrentDatabase;
+    Transaction tx(db);
+    std::optional<StockDoc> doc = documentOfKind(db, policy, number);
+    if (!doc) {
+        done.refusal = QStringLiteral("找不到单据：") + number;
+        return done;
+    }
+    if (!doc->head.auditor.trimmed().isEmpty() || !doc->head.postingKey.isEmpty()) {
+        done.refusal = AlreadyAudited;
+        return done;
+    }
+    if (!doc->head.date.isValid()) {
+        done.refusal = QStringLiteral("单据 %1 的日期无效，不能审核！").arg(number);
+        return done;
+    }
+    if (policy.audit.canAudit) {
+        done.refusal = policy.audit.canAudit(app, *doc);
+        if (!done.refusal.isEmpty())
+            return done;
+    }
+    const PostingDocument posting = postingDocumentOf(*doc, policy.audit.retotals);
+    const PostedDocument posted = PostDocument(db, PostingRules::of(app), posting, app.OperatorName,
+                                               StockDocBalanceMove(db, policy, doc->head), policy.audit.outPrice);
+    doc->head.amount = posting.signs.header * posted.total;
+    if (policy.audit.afterPosting)
+        policy.audit.afterPosting(app, *doc);
+    if (policy.audit.afterAudit)
+        policy.audit.afterAudit(app, *doc);
+    tx.commit();
+    done.amount = doc->head.amount;
+    return done;
 }
 
 }  // namespace
 
 QString AuditStockDoc(App& app, const StockDocPolicy& policy, const QString& number)
 {
-    Database& db = app.CurrentDatabase;
-    Transaction tx(db);
-    const std::optional<StockDoc> doc = documentOfKind(db, policy, number);
-    if (!doc)
-        return QStringLiteral("找不到单据：") + number;
-    if (!doc->head.auditor.trimmed().isEmpty() || !doc->head.postingKey.isEmpty())
-        return AlreadyAudited;
-    if (!doc->head.date.isValid())
-        return QStringLiteral("单据 %1 的日期无效，不能审核！").arg(number);
-    if (policy.audit.canAudit) {
-        const QString refused = policy.audit.canAudit(app, *doc);
-        if (!refused.isEmpty())
-            return refused;
-    }
-    PostDocument(db, PostingRules::of(app), postingDocumentOf(*doc), app.OperatorName,
-                 StockDocBalanceMove(db, policy, doc->head), policy.audit.outPrice);
-    if (policy.audit.afterPosting)
-        policy.audit.afterPosting(app, *doc);
-    if (policy.audit.afterAudit)
-        policy.audit.afterAudit(app, *doc);
-    tx.commit();
-    return {};
+    return auditDocument(app, policy, number).refusal;
 }
 
 QVector<AuditedDoc> AuditStockDocs(App& app, const StockDocPolicy& policy, const QStringList& numbers)
@@ -598,18 +607,11 @@ QVector<AuditedDoc> AuditStockDocs(App& app, const StockDocPolicy& policy, const
     QVector<AuditedDoc> done;
     done.reserve(numbers.size());
     for (const QString& number : numbers) {
-        AuditedDoc d;
-        d.number = number;
         try {
-            d.refusal = AuditStockDoc(app, policy, number);
+            done << auditDocument(app, policy, number);
         } catch (const DbError& e) {
-            d.refusal = e.description();
+            done << AuditedDoc{number, e.description(), 0};
         }
-        // The posting may have re-valued the document (issues at cost).
-        if (d.refusal.isEmpty())
-            d.amount = policy.docType().headerSign *
-                       app.CurrentDatabase.scalar(QStringLiteral("SELECT F9 FROM TB1 WHERE F1 = ?"), {number}).toDouble();
-        done << d;
     }
     return done;
 }
@@ -628,7 +630,7 @@ QString UnauditStockDoc(App& app, const StockDocPolicy& policy, const QString& n
         if (!refused.isEmpty())
             return refused;
     }
-    UnpostDocument(db, PostingRules::of(app), postingDocumentOf(*doc), policy.audit.outPrice,
+    UnpostDocument(db, PostingRules::of(app), postingDocumentOf(*doc, false), policy.audit.outPrice,
                    policy.audit.unauditKeepsLineAuditor);
     if (policy.audit.afterPosting)
         policy.audit.afterPosting(app, *doc);

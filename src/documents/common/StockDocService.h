@@ -70,6 +70,7 @@ struct StockDocHeader {
     qint64 backColour = 0;    // BColor, FColor: the list row's stored colours (0 = none)
     qint64 foreColour = 0;
     int kind = 0;             // LB as stored (0 for a document not yet saved)
+    bool department = false;  // V1 = 0 as stored
 };
 
 struct StockDoc {

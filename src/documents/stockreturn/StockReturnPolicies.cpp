@@ -3,7 +3,6 @@
 #include "core/App.h"
 #include "core/Posting.h"
 #include "documents/common/StockDocService.h"
-#include "platform/Database.h"
 
 namespace {
 
@@ -36,6 +35,9 @@ StockDocPolicy stockReturnPolicy()
     p.useCarefulUnaudit();
     // The lines keep the name of the auditor whose audit was taken back.
     p.audit.unauditKeepsLineAuditor = true;
+    // The header amount follows the lines as the posting left them, by the rule the save
+    // totals every document with (signed line amounts, as the window shows them).
+    p.audit.retotals = true;
     p.pricing.priceRight = PriceRight::Profit;
     p.print.plans = {{QStringLiteral("&1.货品退库单(方案一)")}, {QStringLiteral("&2.货品退库单(方案二)")}};
     // The print rule is asked before the lines, the printer last; the export needs the print right.
@@ -50,16 +52,6 @@ StockDocPolicy CustomerReturnPolicy()
 {
     StockDocPolicy p = stockReturnPolicy();
     p.type = DocType::CustomerReturn;
-    // The header amount is the lines' total after the audit, by the rule the save totals
-    // every document with (signed line amounts, as the window shows them). The posting
-    // leaves these lines' amounts as they were read.
-    p.audit.afterAudit = [](App& app, const StockDoc& doc) {
-        std::vector<double> amounts;
-        for (const StockDocLine& l : doc.lines)
-            amounts.push_back(l.amount);
-        app.CurrentDatabase.execute(QStringLiteral("UPDATE TB1 SET F9 = ? WHERE F1 = ?"),
-                                    {DocTypeOf(DocType::CustomerReturn).headerSign * DocumentTotal(amounts, app.AmountFormat), doc.head.number});
-    };
     p.pricing.proposePrice = [](const App& app, const QString& goods, const QString&, const QDate&) {
         return GoodsPrice(app.CurrentDatabase, goods, "F71");
     };
@@ -71,8 +63,7 @@ StockDocPolicy DepartmentReturnPolicy()
     StockDocPolicy p = stockReturnPolicy();
     p.type = DocType::DepartmentReturn;
     p.useDepartments();
-    // A department return comes back at cost: the posting values its lines and keeps the
-    // header's total with them.
+    // A department return comes back at cost.
     p.useCostPrices();
     return p;
 }
