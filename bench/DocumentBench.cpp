@@ -35,7 +35,7 @@ int RunDocumentBench(int argc, char** argv, const char* name, int defaultLines,
         std::fprintf(stderr, "%s: %s %s\n", name, e.what(), qPrintable(e.technical()));
         return 1;
     }
-    return 0;
+    return PairedExitCode();
 }
 
 void Require(const QString& refused, const char* what)
@@ -98,19 +98,6 @@ StockDoc BenchDocument(const BookSpec& spec, const QString& number, const QStrin
         doc.lines << l;
     }
     return doc;
-}
-
-void JobTimes::keep(double seconds, bool isCold)
-{
-    double& best = isCold ? cold : warm;
-    best = std::min(best, seconds);
-}
-
-JobTimes& JobTimes::operator+=(const JobTimes& other)
-{
-    cold += other.cold;
-    warm += other.warm;
-    return *this;
 }
 
 AuditTimes& AuditTimes::operator+=(const AuditTimes& other)

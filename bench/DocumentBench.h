@@ -9,6 +9,7 @@
 // same file, with the same cache, in the same run.
 
 #include "BookGenerator.h"
+#include "PairedTiming.h"
 
 #include <QDate>
 #include <QString>
@@ -32,7 +33,8 @@ struct DocumentBench {
 // Runs `job` on a generated book opened in a fresh App as the administrator
 // with the attribute 批号 (`defaultLines` lines without an argument). A
 // DbError (a refusal included, see Require) ends the bench with its text
-// under the bench's name; answers the exit code.
+// under the bench's name; answers the exit code (1 also when a paired job's
+// least work made other output, see CheckSameCells).
 int RunDocumentBench(int argc, char** argv, const char* name, int defaultLines,
                      const std::function<void(App&, const DocumentBench&)>& job);
 
@@ -54,16 +56,6 @@ QString BenchCustomer(Database& db);
 StockDoc BenchDocument(const BookSpec& spec, const QString& number, const QString& unit, const QDate& date,
                        quint32 seed, int count, bool drawQty,
                        const std::function<bool(const StockDocLine&)>& accept = {});
-
-// A job's best time, cold and warm, in seconds; a sum starts from {0, 0}.
-struct JobTimes {
-    double cold = 1e300;
-    double warm = 1e300;
-    // Keeps the lesser of each.
-    void keep(double seconds, bool isCold);
-    // Adds another job's times (the parts of a job done as several documents).
-    JobTimes& operator+=(const JobTimes& other);
-};
 
 // Prints "label  cold ... = r x least work (...), warm ... = r x ...".
 void PrintBeside(const char* label, const JobTimes& job, const JobTimes& least);

@@ -1,14 +1,19 @@
 // Payables and receivables on the generated book (1M lines in documents of
-// ten by default) with its documents spread over 2 000 suppliers: a voucher
-// saved back-dated to the book's second month, which re-chains the unit's
-// later rows, and the general and the detail ledger over the book's year,
-// each beside the least work for it on the same file in the same run:
+// ten by default) with its supplier documents spread over 2 000 suppliers and
+// its customer documents over 300 customers: a voucher saved back-dated to
+// the book's second month, which re-chains the unit's later rows, and the
+// general and the detail ledger of each side over the book's year, each
+// beside the least work for it on the same file in the same run:
 //  - save: one transaction, one INSERT of the row, the unit's chain read in
 //    key order and its changed rows written by rowid (LeastWorkUnitChains);
-//  - ledgers: one statement reading the same TB1 rows in unit-then-key order
-//    into texts (RawTextRead), plus the units for the general ledger.
-// Targets: save at most 1.3 x, ledgers at most 1.5 x. The general ledger runs
-// two statements whatever the number of units.
+//  - ledgers: the raw SQLite API, the units of the side in code order and
+//    each unit's rows of the period read from its own index range in key
+//    order (for a unit without rows its opening read backwards from there),
+//    making the same rows and subtotals; cold and warm, the two sides
+//    alternating (PairedTiming.h). The bench fails when they differ.
+// Targets: at most 1.3 x.
+//
+//   bench_accounts [lines [goods [runs]]]
 
 #include "DocumentBench.h"
 #include "accounts/LedgerService.h"
@@ -25,19 +30,20 @@
 namespace {
 
 constexpr int Units = 2000;
-
-// BestOf in milliseconds.
-double bestOf(int runs, const std::function<void()>& job)
-{
-    return BestOf(runs, job) * 1000;
-}
+constexpr int Customers = 300;
 
 QString unitCode(int i)
 {
     return QStringLiteral("U%1").arg(i, 4, 10, QLatin1Char('0'));
 }
 
-// 2 000 suppliers; the supplier documents spread over them; every unit re-chained.
+QString customerCode(int i)
+{
+    return QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'));
+}
+
+// 2 000 suppliers and 300 customers; the supplier and customer documents
+// spread over them; every unit re-chained.
 void spreadOverUnits(Database& db)
 {
     Transaction tx(db);
@@ -46,12 +52,138 @@ void spreadOverUnits(Database& db)
         unit.bindAll({unitCode(i), QStringLiteral("供应商%1").arg(i), code(UnitKind::Supplier), i % 100});
         unit.exec();
     }
+    for (int i = 0; i < Customers; ++i) {
+        unit.bindAll({customerCode(i), QStringLiteral("客户%1").arg(i), code(UnitKind::Customer), i % 50});
+        unit.exec();
+    }
     db.execute(QStringLiteral("UPDATE TB1 SET F3 = 'U' || substr('0000' || (rowid % ?), -4) WHERE F3 = 'A001'"),
                {Units});
+    db.execute(QStringLiteral("UPDATE TB1 SET F3 = 'C' || substr('0000' || (rowid % ?), -4) WHERE F3 = 'B001'"),
+               {Customers});
     UnitBalanceWalker walker(db);
     for (int i = 0; i < Units; ++i)
         walker.walk(QString(), unitCode(i));
+    for (int i = 0; i < Customers; ++i)
+        walker.walk(QString(), customerCode(i));
     tx.commit();
+}
+
+// The least work for the general ledger: the raw SQLite API; the units of
+// the side in code order, then per unit its rows of the period from its
+// range of the TB1(F3, SRT) index in key order, and for a unit without rows
+// its last row before the period that went to the account, read backwards
+// from the same range.
+std::vector<GeneralLedgerRow> leastGeneralLedger(Database& db, UnitKind side, const QDate& from, const QDate& to)
+{
+    SizeWalkCache(db);
+    RawStatement units(db, "SELECT F1, F2, NK FROM TA1 WHERE LB = ? ORDER BY F1, rowid");
+    RawStatement period(db, "SELECT QC, YF, FK, QM FROM TB1 WHERE F3 = ? AND SRT >= ? AND SRT < ? AND F6 <> ''"
+                            " ORDER BY SRT, rowid");
+    RawStatement before(db, "SELECT QM FROM TB1 WHERE F3 = ? AND SRT <> '' AND SRT < ? AND F6 <> ''"
+                            " AND IFNULL(K, 0) = 0 ORDER BY SRT DESC, rowid DESC LIMIT 1");
+    const QByteArray first = PostingKeyPrefix(from).toUtf8();
+    const QByteArray after = PostingKeyPrefix(to.addDays(1)).toUtf8();
+    units.bindInt(1, code(side));
+    std::vector<GeneralLedgerRow> rows;
+    while (units.step()) {
+        GeneralLedgerRow row;
+        row.code = units.text(0);
+        row.name = units.bytes(1) == 0 ? row.code : units.text(1);
+        period.reset();
+        period.bindText(1, units.raw(0), units.bytes(0));
+        period.bindText(2, first.constData(), int(first.size()));
+        period.bindText(3, after.constData(), int(after.size()));
+        bool any = false;
+        while (period.step()) {
+            if (!any)
+                row.opening = period.real(0);
+            any = true;
+            row.increase += period.real(1);
+            row.decrease += period.real(2);
+            row.closing = period.real(3);
+        }
+        if (!any) {
+            before.reset();
+            before.bindText(1, units.raw(0), units.bytes(0));
+            before.bindText(2, first.constData(), int(first.size()));
+            row.opening = before.step() ? before.real(0) : units.real(2);
+            row.closing = row.opening;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The least work for the detail ledger: the units of the side in code order,
+// then per unit its rows of the period from its index range in key order,
+// each unit closed by its subtotal.
+std::vector<DetailLedgerLine> leastDetailLedger(Database& db, UnitKind side, const QDate& from, const QDate& to)
+{
+    SizeWalkCache(db);
+    RawStatement units(db, "SELECT F1, F2 FROM TA1 WHERE LB = ? ORDER BY F1, rowid");
+    RawStatement period(db, "SELECT F3, F1, S2, QC, YF, FK, QM FROM TB1 WHERE F3 = ? AND SRT >= ? AND SRT < ?"
+                            " AND F6 <> '' ORDER BY SRT, rowid");
+    const QByteArray first = PostingKeyPrefix(from).toUtf8();
+    const QByteArray after = PostingKeyPrefix(to.addDays(1)).toUtf8();
+    units.bindInt(1, code(side));
+    std::vector<DetailLedgerLine> lines;
+    while (units.step()) {
+        period.reset();
+        period.bindText(1, units.raw(0), units.bytes(0));
+        period.bindText(2, first.constData(), int(first.size()));
+        period.bindText(3, after.constData(), int(after.size()));
+        DetailLedgerLine subtotal;
+        while (period.step()) {
+            DetailLedgerLine line;
+            line.code = period.text(0);
+            line.name = units.bytes(1) == 0 ? line.code : units.text(1);
+            line.number = period.text(1);
+            line.business = period.text(2);
+            line.before = period.real(3);
+            line.increase = period.real(4);
+            line.decrease = period.real(5);
+            line.after = period.real(6);
+            if (subtotal.code.isEmpty()) {
+                line.firstOfUnit = true;
+                subtotal.code = line.code;
+                subtotal.name = line.name;
+                subtotal.business = DetailSubtotalText;
+                subtotal.subtotal = true;
+                subtotal.before = line.before;
+            }
+            subtotal.increase += line.increase;
+            subtotal.decrease += line.decrease;
+            subtotal.after = line.after;
+            lines.push_back(std::move(line));
+        }
+        if (!subtotal.code.isEmpty())
+            lines.push_back(std::move(subtotal));
+    }
+    return lines;
+}
+
+QString figure(double x)
+{
+    return QString::number(x, 'g', 17);
+}
+
+std::vector<QString> cellsOf(const std::vector<GeneralLedgerRow>& rows)
+{
+    std::vector<QString> cells;
+    for (const GeneralLedgerRow& r : rows)
+        cells.insert(cells.end(), {r.code, r.name, figure(r.opening), figure(r.increase), figure(r.decrease),
+                                   figure(r.closing)});
+    return cells;
+}
+
+std::vector<QString> cellsOf(const std::vector<DetailLedgerLine>& lines)
+{
+    std::vector<QString> cells;
+    for (const DetailLedgerLine& l : lines)
+        cells.insert(cells.end(), {l.code, l.name, l.number, l.business, QString::number(int(l.subtotal)),
+                                   QString::number(int(l.firstOfUnit)), figure(l.before), figure(l.increase),
+                                   figure(l.decrease), figure(l.after)});
+    return cells;
 }
 
 }  // namespace
@@ -98,36 +230,67 @@ int main(int argc, char** argv)
 
         const QDate from = spec.firstDate;
         const QDate to = spec.firstDate.addDays(spec.days - 1);
-        int ledgerRows = 0;
-        const double general = bestOf(runs, [&] {
-            ledgerRows = int(GeneralLedger(db, UnitKind::Supplier, QString(), from, to).size());
-        });
-        const QString periodRows = QStringLiteral(
-            "SELECT TB1.F3, TB1.QC, TB1.YF, TB1.FK, TB1.QM FROM TB1 JOIN TA1 ON TA1.F1 = TB1.F3 WHERE TB1.F2 >= ? AND "
-            "TB1.F2 <= ? AND TB1.SRT <> '' AND TB1.F6 <> '' AND TA1.LB = 0 ORDER BY TB1.F3, TB1.SRT, TB1.rowid");
-        const double leastGeneral = bestOf(runs, [&] {
-            std::vector<QString> cells;
-            RawTextRead(db, QStringLiteral("SELECT F1, F2, NK FROM TA1 WHERE LB = 0 ORDER BY F1"), {}, cells);
-            RawTextRead(db, periodRows, {SqlDate(from), SqlDate(to)}, cells);
-        });
-        int detailLines = 0;
-        const double detail = bestOf(runs, [&] {
-            detailLines = int(DetailLedger(db, UnitKind::Supplier, QString(), from, to).size());
-        });
-        const double leastDetail = bestOf(runs, [&] {
-            std::vector<QString> cells;
-            RawTextRead(db,
-                        QStringLiteral("SELECT TB1.F3, TA1.F2, TB1.F1, TB1.S2, TB1.QC, TB1.YF, TB1.FK, TB1.QM FROM TB1 "
-                                       "JOIN TA1 ON TA1.F1 = TB1.F3 WHERE TB1.F2 >= ? AND TB1.F2 <= ? AND "
-                                       "TB1.SRT <> '' AND TB1.F6 <> '' AND TA1.LB = 0 ORDER BY TB1.F3, TB1.SRT, "
-                                       "TB1.rowid"),
-                        {SqlDate(from), SqlDate(to)}, cells);
-        });
+        const PairedRuns paired{bench.runs + 1, bench.runs};
+        std::vector<GeneralLedgerRow> general, leastGeneral;
+        std::vector<DetailLedgerLine> detail, leastDetail;
+        struct Ledger {
+            const char* name;
+            UnitKind side;
+            bool general;
+        };
+        const Ledger ledgers[] = {{"general ledger, suppliers, the year", UnitKind::Supplier, true},
+                                  {"general ledger, customers, the year", UnitKind::Customer, true},
+                                  {"detail ledger, suppliers, the year", UnitKind::Supplier, false},
+                                  {"detail ledger, customers, the year", UnitKind::Customer, false}};
+        std::vector<std::pair<const Ledger*, PairedTimes>> timed;
+        std::vector<const char*> checks;
+        for (const Ledger& l : ledgers) {
+            const auto clear = [&] {
+                general.clear();
+                leastGeneral.clear();
+                detail.clear();
+                leastDetail.clear();
+            };
+            PairedTimes t;
+            std::vector<QString> programCells, leastCells;
+            if (l.general) {
+                t = TimePaired(
+                    bench.book, paired,
+                    [&](Database& d) { general = GeneralLedger(d, l.side, QString(), from, to); },
+                    [&](Database& d) { leastGeneral = leastGeneralLedger(d, l.side, from, to); },
+                    [&] {
+                        if (!general.empty())
+                            programCells = cellsOf(general);
+                        if (!leastGeneral.empty())
+                            leastCells = cellsOf(leastGeneral);
+                        clear();
+                    });
+            } else {
+                t = TimePaired(
+                    bench.book, paired,
+                    [&](Database& d) { detail = DetailLedger(d, l.side, QString(), from, to); },
+                    [&](Database& d) { leastDetail = leastDetailLedger(d, l.side, from, to); },
+                    [&] {
+                        if (!detail.empty())
+                            programCells = cellsOf(detail);
+                        if (!leastDetail.empty())
+                            leastCells = cellsOf(leastDetail);
+                        clear();
+                    });
+            }
+            timed.emplace_back(&l, t);
+            checks.push_back(CheckSameCells(l.name, programCells, leastCells));
+        }
         std::printf("back-dated voucher save (unit of %d rows): %.1f ms = %.2f x least work (%.1f ms)\n", unitRows,
                     save, save / leastSave, leastSave);
-        std::printf("general ledger over a year, %d units:       %.1f ms = %.2f x least work (%.1f ms)\n",
-                    ledgerRows, general, general / leastGeneral, leastGeneral);
-        std::printf("detail ledger over a year, %d lines:       %.1f ms = %.2f x least work (%.1f ms)\n",
-                    detailLines, detail, detail / leastDetail, leastDetail);
+        std::printf("units: %d suppliers, %d customers\n",
+                    db.scalar(QStringLiteral("SELECT count(*) FROM TA1 WHERE LB = 0")).toInt(),
+                    db.scalar(QStringLiteral("SELECT count(*) FROM TA1 WHERE LB = 1")).toInt());
+        PrintPairedHeader("ledger (seconds)");
+        for (size_t i = 0; i < timed.size(); ++i)
+            PrintPaired(timed[i].first->name, timed[i].second, checks[i]);
+        std::printf("(ratio = program / least work; cold: the first run on a fresh connection, warm: the best of "
+                    "%d more; %d rounds, 9 of each for a job under 50 ms; the sides alternating)\n",
+                    paired.warmRuns, paired.rounds);
     });
 }

@@ -2,16 +2,19 @@
 // the least work for the same output: plain statements reading the rows the
 // job needs in the order they are stored or indexed, the figures computed in
 // memory and the same cells and totals made, on the same file with the same
-// cache policy, in the same run. The cells of both sides are compared.
+// cache policy, in the same run. The cells of both sides are compared; the
+// bench fails when they differ.
 //
-//   bench_reports [lines [goods]]     default 100 000 lines, 2 000 goods;
-//                                      1000000 and 10000000 for the large books
+//   bench_reports [lines [goods [runs]]]   default 100 000 lines, 2 000 goods;
+//                                           1000000 and 10000000 for the large books
 //
-// Every job is timed twice: cold, the first run on a fresh connection (what a
-// clerk waits for when opening the report), and warm, the best of three
-// further runs on that connection.
+// Every job is timed cold (the first run on a fresh connection, what a clerk
+// waits for when opening the report) and warm (the best of `runs` further
+// runs on it, 2 by default), over runs + 1 rounds with the two sides
+// alternating (PairedTiming.h).
 
 #include "BookGenerator.h"
+#include "PairedTiming.h"
 #include "core/Posting.h"
 #include "core/Rounding.h"
 #include "core/SqlText.h"
@@ -32,41 +35,9 @@
 
 namespace {
 
-constexpr int WarmRuns = 3;
 const QString Fmt = QStringLiteral("#0.00");
 using Cells = std::vector<QString>;
 using Job = std::function<Cells(Database&)>;
-
-struct Timing {
-    double cold = 0;
-    double warm = 1e300;
-    Cells cells;
-};
-
-// The first run on a fresh connection, then the best of the warm runs on it.
-Timing timed(const QString& book, const Job& job)
-{
-    Timing t;
-    Database db;
-    db.open(book);
-    QElapsedTimer w;
-    w.start();
-    t.cells = job(db);
-    t.cold = Seconds(w);
-    for (int i = 0; i < WarmRuns; ++i) {
-        w.start();
-        job(db);
-        t.warm = std::min(t.warm, Seconds(w));
-    }
-    return t;
-}
-
-void line(const char* job, const Timing& program, const Timing& least)
-{
-    std::printf("%-40s %8.3f %8.3f %6.2f   %8.3f %8.3f %6.2f   %s\n", job, program.cold, least.cold,
-                program.cold / least.cold, program.warm, least.warm, program.warm / least.warm,
-                program.cells == least.cells ? "same" : "DIFFERENT");
-}
 
 void append(Cells& cells, const QStringList& row)
 {
@@ -349,6 +320,8 @@ int main(int argc, char** argv)
     defaults.lines = 100000;
     defaults.goods = 2000;
     BookSpec spec = BookSpecFromArguments(argc, argv, defaults);
+    const int runCount = RunsFromArguments(argc, argv);
+    const PairedRuns runs{runCount + 1, runCount};
     spec.firstDate = QDate(2020, 1, 1);
     spec.days = 365 * 4;
     const QString templatePath = QCoreApplication::applicationDirPath() + QStringLiteral("/nousit.dat");
@@ -373,8 +346,7 @@ int main(int argc, char** argv)
         one.from = QDate(2000, 1, 1);
         one.to = QDate(2099, 12, 31);
 
-        std::printf("%-40s %8s %8s %6s   %8s %8s %6s   %s\n", "job (seconds)", "cold", "least", "ratio", "warm",
-                    "least", "ratio", "cells");
+        PrintPairedHeader("job (seconds)");
         struct Pair {
             const char* name;
             Job program;
@@ -391,15 +363,26 @@ int main(int argc, char** argv)
             {"stock per goods and attribute value", programBatchStock, leastBatchStock},
         };
         for (const Pair& job : jobs) {
-            const Timing program = timed(book, job.program);
-            const Timing least = timed(book, job.least);
-            line(job.name, program, least);
+            Cells program, least, programCells, leastCells;
+            const PairedTimes t = TimePaired(
+                book, runs, [&](Database& db) { program = job.program(db); },
+                [&](Database& db) { least = job.least(db); },
+                [&] {
+                    if (!program.empty())
+                        programCells.swap(program);
+                    if (!least.empty())
+                        leastCells.swap(least);
+                    program.clear();
+                    least.clear();
+                });
+            PrintPaired(job.name, t, CheckSameCells(job.name, programCells, leastCells));
         }
-        std::printf("(cold: the first run on a fresh connection; warm: the best of %d more on it; "
-                    "ratio = program / least work)\n", WarmRuns);
+        std::printf("(ratio = program / least work; cold: the first run on a fresh connection, warm: the best of "
+                    "%d more on it; %d rounds, 9 of each for a job under 50 ms; the sides alternating)\n",
+                    runs.warmRuns, runs.rounds);
     } catch (const DbError& e) {
         std::fprintf(stderr, "database error: %s\n", qPrintable(e.description()));
         return 1;
     }
-    return 0;
+    return PairedExitCode();
 }

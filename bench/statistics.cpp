@@ -1,95 +1,177 @@
 // Times the document statistics on a generated book of four years: each
-// member's list of a year (and the gross profit over every year) beside the
-// least work for it: one plain statement reading the same lines in the same
-// order, the same cells made from them, on the same file with the same cache
-// policy, in the same run. The cells of both sides are compared.
+// member's list of a year (and of a month, and the gross profit over every
+// year) beside the least work for it, on the same file with the same cache
+// policy, in the same run, cold and warm, the sides alternating
+// (PairedTiming.h). The least work is the raw SQLite API: one statement that
+// starts from the headers of the member's kinds in the period (by their key
+// index) and reads only their lines, in the member's order, and the cells and
+// totals made straight from its columns, each figure formatted once. The
+// cells of both sides are compared; the bench fails when they differ.
 //
-//   bench_statistics [lines [goods]]   default 100 000 lines, 2 000 goods;
-//                                       1000000 for the large book
+//   bench_statistics [lines [goods [runs]]]   default 100 000 lines, 2 000 goods;
+//                                              1000000 for the large book
 
 #include "BookGenerator.h"
+#include "PairedTiming.h"
 #include "core/Posting.h"
+#include "core/Rounding.h"
+#include "core/SqlText.h"
 #include "platform/Database.h"
 #include "reports/DocStatistics.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
 
-using Cells = std::vector<QStringList>;
+using Cells = std::vector<QString>;
 
 Cells flat(const StatTable& t)
 {
-    Cells c = t.rows;
-    c.push_back(t.totals);
+    Cells c;
+    for (const QStringList& row : t.rows)
+        c.insert(c.end(), row.begin(), row.end());
+    c.insert(c.end(), t.totals.begin(), t.totals.end());
     return c;
 }
 
-Cells program(Database& db, const StatFilter& f)
+StatTable program(Database& db, const StatFilter& f)
 {
-    return flat(StatCells(f.member, ListStatLines(db, f).lines, StatView()));
+    return StatCells(f.member, ListStatLines(db, f).lines, StatView());
 }
 
-// The lines of the kinds and the period, read plainly and signed in memory.
+// Columns of the least work's statement.
+enum { cDocNo, cDate, cOrder, cUnit, cUnitName, cNote, cGoods, cName, cSpec, cCatCode, cCatName, cMeasure,
+       cRemark, cKey, cKind, cQty, cPrice, cAmount, cCostPrice, cCostAmount, cBook, cCounted };
+
+// The member's lines read from its headers, the cells made as the window
+// shows them (no attribute column) and the totals row summed from the values
+// the cells show.
 Cells least(Database& db, const StatFilter& f)
 {
     SizeWalkCache(db);
-    const bool pair = f.member != StatMember::Lst && f.member != StatMember::C3;
-    const int kind = f.member == StatMember::C3 ? code(DocKind::Stocktaking) : code(f.kind);
-    Statement st(db, QStringLiteral(
-        "SELECT d.F1, d.F2, d.OD, d.F3, u.F2, d.F10, l.F1, g.F2, g.F5, g.F3, c.F2, g.F4, l.F9, l.HPSX, l.SRT, d.LB,"
-        " l.F6, l.F7, l.F8, l.C7, l.C8, l.Z5, l.F5, l.BColor, l.FColor"
-        " FROM TB11 l JOIN TB1 d ON d.F1 = l.F0 LEFT JOIN TA1 u ON u.F1 = d.F3"
-        " LEFT JOIN TA4 g ON g.F1 = l.F1 LEFT JOIN TA3 c ON c.F1 = g.F3"
-        " WHERE l.SRT >= ? AND l.SRT < ? AND d.LB BETWEEN ? AND ? %1")
-                         .arg(f.member == StatMember::C3 ? QStringLiteral("ORDER BY l.SRT, l.rowid")
-                                                        : QStringLiteral("ORDER BY d.SN, d.F1, l.Oid, l.rowid")));
-    st.bindAll({PostingKeyPrefix(f.from), PostingKeyPrefix(f.to.addDays(1)), kind, pair ? kind + 1 : kind});
+    const bool c3 = f.member == StatMember::C3;
+    const bool pair = f.member != StatMember::Lst && !c3;
+    const QByteArray sql =
+        QByteArrayLiteral(
+            "SELECT d.F1, d.F2, d.OD, d.F3, u.F2, d.F10, l.F1, g.F2, g.F5, g.F3, c.F2, g.F4, l.F9, l.SRT, d.LB,"
+            " l.F6, l.F7, l.F8, l.C7, l.C8, l.Z5, l.F5"
+            " FROM TB1 d JOIN TB11 l ON l.F0 = d.F1 LEFT JOIN TA1 u ON u.F1 = d.F3"
+            " LEFT JOIN TA4 g ON g.F1 = l.F1 LEFT JOIN TA3 c ON c.F1 = g.F3"
+            " WHERE d.SRT >= ?1 AND d.SRT < ?2 AND d.LB IN (?3, ?4) AND d.F6 <> '' AND +l.SRT >= ?1 AND +l.SRT < ?2") +
+        (c3 ? " ORDER BY l.SRT, l.rowid" : " ORDER BY d.SN, d.F1, l.Oid, l.rowid");
+    RawStatement st(db, sql.constData());
+    st.bindText(1, PostingKeyPrefix(f.from));
+    st.bindText(2, PostingKeyPrefix(f.to.addDays(1)));
+    const int kind = c3 ? code(DocKind::Stocktaking) : code(f.kind);
+    st.bindInt(3, kind);
+    st.bindInt(4, pair ? kind + 1 : kind);
     const double s = StatSignOf(f.member, f.kind);
-    std::vector<StatLine> lines;
-    while (st.step()) {
-        StatLine l;
-        QString* texts[] = {&l.docNo, &l.date, &l.orderNo, &l.unitCode, &l.unitName, &l.docNote, &l.goods, &l.name,
-                            &l.spec, &l.categoryCode, &l.categoryName, &l.measure, &l.remark, &l.attribute, &l.key};
-        for (int i = 0; i < 15; ++i)
-            *texts[i] = st.text(i);
-        l.kind = int(st.int64(15));
-        const bool cost = f.member == StatMember::CBLst || f.member == StatMember::MLLst;
-        l.qty = f.member == StatMember::C3 ? st.real(16) : s * st.real(16);
-        l.price = cost ? st.real(19) : st.real(17);
-        l.amount = f.member == StatMember::C3 ? st.real(18)
-                   : f.member == StatMember::CBLst ? st.real(20)
-                   : f.member == StatMember::MLLst ? -s * st.real(20) : s * st.real(18);
-        l.salePrice = st.real(17);
-        l.saleAmount = s * st.real(18);
-        l.book = st.real(21);
-        l.counted = st.real(22);
-        l.backColor = st.int64(23);
-        l.textColor = st.int64(24);
-        lines.push_back(std::move(l));
-    }
-    return flat(StatCells(f.member, lines, StatView()));
-}
-
-struct Timing {
-    double seconds = 0;
+    const StatView v;
+    const int pricePlaces = PatternDecimals(v.priceFormat);
+    const int places = PatternDecimals(v.amountFormat);
+    const int columns = StatColumnCount(f.member);
     Cells cells;
-};
-
-Timing timed(const QString& book, const std::function<Cells(Database&)>& job)
-{
-    Database db;
-    db.open(book);
-    QElapsedTimer w;
-    w.start();
-    Timing t;
-    t.cells = job(db);
-    t.seconds = Seconds(w);
-    return t;
+    double q = 0, q2 = 0, a = 0, a2 = 0, p = 0;
+    int rows = 0;
+    while (st.step()) {
+        ++rows;
+        const QString measure = st.text(cMeasure);
+        if (c3) {
+            for (int col : {cDocNo, cDate, cOrder, cNote, cGoods, cName, cSpec, cCatCode, cCatName})
+                cells.push_back(st.text(col));
+            cells.push_back(measure);
+            const QString unit = QLatin1Char(' ') + measure;
+            const double qty = st.real(cQty);
+            const double amount = st.real(cAmount);
+            cells.push_back(NumText(st.real(cBook)) + unit);
+            cells.push_back(NumText(st.real(cCounted)) + unit);
+            cells.push_back(NumText(qty) + unit);
+            cells.push_back(FormatDecimals(st.real(cPrice), pricePlaces));
+            cells.push_back(FormatDecimals(amount, places));
+            cells.push_back(st.text(cRemark));
+            cells.push_back(st.text(cKey));
+            q += NumTextValue(qty);
+            a += RoundToDecimals(amount, places);
+            continue;
+        }
+        for (int col : {cDocNo, cDate, cOrder, cUnitName, cNote, cGoods, cName, cSpec, cCatCode, cCatName})
+            cells.push_back(st.text(col));
+        cells.push_back(measure);
+        const double qty = s * st.real(cQty);
+        switch (f.member) {
+        case StatMember::DZLst: {
+            const bool delivery = st.int64(cKind) % 2 == 1;
+            const double amount = s * st.real(cAmount);
+            cells.push_back(delivery ? NumText(qty) : QString());
+            cells.push_back(delivery ? QString() : NumText(-qty));
+            cells.push_back(FormatDecimals(amount, places));
+            cells.push_back(st.text(cRemark));
+            cells.push_back(st.text(cKey));
+            cells.push_back(st.text(cUnit));
+            (delivery ? q : q2) += NumTextValue(delivery ? qty : -qty);
+            a += RoundToDecimals(amount, places);
+            break;
+        }
+        case StatMember::MLLst: {
+            const double cost = RoundToDecimals(-s * st.real(cCostAmount), places);
+            const double sale = RoundToDecimals(s * st.real(cAmount), places);
+            cells.push_back(NumText(qty));
+            cells.push_back(FormatDecimals(st.real(cCostPrice), pricePlaces));
+            cells.push_back(FormatDecimals(cost, places));
+            cells.push_back(FormatDecimals(st.real(cPrice), pricePlaces));
+            cells.push_back(FormatDecimals(sale, places));
+            cells.push_back(FormatDecimals(sale - cost, places));
+            cells.push_back(st.text(cKey));
+            q += NumTextValue(qty);
+            a += cost;
+            a2 += sale;
+            p += RoundToDecimals(sale - cost, places);
+            break;
+        }
+        default: {
+            const bool cost = f.member == StatMember::CBLst;
+            const double amount = cost ? st.real(cCostAmount) : s * st.real(cAmount);
+            cells.push_back(NumText(qty));
+            cells.push_back(FormatDecimals(st.real(cost ? cCostPrice : cPrice), pricePlaces));
+            cells.push_back(FormatDecimals(amount, places));
+            cells.push_back(st.text(cRemark));
+            cells.push_back(st.text(cKey));
+            q += NumTextValue(qty);
+            a += RoundToDecimals(amount, places);
+            break;
+        }
+        }
+    }
+    if (rows == 0)
+        return cells;
+    Cells totals(static_cast<size_t>(columns));
+    totals[6] = QStringLiteral("合计：");
+    switch (f.member) {
+    case StatMember::C3:
+        totals[12] = NumText(q);
+        totals[14] = FormatDecimals(a, places);
+        break;
+    case StatMember::DZLst:
+        totals[11] = NumText(q);
+        totals[12] = NumText(q2);
+        totals[13] = FormatDecimals(a, places);
+        break;
+    case StatMember::MLLst:
+        totals[11] = NumText(q);
+        totals[13] = FormatDecimals(a, places);
+        totals[15] = FormatDecimals(a2, places);
+        totals[16] = FormatDecimals(p, places);
+        break;
+    default:
+        totals[11] = NumText(q);
+        totals[13] = FormatDecimals(a, places);
+        break;
+    }
+    cells.insert(cells.end(), totals.begin(), totals.end());
+    return cells;
 }
 
 }  // namespace
@@ -103,6 +185,8 @@ int main(int argc, char** argv)
     BookSpec spec = BookSpecFromArguments(argc, argv, defaults);
     spec.firstDate = QDate(2020, 1, 1);
     spec.days = 365 * 4;
+    const int runCount = RunsFromArguments(argc, argv);
+    const PairedRuns runs{runCount + 1, runCount};
     const QString templatePath = QCoreApplication::applicationDirPath() + QStringLiteral("/nousit.dat");
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("book.vxs"));
@@ -110,40 +194,54 @@ int main(int argc, char** argv)
         const BookInfo info = GenerateBook(templatePath, book, spec, true);
         std::printf("book: %d goods, %d posted lines in %d documents over 4 years (%.0f MB)\n", spec.goods,
                     info.lines, info.documents, double(QFile(book).size()) / 1e6);
-        auto filter = [](StatMember m, DocKind k, bool allYears) {
+        auto filter = [](StatMember m, DocKind k, const QDate& from, const QDate& to) {
             StatFilter f;
             f.member = m;
             f.kind = k;
-            f.from = allYears ? QDate(2000, 1, 1) : QDate(2022, 1, 1);
-            f.to = allYears ? QDate(2099, 12, 31) : QDate(2022, 12, 31);
+            f.from = from;
+            f.to = to;
             return f;
         };
+        const QDate yearFrom(2022, 1, 1), yearTo(2022, 12, 31);
+        const QDate monthFrom(2022, 6, 1), monthTo(2022, 6, 30);
+        const QDate allFrom(2000, 1, 1), allTo(2099, 12, 31);
         struct Job {
             const char* name;
             StatFilter filter;
         };
         const Job jobs[] = {
-            {"receipts of a year", filter(StatMember::Lst, DocKind::Inbound, false)},
-            {"issues of a year", filter(StatMember::Lst, DocKind::Outbound, false)},
-            {"shipping statement of a year", filter(StatMember::DZLst, DocKind::Outbound, false)},
-            {"outbound cost of a year", filter(StatMember::CBLst, DocKind::Outbound, false)},
-            {"gross profit of a year", filter(StatMember::MLLst, DocKind::Outbound, false)},
-            {"gross profit of every year", filter(StatMember::MLLst, DocKind::Outbound, true)},
-            {"stocktaking of a year", filter(StatMember::C3, DocKind::Stocktaking, false)},
+            {"receipts of a year", filter(StatMember::Lst, DocKind::Inbound, yearFrom, yearTo)},
+            {"issues of a year", filter(StatMember::Lst, DocKind::Outbound, yearFrom, yearTo)},
+            {"issues of a month", filter(StatMember::Lst, DocKind::Outbound, monthFrom, monthTo)},
+            {"shipping statement of a year", filter(StatMember::DZLst, DocKind::Outbound, yearFrom, yearTo)},
+            {"outbound cost of a year", filter(StatMember::CBLst, DocKind::Outbound, yearFrom, yearTo)},
+            {"gross profit of a year", filter(StatMember::MLLst, DocKind::Outbound, yearFrom, yearTo)},
+            {"gross profit of every year", filter(StatMember::MLLst, DocKind::Outbound, allFrom, allTo)},
+            {"stocktaking of a year", filter(StatMember::C3, DocKind::Stocktaking, yearFrom, yearTo)},
         };
-        std::printf("%-32s %8s %8s %6s %8s  %s\n", "job (seconds, cold)", "program", "least", "ratio", "rows",
-                    "cells");
+        PrintPairedHeader("statistics (seconds)");
         for (const Job& j : jobs) {
-            const Timing p = timed(book, [&](Database& db) { return program(db, j.filter); });
-            const Timing l = timed(book, [&](Database& db) { return least(db, j.filter); });
-            std::printf("%-32s %8.3f %8.3f %6.2f %8zu  %s\n", j.name, p.seconds, l.seconds,
-                        p.seconds / std::max(l.seconds, 1e-6), p.cells.size(),
-                        p.cells == l.cells ? "same" : "DIFFERENT");
+            StatTable programTable, programKept;
+            Cells leastCells, leastKept;
+            const PairedTimes t = TimePaired(
+                book, runs, [&](Database& db) { programTable = program(db, j.filter); },
+                [&](Database& db) { leastCells = least(db, j.filter); },
+                [&] {
+                    if (!programTable.rows.empty())
+                        std::swap(programKept, programTable);
+                    if (!leastCells.empty())
+                        leastKept.swap(leastCells);
+                    programTable = StatTable();
+                    leastCells.clear();
+                });
+            PrintPaired(j.name, t, CheckSameCells(j.name, flat(programKept), leastKept));
         }
-        std::printf("(ratio = program / least work; both on a fresh connection)\n");
+        std::printf("(ratio = program / least work; cold: the first run on a fresh connection, warm: the best of "
+                    "%d more on it; %d rounds, 9 of each for a job under 50 ms; the sides alternating)\n",
+                    runs.warmRuns, runs.rounds);
     } catch (const DbError& e) {
         std::fprintf(stderr, "database error: %s\n", qPrintable(e.description()));
         return 1;
     }
-    return 0;
+    return PairedExitCode();
 }

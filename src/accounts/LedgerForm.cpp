@@ -7,6 +7,7 @@
 #include "core/Rounding.h"
 #include "core/SqlText.h"
 #include "core/WindowRegistry.h"
+#include "forms/ReportFilters.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
@@ -69,7 +70,7 @@ LedgerForm::LedgerForm(App& a, int lb, const QString& caption, const char* name,
     LabDW->setObjectName(QStringLiteral("LabDW"));
     Cmb = new QComboBox(Frm);
     Cmb->setObjectName(QStringLiteral("Cmb"));
-    Cmb->setEditable(true);
+    TakeTypedUnit(Cmb);
     Cmb->setMinimumContentsLength(16);
     CmdQGys = new QPushButton(QStringLiteral("…"), Frm);
     CmdQGys->setObjectName(QStringLiteral("CmdQGys"));
@@ -205,6 +206,7 @@ void LedgerForm::layoutLedgerColumns(int divisor, std::initializer_list<int> hid
     for (int c : hidden)
         if (c < GD->cols())
             GD->setColWidth(c, 0);
+    widenToHeadings();
 }
 
 void LedgerForm::Menu_print_Click()
@@ -313,7 +315,9 @@ void KuanHz::stageRows(PlistPrint& job) const
 KuanMx::KuanMx(App& a, int lb, const QString& caption, QWidget* parent)
     : LedgerForm(a, lb, caption, "KuanMx", parent)
 {
-    Menu_Weihu = new QAction(QStringLiteral("&S.维护"), MenuBar);
+    // "&S" stays with the sort menu: the maintenance item takes W, so each
+    // Alt key of the menu bar leads to one item.
+    Menu_Weihu = new QAction(QStringLiteral("&W.维护"), MenuBar);
     Menu_Weihu->setObjectName(QStringLiteral("Menu_Weihu"));
     MenuBar->insertAction(Menu_M->menuAction(), Menu_Weihu);
     Menu_Sort = new QMenu(QStringLiteral("&S.排序"), MenuBar);
@@ -407,17 +411,23 @@ LedgerForm::LedgerPrint KuanMx::printSetup() const
 {
     return {payable() ? QStringLiteral("应付明细账") : QStringLiteral("应收明细账"),
             payable() ? QStringLiteral("pkmxF.vxp") : QStringLiteral("pkmxS.vxp"),
-            QStringLiteral("select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,V1 from plist order by F0")};
+            QStringLiteral("select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11 from plist order by F0")};
 }
 
 void KuanMx::stageRows(PlistPrint& job) const
 {
     // Every filled row, subtotals included; the spare row is left out. The
     // staging's row key keeps text order equal to row order at any count.
+    // The documents are numbered 1, 2 ... in print order (F11, a text, so
+    // that a row without a number prints none); a subtotal closes its unit
+    // without a number and without repeating the unit.
+    int line = 0;
     for (int i = GD->fixedRows(); i < GD->rows() - 1; ++i) {
+        const bool subtotal = GD->textMatrix(i, 3) == DetailSubtotalText;
         QStringList t;
         for (int c = 0; c < 10; ++c)
-            t << GD->textMatrix(i, c);
-        job.addRow(t, {double(i)});
+            t << (subtotal && c < 2 ? QString() : GD->textMatrix(i, c));
+        t << (subtotal ? QString() : QString::number(++line));
+        job.addRow(t);
     }
 }

@@ -4,20 +4,40 @@
 #include "core/SqlText.h"
 #include "platform/Database.h"
 
-#include <QHash>
-
 namespace {
 
-// The unit filter of a ledger statement on `column`, with its parameters.
-QString unitFilter(const QString& column, UnitKind unitKind, const QString& codeFilter, QVariantList& params)
+// Columns every ledger statement begins with.
+enum UnitCol { uCode, uName, uRowid, uFirstOwn };
+
+// The units of the side (with the unit filter) in code order, each joined to
+// its audited rows of the period from its own range of the TB1(F3, SRT)
+// index, in key order, rows with equal keys by rowid. The unit's rowid after
+// its code makes the unit loop distinct, so SQLite reads each range in index
+// order and sorts nothing, and reads no row of another unit or side (an
+// inner join is written CROSS JOIN, which keeps the units outside: else
+// SQLite may read the period's rows of every side by key and sort them).
+// Posting keys begin with the date: the period's rows are the keys from its
+// first day's prefix up to the prefix of the day after it. `columns` follow
+// the unit's code, name and rowid; `keepBare` keeps a unit without rows (one
+// row whose joined columns are null).
+QString ledgerSql(const QString& columns, bool keepBare, UnitKind unitKind, const QString& codeFilter,
+                  const QDate& from, const QDate& to, QVariantList& params)
 {
-    QString sql = QStringLiteral(" %1.LB = ?").arg(column);
-    params << code(unitKind);
+    QString sql = QStringLiteral("SELECT u.F1, u.F2, u.rowid, %1 FROM TA1 u %2JOIN TB1 t ON t.F3 = u.F1 "
+                                 "AND t.SRT >= ? AND t.SRT < ? AND t.F6 <> '' WHERE u.LB = ?")
+                      .arg(columns, keepBare ? QStringLiteral("LEFT ") : QStringLiteral("CROSS "));
+    params << PostingKeyPrefix(from) << PostingKeyPrefix(to.addDays(1)) << code(unitKind);
     if (!codeFilter.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND %1.F1 LIKE ? ESCAPE '\\'").arg(column);
+        sql += QStringLiteral(" AND u.F1 LIKE ? ESCAPE '\\'");
         params << LikePattern(codeFilter.trimmed());
     }
-    return sql;
+    return sql + QStringLiteral(" ORDER BY u.F1, u.rowid, t.SRT, t.rowid");
+}
+
+// A unit without a name shows its code.
+QString unitName(const Statement& st)
+{
+    return st.utf8(uName).isEmpty() ? st.text(uCode) : st.text(uName);
 }
 
 }  // namespace
@@ -26,59 +46,41 @@ std::vector<GeneralLedgerRow> GeneralLedger(Database& db, UnitKind unitKind, con
                                             const QDate& from, const QDate& to)
 {
     SizeWalkCache(db);
-    // Posting keys begin with the date, so the keys before the period are those below its first day's prefix.
-    // The opening of a unit without rows in the period is the balance after its last row that went to the
-    // account (settlement mode 0; a row without a mode counts as mode 0): a settled row is not one.
-    const QString before = PostingKeyPrefix(from);
-    QVariantList unitParams{before};
-    const QString units = QStringLiteral(
-        "SELECT TA1.F1, TA1.F2, TA1.NK, (SELECT QM FROM TB1 WHERE TB1.F3 = TA1.F1 AND TB1.SRT <> '' AND TB1.SRT < ? "
-        "AND TB1.F6 <> '' AND IFNULL(TB1.K, 0) = 0 ORDER BY TB1.SRT DESC, TB1.rowid DESC LIMIT 1) FROM TA1 WHERE") +
-                          unitFilter(QStringLiteral("TA1"), unitKind, codeFilter, unitParams) +
-                          QStringLiteral(" ORDER BY TA1.F1");
-    const RecordSet unitRows = db.query(units, unitParams);
-
-    std::vector<GeneralLedgerRow> rows;
-    rows.reserve(size_t(unitRows.rowCount()));
-    QHash<QString, size_t> byCode;
-    for (int r = 0; r < unitRows.rowCount(); ++r) {
-        GeneralLedgerRow row;
-        row.code = unitRows.text(r, 0);
-        row.name = unitRows.value(r, 1).isNull() || unitRows.text(r, 1).isEmpty() ? row.code : unitRows.text(r, 1);
-        const QVariant last = unitRows.value(r, 3);
-        row.opening = last.isNull() ? unitRows.number(r, 2) : last.toDouble();
-        row.closing = row.opening;
-        byCode.insert(row.code.toUpper(), rows.size());
-        rows.push_back(row);
-    }
-
-    QVariantList params{SqlDate(from), SqlDate(to)};
-    const QString period =
-        QStringLiteral("SELECT TB1.F3, TB1.QC, TB1.YF, TB1.FK, TB1.QM FROM TB1 JOIN TA1 ON TA1.F1 = TB1.F3 "
-                       "WHERE TB1.F2 >= ? AND TB1.F2 <= ? AND TB1.SRT <> '' AND TB1.F6 <> '' AND") +
-        unitFilter(QStringLiteral("TA1"), unitKind, codeFilter, params) +
-        QStringLiteral(" ORDER BY TB1.F3, TB1.SRT, TB1.rowid");
-    Statement st(db, period);
+    // A unit without rows in the period opens at the balance after its last
+    // row before the period that went to the account (settlement mode 0; a
+    // row without a mode counts as mode 0: a settled row is not one), else at
+    // TA1.NK. The CASE runs that read only for such a unit, backwards over
+    // the same index range.
+    enum { cNK = uFirstOwn, cBare, cQC, cYF, cFK, cQM, cBefore };
+    QVariantList params{PostingKeyPrefix(from)};
+    const QString columns = QStringLiteral(
+        "u.NK, t.rowid IS NULL, t.QC, t.YF, t.FK, t.QM, CASE WHEN t.rowid IS NULL THEN (SELECT b.QM FROM TB1 b "
+        "WHERE b.F3 = u.F1 AND b.SRT <> '' AND b.SRT < ? AND b.F6 <> '' AND IFNULL(b.K, 0) = 0 "
+        "ORDER BY b.SRT DESC, b.rowid DESC LIMIT 1) END");
+    Statement st(db, ledgerSql(columns, true, unitKind, codeFilter, from, to, params));
     st.bindAll(params);
-    QString current;
-    GeneralLedgerRow* row = nullptr;
+    std::vector<GeneralLedgerRow> rows;
+    qint64 unit = 0;
     while (st.step()) {
-        const QString unit = st.text(0).toUpper();
-        if (unit != current) {
-            current = unit;
-            const auto it = byCode.constFind(unit);
-            row = it == byCode.constEnd() ? nullptr : &rows[*it];
-            if (row) {
-                row->opening = st.real(1);
-                row->increase = 0;
-                row->decrease = 0;
+        if (rows.empty() || st.int64(uRowid) != unit) {
+            unit = st.int64(uRowid);
+            GeneralLedgerRow row;
+            row.code = st.text(uCode);
+            row.name = unitName(st);
+            if (st.int64(cBare) != 0) {
+                row.opening = st.isNull(cBefore) ? st.real(cNK) : st.real(cBefore);
+                row.closing = row.opening;
+                rows.push_back(std::move(row));
+                continue;
             }
+            // With rows in the period: the QC of the first, whatever its mode.
+            row.opening = st.real(cQC);
+            rows.push_back(std::move(row));
         }
-        if (!row)
-            continue;
-        row->increase += st.real(2);
-        row->decrease += st.real(3);
-        row->closing = st.real(4);
+        GeneralLedgerRow& row = rows.back();
+        row.increase += st.real(cYF);
+        row.decrease += st.real(cFK);
+        row.closing = st.real(cQM);
     }
     return rows;
 }
@@ -87,14 +89,10 @@ std::vector<DetailLedgerLine> DetailLedger(Database& db, UnitKind unitKind, cons
                                            const QDate& from, const QDate& to)
 {
     SizeWalkCache(db);
-    QVariantList params{SqlDate(from), SqlDate(to)};
-    const QString sql =
-        QStringLiteral("SELECT TB1.F3, TA1.F2, TB1.F1, TB1.S2, TB1.QC, TB1.YF, TB1.FK, TB1.QM FROM TB1 "
-                       "JOIN TA1 ON TA1.F1 = TB1.F3 WHERE TB1.F2 >= ? AND TB1.F2 <= ? AND TB1.SRT <> '' "
-                       "AND TB1.F6 <> '' AND") +
-        unitFilter(QStringLiteral("TA1"), unitKind, codeFilter, params) +
-        QStringLiteral(" ORDER BY TB1.F3, TB1.SRT, TB1.rowid");
-    Statement st(db, sql);
+    enum { cUnit = uFirstOwn, cNumber, cBusiness, cQC, cYF, cFK, cQM };
+    QVariantList params;
+    Statement st(db, ledgerSql(QStringLiteral("t.F3, t.F1, t.S2, t.QC, t.YF, t.FK, t.QM"), false, unitKind,
+                               codeFilter, from, to, params));
     st.bindAll(params);
     std::vector<DetailLedgerLine> lines;
     DetailLedgerLine subtotal;
@@ -104,14 +102,14 @@ std::vector<DetailLedgerLine> DetailLedger(Database& db, UnitKind unitKind, cons
     };
     while (st.step()) {
         DetailLedgerLine line;
-        line.code = st.text(0);
-        line.name = st.isNull(1) || st.text(1).isEmpty() ? line.code : st.text(1);
-        line.number = st.text(2);
-        line.business = st.text(3);
-        line.before = st.real(4);
-        line.increase = st.real(5);
-        line.decrease = st.real(6);
-        line.after = st.real(7);
+        line.code = st.text(cUnit);
+        line.name = st.utf8(uName).isEmpty() ? line.code : st.text(uName);
+        line.number = st.text(cNumber);
+        line.business = st.text(cBusiness);
+        line.before = st.real(cQC);
+        line.increase = st.real(cYF);
+        line.decrease = st.real(cFK);
+        line.after = st.real(cQM);
         if (line.code.compare(subtotal.code, Qt::CaseInsensitive) != 0 || subtotal.code.isEmpty()) {
             closeUnit();
             line.firstOfUnit = true;

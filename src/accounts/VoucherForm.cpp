@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "core/MainFrame.h"
 #include "core/Permissions.h"
+#include "core/Rounding.h"
 #include "core/SqlText.h"
 #include "exchange/GridExport.h"
 #include "forms/Query.h"
@@ -31,6 +32,7 @@ namespace {
 
 const QString Hint = QStringLiteral("提示");
 constexpr int FieldCount = 9;
+constexpr int DateField = 1;
 constexpr int MakerField = 7;
 
 }  // namespace
@@ -101,6 +103,7 @@ void VoucherForm::BuildVoucherHeader()
     GD->setColAlignment(VoucherTimeColumn, Qt::AlignLeft | Qt::AlignVCenter);
     placeColumns();
     RowKeys = QStringList{QString()};
+    RowAmounts = QStringList{QString()};
     CurRow = 1;
 }
 
@@ -111,7 +114,7 @@ void VoucherForm::LoadVoucherList(const QString& statement)
         CurrentSql = VoucherListStatement(statement, Side);
     VoucherList list;
     try {
-        list = ListVouchers(app.CurrentDatabase, CurrentSql, SortOrder);
+        list = ListVouchers(app.CurrentDatabase, CurrentSql, SortOrder, app.AmountFormat);
     } catch (const DbError& e) {
         MsgBox(QStringLiteral("查询失败：") + e.description(), MB::OKOnly | MB::Information, Hint);
         RecordTotal = 0;
@@ -128,6 +131,7 @@ void VoucherForm::LoadVoucherList(const QString& statement)
         GD->load(list.rows, VoucherListColumns, std::move(list.cells));
     }
     RowKeys = list.versions;
+    RowAmounts = list.amounts;
     CurRow = 1;
     ShowVoucherStatus();
     showTab(0);
@@ -239,6 +243,7 @@ void VoucherForm::Menu_Add_Click()
         const QSignalBlocker block(GD);
         GD->setRows(GD->rows() + 1);
         RowKeys << QString();
+        RowAmounts << QString();
     }
     CurRow = GD->rows() - 1;
     {
@@ -252,8 +257,10 @@ void VoucherForm::Menu_Add_Click()
     TabS->setEnabled(false);
     Txt[0]->setFocus();
     Txt[MakerField]->setText(app.OperatorName);
-    if (Side.proposesToday)
-        Txt[1]->setText(DateText(QDate::currentDate()));
+    // Today stands in the date field from the start: Enter leads from the
+    // number to the unit and the amount, so a save may come before the date
+    // field was ever entered.
+    Txt[DateField]->setText(DateText(QDate::currentDate()));
     Original = {};
 }
 
@@ -269,6 +276,10 @@ void VoucherForm::Menu_edit_Click()
     showTab(1);
     Edstu = 2;
     EnterVoucherEditMode();
+    // The list shows the amount in the amount format; the entry starts from
+    // the amount as stored, so a voucher saved unchanged keeps it exactly.
+    if (!RowAmounts.value(CurRow - 1).isEmpty())
+        Txt[VoucherAmountColumn]->setText(RowAmounts.value(CurRow - 1));
     Original = {GD->textMatrix(CurRow, 0), RowKeys.value(CurRow - 1)};
     TabS->setEnabled(false);
     Txt[0]->setFocus();
@@ -308,18 +319,22 @@ bool VoucherForm::SaveVoucherFields()
     if (result.status != VoucherSaveStatus::Saved) {
         const bool stale = result.status == VoucherSaveStatus::Stale;
         MsgBox(VoucherRefusalText(Side, result, input), MB::OKOnly | MB::Information, stale ? Hint : QString());
-        if (result.status == VoucherSaveStatus::BadAmount)
-            Txt[5]->setFocus();
+        if (const int field = VoucherRefusalField(result); field >= 0)
+            Txt[field]->setFocus();
         return false;
     }
     Txt[1]->setText(DateText(date));
     Txt[2]->setText(input.unitText);
     for (int i = 0; i < FieldCount; ++i)
         GD->setTextMatrix(CurRow, i, i == MakerField ? app.OperatorName : Txt[i]->text());
+    GD->setTextMatrix(CurRow, VoucherAmountColumn, FormatNumber(result.amount, app.AmountFormat));
     GD->setTextMatrix(CurRow, VoucherTimeColumn, isTopAdministrator() ? result.postedAt : QString());
     while (RowKeys.size() < CurRow)
         RowKeys << QString();
+    while (RowAmounts.size() < CurRow)
+        RowAmounts << QString();
     RowKeys[CurRow - 1] = result.version;
+    RowAmounts[CurRow - 1] = GeneralNumberText(result.amount);
     if (Edstu == 1)
         ++RecordTotal;
     return true;
@@ -376,6 +391,7 @@ void VoucherForm::Menu_del_Click()
         if (GD->rows() > 2) {
             GD->removeItem(CurRow);
             RowKeys.removeAt(CurRow - 1);
+            RowAmounts.removeAt(CurRow - 1);
         } else {
             BuildVoucherHeader();
         }

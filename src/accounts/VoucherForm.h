@@ -117,7 +117,8 @@ private:
     int SortIndex = VoucherSortByDate;
     int CurCol = 0;
     LoadedVoucher Original;
-    QStringList RowKeys;  // version of each grid row as listed (row 1 first)
+    QStringList RowKeys;     // version of each grid row as listed (row 1 first)
+    QStringList RowAmounts;  // amount of each grid row as stored (row 1 first)
     QStackedLayout* Pages = nullptr;
 };
 

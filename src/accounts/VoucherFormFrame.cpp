@@ -35,6 +35,9 @@ constexpr int AmountField = 5;
 // Field i mirrors list column i: its (row, column, column span) on the voucher page.
 constexpr int Places[FieldCount][3] = {{0, 0, 1}, {0, 2, 1}, {1, 0, 3}, {1, 2, 1}, {2, 2, 1},
                                        {2, 0, 1}, {3, 0, 1}, {3, 2, 1}, {4, 0, 3}};
+// The most characters a field keeps (0: the box's own limit).
+constexpr int KeptLengths[FieldCount] = {VoucherNumberLength, 0, 0, 0, 0, 0, VoucherHandlerLength, 0,
+                                         VoucherSummaryLength};
 // The order Tab walks the shown fields in.
 constexpr int TabOrder[] = {0, 2, 5, 6, 8, 1, 7};
 
@@ -131,6 +134,8 @@ void VoucherForm::buildPages()
         new EditFocusColour(box, [this] { return Edstu != 0; }, TabS);
         if (i != DateField && i != UnitField)
             EnterAsTab(box);
+        if (const int length = KeptLengths[i]; length > 0)
+            box->setMaxLength(length);
         Txt << box;
         Lab << label;
     }
@@ -220,7 +225,11 @@ bool VoucherForm::entryHelperEvent(QObject* watched, QEvent* event)
             DTP->raise();
             DTP->setFocus();
         } else if (watched == Txt[UnitField]) {
-            CmbEnter2->setCurrentText(Txt[UnitField]->text());
+            // The box stands on the unit of the field, or on no item when the
+            // field holds none, so that Down then takes the first unit.
+            const QString text = Txt[UnitField]->text();
+            CmbEnter2->setCurrentIndex(text.isEmpty() ? -1 : CmbEnter2->findText(text));
+            CmbEnter2->setEditText(text);
             CmbEnter2->show();
             CmbEnter2->raise();
             CmbEnter2->setFocus();

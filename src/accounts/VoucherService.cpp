@@ -4,6 +4,7 @@
 #include "core/DocNumbers.h"
 #include "core/Permissions.h"
 #include "core/Posting.h"
+#include "core/Rounding.h"
 #include "core/SettingsCatalogue.h"
 #include "core/SqlText.h"
 #include "platform/Database.h"
@@ -65,7 +66,6 @@ VoucherSide VoucherSideOf(DocKind kind)
         s.amountColumn = QStringLiteral("FK");
         s.prefix = supplier ? QStringLiteral("FK") : QStringLiteral("SK");
         s.dailyNumbers = true;
-        s.proposesToday = true;
         s.defaultSummary = supplier ? QStringLiteral("付款") : QStringLiteral("收款");
         s.headers = headersOf(supplier ? QStringLiteral("付款日期") : QStringLiteral("收款日期"), unit,
                               supplier ? QStringLiteral("付款方式") : QStringLiteral("收款方式"),
@@ -164,7 +164,8 @@ QString VoucherOpeningStatement(const VoucherSide& side, const QDate& today)
                                 side);
 }
 
-VoucherList ListVouchers(const Database& db, const QString& statement, const QString& order)
+VoucherList ListVouchers(const Database& db, const QString& statement, const QString& order,
+                         const QString& amountFormat)
 {
     const RecordSet rs = db.query(statement + QLatin1Char(' ') + order + QStringLiteral(",TB1.SN,TB1.rowid"));
     VoucherList list;
@@ -181,14 +182,16 @@ VoucherList ListVouchers(const Database& db, const QString& statement, const QSt
                 } catch (const DateError&) {
                     text = v.toString();
                 }
-            } else if (c == 5) {
-                text = v.isNull() ? QString() : GeneralNumberText(v.toDouble());
+            } else if (c == VoucherAmountColumn) {
+                text = v.isNull() ? QString() : FormatNumber(v.toDouble(), amountFormat);
             } else {
                 text = v.toString();
             }
             list.cells.push_back(text);
         }
         list.versions << rs.text(r, VoucherListColumns);
+        const QVariant amount = rs.value(r, VoucherAmountColumn);
+        list.amounts << (amount.isNull() ? QString() : GeneralNumberText(amount.toDouble()));
     }
     return list;
 }
@@ -213,11 +216,9 @@ QString ProposeVoucherNumber(const Database& db, const VoucherSide& side, const 
 
 std::optional<double> VoucherAmountValue(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    const QString t = text.trimmed();
-    if (!number.match(t).hasMatch())
+    if (text.trimmed().isEmpty())
         return std::nullopt;
-    return t.toDouble();
+    return TypedNumber(text);
 }
 
 QString VoucherUnitCode(const QString& unitText)
@@ -256,6 +257,16 @@ std::optional<StoredVoucher> storedVoucher(const Database& db, const VoucherSide
     return StoredVoucher{rs.text(0, 0), rs.text(0, 1), rs.text(0, 2)};
 }
 
+// The texts kept to a length: their list column, their most characters.
+struct KeptText {
+    int field;
+    int length;
+    QString VoucherInput::*text;
+};
+const KeptText KeptTexts[] = {{0, VoucherNumberLength, &VoucherInput::number},
+                              {6, VoucherHandlerLength, &VoucherInput::handler},
+                              {8, VoucherSummaryLength, &VoucherInput::summary}};
+
 // Re-chains the units a change touched: each from the lowest key it changed.
 void rechain(Database& db, const QString& unitA, const QString& keyA, const QString& unitB, const QString& keyB)
 {
@@ -285,6 +296,12 @@ VoucherSaveResult SaveVoucher(App& app, const VoucherSide& side, VoucherInput& i
     VoucherSaveResult result;
     input.number = input.number.toUpper();
     result.unitCode = VoucherUnitCode(input.unitText);
+    for (const KeptText& t : KeptTexts)
+        if ((input.*t.text).size() > t.length) {
+            result.status = VoucherSaveStatus::TooLong;
+            result.longField = t.field;
+            return result;
+        }
 
     Transaction tx(db);
     const QString name = SqlScalar(db, QStringLiteral("select F2 from TA1 where F1=? and LB=?"),
@@ -359,10 +376,21 @@ QString VoucherRefusalText(const VoucherSide& side, const VoucherSaveResult& res
 {
     const QStringList& h = side.headers;
     switch (result.status) {
+    case VoucherSaveStatus::TooLong:
+        for (const KeptText& t : KeptTexts)
+            if (t.field == result.longField)
+                return QStringLiteral("%1太长（%2个字符），最多只能有%3个字符！")
+                    .arg(h[t.field])
+                    .arg((input.*t.text).size())
+                    .arg(t.length);
+        break;
     case VoucherSaveStatus::UnitUnknown:
         return QStringLiteral("在系统资料库中不存在[") + result.unitCode + QStringLiteral("]这个") + h[2] +
                QStringLiteral("！\r\r请填写或选择有效的") + h[2] + QStringLiteral("编码！");
     case VoucherSaveStatus::BadAmount:
+        // A typed figure that is no number gets the reason every box gives; an empty or 0 amount is missing.
+        if (!input.amountText.trimmed().isEmpty() && !VoucherAmountValue(input.amountText))
+            return NotANumberText(input.amountText);
         return QStringLiteral("请填写") + h[5] + QStringLiteral("!");
     case VoucherSaveStatus::NumberTaken:
         return QStringLiteral("系统中已经存在 ") + input.number + QStringLiteral(" 这个") + h[0] + QStringLiteral("！");
@@ -372,4 +400,13 @@ QString VoucherRefusalText(const VoucherSide& side, const VoucherSaveResult& res
         break;
     }
     return {};
+}
+
+int VoucherRefusalField(const VoucherSaveResult& result)
+{
+    if (result.status == VoucherSaveStatus::TooLong)
+        return result.longField;
+    if (result.status == VoucherSaveStatus::BadAmount)
+        return VoucherAmountColumn;
+    return -1;
 }

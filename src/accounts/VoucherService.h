@@ -34,7 +34,6 @@ struct VoucherSide {
     QString amountColumn;    // "YF" (added) or "FK" (payment, receipt)
     QString prefix;          // number prefix: YF, YS, FK, SK
     bool dailyNumbers = false;  // numbers by day of entry (NextVoucherNo), else by month (NextDocNumber)
-    bool proposesToday = false; // a new voucher's date field starts with today
     QString defaultSummary;  // S2 when the summary is empty
     int rightDigit = 0;      // digit of RightAccounts that add, edit and delete need
     QStringList headers;     // the ten list headers (column 9 without the operator rule)
@@ -80,16 +79,21 @@ QString VoucherListStatement(const QString& statement, const VoucherSide& side);
 QString VoucherOpeningStatement(const VoucherSide& side, const QDate& today);
 
 // Rows of a voucher list, as the grid shows them (dates without leading
-// zeros, the amount as stored, null as ""), with each row's version.
+// zeros, the amount in the amount format like every other amount, null as
+// ""), with each row's version and its amount as stored.
 struct VoucherList {
     int rows = 0;
     std::vector<QString> cells;  // rows x 10
     QStringList versions;        // what a save or delete of each row checks
+    QStringList amounts;         // the stored amount in full, what an edit starts from
 };
 constexpr int VoucherListColumns = 10;
+constexpr int VoucherAmountColumn = 5;
 // Runs a statement of VoucherListStatement in `order` (an ORDER BY clause of
-// the list; SN and rowid break ties). Throws DbError.
-VoucherList ListVouchers(const Database& db, const QString& statement, const QString& order);
+// the list; SN and rowid break ties); amounts are shown in `amountFormat`.
+// Throws DbError.
+VoucherList ListVouchers(const Database& db, const QString& statement, const QString& order,
+                         const QString& amountFormat);
 
 // The number a new voucher is offered: the side's prefix, today as yymmdd and
 // a serial. Monthly sides: NextDocNumber over TB1 (NoFreeDocNumber when the
@@ -97,8 +101,9 @@ VoucherList ListVouchers(const Database& db, const QString& statement, const QSt
 // reserved in DanNo today; "" when none up to 9999 is left.
 QString ProposeVoucherNumber(const Database& db, const VoucherSide& side, const QDate& today);
 
-// The value of an amount field: a plain decimal number, sign allowed, blanks
-// around it ignored; nullopt for anything else ("12abc", "1,000", "").
+// The value of an amount field under the rule of every typed figure
+// (TypedNumber): sign allowed, blanks ignored; nullopt for an empty field and
+// for what no box takes ("12abc", "1,000", 1E+15 and more, "nan").
 std::optional<double> VoucherAmountValue(const QString& text);
 
 // The unit code of a unit field "code.name" (the whole text when it has no
@@ -107,6 +112,13 @@ QString VoucherUnitCode(const QString& unitText);
 
 // The date of a date field: an invalid date when it is empty or no date.
 QDate VoucherDateValue(const QString& text);
+
+// The most characters the texts of a voucher keep: the number (TB1.F1, the
+// key of every document), the handler (S1) and the summary (F10, the note
+// column the stock documents keep to the same length).
+constexpr int VoucherNumberLength = 25;
+constexpr int VoucherHandlerLength = 49;
+constexpr int VoucherSummaryLength = 200;
 
 // A voucher as the entry fields hold it once cleaned.
 struct VoucherInput {
@@ -127,9 +139,10 @@ struct LoadedVoucher {
 // The version of the stored voucher of the side with that number ("" = none).
 QString StoredVoucherVersion(const Database& db, const VoucherSide& side, const QString& number);
 
-enum class VoucherSaveStatus { Saved, UnitUnknown, BadAmount, NumberTaken, Stale };
+enum class VoucherSaveStatus { Saved, TooLong, UnitUnknown, BadAmount, NumberTaken, Stale };
 struct VoucherSaveResult {
     VoucherSaveStatus status = VoucherSaveStatus::Saved;
+    int longField = -1;  // TooLong: the list column of the text (0 number, 6 handler, 8 summary)
     QString unitCode;
     QString unitText;  // "code.name" once the unit was found
     double amount = 0;
@@ -139,7 +152,8 @@ struct VoucherSaveResult {
 };
 
 // Checks and stores a voucher of the side for the operator (maker and
-// auditor OperatorName): refused when the unit is not one of the side's kind
+// auditor OperatorName): refused when a text is longer than its column
+// keeps, the unit is not one of the side's kind
 // (or has no name), the amount is 0 or not a number, the number is used by
 // another TB1 row, or (editing) the stored voucher is not `original`. Adding
 // when `original` is null. Raises the change counter (setting 100) on success.
@@ -148,6 +162,8 @@ VoucherSaveResult SaveVoucher(App& app, const VoucherSide& side, VoucherInput& i
 // What the operator is told of a refused save (status not Saved), in the
 // side's words.
 QString VoucherRefusalText(const VoucherSide& side, const VoucherSaveResult& result, const VoucherInput& input);
+// The list column a refused save's message is about, where the entry goes back to (-1: none).
+int VoucherRefusalField(const VoucherSaveResult& result);
 
 enum class VoucherDeleteStatus { Deleted, NoKey, Stale };
 // Deletes the voucher of the side and re-chains its unit from its key.

@@ -29,8 +29,9 @@ void SysFuncSet::connectRules()
 {
     for (int i = 0; i < 26; ++i)
         connect(ChK[i], &QCheckBox::toggled, this, [this, i] { ChK_Click(i); });
-    for (int i : {1, 3, 5, 7})
-        connect(ChKDan[i], &QCheckBox::toggled, this, [this, i] { ChKDan_Click(i); });
+    for (int i = 0; i < ChKDan.size(); ++i)
+        if (ChKDan[i])
+            connect(ChKDan[i], &QCheckBox::toggled, this, [this, i] { ChKDan_Click(i); });
     for (int i = 0; i < 3; ++i)
         connect(ChkHP[i], &QCheckBox::toggled, this, [this, i] { ChkHP_Click(i); });
     connect(Txt[4], &QLineEdit::textChanged, this, [this] { Txt_Change(4); });
@@ -40,7 +41,7 @@ void SysFuncSet::connectRules()
     }
     OnFocusOut(Txt[9], [this] { Txt_LostFocus(9); });
     OnFocusOut(Txt[0], [this] { Txt_LostFocus(0); });
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < TxtH.size(); ++k) {
         QLineEdit* h = TxtH[k];
         connect(h, &QLineEdit::textEdited, this, [h](const QString& text) {
             const int pos = h->cursorPosition();
@@ -69,7 +70,7 @@ void SysFuncSet::loadSettings()
     }
     for (int k = 0; k < 4; ++k)
         ChKmoshi[k]->setChecked(s.ChKmoshi[k] == 1);
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < TxtDan.size(); ++k) {
         TxtDan[k]->setText(s.TxtDan[k]);
         TxtH[k]->setText(s.TxtH[k]);
     }
@@ -87,8 +88,9 @@ void SysFuncSet::loadSettings()
     CmbLj->setEditText(s.CmbLj);
     Txt9181->setText(s.Txt9181);
 
-    for (int k : {1, 3, 5, 7})
-        ChKDan[k]->setChecked(s.ChKDan[k] == 1);
+    for (int k = 0; k < ChKDan.size(); ++k)
+        if (ChKDan[k])
+            ChKDan[k]->setChecked(s.ChKDan[k] == 1);
     for (int i : {0, 1, 2, 3, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 24, 25})
         ChK[i]->setChecked(s.ChK[i] == 1);
     Txt[9]->setText(s.Txt[9]);
@@ -125,7 +127,7 @@ WizardSettings SysFuncSet::currentSettings() const
         s.ChKmoshi[k] = ChKmoshi[k]->isChecked() ? 1 : 0;
     s.CmbDay = CmbDay->currentIndex();
     s.CmbDanPrint = CmbDanPrint->currentIndex();
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < TxtDan.size(); ++k) {
         s.TxtDan[k] = TxtDan[k]->text();
         s.TxtH[k] = TxtH[k]->text();
         s.TxtDanEnabled[k] = TxtDan[k]->isEnabledTo(const_cast<SysFuncSet*>(this));
@@ -171,13 +173,15 @@ void SysFuncSet::setExtraItemEntry(int i, const QString& entry)
     if (i < 0 || i >= CmbOD->count() || CmbOD->itemText(i) == entry)
         return;
     CmbOD->setItemText(i, entry);
-    const int slot = CmbDan->itemData(i).toInt() - 181;
-    if (slot >= 0 && slot < 8) {
-        LabStar[slot]->setToolTip(entry);
-        LabStar[slot]->raise();
-        LabStar[slot]->show();
+    const int row = CmbDan->itemData(i).toInt();
+    for (int slot = 0; slot < LabStar.size(); ++slot) {
+        if (DocTypes()[size_t(slot)].extraItemSetting() == row) {
+            LabStar[slot]->setToolTip(entry);
+            LabStar[slot]->raise();
+            LabStar[slot]->show();
+        }
     }
-    LabStar[8]->show();
+    LabStarLegend->show();
     LabStarSM->show();
 }
 

@@ -8,6 +8,7 @@
 #include "admin/WizardSettings.h"
 
 #include <QDialog>
+#include <QVector>
 #include <array>
 
 class QCheckBox;
@@ -74,10 +75,12 @@ private:
     std::array<QCheckBox*, 4> ChKmoshi{};
     std::array<QCheckBox*, 26> ChK{};
     std::array<QCheckBox*, 3> ChkHP{};
-    std::array<QCheckBox*, 8> ChKDan{};  // odd indexes only
-    std::array<QLineEdit*, 8> TxtDan{};
-    std::array<QLineEdit*, 8> TxtH{};
-    std::array<QLabel*, 9> LabStar{};
+    // Per document-type slot (DocTypes()[k]); ChKDan only for returns.
+    QVector<QCheckBox*> ChKDan;
+    QVector<QLineEdit*> TxtDan;
+    QVector<QLineEdit*> TxtH;
+    QVector<QLabel*> LabStar;
+    QLabel* LabStarLegend = nullptr;  // "LabStar8", the ☆ before LabStarSM
     std::array<QLineEdit*, 10> Txt{};  // 0, 4 and 9
     QLabel* LabStarSM = nullptr;
     QLabel* Label1 = nullptr;

@@ -163,35 +163,49 @@ void SysFuncSet::buildPage2(QFrame* page)
     v->addWidget(Lab[1]);
     v->addWidget(LabInfo[1]);
 
-    // Frame k holds the receipt or issue type 2k and its return type 2k + 1.
+    // Frame k holds the receipt or issue type of its flow (under the flow label
+    // LabInfo(n)) and its returns (each under its switch ChKDan(slot)), in the
+    // order of the type table.
     const int flowLabel[4] = {2, 4, 5, 3};
-    const char* flows[4] = {"供货商--->仓库：", "部门--->仓库：", "仓库--->部门：", "仓库--->客户："};
-    const char* returns[4] = {"仓库--->供货商：", "仓库--->部门：", "部门--->仓库：", "客户--->仓库："};
+    const int slotTotal = int(DocTypes().size());
+    ChKDan.fill(nullptr, slotTotal);
+    TxtDan.fill(nullptr, slotTotal);
+    TxtH.fill(nullptr, slotTotal);
+    LabStar.fill(nullptr, slotTotal);
     for (int k = 0; k < 4; ++k) {
         FrmDan[k] = named(new QFrame(page), idx("FrmDan", k));
         FrmDan[k]->setFrameShape(QFrame::StyledPanel);
         auto* g = new QGridLayout(FrmDan[k]);
-        LabInfo[flowLabel[k]] = named(new QLabel(QString::fromUtf8(flows[k]), FrmDan[k]), idx("LabInfo", flowLabel[k]));
-        const int odd = 2 * k + 1;
-        ChKDan[odd] = box(FrmDan[k], idx("ChKDan", odd), QString::fromUtf8(returns[k]));
-        g->addWidget(LabInfo[flowLabel[k]], 0, 0);
-        g->addWidget(ChKDan[odd], 1, 0);
-        for (int slot : {2 * k, odd}) {
-            const int r = slot - 2 * k;
+        int r = 1;
+        for (int slot = 0; slot < slotTotal; ++slot) {
+            const DocTypeInfo& t = DocTypes()[size_t(slot)];
+            if (t.wizard.frame != k)
+                continue;
+            const QString flow = QString::fromUtf8(t.wizard.flowCaption);
+            const int line = t.isReturn() ? r++ : 0;
+            if (t.isReturn()) {
+                ChKDan[slot] = box(FrmDan[k], idx("ChKDan", slot), flow);
+                g->addWidget(ChKDan[slot], line, 0);
+            } else {
+                LabInfo[flowLabel[k]] = named(new QLabel(flow, FrmDan[k]), idx("LabInfo", flowLabel[k]));
+                g->addWidget(LabInfo[flowLabel[k]], line, 0);
+            }
             LabStar[slot] = named(new QLabel(QStringLiteral("☆"), FrmDan[k]), idx("LabStar", slot));
             QSizePolicy keep = LabStar[slot]->sizePolicy();
             keep.setRetainSizeWhenHidden(true);
             LabStar[slot]->setSizePolicy(keep);
             LabStar[slot]->hide();
-            TxtDan[slot] = named(new QLineEdit(QString::fromUtf8(DocTypeDefaultNames[slot]), FrmDan[k]), idx("TxtDan", slot));
-            TxtH[slot] = named(new QLineEdit(QString::fromLatin1(DocTypeDefaultPrefixes[slot]), FrmDan[k]), idx("TxtH", slot));
+            TxtDan[slot] = named(new QLineEdit(QString::fromUtf8(t.wizard.defaultName), FrmDan[k]), idx("TxtDan", slot));
+            TxtH[slot] = named(new QLineEdit(QString::fromLatin1(t.wizard.defaultPrefix), FrmDan[k]), idx("TxtH", slot));
             TxtH[slot]->setMaximumWidth(40);
-            g->addWidget(LabStar[slot], r, 1);
-            g->addWidget(TxtDan[slot], r, 2);
-            g->addWidget(TxtH[slot], r, 3);
+            g->addWidget(LabStar[slot], line, 1);
+            g->addWidget(TxtDan[slot], line, 2);
+            g->addWidget(TxtH[slot], line, 3);
+            if (t.isReturn()) {
+                TxtDan[slot]->setEnabled(false);
+                TxtH[slot]->setEnabled(false);
+            }
         }
-        TxtDan[odd]->setEnabled(false);
-        TxtH[odd]->setEnabled(false);
         FrmDan[k]->hide();
         v->addWidget(FrmDan[k]);
     }
@@ -205,11 +219,11 @@ void SysFuncSet::buildPage2(QFrame* page)
     Label2 = link(page, QStringLiteral("Label2"), QStringLiteral("点击这里设置货品动态属性"));
     LabODset = link(page, QStringLiteral("LabODset"), QStringLiteral("点击这里增设单据描述项目"));
     v->addLayout(row({Label2, LabODset}));
-    LabStar[8] = named(new QLabel(QStringLiteral("☆"), page), QStringLiteral("LabStar8"));
+    LabStarLegend = named(new QLabel(QStringLiteral("☆"), page), QStringLiteral("LabStar8"));
     LabStarSM = named(new QLabel(QStringLiteral("表示该单据增设项目设置已被编辑"), page), QStringLiteral("LabStarSM"));
-    LabStar[8]->hide();
+    LabStarLegend->hide();
     LabStarSM->hide();
-    v->addLayout(row({LabStar[8], LabStarSM}));
+    v->addLayout(row({LabStarLegend, LabStarSM}));
 
     // Hidden holders: the window's model of the extra items and the goods attribute.
     LabOD0 = named(new QLabel(QStringLiteral("在                 中                              项目"), page),

@@ -97,16 +97,16 @@ void SysFuncSet::navigate(int direction, int& errorStep, int& page)
 
 void SysFuncSet::rebuildDocumentPage()
 {
-    for (int k = 0; k < 4; ++k) {
-        FrmDan[k]->hide();
-        TxtDan[2 * k]->setEnabled(false);
-        for (int slot : {2 * k, 2 * k + 1}) {
-            LabStar[slot]->setToolTip(QString());
-            LabStar[slot]->hide();
-        }
+    for (QFrame* frame : FrmDan)
+        frame->hide();
+    for (int slot = 0; slot < TxtDan.size(); ++slot) {
+        if (!DocTypes()[size_t(slot)].isReturn())
+            TxtDan[slot]->setEnabled(false);
+        LabStar[slot]->setToolTip(QString());
+        LabStar[slot]->hide();
     }
     LabStarSM->hide();
-    LabStar[8]->hide();
+    LabStarLegend->hide();
     ChK[13]->hide();
     ChK[14]->hide();
     const std::array<bool, 4> frames = FramesOfFlowModes(currentSettings().ChKmoshi);
@@ -127,8 +127,9 @@ void SysFuncSet::rebuildDocumentPage()
 
     WizardSettings s = currentSettings();
     RebuildDocumentPage(app, s);
-    for (int k = 0; k < 8; k += 2)
-        TxtDan[k]->setEnabled(s.TxtDanEnabled[k]);
+    for (int k = 0; k < TxtDan.size(); ++k)
+        if (!DocTypes()[size_t(k)].isReturn())
+            TxtDan[k]->setEnabled(s.TxtDanEnabled[k]);
     ChK[13]->setChecked(s.ChK[13] == 1);
     ChK[14]->setChecked(s.ChK[14] == 1);
     for (const ExtraItemEntry& e : s.extraItems) {
@@ -205,7 +206,7 @@ void SysFuncSet::TxtDan_LostFocus(int k)
     const QString name = SqlSafe(TxtDan[k]->text());
     if (name != TxtDan[k]->text())
         TxtDan[k]->setText(name);
-    const int i = CmbDan->findData(181 + k);
+    const int i = CmbDan->findData(DocTypes()[size_t(k)].extraItemSetting());
     if (i >= 0)
         CmbDan->setItemText(i, name);
 }

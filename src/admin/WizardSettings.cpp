@@ -10,16 +10,23 @@
 #include "platform/Database.h"
 #include "platform/SqlFunctions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
-const std::array<const char*, 8> DocTypeDefaultNames = {
-    "采购入库单", "采购退货单", "生产入库单", "次品返工单", "部门领用单", "部门退货单", "销售发货单", "客户退货单"};
-const std::array<const char*, 8> DocTypeDefaultPrefixes = {"RK", "TH", "RK", "TH", "CK", "TK", "CK", "TK"};
-
 namespace {
 
-// The wizard's slot (0 to 7) of the document type whose name is kept in settings row `id`; -1 for other rows.
+int slotCount()
+{
+    return int(DocTypes().size());
+}
+
+const DocTypeInfo& slotType(int slot)
+{
+    return DocTypes()[size_t(slot)];
+}
+
+// The wizard's slot of the document type whose name is kept in settings row `id`; -1 for other rows.
 int docTypeSlot(int id)
 {
     for (size_t k = 0; k < DocTypes().size(); ++k)
@@ -31,13 +38,17 @@ int docTypeSlot(int id)
 const QString ShownWord = QStringLiteral("显示");
 const QString HiddenWord = QStringLiteral("隐藏");
 
-// Menu item that carries each slot's name, and the items shown or hidden with it.
-const std::array<QString, 8> SlotMenuItem = {
-    QStringLiteral("Menu_BB0"), QStringLiteral("Menu_BB1"), QStringLiteral("Menu_BB3"), QStringLiteral("Menu_BB4"),
-    QStringLiteral("Menu_DD0"), QStringLiteral("Menu_DD1"), QStringLiteral("Menu_DD3"), QStringLiteral("Menu_DD4")};
-const std::array<QString, 8> SlotCompanionItem = {
-    QStringLiteral("Menu_BB2"), QString(), QStringLiteral("Menu_BB5"), QString(),
-    QStringLiteral("Menu_DD2"), QString(), QStringLiteral("Menu_DD5"), QString()};
+// The settings rows of the types' names, lowest and highest.
+std::pair<int, int> nameSettingRange()
+{
+    int low = slotType(0).nameSetting();
+    int high = low;
+    for (const DocTypeInfo& t : DocTypes()) {
+        low = std::min(low, t.nameSetting());
+        high = std::max(high, t.nameSetting());
+    }
+    return {low, high};
+}
 
 // The numeric value of a fetched text is exactly 1 ("" and other texts read as 0).
 bool readsOne(const QString& text)
@@ -52,28 +63,6 @@ int flag(int value)
     return value != 0 ? 1 : 0;
 }
 
-// The run flags of one save, raised by the types in use.
-struct Sides {
-    bool supplier = false;
-    bool customer = false;
-    bool department = false;
-    bool inboundReturn = false;
-    bool stockReturn = false;
-};
-
-// A type in use raises the side of its counter-parties and, for returns, their statistics.
-void raiseFlags(Sides& f, int slot)
-{
-    const DocTypeInfo& t = DocTypes()[size_t(slot)];
-    switch (t.counterParty) {
-    case UnitKind::Supplier: f.supplier = true; break;
-    case UnitKind::Customer: f.customer = true; break;
-    default: f.department = true; break;
-    }
-    f.inboundReturn = f.inboundReturn || t.kind == DocKind::SupplierReturn;
-    f.stockReturn = f.stockReturn || t.kind == DocKind::StockReturn;
-}
-
 // Replaces every row of the ID by one row (setstr left null when not given).
 void rewriteRow(Database& db, int id, int setval, const std::optional<QString>& setstr = std::nullopt)
 {
@@ -86,20 +75,20 @@ void rewriteRow(Database& db, int id, int setval, const std::optional<QString>& 
 
 // Gives the documents of each renamed type its new name in one statement, so
 // that names passed on between types (A to B while B becomes C) never mix.
-void renameDocuments(Database& db, const std::array<QString, 8>& from, const std::array<QString, 8>& to,
-                     const std::array<bool, 8>& renamed)
+void renameDocuments(Database& db, const QVector<QString>& from, const QVector<QString>& to,
+                     const QVector<bool>& renamed)
 {
     QString cases;
     QStringList matches;
     QVariantList caseParams;
     QVariantList matchParams;
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < slotCount(); ++k) {
         if (!renamed[k])
             continue;
         cases += QStringLiteral(" WHEN S2 = ? AND LB = ? THEN ?");
-        caseParams << from[k] << code(DocTypes()[size_t(k)].kind) << to[k];
+        caseParams << from[k] << code(slotType(k).kind) << to[k];
         matches << QStringLiteral("(S2 = ? AND LB = ?)");
-        matchParams << from[k] << code(DocTypes()[size_t(k)].kind);
+        matchParams << from[k] << code(slotType(k).kind);
     }
     if (matches.isEmpty())
         return;
@@ -184,19 +173,15 @@ void storeGlobals(App& a, const NewGlobals& g)
 // Menus after a save: names and visibility of the types, the goods items, the
 // accounts and report items by the sides in use, then the numbering and the
 // warehouse edition's hidden items, as the settings loader leaves them.
-void reshapeMenus(App& app, const WizardSettings& s, const std::array<bool, 8>& inUse,
-                  const std::array<bool, 8>& renamed, const Sides& sides)
+void reshapeMenus(App& app, const WizardSettings& s, const QVector<bool>& inUse, const QVector<bool>& renamed,
+                  const DocTypeSides& sides)
 {
     MenuModel& m = app.Menus;
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < slotCount(); ++k) {
         if (inUse[k] || renamed[k])
-            m.setCaption(SlotMenuItem[k], s.TxtDan[k].trimmed());
-        m.setVisible(SlotMenuItem[k], inUse[k]);
-        if (!SlotCompanionItem[k].isEmpty())
-            m.setVisible(SlotCompanionItem[k], inUse[k]);
+            m.setCaption(QLatin1String(slotType(k).menu.item), s.TxtDan[k].trimmed());
+        ShowDocTypeItems(m, slotType(k), inUse[k]);
     }
-    if (!inUse[6])
-        m.setVisible(QStringLiteral("Menu_Eml"), false);
 
     m.setCaption(QStringLiteral("Menu_AA6"), app.ProductTerm + QStringLiteral("档案"));
     m.setCaption(QStringLiteral("Menu_AA4"), app.GoodsTerm + QStringLiteral("类别"));
@@ -227,15 +212,11 @@ void reshapeMenus(App& app, const WizardSettings& s, const std::array<bool, 8>& 
     if (app.isWarehouseEdition())
         m.setVisible(QStringLiteral("Menu_E"), false);
     m.setVisible(QStringLiteral("Menu_AA2"), sides.department);
-    m.setVisible(QStringLiteral("Menu_BB7"), sides.inboundReturn);
-    m.setVisible(QStringLiteral("Menu_DD7"), sides.stockReturn);
+    m.setVisible(QStringLiteral("Menu_BB7"), sides.supplierReturnStats);
+    m.setVisible(QStringLiteral("Menu_DD7"), sides.stockReturnStats);
 
     NumberMainMenu(m);
-
-    if (app.isWarehouseEdition()) {
-        for (const char* name : {"Menu_BB2", "Menu_BB3", "Menu_BB4", "Menu_DD2", "Menu_DD3", "Menu_DD4", "Menu_E"})
-            m.setVisible(QString::fromLatin1(name), false);
-    }
+    ApplyEditionRule(app);
     m.notifyChanged();
 }
 
@@ -244,7 +225,7 @@ void reshapeMenus(App& app, const WizardSettings& s, const std::array<bool, 8>& 
 WizardSettings storableTexts(const WizardSettings& typed)
 {
     WizardSettings s = typed;
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < slotCount(); ++k) {
         s.TxtDan[k] = SqlSafe(s.TxtDan[k]);
         s.TxtH[k] = SqlSafe(s.TxtH[k]);
     }
@@ -258,6 +239,17 @@ WizardSettings storableTexts(const WizardSettings& typed)
 }
 
 }  // namespace
+
+int WizardBaseSlot(int slot)
+{
+    const DocTypeInfo& t = slotType(slot);
+    if (!t.isReturn())
+        return -1;
+    for (int k = 0; k < slotCount(); ++k)
+        if (!slotType(k).isReturn() && slotType(k).wizard.frame == t.wizard.frame)
+            return k;
+    return -1;
+}
 
 QString ExtraItemEntryText(bool shown, const QString& caption)
 {
@@ -278,10 +270,10 @@ WizardSettings LoadWizardSettings(App& app)
 {
     Database& db = app.CurrentDatabase;
     WizardSettings s;
-    for (int k = 0; k < 8; ++k) {
-        s.TxtDan[k] = QString::fromUtf8(DocTypeDefaultNames[k]);
-        s.TxtH[k] = QString::fromLatin1(DocTypeDefaultPrefixes[k]);
-        s.TxtDanEnabled[k] = (k % 2 == 0);
+    for (int k = 0; k < slotCount(); ++k) {
+        s.TxtDan[k] = QString::fromUtf8(slotType(k).wizard.defaultName);
+        s.TxtH[k] = QString::fromLatin1(slotType(k).wizard.defaultPrefix);
+        s.TxtDanEnabled[k] = !slotType(k).isReturn();
     }
     s.Txt[4] = QStringLiteral("1");
     s.ChK[10] = 1;
@@ -298,9 +290,10 @@ WizardSettings LoadWizardSettings(App& app)
             s.ChKmoshi[k] = digits.at(k) == QLatin1Char('1') ? 1 : 0;
     }
 
+    const auto [firstRow, lastRow] = nameSettingRange();
     const RecordSet types = db.query(QStringLiteral(
         "select id,setval,setstr,shuoming from sysinfo where id>=? and id<=? order by id"),
-        {SetDocTypeFirst, SetDocTypeLast});
+        {firstRow, lastRow});
     for (int r = 0; r < types.rowCount(); ++r) {
         const int i = docTypeSlot(types.value(r, 0).toInt());
         if (i < 0)
@@ -312,9 +305,11 @@ WizardSettings LoadWizardSettings(App& app)
             s.TxtH[i] = prefix.toString().trimmed();
     }
     // Every return type is offered as in use when the wizard opens.
-    for (int k = 1; k < 8; k += 2) {
-        s.ChKDan[k] = 1;
-        s.TxtDanEnabled[k] = true;
+    for (int k = 0; k < slotCount(); ++k) {
+        if (slotType(k).isReturn()) {
+            s.ChKDan[k] = 1;
+            s.TxtDanEnabled[k] = true;
+        }
     }
 
     s.CmbHP = QStringLiteral("货品");
@@ -390,18 +385,25 @@ std::array<bool, 4> FramesOfFlowModes(const std::array<int, 4>& modes)
 void RebuildDocumentPage(const App& app, WizardSettings& s)
 {
     const std::array<bool, 4> frames = FramesOfFlowModes(s.ChKmoshi);
-    for (int k = 0; k < 4; ++k)
-        s.TxtDanEnabled[2 * k] = frames[k];
+    auto frameShown = [&frames](int slot) {
+        const int frame = slotType(slot).wizard.frame;
+        return frame >= 0 && frame < int(frames.size()) && frames[size_t(frame)];
+    };
+    for (int k = 0; k < slotCount(); ++k)
+        if (!slotType(k).isReturn())
+            s.TxtDanEnabled[k] = frameShown(k);
     if (app.isWarehouseEdition())
         s.ChK[13] = s.ChK[14] = 0;
 
     s.extraItems.clear();
-    for (int k = 0; k < 4; ++k) {
-        if (!frames[k])
+    for (int k = 0; k < int(frames.size()); ++k) {
+        if (!frames[size_t(k)])
             continue;
-        for (int slot : {2 * k, 2 * k + 1}) {
+        for (int slot = 0; slot < slotCount(); ++slot) {
+            if (slotType(slot).wizard.frame != k)
+                continue;
             ExtraItemEntry e;
-            e.id = DocTypes()[size_t(slot)].extraItemSetting();
+            e.id = slotType(slot).extraItemSetting();
             e.name = s.TxtDan[slot];
             const RecordSet row = app.CurrentDatabase.query(
                 QStringLiteral("SELECT setval, setstr FROM sysinfo WHERE ID = ?"), {e.id});
@@ -419,7 +421,10 @@ bool DocTypeInUse(const WizardSettings& s, int slot)
 {
     if (!s.TxtDanEnabled[slot])
         return false;
-    return slot % 2 == 0 || s.TxtDanEnabled[slot - 1];
+    if (!slotType(slot).isReturn())
+        return true;
+    const int base = WizardBaseSlot(slot);
+    return base >= 0 && s.TxtDanEnabled[base];
 }
 
 void SaveWizardSettings(App& app, const WizardSettings& typed)
@@ -434,9 +439,9 @@ void SaveWizardSettings(App& app, const WizardSettings& typed)
         AddUnitDualRoleColumn(db);
     AddUnitDocDirColumn(db);
 
-    std::array<bool, 8> inUse{};
-    std::array<bool, 8> renamed{};
-    Sides sides;
+    QVector<bool> inUse(slotCount(), false);
+    QVector<bool> renamed(slotCount(), false);
+    DocTypeSides sides;
 
     Transaction tx(db);
 
@@ -499,26 +504,27 @@ void SaveWizardSettings(App& app, const WizardSettings& typed)
     rewriteRow(db, SetFlowModes, flowWord);
 
     // Document types: every row rewritten; a renamed type carries its documents along.
+    const auto [firstRow, lastRow] = nameSettingRange();
     const RecordSet before = db.query(QStringLiteral("SELECT ID, setstr FROM sysinfo WHERE ID >= ? AND ID <= ?"),
-                                        {SetDocTypeFirst, SetDocTypeLast});
-    std::array<QString, 8> previousName;
-    std::array<QString, 8> newName;
+                                        {firstRow, lastRow});
+    QVector<QString> previousName(slotCount());
+    QVector<QString> newName(slotCount());
     for (int r = 0; r < before.rowCount(); ++r) {
         const int k = docTypeSlot(before.value(r, 0).toInt());
         if (k >= 0)
             previousName[k] = before.text(r, 1).trimmed();
     }
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < slotCount(); ++k) {
         inUse[k] = DocTypeInUse(s, k);
         const QString name = s.TxtDan[k].trimmed();
-        const int row = DocTypes()[size_t(k)].nameSetting();
+        const int row = slotType(k).nameSetting();
         db.execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = ?"), {row});
         db.execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr, shuoming) VALUES (?, ?, ?, ?)"),
                    {row, inUse[k] ? 1 : 0, name, s.TxtH[k].trimmed()});
         newName[k] = name;
         renamed[k] = !previousName[k].isEmpty() && name != previousName[k];
         if (inUse[k])
-            raiseFlags(sides, k);
+            RaiseDocTypeSides(sides, slotType(k));
     }
     renameDocuments(db, previousName, newName, renamed);
 

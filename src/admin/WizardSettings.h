@@ -4,6 +4,8 @@
 // carry the names of the wizard's controls (ChK(n) is ChK[n]) so the window
 // copies them one to one.
 
+#include "core/DocTypes.h"
+
 #include <QString>
 #include <QVector>
 #include <array>
@@ -12,7 +14,7 @@ struct App;
 class Database;
 
 // One document type in use on page 2 with its extra header item: the settings
-// row (181 + slot), the type's name and the state entry: "" (no row),
+// row of the item (DocTypeInfo::extraItemSetting), the type's name and the state entry: "" (no row),
 // "显示-" + caption (shown in the documents) or "隐藏-" + caption (kept, not shown).
 struct ExtraItemEntry {
     int id = 0;
@@ -27,10 +29,12 @@ bool ExtraItemShown(const QString& entry);
 // The caption of an entry: everything after the word and its separator ("" for a short entry).
 QString ExtraItemCaption(const QString& entry);
 
-// The document types: slot k is row 81 + k; even slots are receipts or issues,
-// odd slots their returns. Defaults stand when a row is missing.
-extern const std::array<const char*, 8> DocTypeDefaultNames;
-extern const std::array<const char*, 8> DocTypeDefaultPrefixes;
+// The document types of page 2: slot k is DocTypes()[k], shown in the frame
+// of its row (DocTypeWizard) with the type's default name and prefix when its
+// settings row is missing. A return's slot is in use only with the receipt or
+// issue of its frame: WizardBaseSlot names that slot (-1 for the receipts and
+// issues themselves, and for a return whose frame has none).
+int WizardBaseSlot(int slot);
 
 struct WizardSettings {
     // Page 1.
@@ -38,10 +42,11 @@ struct WizardSettings {
     int CmbDay = 0;       // chosen entry, -1 none ("1" is 0, "月末" is 27)
     int CmbDanPrint = 0;  // chosen entry, -1 none
     // Page 2.
-    std::array<QString, 8> TxtDan;
-    std::array<QString, 8> TxtH;
-    std::array<bool, 8> TxtDanEnabled{};  // even slots: by the flow modes; odd: by ChKDan
-    std::array<int, 8> ChKDan{};          // odd slots only
+    QVector<QString> TxtDan = QVector<QString>(qsizetype(DocTypes().size()));
+    QVector<QString> TxtH = QVector<QString>(qsizetype(DocTypes().size()));
+    // Receipts and issues: by the flow modes; returns: by ChKDan.
+    QVector<bool> TxtDanEnabled = QVector<bool>(qsizetype(DocTypes().size()), false);
+    QVector<int> ChKDan = QVector<int>(qsizetype(DocTypes().size()), 0);  // returns only
     QVector<ExtraItemEntry> extraItems;   // CmbDan with CmbOD
     QString Txt9181;
     QString TxtHPSX;
@@ -67,11 +72,12 @@ WizardSettings LoadWizardSettings(App& app);
 std::array<bool, 4> FramesOfFlowModes(const std::array<int, 4>& modes);
 
 // Rebuilds page 2 after page 1: receipt and issue names enabled by the frames
-// shown, the extra-item list of the types of those frames read from their rows.
+// shown, the extra-item list of the types of those frames (frame by frame, in
+// slot order) read from their rows.
 // The payment options ChK(13)/ChK(14) of the flows are cleared in the warehouse edition.
 void RebuildDocumentPage(const App& app, WizardSettings& s);
 
-// True when slot k is in use: its name box enabled and, for a return, its base type too.
+// True when slot k is in use: its name box enabled and, for a return, its base type's too.
 bool DocTypeInUse(const WizardSettings& s, int slot);
 
 // Writes every wizard setting into sysinfo and thever in one transaction,

@@ -1,5 +1,6 @@
 #include "basicdata/GoodsDetail.h"
 
+#include "basicdata/GoodsList.h"
 #include "basicdata/PictureImport.h"
 #include "basicdata/QueryGoods.h"
 #include "basicdata/QueryGys.h"
@@ -256,8 +257,7 @@ void GoodsDetail::settle(bool supplierMenuVisible, const QString& attributeName)
             w->hide();
     }
     LabPrice->hide();
-    const bool partWord = SqlScalar(db, QStringLiteral("SELECT setval FROM sysinfo WHERE id = ?"), {SetPartWord}) == QLatin1String("1");
-    compositeAllowed = partWord && theHname != app.PartTerm;
+    compositeAllowed = PartsAndStructuresInUse(db) && theHname != app.PartTerm;
     ChK->setVisible(compositeAllowed);
     Lab[12]->setVisible(compositeAllowed);
     Lab[12]->setText(QStringLiteral("该") + theHname + QStringLiteral("由其它") + app.PartTerm + QStringLiteral("组成"));
@@ -299,20 +299,17 @@ void GoodsDetail::ShowGoodsRecord(const QStringList& row)
         Txt[i]->setText(cell(from[i]));
     Txt[14]->setText(cell(15));
     const QString gys = cell(16);
-    Txt[15]->setText(gys.isEmpty() ? QString()
-                                   : gys + QLatin1Char('.') +
-                                         SqlScalar(app.CurrentDatabase, QStringLiteral("SELECT F2 FROM TA1 WHERE F1 = ?"), {gys}));
+    const QString code = Txt[0]->text();
+    const GoodsDetailFacts facts = ReadGoodsDetailFacts(app.CurrentDatabase, code, gys);
+    Txt[15]->setText(gys.isEmpty() ? QString() : gys + QLatin1Char('.') + facts.supplierName);
     Txt[10]->setText(NumText(BoxValue(Txt[10]->text())));
     TxtSL->setText(NumText(BoxValue(cell(14))));
     CmbLB->setEditText(cell(7).trimmed() + QLatin1Char('.') + Txt[2]->text().trimmed());
-    const Database& db = app.CurrentDatabase;
-    const QString code = Txt[0]->text();
-    const ScalarAnswer ref = SqlScalarChecked(db, QStringLiteral("SELECT RkF7 FROM TA4 WHERE F1 = ?"), {code});
-    Txt[12]->setText(ref.found() && !ref.text.isEmpty() ? FormatNumber(ref.text.toDouble(), app.PriceFormat) : QString());
-    const ScalarAnswer fee = SqlScalarChecked(db, QStringLiteral("SELECT F701 FROM TA4 WHERE F1 = ?"), {code});
-    Txt[13]->setText(fee.found() && !fee.text.isEmpty() ? FormatNumber(fee.text.toDouble(), QStringLiteral("#0.0000")) : QString());
-    pictureRef = SqlScalar(db, QStringLiteral("SELECT F9 FROM TA4 WHERE F1 = ?"), {code.trimmed()});
-    ChK->setChecked(!SqlScalar(db, QStringLiteral("SELECT F0 FROM Bom WHERE F0 = ?"), {code}).isEmpty());
+    Txt[12]->setText(facts.refPrice.isEmpty() ? QString() : FormatNumber(facts.refPrice.toDouble(), app.PriceFormat));
+    Txt[13]->setText(facts.feeRate.isEmpty() ? QString()
+                                             : FormatNumber(facts.feeRate.toDouble(), QStringLiteral("#0.0000")));
+    pictureRef = facts.picture;
+    ChK->setChecked(facts.hasStructure);
     ChK_Click();
     Structure->SetLineGridHeader();
     if (ChK->isChecked())

@@ -1,6 +1,8 @@
 #include "basicdata/GoodsList.h"
 
 #include "core/Rounding.h"
+#include "core/SettingsCatalogue.h"
+#include "core/SqlText.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
 
@@ -153,4 +155,25 @@ QStringList GoodsUnitItems(const Database& db)
     for (int r = 0; r < units.rowCount(); ++r)
         items << units.text(r, 0);
     return items;
+}
+
+GoodsDetailFacts ReadGoodsDetailFacts(const Database& db, const QString& code, const QString& supplier)
+{
+    GoodsDetailFacts f;
+    if (!supplier.isEmpty())
+        f.supplierName = SqlScalar(db, QStringLiteral("SELECT F2 FROM TA1 WHERE F1 = ?"), {supplier});
+    const ScalarAnswer ref = SqlScalarChecked(db, QStringLiteral("SELECT RkF7 FROM TA4 WHERE F1 = ?"), {code});
+    if (ref.found())
+        f.refPrice = ref.text;
+    const ScalarAnswer fee = SqlScalarChecked(db, QStringLiteral("SELECT F701 FROM TA4 WHERE F1 = ?"), {code});
+    if (fee.found())
+        f.feeRate = fee.text;
+    f.picture = SqlScalar(db, QStringLiteral("SELECT F9 FROM TA4 WHERE F1 = ?"), {code.trimmed()});
+    f.hasStructure = !SqlScalar(db, QStringLiteral("SELECT F0 FROM Bom WHERE F0 = ?"), {code}).isEmpty();
+    return f;
+}
+
+bool PartsAndStructuresInUse(const Database& db)
+{
+    return SqlScalar(db, QStringLiteral("SELECT setval FROM sysinfo WHERE id = ?"), {SetPartWord}) == QLatin1String("1");
 }

@@ -62,6 +62,22 @@ QStringList GoodsCategoryItems(const Database& db);
 // The unit chooser's items: the units in use, or six common ones while no goods has a unit.
 QStringList GoodsUnitItems(const Database& db);
 
+// What the detail tab shows of a stored goods beside its list row: the name of
+// its fixed supplier ("" without one), the stored reference price and fee rate
+// as stored ("" when missing or empty), the picture reference and whether the
+// goods has a product structure.
+struct GoodsDetailFacts {
+    QString supplierName;
+    QString refPrice;
+    QString feeRate;
+    QString picture;
+    bool hasStructure = false;
+};
+GoodsDetailFacts ReadGoodsDetailFacts(const Database& db, const QString& code, const QString& supplier);
+
+// True when parts and product structures are in use (setting 92 reads "1").
+bool PartsAndStructuresInUse(const Database& db);
+
 // How the list sorts a column: text for 0-4 and 6, numbers for 5, 8 and 14, not at all otherwise.
 enum class GoodsSortKind { None, Text, Number };
 GoodsSortKind GoodsListSortKind(int col);

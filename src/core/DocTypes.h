@@ -1,16 +1,19 @@
 #pragma once
 // What each stock-document type is: its kind, the signs it stores, the
 // counter-parties it takes, the settings rows of its name and extra header
-// item, the rights group that guards it and its print layouts. The eight
-// configurable types keep their name and number prefix in a settings row;
-// stocktaking carries both here, with its one fixed counter-party.
-// Policies, services, statistics and ledgers read this one table; no code
-// reaches a type by arithmetic on its number.
+// item, the rights group that guards it, its print layouts, its main-menu
+// items, the edition that offers it and how the settings wizard names it. The
+// eight configurable types keep their name and number prefix in a settings
+// row; stocktaking carries both here, with its one fixed counter-party.
+// Policies, services, statistics, ledgers, the settings loader, the wizard and
+// the window registration read this one table; no code reaches a type by
+// arithmetic on its number.
 
 #include "core/Kinds.h"
 
 #include <array>
 #include <optional>
+#include <vector>
 
 // Which side of the in/out reports or of the flow columns a type's lines stand on.
 enum class StockSide { In, Out };
@@ -20,6 +23,29 @@ enum class StockSide { In, Out };
 struct DocLayout {
     const char* layoutId = nullptr;
     const char* templateFile = nullptr;
+};
+
+// A type's place in the main menu: the item that carries its name and opens
+// its window, the item shown and hidden with it (a separator), the menu that
+// holds the item, and a report item that needs the type in use.
+struct DocTypeMenu {
+    const char* item = nullptr;
+    const char* companion = nullptr;
+    const char* parent = nullptr;
+    const char* reportItem = nullptr;
+};
+
+// How the settings wizard offers a configurable type: the frame of its
+// document page (one per flow: receipts from suppliers, receipts from
+// departments, issues to departments, deliveries to customers) that holds it,
+// the flow caption before its name, and its default name and number prefix.
+// A frame holds one receipt or issue type and its returns, each return with
+// its own switch.
+struct DocTypeWizard {
+    int frame = -1;
+    const char* flowCaption = nullptr;
+    const char* defaultName = nullptr;
+    const char* defaultPrefix = nullptr;
 };
 
 struct DocTypeInfo {
@@ -35,6 +61,9 @@ struct DocTypeInfo {
     StockSide flowSide;    // R146-R148 (in) or C236-C238 (out)
     int rightGroup;        // the permission word of edit, audit and print (RightGroup)
     std::array<DocLayout, 3> layouts;  // plans one, two and (sales) the delivery note
+    DocTypeMenu menu;
+    bool warehouseEdition;  // the warehouse edition offers it (else its item is hidden there)
+    DocTypeWizard wizard;
     // A type without a name row: its fixed name, number prefix, counter-party code and
     // extra-item settings row (nullptr / 0 for the configurable types).
     const char* fixedName = nullptr;
@@ -48,10 +77,13 @@ struct DocTypeInfo {
     int nameSetting() const { return configurable() ? code(type) : 0; }
     // sysinfo row of the extra header item.
     int extraItemSetting() const { return configurable() ? code(type) + 100 : fixedExtraItemSetting; }
+    // A return of goods: its wizard entry is switched on and off beside its receipt or issue.
+    bool isReturn() const { return kind == DocKind::SupplierReturn || kind == DocKind::StockReturn; }
 };
 
-// The eight configurable types, in the order of their numbers.
-const std::array<DocTypeInfo, 8>& DocTypes();
+// The configurable types: the eight shipped ones in the order of their
+// numbers, then any a test has registered.
+const std::vector<DocTypeInfo>& DocTypes();
 const DocTypeInfo& DocTypeOf(DocType type);
 // The type of a configurable kind in department mode or not; nullopt for other kinds.
 std::optional<DocType> DocTypeFor(DocKind kind, bool department);
@@ -65,3 +97,14 @@ struct StoredSigns {
     int header = 1;
 };
 StoredSigns StoredSignsOf(DocKind kind, bool department);
+
+// Adds a configurable type to the table for as long as the registration lives
+// (a test's throw-away type); registrations end in the reverse order of their
+// start. The shipped table is never changed otherwise.
+class DocTypeRegistration {
+public:
+    explicit DocTypeRegistration(const DocTypeInfo& row);
+    ~DocTypeRegistration();
+    DocTypeRegistration(const DocTypeRegistration&) = delete;
+    DocTypeRegistration& operator=(const DocTypeRegistration&) = delete;
+};

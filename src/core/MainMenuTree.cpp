@@ -1,5 +1,6 @@
 #include "core/MainMenuTree.h"
 
+#include "core/DocTypes.h"
 #include "core/MenuModel.h"
 
 namespace {
@@ -82,4 +83,11 @@ void BuildMainMenu(MenuModel& m)
     m.add(QStringLiteral("H"), QStringLiteral("Menu_H6"), QStringLiteral("&5.Vorlix官方网站"));
     m.add(QStringLiteral("H"), QStringLiteral("Menu_200491"), QStringLiteral("-"));
     m.add(QStringLiteral("H"), QStringLiteral("Menu_jishuan"), QStringLiteral("&6.辅助工具--计算器"));
+
+    // A document type whose item the design above lacks (one added to the type
+    // table) ends its menu under its default name, hidden until the settings show it.
+    for (const DocTypeInfo& t : DocTypes())
+        if (!m.item(QLatin1String(t.menu.item)))
+            m.add(QLatin1String(t.menu.parent), QLatin1String(t.menu.item), QString::fromUtf8(t.wizard.defaultName),
+                  false);
 }

@@ -62,76 +62,22 @@ int* optionGlobal(App& app, int id)
     }
 }
 
-// The five run flags of one load.
-struct Sides {
-    bool supplier = false;
-    bool customer = false;
-    bool department = false;
-    bool supplierReturnStats = false;
-    bool stockReturnStats = false;
-};
-
-// The menu item of each document type and the item shown and hidden with it.
-struct TypeItem {
-    DocType type;
-    const char* item;
-    const char* companion;  // null when none
-};
-
-const TypeItem* typeItem(DocType type)
+void applyDocumentType(MenuModel& menus, DocTypeSides& sides, DocType type, const QVariant& setval,
+                       const QVariant& setstr)
 {
-    static const TypeItem items[] = {
-        {DocType::PurchaseReceipt, "Menu_BB0", "Menu_BB2"}, {DocType::PurchaseReturn, "Menu_BB1", nullptr},
-        {DocType::ProductionReceipt, "Menu_BB3", "Menu_BB5"}, {DocType::ReworkReturn, "Menu_BB4", nullptr},
-        {DocType::DepartmentIssue, "Menu_DD0", "Menu_DD2"}, {DocType::DepartmentReturn, "Menu_DD1", nullptr},
-        {DocType::SalesDelivery, "Menu_DD3", "Menu_DD5"}, {DocType::CustomerReturn, "Menu_DD4", nullptr},
-    };
-    for (const TypeItem& t : items)
-        if (t.type == type)
-            return &t;
-    return nullptr;
-}
-
-// A type in use turns on the side of its counter-parties and, for returns, their statistics.
-void markSides(Sides& sides, const DocTypeInfo& info)
-{
-    switch (info.counterParty) {
-    case UnitKind::Supplier: sides.supplier = true; break;
-    case UnitKind::Customer: sides.customer = true; break;
-    default: sides.department = true; break;
-    }
-    if (info.kind == DocKind::SupplierReturn)
-        sides.supplierReturnStats = true;
-    if (info.kind == DocKind::StockReturn)
-        sides.stockReturnStats = true;
-}
-
-void applyDocumentType(MenuModel& menus, Sides& sides, DocType type, const QVariant& setval, const QVariant& setstr)
-{
-    const TypeItem* t = typeItem(type);
-    if (!t)
-        return;
-    const QString item = QLatin1String(t->item);
-    if (equals(setval, 1)) {
+    const DocTypeInfo& t = DocTypeOf(type);
+    const bool inUse = equals(setval, 1);
+    if (inUse) {
         if (setstr.isNull())
             return;  // a type in use without a name: passed over like a missing row
-        menus.setCaption(item, setstr.toString());
-        menus.setVisible(item, true);
-        if (t->companion)
-            menus.setVisible(QLatin1String(t->companion), true);
-        markSides(sides, DocTypeOf(type));
-    } else {
-        menus.setVisible(item, false);
-        if (t->companion)
-            menus.setVisible(QLatin1String(t->companion), false);
-        // A sales type out of use also takes the gross-profit report away.
-        if (type == DocType::SalesDelivery)
-            menus.setVisible(QStringLiteral("Menu_Eml"), false);
+        menus.setCaption(QLatin1String(t.menu.item), setstr.toString());
+        RaiseDocTypeSides(sides, t);
     }
+    ShowDocTypeItems(menus, t, inUse);
 }
 
 // One settings row; rows of other IDs are passed over.
-void applyRow(App& app, Sides& sides, int id, const QVariant& setval, const QVariant& setstr)
+void applyRow(App& app, DocTypeSides& sides, int id, const QVariant& setval, const QVariant& setstr)
 {
     MenuModel& menus = app.Menus;
     if (int* global = optionGlobal(app, id)) {
@@ -197,7 +143,7 @@ void setAllVisible(MenuModel& menus, std::initializer_list<const char*> items, b
         menus.setVisible(QLatin1String(name), visible);
 }
 
-void applyMenuRules(App& app, const Sides& sides)
+void applyMenuRules(App& app, const DocTypeSides& sides)
 {
     MenuModel& menus = app.Menus;
     const bool warehouse = app.AppTitle.contains(Warehouse);
@@ -224,21 +170,15 @@ void applyMenuRules(App& app, const Sides& sides)
         menus.setCaption(QStringLiteral("Menu_AA5"), app.PartTerm + QStringLiteral("档案"));
 }
 
-// Items numbered after the numbering: in the warehouse edition the production,
-// rework, department-issue separator, sales and customer-return items and the
-// accounts menu are hidden, keeping the numbers they were given.
-void applyEditionRule(App& app)
-{
-    if (app.AppTitle.contains(Warehouse))
-        setAllVisible(app.Menus, {"Menu_BB2", "Menu_BB3", "Menu_BB4", "Menu_DD2", "Menu_DD3", "Menu_DD4", "Menu_E"},
-                      false);
-}
-
-// Numbers one run of items; `n` carries on across calls that share a menu.
+// Numbers one run of items, prefix + 0 to count - 1 (a missing one passed
+// over), then any item that follows them in the menu tree (a document type's
+// item added after the design's); `n` carries on across calls that share a menu.
 void numberItems(MenuModel& menus, const QString& prefix, int count, bool numberSeparators, int& n)
 {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0;; ++i) {
         MenuItem* it = menus.item(prefix + QString::number(i));
+        if (!it && i >= count)
+            break;
         if (!it || !it->visible)
             continue;
         if (!numberSeparators && it->isSeparator())
@@ -257,8 +197,43 @@ void numberItems(MenuModel& menus, const QString& prefix, int count, bool number
 
 QString DocTypeMenuItem(DocType type)
 {
-    const TypeItem* t = typeItem(type);
-    return t ? QString::fromLatin1(t->item) : QString();
+    const char* item = DocTypeOf(type).menu.item;
+    return item ? QString::fromLatin1(item) : QString();
+}
+
+void RaiseDocTypeSides(DocTypeSides& sides, const DocTypeInfo& type)
+{
+    switch (type.counterParty) {
+    case UnitKind::Supplier: sides.supplier = true; break;
+    case UnitKind::Customer: sides.customer = true; break;
+    default: sides.department = true; break;
+    }
+    if (type.kind == DocKind::SupplierReturn)
+        sides.supplierReturnStats = true;
+    if (type.kind == DocKind::StockReturn)
+        sides.stockReturnStats = true;
+}
+
+void ShowDocTypeItems(MenuModel& menus, const DocTypeInfo& type, bool inUse)
+{
+    menus.setVisible(QLatin1String(type.menu.item), inUse);
+    if (type.menu.companion)
+        menus.setVisible(QLatin1String(type.menu.companion), inUse);
+    if (!inUse && type.menu.reportItem)
+        menus.setVisible(QLatin1String(type.menu.reportItem), false);
+}
+
+void ApplyEditionRule(App& app)
+{
+    if (!app.isWarehouseEdition())
+        return;
+    for (const DocTypeInfo& t : DocTypes()) {
+        if (!t.warehouseEdition)
+            app.Menus.setVisible(QLatin1String(t.menu.item), false);
+        else if (t.menu.companion)
+            app.Menus.setVisible(QLatin1String(t.menu.companion), false);
+    }
+    app.Menus.setVisible(QStringLiteral("Menu_E"), false);
 }
 
 void NumberMainMenu(MenuModel& menus)
@@ -283,7 +258,7 @@ void LoadSettings(App& app)
     } catch (const DbError&) {
         return;
     }
-    Sides sides;
+    DocTypeSides sides;
     for (int r = 0; r < rows.rowCount(); ++r) {
         bool ok = false;
         const double id = rows.value(r, 0).toDouble(&ok);
@@ -292,7 +267,7 @@ void LoadSettings(App& app)
     }
     applyMenuRules(app, sides);
     NumberMainMenu(app.Menus);
-    applyEditionRule(app);
+    ApplyEditionRule(app);
     app.Menus.notifyChanged();
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 struct App;
+struct DocTypeInfo;
 class Database;
 class MenuModel;
 
@@ -25,6 +26,26 @@ void NumberMainMenu(MenuModel& menus);
 // The main menu item of a document type ("Menu_BB0" ...): visible while the
 // type is in use, captioned with its access prefix and name.
 QString DocTypeMenuItem(DocType type);
+
+// The sides of the business the document types in use turn on: the kinds of
+// their counter-parties and, for returns, their statistics.
+struct DocTypeSides {
+    bool supplier = false;
+    bool customer = false;
+    bool department = false;
+    bool supplierReturnStats = false;
+    bool stockReturnStats = false;
+};
+void RaiseDocTypeSides(DocTypeSides& sides, const DocTypeInfo& type);
+
+// Shows or hides a type's menu item with its companion; a type out of use
+// also hides the report item that needs it.
+void ShowDocTypeItems(MenuModel& menus, const DocTypeInfo& type, bool inUse);
+
+// The warehouse edition's hidden items, after the numbering (they keep their
+// numbers): the items of the types it does not offer, the companions of those
+// it does, and the accounts menu. Nothing in the other editions.
+void ApplyEditionRule(App& app);
 
 // The text of settings row `id` when the row exists and its value is not 0,
 // else "" (also for a row without text). Throws DbError when sysinfo cannot be read.

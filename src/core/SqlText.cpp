@@ -393,31 +393,56 @@ double BoxValue(const QString& text)
     return LeadingNumber(t);
 }
 
-std::optional<double> TypedNumber(const QString& text)
+namespace {
+
+QString withoutBlanks(const QString& text)
 {
     QString t = text;
     t.remove(QLatin1Char(' ')).remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    return t;
+}
+
+// A decimal number as typed: sign, digits with at most one point, exponent.
+bool writtenAsNumber(const QString& t)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    return number.match(t).hasMatch();
+}
+
+}  // namespace
+
+bool KeptNumber(double value)
+{
+    return std::isfinite(value) && std::fabs(value) < TypedNumberLimit;
+}
+
+std::optional<double> TypedNumber(const QString& text)
+{
+    const QString t = withoutBlanks(text);
     if (t.isEmpty())
         return 0.0;
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!number.match(t).hasMatch())
+    if (!writtenAsNumber(t))
         return std::nullopt;
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || std::fabs(v) >= TypedNumberLimit)
+    // A conversion fails only past the range of a double: too large, or so small it is 0.
+    if ((!ok && v != 0) || !KeptNumber(v))
         return std::nullopt;
     return v;
 }
 
 QString NotANumberText(const QString& text)
 {
-    bool number = false;
-    QString t = text;
-    t.remove(QLatin1Char(' '));
-    t.toDouble(&number);
-    if (number)
+    if (writtenAsNumber(withoutBlanks(text)))
         return QStringLiteral("[%1]数值太大，不能超过15位整数！").arg(text.trimmed());
     return QStringLiteral("[%1]不是有效的数字，请重新输入！").arg(text.trimmed());
+}
+
+QString UnkeptNumberText(double value)
+{
+    if (KeptNumber(value))
+        return QString();
+    return NotANumberText(std::isfinite(value) ? GeneralNumberText(value) : QString::number(value));
 }
 
 QString AfterSpace(const QString& text)

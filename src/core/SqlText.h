@@ -71,14 +71,21 @@ double BoxValue(const QString& text);
 QString AfterSpace(const QString& text);
 
 // Numbers from 1E+15 up cannot be kept to the last digit typed, so no box,
-// cell or import takes them.
+// cell, import or service takes them.
 constexpr double TypedNumberLimit = 1e15;
+// The one rule for a money or quantity figure the program keeps: a finite
+// number below TypedNumberLimit in size. Every service checks the figures it
+// stores with it, whatever its caller checked.
+bool KeptNumber(double value);
 // A number typed into a box or cell, or read from an import: blanks dropped,
-// "" is 0. nullopt for a text that is no number ("abc", "12..5", "1,000") or
-// whose size reaches TypedNumberLimit.
+// "" is 0. nullopt for a text that is no number ("abc", "12..5", "1,000",
+// "nan", "inf") or whose value is no KeptNumber.
 std::optional<double> TypedNumber(const QString& text);
-// What the user is told when `text` stands where a number belongs.
+// What the user is told when `text` stands where a number belongs: too large
+// for a text written as a number, else no valid number.
 QString NotANumberText(const QString& text);
+// The same for a figure a service was handed: "" for a KeptNumber.
+QString UnkeptNumberText(double value);
 
 // The LIKE pattern (ESCAPE '\') of a typed text: "*" and "?" become "%" and
 // "_", a literal "%", "_" or "\" is escaped.

@@ -1,5 +1,6 @@
 #include "documents/Register.h"
 
+#include "core/DocTypes.h"
 #include "core/Permissions.h"
 #include "core/WindowRegistry.h"
 #include "documents/inbound/B1.h"
@@ -9,15 +10,38 @@
 #include "documents/supplierreturn/B3.h"
 #include "widgets/NoRightsRefusal.h"
 
+namespace {
+
+template <class W>
+QWidget* make(App& app, QWidget* parent)
+{
+    return new W(app, parent);
+}
+
+}  // namespace
+
+void RegisterDocumentWindow(WindowRegistry& reg, DocType type, std::function<QWidget*(App&, QWidget*)> make)
+{
+    const DocTypeInfo& t = DocTypeOf(type);
+    reg.modeless(QLatin1String(t.menu.item), std::move(make), OperatorRight(t.rightGroup, RightGroupOn));
+}
+
 void RegisterDocumentWindows(WindowRegistry& reg)
 {
-    reg.modeless<PurchaseReceiptWindow>(QStringLiteral("Menu_BB0"), OperatorRight(RightInbound, RightGroupOn));
-    reg.modeless<ProductionReceiptWindow>(QStringLiteral("Menu_BB3"), OperatorRight(RightInbound, RightGroupOn));
-    reg.modeless<PurchaseReturnWindow>(QStringLiteral("Menu_BB1"), OperatorRight(RightInbound, RightGroupOn));
-    reg.modeless<ReworkReturnWindow>(QStringLiteral("Menu_BB4"), OperatorRight(RightInbound, RightGroupOn));
-    reg.modeless<DepartmentIssueWindow>(QStringLiteral("Menu_DD0"), OperatorRight(RightOutbound, RightGroupOn));
-    reg.modeless<SalesDeliveryWindow>(QStringLiteral("Menu_DD3"), OperatorRight(RightOutbound, RightGroupOn));
-    reg.modeless<DepartmentReturnWindow>(QStringLiteral("Menu_DD1"), OperatorRight(RightOutbound, RightGroupOn));
-    reg.modeless<CustomerReturnWindow>(QStringLiteral("Menu_DD4"), OperatorRight(RightOutbound, RightGroupOn));
-    reg.modeless<C2>(QStringLiteral("Menu_C2"), OperatorRight(RightStocktaking, RightGroupOn));
+    const struct {
+        DocType type;
+        QWidget* (*make)(App&, QWidget*);
+    } windows[] = {
+        {DocType::PurchaseReceipt, make<PurchaseReceiptWindow>},
+        {DocType::ProductionReceipt, make<ProductionReceiptWindow>},
+        {DocType::PurchaseReturn, make<PurchaseReturnWindow>},
+        {DocType::ReworkReturn, make<ReworkReturnWindow>},
+        {DocType::DepartmentIssue, make<DepartmentIssueWindow>},
+        {DocType::SalesDelivery, make<SalesDeliveryWindow>},
+        {DocType::DepartmentReturn, make<DepartmentReturnWindow>},
+        {DocType::CustomerReturn, make<CustomerReturnWindow>},
+        {DocType::Stocktaking, make<C2>},
+    };
+    for (const auto& w : windows)
+        RegisterDocumentWindow(reg, w.type, w.make);
 }

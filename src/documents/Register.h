@@ -1,4 +1,18 @@
 #pragma once
+// The document windows in the main menu: each type's window opens from the
+// menu item of its DocTypes row, guarded by the row's rights group.
+
+#include "core/Kinds.h"
+
+#include <functional>
+
+struct App;
+class QWidget;
 class WindowRegistry;
-// Registers the document windows with the main menu.
+
+// Registers the window of every shipped document type.
 void RegisterDocumentWindows(WindowRegistry& reg);
+
+// Registers the window of one document type under its row's menu item and
+// rights group; `make` builds it (a StockDocForm with the type's policy).
+void RegisterDocumentWindow(WindowRegistry& reg, DocType type, std::function<QWidget*(App&, QWidget*)> make);

@@ -506,9 +506,13 @@ LineImportOutcome RunLineImport(App& app, LineGridHost& host, const LineImportLa
         if (code.isEmpty())
             continue;
         // The line editor's rule: a figure that is no number is refused, and
-        // the row writes no line at all.
-        const QString problem = rowProblem(m, r, {{LQty, "数量", 0}, {LPrice, "单价", 0}, {LAmount, "金额", 0}},
-                                           [&](int field) { return m.cell(r, field); });
+        // the row writes no line at all. The quantity gets the answer its cell
+        // gives a typed one (a count below zero is refused, or its sign dropped).
+        const TypedFigure qty = m.mapped(LQty) ? host.typedFigure(L.qty, m.cell(r, LQty)) : TypedFigure{};
+        const QString problem = !qty.refusal.isEmpty()
+                                    ? QStringLiteral("数量：") + qty.refusal
+                                    : rowProblem(m, r, {{LPrice, "单价", 0}, {LAmount, "金额", 0}},
+                                                 [&](int field) { return m.cell(r, field); });
         if (!problem.isEmpty()) {
             out.problems << QStringLiteral("第 %1 行：%2").arg(r).arg(problem);
             continue;
@@ -531,7 +535,7 @@ LineImportOutcome RunLineImport(App& app, LineGridHost& host, const LineImportLa
         }
 
         if (m.mapped(LQty))
-            setNumber(L.qty, m.number(r, LQty));
+            setNumber(L.qty, qty.value);
         if (!L.stocktaking) {
             const double qty = lead(L.qty);
             if (m.mapped(LAmount)) {

@@ -3,6 +3,8 @@
 #include "platform/Database.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +25,41 @@ QPushButton* pickButton(QWidget* frame, const char* name, const QString& tip)
     return b;
 }
 
+class UnitTipHook : public QObject {
+public:
+    explicit UnitTipHook(QComboBox* combo) : QObject(combo), m_combo(combo)
+    {
+        combo->installEventFilter(this);
+        QObject::connect(combo, qOverload<int>(&QComboBox::activated), this,
+                         [combo](int index) { combo->setToolTip(combo->itemText(index)); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_combo && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            m_combo->setToolTip(key == Qt::Key_Return || key == Qt::Key_Enter ? m_combo->currentText() : QString());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox* m_combo;
+};
+
 }  // namespace
+
+void TakeTypedUnit(QComboBox* combo)
+{
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+}
+
+void ShowUnitAsTip(QComboBox* combo)
+{
+    new UnitTipHook(combo);
+}
 
 GoodsFilterPart AddGoodsFilter(QWidget* frame, QGridLayout* layout, int row, int col, const QString& caption,
                                BoxPicker pick)

@@ -46,6 +46,14 @@ struct UnitFilterPart {
     QLineEdit* box = nullptr;
     QPushButton* pickButton = nullptr;  // only with a picker
 };
+// Makes `combo` an editable box of business units ("code.name" items) that
+// also takes a typed code or pattern: the typed text stays in the box as
+// typed and never joins the list as if it were a unit.
+void TakeTypedUnit(QComboBox* combo);
+// The box's tool tip shows the unit chosen, or the text Enter confirmed;
+// any other key clears it.
+void ShowUnitAsTip(QComboBox* combo);
+
 // A business unit box (supplier, customer, department) named `name`, with a
 // "?" button named `buttonName` when `pick` is given.
 UnitFilterPart AddUnitFilter(QWidget* frame, QGridLayout* layout, int row, int col, const QString& caption,

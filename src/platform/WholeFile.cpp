@@ -150,9 +150,12 @@ PartialFile::PartialFile(const QString& target) : m_target(target)
     if (m_fd < 0)
         ThrowFileWriteError(target, errno);
     m_path = QFile::decodeName(pattern);
-    // mkstemp makes the file for its owner alone; the file stands for one
-    // the user makes, so it takes that file's mode.
-    ::fchmod(m_fd, mode_t(NewFileMode()));
+    // mkstemp makes the file for its owner alone. A new file stands for one
+    // the user makes and takes that file's mode; a rewrite keeps the mode of
+    // the file it replaces, so a file kept private stays private.
+    struct stat existing {};
+    const bool rewrite = ::stat(QFile::encodeName(target).constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+    ::fchmod(m_fd, rewrite ? mode_t(existing.st_mode & 0777) : mode_t(NewFileMode()));
     // Held until the file is finished: tells a live writer from a leftover.
     ::flock(m_fd, LOCK_EX | LOCK_NB);
 }

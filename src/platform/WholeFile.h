@@ -5,8 +5,9 @@
 // most a hidden partial file, never a partial file under a real name. Such
 // leftovers are removed the next time a file is written in that folder.
 //
-// A file takes the mode a new file gets under the user's umask, so that others
-// on a shared folder can open what the program wrote for them.
+// A new file takes the mode a new file gets under the user's umask, so that
+// others on a shared folder can open what the program wrote for them; a file
+// written over an existing one keeps that file's mode.
 
 #include <QByteArray>
 #include <QString>
@@ -37,7 +38,8 @@ bool DiskFullAt(const QString& folder);
 // as it writes, so another program's copy in progress is left alone.
 void RemovePartialLeftovers(const QString& folder);
 
-// A new, empty partial file beside `target` with the mode of a new file,
+// A new, empty partial file beside `target` with the mode of a new file (or
+// the mode of `target` when that file exists),
 // removed again when this object goes away unless commit() or keep() ran.
 // Making one first removes the leftovers of killed writers in that folder.
 // Throws DbError (NoAccess, or SQLITE_FULL for a full disk).

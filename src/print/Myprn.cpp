@@ -94,7 +94,9 @@ Myprn::Myprn(App& app, QWidget* parent)
     l1->setVisible(admin);
     l2->setVisible(admin);
 
-    Menu_SaveSet = AddAction(menuBar, "Menu_SaveSet", QStringLiteral("&S.保存设置"));
+    // Alt+S stays with the settings menu; saving, which shares its letter in
+    // the old captions, takes V, so each key reaches one command.
+    Menu_SaveSet = AddAction(menuBar, "Menu_SaveSet", QStringLiteral("&V.保存设置"));
     Menu_SaveSet->setVisible(false);
     Menu_Home = AddAction(menuBar, "Menu_Home", QStringLiteral("&H.首页"));
     Menu_UP = AddAction(menuBar, "Menu_UP", QStringLiteral("&U.上页"));

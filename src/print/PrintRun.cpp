@@ -130,11 +130,13 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
         }
         step = 120;
         QStringList lines;
-        if (!ReadTemplateFile(RptFile, lines)) {
-            // An unreadable template never costs anyone their print set-up: the
-            // default template serves this time, and nothing is saved over the file.
-            messages << PrintMessage{QLatin1Char('[') + RptFile + QStringLiteral("]打印模版文件无法读取！") + Para +
-                                     QStringLiteral("本次使用默认模板打印。")};
+        const QString fault = TemplateFile::Read(RptFile, lines);
+        if (!fault.isEmpty()) {
+            // A template that cannot be read, or a file that is no template,
+            // never costs anyone their print set-up: the default template
+            // serves this time, and nothing is saved over the file.
+            messages << PrintMessage{QLatin1Char('[') + RptFile + QStringLiteral("]") + fault + QStringLiteral("！") +
+                                     Para + QStringLiteral("本次使用默认模板打印。")};
             RptFile.clear();
             LogopicPath = defaultFile.left(defaultFile.lastIndexOf(QLatin1Char('/')) + 1);
             if (!ReadTemplateFile(defaultFile, lines))

@@ -20,6 +20,15 @@ double RoundEven(double v)
     return std::nearbyint(v);
 }
 
+bool IsHeaderKey(const QString& key)
+{
+    static const QStringList keys = {"VERSION",  "PID",     "PRINTER",  "PAPER",    "PRNSQL",  "PAPERW",
+                                     "PAPERH",   "DESIGNWIDTH", "ORIENTATION", "TOPMARGIN", "LEFTMARGIN",
+                                     "LOGOPIC",  "LOGOLEFT", "LOGOTOP", "LOGOHIDE", "LOGOBG",  "LABMODE",
+                                     "LINEHIDE", "TEXTHIDE", "RCDLINEH"};
+    return keys.contains(key);
+}
+
 void ReadHeader(PrintLayout& l, const QStringList& lines, const QString& pid, bool& pidMismatch)
 {
     pidMismatch = false;
@@ -167,21 +176,54 @@ void ReadItems(PrintLayout& l, const QStringList& lines)
 
 namespace TemplateFile {
 
-bool ReadFile(const QString& path, QStringList& lines)
+QString Read(const QString& path, QStringList& lines)
 {
+    const QString notTemplate = QStringLiteral("不是有效的Vorlix打印模板文件（%1）");
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = f.readAll();
+        return QStringLiteral("打印模版文件无法读取");
+    // Never more than the limit is read, however large the file.
+    const QByteArray bytes = f.read(MaxTemplateBytes + 1);
     if (f.error() != QFileDevice::NoError)
-        return false;
+        return QStringLiteral("打印模版文件无法读取");
+    if (bytes.size() > MaxTemplateBytes)
+        return notTemplate.arg(QStringLiteral("文件太大"));
+    if (bytes.trimmed().isEmpty())
+        return notTemplate.arg(QStringLiteral("文件是空的"));
+    for (const char c : bytes)
+        if (uchar(c) < 0x20 && c != '\t' && c != '\r' && c != '\n')
+            return notTemplate.arg(QStringLiteral("文件不是文本"));
     QStringDecoder decode("GB18030");
     const QString text = decode(bytes);
-    lines = text.split(QLatin1Char('\n'));
-    for (QString& l : lines)
+    if (decode.hasError())
+        return notTemplate.arg(QStringLiteral("文件不是文本"));
+    QStringList read = text.split(QLatin1Char('\n'));
+    for (QString& l : read)
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
-    return true;
+    bool anyTemplateLine = false, endMarker = false;
+    for (const QString& raw : read) {
+        const QString line = PrintLayout::ClearNote(raw);
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString key = line.left(eq).toUpper();
+        anyTemplateLine = anyTemplateLine || key == QLatin1String("ITEM") || IsHeaderKey(key);
+        endMarker = endMarker || (key == QLatin1String("ITEM") && line.mid(eq + 1) == QLatin1String("@END"));
+    }
+    if (!anyTemplateLine)
+        return notTemplate.arg(QStringLiteral("文件中没有打印模版的内容"));
+    // The writer ends with the end marker and every line with a line break; a
+    // file that stops inside a line without the marker was cut off.
+    if (!endMarker && !bytes.endsWith('\n'))
+        return notTemplate.arg(QStringLiteral("文件不完整"));
+    lines = read;
+    return QString();
+}
+
+bool ReadFile(const QString& path, QStringList& lines)
+{
+    return Read(path, lines).isEmpty();
 }
 
 bool ReadLines(PrintLayout& layout, const QStringList& lines, const QString& pid)

@@ -11,7 +11,17 @@
 
 namespace TemplateFile {
 
-// Reads a template file's text (GBK, CR LF or LF); false when it cannot be read.
+// The largest file taken for a template: real templates hold a few
+// kilobytes, so anything this large is some other file.
+inline constexpr qint64 MaxTemplateBytes = 2 * 1024 * 1024;
+
+// Reads a layout template file's lines (GBK, CR LF or LF). "" when it is one;
+// else why not, in Chinese, to follow the file's name in a message: it cannot
+// be read ("打印模版文件无法读取"), or it is not a template (empty, larger than
+// MaxTemplateBytes, not text, no template line, or cut off: neither the end
+// marker nor a line break at its end). `lines` is filled only for a template.
+QString Read(const QString& path, QStringList& lines);
+// Read() for callers that need only whether the file is a template.
 bool ReadFile(const QString& path, QStringList& lines);
 
 // Reads template text into `layout` (header pass, then item pass); false,

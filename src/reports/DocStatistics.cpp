@@ -4,23 +4,55 @@
 #include "core/Posting.h"
 #include "core/Rounding.h"
 #include "core/SqlText.h"
+#include "reports/StatisticsMembers.h"
 #include "platform/Database.h"
 #include "print/PlistPrint.h"
 
 namespace {
 
-// Result columns of the one statement every member reads.
+// Result columns of the statement: the document and goods columns every
+// member reads, then the member's figures in the order of StatFigures.
 enum Col {
     cDocNo, cDate, cOrder, cUnit, cUnitName, cNote, cGoods, cName, cSpec, cCatCode, cCatName, cMeasure,
-    cRemark, cAttr, cKey, cKind, cQty, cPrice, cAmount, cCostPrice, cCostAmount, cBook, cCounted, cBack, cFore
+    cRemark, cAttr, cKey, cKind, cBack, cFore, cFigures
 };
 
-const char* const SelectLines =
+const char* const SelectColumns =
     "SELECT d.F1, d.F2, d.OD, d.F3, u.F2, d.F10, l.F1, g.F2, g.F5, g.F3, c.F2, g.F4, l.F9, l.HPSX, l.SRT, d.LB,"
-    " l.F6, l.F7, l.F8, l.C7, l.C8, l.Z5, l.F5, l.BColor, l.FColor"
-    " FROM TB11 l JOIN TB1 d ON d.F1 = l.F0 LEFT JOIN TA1 u ON u.F1 = d.F3"
-    " LEFT JOIN TA4 g ON g.F1 = l.F1 LEFT JOIN TA3 c ON c.F1 = g.F3"
-    " WHERE l.SRT >= ? AND l.SRT < ? AND d.F6 <> ''";
+    " l.BColor, l.FColor";
+const char* const Lookups =
+    " LEFT JOIN TA1 u ON u.F1 = d.F3 LEFT JOIN TA4 g ON g.F1 = l.F1 LEFT JOIN TA3 c ON c.F1 = g.F3";
+// The lines of the period in key order, by the TB11(SRT) index: the order
+// stocktaking is listed in, read without sorting.
+const char* const FromLines = " FROM TB11 l JOIN TB1 d ON d.F1 = l.F0";
+// The headers of the period by the TB1(SRT) index, then only their lines by
+// TB11(F0): the members listed in document order read the headers of every
+// kind but the lines of theirs alone, about half the pages of every line of
+// the period. A line's key is its document's key and its line number, so
+// the lines of the documents keyed in the period are the lines keyed in it;
+// the line condition ("+" keeps it off the index) states it all the same.
+const char* const FromHeaders = " FROM TB1 d CROSS JOIN TB11 l ON l.F0 = d.F1";
+
+// The figures of a line, in the order the statement reads them.
+struct Figures {
+    const StatFigure* figure;
+    double StatLine::*field;
+};
+std::vector<Figures> figuresOf(const StatStatement& s)
+{
+    std::vector<Figures> all{{&s.qty, &StatLine::qty},
+                             {&s.price, &StatLine::price},
+                             {&s.amount, &StatLine::amount},
+                             {&s.salePrice, &StatLine::salePrice},
+                             {&s.saleAmount, &StatLine::saleAmount},
+                             {&s.book, &StatLine::book},
+                             {&s.counted, &StatLine::counted}};
+    std::vector<Figures> read;
+    for (const Figures& f : all)
+        if (f.figure->column)
+            read.push_back(f);
+    return read;
+}
 
 // A typed text as a pattern on a column: whole value, "*" and "?" wildcards.
 void addPattern(QString& sql, QVariantList& params, const char* column, const QString& typed)
@@ -32,32 +64,35 @@ void addPattern(QString& sql, QVariantList& params, const char* column, const QS
     params << LikePattern(t);
 }
 
-bool pairsKinds(StatMember m)
+QString statement(const StatFilter& f, const StatStatement& parts, QVariantList& params)
 {
-    return m == StatMember::DZLst || m == StatMember::CBLst || m == StatMember::MLLst;
-}
-
-QString statement(const StatFilter& f, QVariantList& params)
-{
-    QString sql = QLatin1String(SelectLines);
-    params << PostingKeyPrefix(f.from) << PostingKeyPrefix(f.to.addDays(1));
-    if (f.member == StatMember::C3) {
-        sql += QStringLiteral(" AND d.LB = ?");
-        params << code(DocKind::Stocktaking);
-    } else if (pairsKinds(f.member)) {
-        sql += QStringLiteral(" AND d.LB IN (?, ?)");
-        params << code(f.kind) << code(f.kind) + 1;
+    const QString from = PostingKeyPrefix(f.from), after = PostingKeyPrefix(f.to.addDays(1));
+    QString sql = QLatin1String(SelectColumns);
+    for (const Figures& fig : figuresOf(parts))
+        sql += QStringLiteral(", l.%1").arg(QLatin1String(fig.figure->column));
+    if (parts.kinds == StatKinds::Stocktaking) {
+        sql += QLatin1String(FromLines) + QLatin1String(Lookups) +
+               QStringLiteral(" WHERE l.SRT >= ? AND l.SRT < ? AND d.F6 <> ''");
+        params << from << after;
     } else {
-        sql += QStringLiteral(" AND d.LB = ?");
-        params << code(f.kind);
+        sql += QLatin1String(FromHeaders) + QLatin1String(Lookups) +
+               QStringLiteral(" WHERE d.SRT >= ? AND d.SRT < ? AND d.F6 <> '' AND +l.SRT >= ? AND +l.SRT < ?");
+        params << from << after << from << after;
     }
+    QStringList marks;
+    for (int kind : StatKindCodes(f)) {
+        marks << QStringLiteral("?");
+        params << kind;
+    }
+    sql += marks.size() == 1 ? QStringLiteral(" AND d.LB = ?")
+                             : QStringLiteral(" AND d.LB IN (%1)").arg(marks.join(QStringLiteral(", ")));
     if (!f.docTypes.isEmpty()) {
-        QStringList marks;
+        QStringList types;
         for (const QString& type : f.docTypes) {
-            marks << QStringLiteral("?");
+            types << QStringLiteral("?");
             params << type;
         }
-        sql += QStringLiteral(" AND d.S2 IN (%1)").arg(marks.join(QLatin1Char(',')));
+        sql += QStringLiteral(" AND d.S2 IN (%1)").arg(types.join(QLatin1Char(',')));
     }
     addPattern(sql, params, "d.F3", f.unit);
     if (!f.category.trimmed().isEmpty()) {
@@ -73,10 +108,7 @@ QString statement(const StatFilter& f, QVariantList& params)
     addPattern(sql, params, "d.F10", f.note);
     addPattern(sql, params, "l.F9", f.remark);
     addPattern(sql, params, "l.HPSX", f.attribute);
-    if (f.member == StatMember::C3)
-        sql += QStringLiteral(" ORDER BY l.SRT, l.rowid");
-    else
-        sql += QStringLiteral(" ORDER BY d.SN, d.F1, l.Oid, l.rowid");
+    sql += QStringLiteral(" ORDER BY %1").arg(QLatin1String(parts.order));
     return sql;
 }
 
@@ -85,11 +117,16 @@ QString fmt(double v, const QString& pattern)
     return FormatNumber(v, pattern);
 }
 
+double signOf(StatSign sign, double memberSign)
+{
+    return sign == StatSign::AsStored ? 1.0 : sign == StatSign::Member ? memberSign : -memberSign;
+}
+
 }  // namespace
 
 double StatSignOf(StatMember member, DocKind kind)
 {
-    if (member == StatMember::C3)
+    if (!StatMemberOf(member).statement.signedByKind)
         return 1;
     return (kind == DocKind::SupplierReturn || kind == DocKind::Outbound) ? -1 : 1;
 }
@@ -100,8 +137,10 @@ StatResult ListStatLines(Database& db, const StatFilter& f, const StatKeepGoing&
     if (!f.from.isValid() || !f.to.isValid() || f.from > f.to)
         return result;
     SizeWalkCache(db);
+    const StatStatement& parts = StatMemberOf(f.member).statement;
+    const std::vector<Figures> figures = figuresOf(parts);
     QVariantList params;
-    Statement st(db, statement(f, params));
+    Statement st(db, statement(f, parts, params));
     st.bindAll(params);
     const double s = StatSignOf(f.member, f.kind);
     int n = 0;
@@ -125,36 +164,8 @@ StatResult ListStatLines(Database& db, const StatFilter& f, const StatKeepGoing&
         l.kind = int(st.int64(cKind));
         l.backColor = st.int64(cBack);
         l.textColor = st.int64(cFore);
-        switch (f.member) {
-        case StatMember::Lst:
-        case StatMember::DZLst:
-            l.qty = s * st.real(cQty);
-            l.price = st.real(cPrice);
-            l.amount = s * st.real(cAmount);
-            break;
-        case StatMember::CBLst:
-            l.qty = s * st.real(cQty);
-            l.price = st.real(cCostPrice);
-            l.amount = st.real(cCostAmount);
-            break;
-        case StatMember::MLLst:
-            // Issues hold a negative quantity and sale amount and a positive
-            // cost amount; returns the other way round. Listed with the
-            // issue's figures positive: the cost amount as stored.
-            l.qty = s * st.real(cQty);
-            l.price = st.real(cCostPrice);
-            l.amount = -s * st.real(cCostAmount);
-            l.salePrice = st.real(cPrice);
-            l.saleAmount = s * st.real(cAmount);
-            break;
-        case StatMember::C3:
-            l.qty = st.real(cQty);
-            l.price = st.real(cPrice);
-            l.amount = st.real(cAmount);
-            l.book = st.real(cBook);
-            l.counted = st.real(cCounted);
-            break;
-        }
+        for (size_t i = 0; i < figures.size(); ++i)
+            l.*figures[i].field = signOf(figures[i].figure->sign, s) * st.real(cFigures + int(i));
         result.lines.push_back(std::move(l));
         if (keepGoing && ++n % 256 == 0 && !keepGoing(n)) {
             result.cancelled = true;
@@ -166,73 +177,86 @@ StatResult ListStatLines(Database& db, const StatFilter& f, const StatKeepGoing&
 
 int StatColumnCount(StatMember member)
 {
-    switch (member) {
-    case StatMember::MLLst: return 18;
-    case StatMember::C3: return 17;
-    case StatMember::DZLst: return 17;  // 16 shown + the hidden unit code
-    default: return 16;
-    }
+    return int(StatMemberOf(member).columns.size());
 }
 
 int StatKeyColumn(StatMember member)
 {
-    switch (member) {
-    case StatMember::MLLst: return 17;
-    case StatMember::C3: return 16;
-    default: return 15;
-    }
+    return StatColumnOf(StatMemberOf(member), StatCell::Key);
 }
+
+namespace {
+
+// A cell of a line as the grid shows it, and the value it adds to its total.
+struct Cell {
+    QString text;
+    double value = 0;
+};
+
+Cell cellOf(StatCell cell, const StatLine& l, const StatView& v, bool attribute, bool withUnit)
+{
+    const auto quantity = [&](double q) {
+        return Cell{withUnit ? NumText(q) + QLatin1Char(' ') + l.measure : NumText(q), NumTextValue(q)};
+    };
+    const auto amount = [&](double a) {
+        const double shown = RoundToPattern(a, v.amountFormat);
+        return Cell{fmt(shown, v.amountFormat), shown};
+    };
+    const bool delivery = l.kind % 2 == 1;
+    switch (cell) {
+    case StatCell::DocNo: return {l.docNo};
+    case StatCell::Date: return {l.date};
+    case StatCell::OrderNo: return {l.orderNo};
+    case StatCell::UnitName: return {l.unitName};
+    case StatCell::DocNote: return {l.docNote};
+    case StatCell::Goods: return {l.goods};
+    case StatCell::Name: return {l.name};
+    case StatCell::Spec: return {l.spec};
+    case StatCell::CategoryCode: return {l.categoryCode};
+    case StatCell::CategoryName: return {l.categoryName};
+    case StatCell::Measure: return {attribute ? l.attribute : l.measure};
+    case StatCell::Quantity: return quantity(l.qty);
+    case StatCell::Delivered: return delivery ? Cell{NumText(l.qty), NumTextValue(l.qty)} : Cell{};
+    case StatCell::Returned: return delivery ? Cell{} : Cell{NumText(-l.qty), NumTextValue(-l.qty)};
+    case StatCell::Book: return quantity(l.book);
+    case StatCell::Counted: return quantity(l.counted);
+    case StatCell::Price: return {fmt(l.price, v.priceFormat)};
+    case StatCell::Amount: return amount(l.amount);
+    case StatCell::SalePrice: return {fmt(l.salePrice, v.priceFormat)};
+    case StatCell::SaleAmount: return amount(l.saleAmount);
+    case StatCell::Profit:
+        return amount(RoundToPattern(l.saleAmount, v.amountFormat) - RoundToPattern(l.amount, v.amountFormat));
+    case StatCell::Remark: return {l.remark};
+    case StatCell::Key: return {l.key};
+    case StatCell::UnitCode: return {l.unitCode};
+    }
+    return {};
+}
+
+bool isQuantity(StatCell cell)
+{
+    return cell == StatCell::Quantity || cell == StatCell::Delivered || cell == StatCell::Returned ||
+           cell == StatCell::Book || cell == StatCell::Counted;
+}
+
+}  // namespace
 
 StatTable StatCells(StatMember member, const std::vector<StatLine>& lines, const StatView& v)
 {
+    const StatMemberRow& row = StatMemberOf(member);
     StatTable t;
-    const int cols = StatColumnCount(member);
-    const bool attr = !v.hpsxName.isEmpty() && (member == StatMember::Lst || member == StatMember::C3);
-    double q = 0, q2 = 0, a = 0, a2 = 0, p = 0;
+    const int cols = int(row.columns.size());
+    const bool attribute = row.showsAttribute && !v.hpsxName.isEmpty();
+    const bool withUnit = row.qtyUnit == StatQtyUnit::Always || (row.qtyUnit == StatQtyUnit::WithAttribute && attribute);
+    std::vector<double> sums(size_t(cols), 0.0);
     t.rows.reserve(lines.size());
     for (const StatLine& l : lines) {
         QStringList c;
         c.reserve(cols);
-        if (member == StatMember::C3) {
-            c << l.docNo << l.date << l.orderNo << l.docNote << l.goods << l.name << l.spec << l.categoryCode
-              << l.categoryName << (attr ? l.attribute : l.measure);
-            const QString unit = QLatin1Char(' ') + l.measure;
-            c << NumText(l.book) + unit << NumText(l.counted) + unit << NumText(l.qty) + unit
-              << fmt(l.price, v.priceFormat) << fmt(l.amount, v.amountFormat) << l.remark << l.key;
-            q += NumTextValue(l.qty);
-            a += RoundToPattern(l.amount, v.amountFormat);
-            t.rows.push_back(c);
-            continue;
-        }
-        c << l.docNo << l.date << l.orderNo << l.unitName << l.docNote << l.goods << l.name << l.spec
-          << l.categoryCode << l.categoryName << (attr ? l.attribute : l.measure);
-        switch (member) {
-        case StatMember::DZLst: {
-            const bool delivery = l.kind % 2 == 1;
-            c << (delivery ? NumText(l.qty) : QString()) << (delivery ? QString() : NumText(-l.qty))
-              << fmt(l.amount, v.amountFormat) << l.remark << l.key << l.unitCode;
-            (delivery ? q : q2) += NumTextValue(delivery ? l.qty : -l.qty);
-            a += RoundToPattern(l.amount, v.amountFormat);
-            break;
-        }
-        case StatMember::MLLst: {
-            const double cost = RoundToPattern(l.amount, v.amountFormat);
-            const double sale = RoundToPattern(l.saleAmount, v.amountFormat);
-            c << NumText(l.qty) << fmt(l.price, v.priceFormat) << fmt(cost, v.amountFormat)
-              << fmt(l.salePrice, v.priceFormat) << fmt(sale, v.amountFormat)
-              << fmt(sale - cost, v.amountFormat) << l.key;
-            q += NumTextValue(l.qty);
-            a += cost;
-            a2 += sale;
-            p += RoundToPattern(sale - cost, v.amountFormat);
-            break;
-        }
-        default:
-            c << (attr ? NumText(l.qty) + QLatin1Char(' ') + l.measure : NumText(l.qty))
-              << fmt(l.price, v.priceFormat) << fmt(l.amount, v.amountFormat) << l.remark << l.key;
-            q += NumTextValue(l.qty);
-            a += RoundToPattern(l.amount, v.amountFormat);
-            break;
+        for (int i = 0; i < cols; ++i) {
+            const Cell cell = cellOf(row.columns[size_t(i)].cell, l, v, attribute, withUnit);
+            c << cell.text;
+            sums[size_t(i)] += cell.value;
         }
         t.rows.push_back(c);
     }
@@ -240,26 +264,10 @@ StatTable StatCells(StatMember member, const std::vector<StatLine>& lines, const
         return t;
     t.totals = QStringList(QList<QString>(cols));
     t.totals[6] = QStringLiteral("合计：");
-    switch (member) {
-    case StatMember::C3:
-        t.totals[12] = NumText(q);
-        t.totals[14] = fmt(a, v.amountFormat);
-        break;
-    case StatMember::DZLst:
-        t.totals[11] = NumText(q);
-        t.totals[12] = NumText(q2);
-        t.totals[13] = fmt(a, v.amountFormat);
-        break;
-    case StatMember::MLLst:
-        t.totals[11] = NumText(q);
-        t.totals[13] = fmt(a, v.amountFormat);
-        t.totals[15] = fmt(a2, v.amountFormat);
-        t.totals[16] = fmt(p, v.amountFormat);
-        break;
-    default:
-        t.totals[11] = NumText(q);
-        t.totals[13] = fmt(a, v.amountFormat);
-        break;
+    for (int i = 0; i < cols; ++i) {
+        const StatColumn& column = row.columns[size_t(i)];
+        if (column.totalled)
+            t.totals[i] = isQuantity(column.cell) ? NumText(sums[size_t(i)]) : fmt(sums[size_t(i)], v.amountFormat);
     }
     return t;
 }
@@ -283,9 +291,9 @@ QString groupPrice(const char* amount, const QString& priceFormat, const char* q
 
 // Stocktaking prints the counted quantity (V1) beside the difference amount
 // (V2): its price is the amount over the difference quantity (V3).
-QString summarySql(StatMember m, const QString& priceFormat, bool amountsHidden)
+QString summarySql(bool difference, const QString& priceFormat, bool amountsHidden)
 {
-    const char* quantity = m == StatMember::C3 ? "V3" : "V1";
+    const char* quantity = difference ? "V3" : "V1";
     return QStringLiteral("select F1,F6,F7,F8,F9,F10,SUM(V1) AS SL1,%1 AS PriceFmt,SUM(V2) AS JineFmt from plist "
                           "group by F1,F6,F7,F8,F9,F10 order by F1")
         .arg(amountsHidden ? QStringLiteral("NULL") : groupPrice("V2", priceFormat, quantity));
@@ -314,13 +322,26 @@ QString shownAmount(double sum, const StatPrintContext& c)
     return c.amountsHidden ? QString() : FormatNumber(sum, c.amountFormat);
 }
 
-// Documents, outbound cost and stocktaking: one quantity and one amount.
-void plainPrint(StatMember m, StatPrintKind kind, const std::vector<QStringList>& rows, const StatPrintContext& c,
-                StatPrintJob& job)
+void layoutOf(const StatMemberRow& row, StatPrintKind kind, StatPrintJob& job)
 {
-    const bool c3 = m == StatMember::C3;
-    const int qtyCol = 11, amountCol = c3 ? 14 : 13;
-    const int priceCol = c3 ? 13 : 12;
+    const StatLayout& layout = row.prints.layouts[size_t(kind)];
+    job.pid = QString::fromUtf8(layout.pid);
+    job.templateFile = QString::fromUtf8(layout.templateFile);
+}
+
+}  // namespace
+
+// One quantity and one amount. Stocktaking prints the counted quantity and
+// hands the difference over too (V3), which its amount is of.
+void StagePlainPrint(const StatMemberRow& row, StatPrintKind kind, const std::vector<QStringList>& rows,
+                     const StatPrintContext& c, StatPrintJob& job)
+{
+    const int qtyCol = StatColumnOf(row, row.prints.quantity);
+    const int amountCol = StatColumnOf(row, StatCell::Amount);
+    const int priceCol = StatColumnOf(row, StatCell::Price);
+    const int goodsCol = StatColumnOf(row, StatCell::Goods);
+    const bool difference = row.prints.quantity != StatCell::Quantity;
+    const int differenceCol = StatColumnOf(row, StatCell::Quantity);
     double sumQty = 0, sumAmount = 0;
     for (const QStringList& r : rows) {
         const double qty = LeadValue(r.value(qtyCol));
@@ -335,38 +356,34 @@ void plainPrint(StatMember m, StatPrintKind kind, const std::vector<QStringList>
                 p.texts[amountCol] = QStringLiteral(" ");
             }
         } else {
-            p.texts = summaryTexts(r, c3 ? 4 : 5);
+            p.texts = summaryTexts(r, goodsCol);
         }
         p.numbers = {qty, c.amountsHidden ? 0.0 : amount};
-        if (c3)
-            p.numbers << LeadValue(r.value(12));  // the difference the amount is of
+        if (difference)
+            p.numbers << LeadValue(r.value(differenceCol));
         job.rows.push_back(p);
     }
-    if (m == StatMember::CBLst) {
-        job.pid = kind == StatPrintKind::Detail ? QStringLiteral("成本统计明细") : QStringLiteral("成本统计汇总");
-        job.templateFile = kind == StatPrintKind::Detail ? QStringLiteral("Plstcb.vxp") : QStringLiteral("Psumcb.vxp");
-    } else {
-        job.pid = kind == StatPrintKind::Detail ? QStringLiteral("明细统计表") : QStringLiteral("汇总统计表");
-        // Stocktaking lines have other columns where the documents have the unit and the
-        // quantity, so the stocktaking statistics print with templates of their own.
-        if (c3)
-            job.templateFile = kind == StatPrintKind::Detail ? QStringLiteral("plstpd.vxp") : QStringLiteral("psumpd.vxp");
-        else
-            job.templateFile = kind == StatPrintKind::Detail ? QStringLiteral("plst.vxp") : QStringLiteral("psum.vxp");
-    }
-    job.prnSql = kind == StatPrintKind::Detail ? QLatin1String(DetailSql) : summarySql(m, c.priceFormat, c.amountsHidden);
-    headValues(job, c, !c3);
-    const QString qtyName = m == StatMember::CBLst ? QStringLiteral("SumSl") : QStringLiteral("SumSL");
-    job.values.emplace_back(qtyName, GeneralNumberText(sumQty));
+    layoutOf(row, kind, job);
+    job.prnSql = kind == StatPrintKind::Detail ? QLatin1String(DetailSql) : summarySql(difference, c.priceFormat, c.amountsHidden);
+    headValues(job, c, StatColumnOf(row, StatCell::UnitName) >= 0);
+    job.values.emplace_back(QString::fromLatin1(row.prints.quantityTotal), GeneralNumberText(sumQty));
     job.values.emplace_back(QStringLiteral("SumJe"), shownAmount(sumAmount, c));
 }
 
-void reconciliationPrint(StatPrintKind kind, const std::vector<QStringList>& rows, const StatPrintContext& c,
-                         StatPrintJob& job)
+// Delivered and returned quantities: the detail prints the net quantity and
+// its unit price, the summary the net and the returned quantity, the amount
+// summary one amount per unit.
+void StageReconciliationPrint(const StatMemberRow& row, StatPrintKind kind, const std::vector<QStringList>& rows,
+                              const StatPrintContext& c, StatPrintJob& job)
 {
+    const int delivered = StatColumnOf(row, StatCell::Delivered), returned = StatColumnOf(row, StatCell::Returned);
+    const int amountCol = StatColumnOf(row, StatCell::Amount), remark = StatColumnOf(row, StatCell::Remark);
+    const int goods = StatColumnOf(row, StatCell::Goods), measure = StatColumnOf(row, StatCell::Measure);
+    const int unitCode = StatColumnOf(row, StatCell::UnitCode), unitName = StatColumnOf(row, StatCell::UnitName);
     double sumQ = 0, sumR = 0, sumA = 0;
     for (const QStringList& r : rows) {
-        const double q = LeadValue(r.value(11)), ret = LeadValue(r.value(12)), a = LeadValue(r.value(13));
+        const double q = LeadValue(r.value(delivered)), ret = LeadValue(r.value(returned));
+        const double a = LeadValue(r.value(amountCol));
         const double n = q - ret;
         sumQ += q;
         sumR += ret;
@@ -375,30 +392,29 @@ void reconciliationPrint(StatPrintKind kind, const std::vector<QStringList>& row
         StatPrintRow p;
         switch (kind) {
         case StatPrintKind::Detail:
-            p.texts = r.mid(0, 11);
+            p.texts = r.mid(0, measure + 1);
             p.texts << NumText(n)
                     << (n == 0 || c.amountsHidden ? QStringLiteral(" ") : FormatNumber(a / n, c.priceFormat))
-                    << (c.amountsHidden ? QStringLiteral(" ") : r.value(13)) << r.value(14);
+                    << (c.amountsHidden ? QStringLiteral(" ") : r.value(amountCol)) << r.value(remark);
             p.numbers = {q, shownA};
             break;
         case StatPrintKind::Summary:
-            p.texts = summaryTexts(r, 5);
+            p.texts = summaryTexts(r, goods);
             p.numbers = {n, ret, shownA};
             break;
         case StatPrintKind::AmountSummary:
             // By unit code: two units of one name stay two lines.
-            p.texts = {r.value(DZUnitCodeColumn), r.value(3)};
+            p.texts = {r.value(unitCode), r.value(unitName)};
             p.numbers = {shownA};
             break;
         }
         job.rows.push_back(p);
     }
+    layoutOf(row, kind, job);
     const QString je = c.amountsHidden ? QString() : NumText(sumA);
     const QString capital = c.amountsHidden ? QString() : CapitalAmount(sumA);
     switch (kind) {
     case StatPrintKind::Detail:
-        job.pid = QStringLiteral("对账单明细");
-        job.templateFile = QStringLiteral("pdzmx.vxp");
         job.prnSql = QLatin1String(DetailSql);
         headValues(job, c);
         job.values.emplace_back(QStringLiteral("SumSL1"), NumText(sumQ));
@@ -406,8 +422,6 @@ void reconciliationPrint(StatPrintKind kind, const std::vector<QStringList>& row
         job.values.emplace_back(QStringLiteral("SumSL"), NumText(sumQ - sumR));
         break;
     case StatPrintKind::Summary:
-        job.pid = QStringLiteral("对账单汇总");
-        job.templateFile = QStringLiteral("pdzhz.vxp");
         job.prnSql = QStringLiteral("select F1,F6,F7,F8,F9,F10,SUM(V1) AS SL1,SUM(V2) AS SL2,SUM(V3) AS JineFmt from "
                                     "plist group by F1,F6,F7,F8,F9,F10 order by F1");
         headValues(job, c);
@@ -416,8 +430,6 @@ void reconciliationPrint(StatPrintKind kind, const std::vector<QStringList>& row
         job.values.emplace_back(QStringLiteral("SumSL2"), NumText(sumR));
         break;
     case StatPrintKind::AmountSummary:
-        job.pid = QStringLiteral("对账单金额汇总");
-        job.templateFile = QStringLiteral("pdzjehz.vxp");
         job.prnSql = QStringLiteral("select MIN(F2) AS F1,SUM(V1) AS JE from plist group by F1 order by F1");
         {
             StatPrintContext amounts = c;
@@ -430,27 +442,27 @@ void reconciliationPrint(StatPrintKind kind, const std::vector<QStringList>& row
     job.values.emplace_back(QStringLiteral("SumJeDX"), capital);
 }
 
-void grossProfitPrint(StatPrintKind kind, const std::vector<QStringList>& rows, const StatPrintContext& c,
-                      StatPrintJob& job)
+// Quantity, cost price and amount, sale price and amount, profit.
+void StageGrossProfitPrint(const StatMemberRow& row, StatPrintKind kind, const std::vector<QStringList>& rows,
+                           const StatPrintContext& c, StatPrintJob& job)
 {
+    const int first = StatColumnOf(row, StatCell::Quantity);
+    const int goods = StatColumnOf(row, StatCell::Goods);
     double sums[6] = {};
     for (const QStringList& r : rows) {
         StatPrintRow p;
-        p.texts = kind == StatPrintKind::Detail ? r.mid(0, 11) : summaryTexts(r, 5);
+        p.texts = kind == StatPrintKind::Detail ? r.mid(0, first) : summaryTexts(r, goods);
         for (int i = 0; i < 6; ++i) {
-            const double v = LeadValue(r.value(11 + i));
+            const double v = LeadValue(r.value(first + i));
             sums[i] += v;
             p.numbers << (i > 0 && c.amountsHidden ? 0.0 : v);
         }
         job.rows.push_back(p);
     }
+    layoutOf(row, kind, job);
     if (kind == StatPrintKind::Detail) {
-        job.pid = QStringLiteral("毛利统计明细");
-        job.templateFile = QStringLiteral("plstml.vxp");
         job.prnSql = QStringLiteral("select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11,V1,V2,V3,V4,V5,V6 from plist order by F0");
     } else {
-        job.pid = QStringLiteral("毛利统计汇总");
-        job.templateFile = QStringLiteral("psumml.vxp");
         // Record columns by position: quantity, cost price, cost amount, sale
         // price, sale amount, cost amount, gross profit. Prices are each
         // group's amount over its quantity.
@@ -462,23 +474,18 @@ void grossProfitPrint(StatPrintKind kind, const std::vector<QStringList>& rows, 
                               c.amountsHidden ? none : groupPrice("V5", c.priceFormat));
     }
     headValues(job, c);
-    job.values.emplace_back(QStringLiteral("SumSl"), NumText(sums[0]));
+    job.values.emplace_back(QString::fromLatin1(row.prints.quantityTotal), NumText(sums[0]));
     job.values.emplace_back(QStringLiteral("SumJe1"), shownAmount(sums[2], c));
     job.values.emplace_back(QStringLiteral("SumJe2"), shownAmount(sums[4], c));
     job.values.emplace_back(QStringLiteral("SumJe3"), shownAmount(sums[5], c));
 }
 
-}  // namespace
-
 StatPrintJob StatPrint(StatMember member, StatPrintKind kind, const std::vector<QStringList>& rows,
                        const QStringList& /*totals*/, const StatPrintContext& context)
 {
     StatPrintJob job;
-    switch (member) {
-    case StatMember::DZLst: reconciliationPrint(kind, rows, context, job); break;
-    case StatMember::MLLst: grossProfitPrint(kind, rows, context, job); break;
-    default: plainPrint(member, kind, rows, context, job); break;
-    }
+    const StatMemberRow& row = StatMemberOf(member);
+    row.prints.stage(row, kind, rows, context, job);
     return job;
 }
 

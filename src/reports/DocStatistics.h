@@ -7,9 +7,12 @@
 // Reading. One statement per member, built once from bound conditions: no
 // typed text ever becomes SQL. The period is a range of posting keys (a line
 // carries the key "S" + its document's date only once the document is
-// audited), which the index on TB11(SRT) serves. Signs are applied to the
-// values read, never written into the statement. Each run first sizes the
-// page cache to the book (SizeWalkCache), as every long read does.
+// audited): the members listed in document order start from the headers
+// keyed in the period (the index on TB1(SRT)) and read only their lines,
+// stocktaking reads the lines in key order by the index on TB11(SRT).
+// Signs are applied to the values read, never written into the statement.
+// Each run first sizes the page cache to the book (SizeWalkCache), as every
+// long read does.
 //
 // Patterns. A typed unit, goods code, extra item or extended text matches the
 // whole value unless it holds "*" (any text) or "?" (one character); "%" and
@@ -91,8 +94,6 @@ struct StatView {
 // Column counts and the hidden key column of each member's grid.
 int StatColumnCount(StatMember member);
 int StatKeyColumn(StatMember member);
-// The reconciliation grid carries the unit code in a hidden column after the key.
-constexpr int DZUnitCodeColumn = 16;
 
 // The grid's data rows and its totals row ("合计：" in column 6; empty when
 // there is no line). Totals are summed from the values the cells show.

@@ -3,6 +3,7 @@
 #include "core/DocTypes.h"
 #include "core/MenuModel.h"
 #include "core/Settings.h"
+#include "core/SettingsCatalogue.h"
 #include "platform/Database.h"
 
 namespace {
@@ -121,44 +122,23 @@ bool withDepartments(int unitKind)
 
 StatMode StatModeOf(StatMember member, const QString& whoami)
 {
-    switch (member) {
-    case StatMember::DZLst:
-        return whoami == QLatin1String("D2")
-                   ? StatMode{QStringLiteral("发货"), DocKind::Outbound, QStringLiteral("发货对账单")}
-                   : StatMode{QStringLiteral("收货"), DocKind::Inbound, QStringLiteral("收货对账单")};
-    case StatMember::CBLst:
-        return {QStringLiteral("出库"), DocKind::Outbound, QStringLiteral("出库成本统计")};
-    case StatMember::MLLst:
-        return {QStringLiteral("出库"), DocKind::Outbound, QStringLiteral("销售毛利统计")};
-    case StatMember::C3:
-        return {QString(), DocKind::Stocktaking, QStringLiteral("库存盘点统计")};
-    case StatMember::Lst:
-        break;
-    }
-    if (whoami == QLatin1String("B4"))
-        return {QStringLiteral("退货"), DocKind::SupplierReturn, QString()};
-    if (whoami == QLatin1String("D2"))
-        return {QStringLiteral("出库"), DocKind::Outbound, QString()};
-    if (whoami == QLatin1String("D4"))
-        return {QStringLiteral("退库"), DocKind::StockReturn, QString()};
-    return {QStringLiteral("入库"), DocKind::Inbound, QString()};
+    const StatModeRow& mode = StatModeRowOf(StatMemberOf(member), whoami);
+    return {QString::fromUtf8(mode.word), mode.kind, QString::fromUtf8(mode.caption)};
 }
 
 std::vector<StatTypeItem> StatTypeItems(StatMember member, const QString& whoami, const MenuModel& menus,
                                         const Database& db)
 {
-    const StatMode mode = StatModeOf(member, whoami);
-    switch (member) {
-    case StatMember::Lst:
-        return singleItems(sideOf(whoami), mode.word, menus, db);
-    case StatMember::DZLst:
-        return pairItems(sideOf(whoami), QStringLiteral("所有") + mode.word + QStringLiteral("及退货"), menus, db);
-    case StatMember::CBLst:
-        return pairItems(sideOf(QStringLiteral("D2")), QStringLiteral("所有出库及退货"), menus, db);
-    case StatMember::MLLst:
-        return salesItems(menus, db);
-    case StatMember::C3:
-        break;
+    const StatMemberRow& row = StatMemberOf(member);
+    const StatModeRow& mode = StatModeRowOf(row, whoami);
+    const QString word = QString::fromUtf8(mode.word);
+    const Side side = sideOf(QString::fromLatin1(mode.whoami));
+    switch (row.types) {
+    case StatTypeList::Single: return singleItems(side, word, menus, db);
+    case StatTypeList::Pairs:
+        return pairItems(side, QStringLiteral("所有") + word + QStringLiteral("及退货"), menus, db);
+    case StatTypeList::Sales: return salesItems(menus, db);
+    case StatTypeList::None: break;
     }
     return {};
 }
@@ -171,7 +151,7 @@ QStringList StatUnitItems(const Database& db, int unitKind)
     case StatCustomersAndDepartments: where = QStringLiteral("LB IN (1, 8)"); break;
     default: where = QStringLiteral("LB = %1").arg(unitKind); break;
     }
-    if (SettingValue(db, 1616) == 1 && unitKind != code(UnitKind::Department))
+    if (SettingValue(db, SetDualRoleUnits) == 1 && unitKind != code(UnitKind::Department))
         where += QStringLiteral(" OR SCSF = 1");
     QStringList items;
     const RecordSet rs = db.query(QStringLiteral("SELECT F1 || '.' || F2 FROM TA1 WHERE (%1) AND F1 IS NOT NULL "
@@ -190,108 +170,49 @@ QString StatCodeOf(const QString& text)
 
 StatShape StatShapeOf(StatMember member)
 {
-    StatShape s;
-    s.alwaysHidden = {8, StatKeyColumn(member)};
-    s.widenedByHidden = {6};
-    switch (member) {
-    case StatMember::Lst:
-        s.hiddenWithAmounts = {12, 13};
-        s.widenedByHidden = {3, 6};
-        s.narrowFrom = 11;
-        break;
-    case StatMember::DZLst:
-        s.alwaysHidden << DZUnitCodeColumn;
-        s.firstNumber = s.firstExported = 11;
-        s.hiddenWithAmounts = {13};
-        break;
-    case StatMember::CBLst:
-        s.firstExported = 11;
-        s.hiddenWithAmounts = {13};
-        break;
-    case StatMember::MLLst:
-        s.alwaysHidden << 1 << 4;
-        s.lastNumber = s.lastExported = 16;
-        s.firstExported = 11;
-        s.hiddenWithAmounts = {13};
-        break;
-    case StatMember::C3:
-        s.goods = 4;
-        s.alwaysHidden = {7, StatKeyColumn(member)};
-        s.measure = 9;
-        s.firstNumber = 10;
-        s.firstExported = 12;
-        s.lastNumber = s.lastExported = 14;
-        s.hiddenWithAmounts = {13, 14};
-        s.widenedByHidden = {-1, -1};
-        break;
-    }
-    return s;
+    return StatMemberOf(member).shape;
 }
 
 QStringList StatHeaders(StatMember member, const QString& word, const QString& extraCaption,
                         const QString& goodsTerm, const QString& hpsxName)
 {
-    const QString measure = hpsxName.isEmpty() ? QStringLiteral("单位") : hpsxName;
-    const QString code = goodsTerm + QStringLiteral("编码");
-    const QString name = goodsTerm + QStringLiteral("名称");
-    const QString spec = QStringLiteral("规格"), catCode = QStringLiteral("所属类别编码"),
-                  cat = QStringLiteral("所属类别"), note = QStringLiteral("单据附注");
-    const QString docNo = QStringLiteral("单据号码"), date = QStringLiteral("单据日期");
-    switch (member) {
-    case StatMember::Lst:
-        return {word + QStringLiteral("单号"), word + QStringLiteral("日期"), extraCaption, QStringLiteral("相关单位"),
-                note, code, name, spec, catCode, cat, measure, word + QStringLiteral("数量"), QStringLiteral("单价"),
-                QStringLiteral("金额"), QStringLiteral("备注"), QString()};
-    case StatMember::DZLst:
-        return {docNo, date, extraCaption, QStringLiteral("相关单位"), note, code, name, spec, catCode, cat,
-                QStringLiteral("单位"), word + QStringLiteral("数"), QStringLiteral("退货数"), QStringLiteral("金额"),
-                QStringLiteral("备注"), QString(), QString()};
-    case StatMember::CBLst:
-        return {docNo, date, extraCaption, QStringLiteral("出库单位"), note, code, name, spec, catCode, cat,
-                QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("成本单价"), QStringLiteral("金额"),
-                QStringLiteral("备注"), QString()};
-    case StatMember::MLLst:
-        return {docNo, date, extraCaption, QStringLiteral("客户名称"), note, code, name, spec, catCode, cat,
-                QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("成本价"), QStringLiteral("成本额"),
-                QStringLiteral("销售价"), QStringLiteral("销售额"), QStringLiteral("毛利"), QString()};
-    case StatMember::C3:
-        return {QStringLiteral("盘点单号"), QStringLiteral("盘点日期"), extraCaption, note, code, name, spec, catCode,
-                cat, measure, QStringLiteral("帐面数量"), QStringLiteral("实盘数"), QStringLiteral("盈亏数"),
-                QStringLiteral("单价"), QStringLiteral("盈亏额"), QStringLiteral("备注"), QStringLiteral("SRT")};
+    const StatMemberRow& row = StatMemberOf(member);
+    const QString measure = row.showsAttribute && !hpsxName.isEmpty() ? hpsxName : QStringLiteral("单位");
+    QStringList headers;
+    for (const StatColumn& c : row.columns) {
+        QString h = QString::fromUtf8(c.heading);
+        if (h == QLatin1String("%x"))
+            h = extraCaption;
+        else if (h == QLatin1String("%m"))
+            h = measure;
+        else
+            h.replace(QLatin1String("%w"), word).replace(QLatin1String("%g"), goodsTerm);
+        headers << h;
     }
-    return {};
+    return headers;
 }
 
 bool StatAmountsHidden(StatMember member, DocKind kind, const StatTypeItem* chosen, const StatViewer& v)
 {
     if (!v.withPrices)
         return true;
-    switch (member) {
-    case StatMember::Lst:
-    case StatMember::DZLst:
+    switch (StatMemberOf(member).prices) {
+    case StatPrices::BySide:
         if (inboundSide(kind))
             return !v.canSeeCost;
         return !v.canSeeProfit || (!v.canSeeCost && chosen && withDepartments(chosen->unitKind));
-    case StatMember::CBLst:
-    case StatMember::C3:
-        return !v.canSeeCost;
-    case StatMember::MLLst:
-        return false;
+    case StatPrices::Cost: return !v.canSeeCost;
+    case StatPrices::Always: return false;
     }
     return false;
 }
 
 bool StatMayPrint(StatMember member, DocKind kind, const StatViewer& v)
 {
-    switch (member) {
-    case StatMember::Lst:
-    case StatMember::DZLst:
-        return inboundSide(kind) ? v.canSeeCost : v.canSeeProfit;
-    case StatMember::CBLst:
-    case StatMember::C3:
-        return v.canSeeCost;
-    case StatMember::MLLst:
-        return true;
+    switch (StatMemberOf(member).prices) {
+    case StatPrices::BySide: return inboundSide(kind) ? v.canSeeCost : v.canSeeProfit;
+    case StatPrices::Cost: return v.canSeeCost;
+    case StatPrices::Always: return true;
     }
     return true;
 }

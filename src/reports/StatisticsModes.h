@@ -5,7 +5,7 @@
 // kind, its grid's headers and column roles, and which prices and amounts the
 // operator may see. Reads the menu model and the account set; shows nothing.
 
-#include "reports/DocStatistics.h"
+#include "reports/StatisticsMembers.h"
 
 #include <QList>
 #include <QString>
@@ -52,19 +52,7 @@ QStringList StatUnitItems(const Database& db, int unitKind);
 // "." comes first, then the whole text.
 QString StatCodeOf(const QString& text);
 
-// The roles of the grid's columns.
-struct StatShape {
-    int goods = 5;           // goods code; its name is the next column
-    QList<int> alwaysHidden;  // the category code, the line key and what only the prints read
-    int measure = 10;        // unit of measure or attribute value: half width
-    int firstNumber = 11;    // sorted as numbers
-    int lastNumber = 13;
-    int firstExported = 12;  // exported as numbers
-    int lastExported = 13;
-    QList<int> hiddenWithAmounts;  // the price and amount columns the operator may not see
-    QList<int> widenedByHidden;    // for each of them, the column that takes its width (-1 none)
-    int narrowFrom = -1;           // the number columns from here on are a 14th of the grid (-1 none)
-};
+// The roles of the grid's columns (StatShape).
 StatShape StatShapeOf(StatMember member);
 
 // The headers of the member's grid (row 0), the key column's empty.

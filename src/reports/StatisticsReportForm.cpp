@@ -12,6 +12,7 @@
 #include "platform/Messages.h"
 #include "print/PlistPrint.h"
 #include "reports/StockMovement.h"
+#include "widgets/EnterAsTab.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/NoRightsRefusal.h"
 #include "widgets/PictureViewer.h"
@@ -27,15 +28,15 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-StatisticsReportForm::StatisticsReportForm(App& a, StatMemberSpec spec, QWidget* parent)
-    : ReportForm(a, QString(), parent), m_spec(std::move(spec))
+StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* parent)
+    : ReportForm(a, QString(), parent), m_row(StatMemberOf(member))
 {
-    const StatMember m = m_spec.member;
+    const StatFilterBoxes& boxes = m_row.boxes;
     Menu_TE = addMenuItem("Menu_TE", QStringLiteral("&T.导出"));
     Menu_print = MenuBar->addMenu(QStringLiteral("&P.打印"));
     Menu_print->setObjectName(QStringLiteral("Menu_print"));
-    for (const StatMemberSpec::PrintItem& p : m_spec.prints) {
-        QAction* item = Menu_print->addAction(p.caption);
+    for (const StatPrintItem& p : m_row.prints.items) {
+        QAction* item = Menu_print->addAction(QString::fromUtf8(p.caption));
         item->setObjectName(QString::fromLatin1(p.name));
         connect(item, &QAction::triggered, this, [this, p] { print(p.kind, p.needsRight); });
     }
@@ -58,29 +59,31 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMemberSpec spec, QWidget*
         c->setObjectName(QString::fromLatin1(name));
         return c;
     };
-    label(QStringLiteral("查询统计"), 0, 0)->setVisible(m != StatMember::C3);
+    const bool types = m_row.types != StatTypeList::None;
+    label(QStringLiteral("查询统计"), 0, 0)->setVisible(types);
     CmbS2 = combo("CmbS2");
     g->addWidget(CmbS2, 0, 1);
     m_types = CmbS2;
-    if (m == StatMember::MLLst) {
+    if (boxes.ownTypeBox) {
         // Gross profit chooses among the sales types in a list of its own.
-        CmbS2->hide();
         m_types = combo("CmbDan");
         g->addWidget(m_types, 0, 1);
     }
-    CmbS2->setVisible(m == StatMember::Lst || m == StatMember::DZLst || m == StatMember::CBLst);
+    CmbS2->setVisible(types && !boxes.ownTypeBox);
     addPeriod(0, 2);
     LabOD = label(QStringLiteral("订单号码"), 0, 6);
     LabOD->setObjectName(QStringLiteral("LabOD"));
     TxtOD = edit("TxtOD", 0, 7);
 
-    label(m_spec.unitCaption, 1, 0);
+    label(QString::fromUtf8(boxes.unitCaption), 1, 0);
     auto* unitBox = new QWidget(Frm);
     auto* unitRow = new QHBoxLayout(unitBox);
     unitRow->setContentsMargins(0, 0, 0, 0);
     unitRow->setSpacing(0);
     CmbF3 = combo("CmbF3");
-    CmbF3->setEditable(true);
+    TakeTypedUnit(CmbF3);
+    EnterAsTab(CmbF3);
+    ShowUnitAsTip(CmbF3);
     unitRow->addWidget(CmbF3, 1);
     CmdQGys = new QPushButton(QStringLiteral("…"), unitBox);
     CmdQGys->setObjectName(QStringLiteral("CmdQGys"));
@@ -91,7 +94,7 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMemberSpec spec, QWidget*
     CmdQGys->setFixedWidth(CmdQGys->fontMetrics().horizontalAdvance(QStringLiteral("…")) + 12);
     unitRow->addWidget(CmdQGys);
     g->addWidget(unitBox, 1, 1);
-    unitBox->setVisible(m != StatMember::C3);
+    unitBox->setVisible(boxes.unitBox);
     CmdQGys->setVisible(app.ShowUnitPicker == 1);
     connect(CmdQGys, &QPushButton::clicked, this, [this] { pickUnit(); });
 
@@ -99,13 +102,13 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMemberSpec spec, QWidget*
     Txt = AddGoodsFilter(Frm, g, 1, 4, QStringLiteral("货品编码"),
                          [this](QLineEdit* box) { PickGoodsInto(app, box, this); })
               .Txt;
-    if (m == StatMember::Lst && !app.HpsxName.isEmpty()) {
+    if (boxes.attributeBox && !app.HpsxName.isEmpty()) {
         label(app.HpsxName, 1, 7)->setObjectName(QStringLiteral("LabSX"));
         TxtSX = edit("TxtSX", 1, 8);
     }
     addRunButton("Cmd", 0, 9, 2);
 
-    if (m_spec.extendedFilter) {
+    if (boxes.extendedFilter) {
         m_extended = new QWidget(Frm);
         auto* x = new QGridLayout(m_extended);
         x->setContentsMargins(0, 0, 0, 0);
@@ -140,8 +143,8 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMemberSpec spec, QWidget*
     }
 
     addBusyPanel();
-    const StatShape shape = StatShapeOf(m);
-    const int key = StatKeyColumn(m);
+    const StatShape shape = m_row.shape;
+    const int key = StatColumnOf(m_row, StatCell::Key);
     addPopup({QStringLiteral("TB11"), {QStringLiteral("SRT")}, [this, key](int row) {
                   return QVariantList{GD->textMatrix(row, key)};
               }});
@@ -194,21 +197,23 @@ bool StatisticsReportForm::eventFilter(QObject* watched, QEvent* event)
 void StatisticsReportForm::setMode(const QString& mode)
 {
     whoami = mode;
-    const StatMode info = StatModeOf(m_spec.member, mode);
+    const StatMode info = StatModeOf(m_row.member, mode);
     StatWord = info.word;
     StatKind = info.kind;
-    m_items = StatTypeItems(m_spec.member, whoami, app.Menus, app.CurrentDatabase);
+    m_items = StatTypeItems(m_row.member, whoami, app.Menus, app.CurrentDatabase);
     m_types->clear();
     for (const StatTypeItem& item : m_items)
         m_types->addItem(item.text);
     if (!m_items.empty())
         m_types->setCurrentIndex(int(m_items.size()) - 1);
     chooseType();
-    if (m_spec.member == StatMember::C3) {
+    if (const int setting = m_row.boxes.extraItemSetting) {
+        // The member's documents name their extra header item in a setting of their own.
         QString caption;
         try {
-            caption = SettingText(app.CurrentDatabase, 9181);
-        } catch (const DbError&) {
+            caption = SettingText(app.CurrentDatabase, setting);
+        } catch (const DbError& e) {
+            MsgBox(QStringLiteral("读取附加项目名称失败：") + e.description(), MB::Information, QStringLiteral("提示"));
         }
         LabOD->setText(caption);
         LabOD->setVisible(!caption.isEmpty());
@@ -216,7 +221,7 @@ void StatisticsReportForm::setMode(const QString& mode)
     }
     if (!info.caption.isEmpty())
         setWindowTitle(info.caption);
-    Menu_print->setEnabled(StatMayPrint(m_spec.member, StatKind, viewer()));
+    Menu_print->setEnabled(StatMayPrint(m_row.member, StatKind, viewer()));
     ShowPrices = true;
     m_hasBuilt = false;
     Run();
@@ -233,7 +238,7 @@ void StatisticsReportForm::chooseType()
     const StatTypeItem* item = chosenItem();
     if (!item)
         return;
-    if (StatModeOf(m_spec.member, whoami).caption.isEmpty())
+    if (StatModeOf(m_row.member, whoami).caption.isEmpty())
         setWindowTitle((item->text.startsWith(QStringLiteral("所有")) ? item->text.mid(2) : item->text) +
                        QStringLiteral("统计"));
     LabOD->setText(item->extraCaption);
@@ -283,9 +288,9 @@ void StatisticsReportForm::SetupStatsGrid()
 {
     GD->clear();
     GD->setFixedRows(1);
-    GD->setCols(StatColumnCount(m_spec.member));
+    GD->setCols(int(m_row.columns.size()));
     GD->setRows(2);
-    GD->setHeaders(StatHeaders(m_spec.member, StatWord, LabOD->text(), app.GoodsTerm, app.HpsxName));
+    GD->setHeaders(StatHeaders(m_row.member, StatWord, LabOD->text(), app.GoodsTerm, app.HpsxName));
     for (int c = 0; c < GD->cols(); ++c)
         GD->setFixedAlignment(c, Qt::AlignCenter);
     layoutColumns();
@@ -298,21 +303,26 @@ StatViewer StatisticsReportForm::viewer() const
 
 bool StatisticsReportForm::amountsHidden() const
 {
-    return StatAmountsHidden(m_spec.member, StatKind, m_hasBuilt ? &m_built : chosenItem(), viewer());
+    return StatAmountsHidden(m_row.member, StatKind, m_hasBuilt ? &m_built : chosenItem(), viewer());
 }
 
 void StatisticsReportForm::layoutColumns()
 {
-    const StatShape shape = StatShapeOf(m_spec.member);
-    const int width = GD->viewport()->width();
-    const int w = qMax(40, width / 13);
+    const StatShape& shape = m_row.shape;
+    // The grid counts widths in twips.
+    const int width = Grid::pixelsToTwips(GD->viewport()->width());
+    const int w = qMax(Grid::pixelsToTwips(40), width / 13);
+    const int narrow = qMax(Grid::pixelsToTwips(40), width / 14);
     for (int c = 0; c < GD->cols(); ++c)
-        GD->setColWidth(c, shape.narrowFrom >= 0 && c >= shape.narrowFrom ? qMax(40, width / 14) : w);
+        GD->setColWidth(c, shape.narrowFrom >= 0 && c >= shape.narrowFrom ? narrow : w);
     for (int c : shape.alwaysHidden)
         if (c < GD->cols())
             GD->setColWidth(c, 0);
     GD->setColWidth(2, LabOD->text().isEmpty() ? 0 : w);
-    GD->setColWidth(shape.measure, w / 2);
+    // The unit of measure takes half a column; an attribute value a whole one.
+    const bool attribute = !app.HpsxName.isEmpty() && m_row.showsAttribute;
+    if (!attribute)
+        GD->setColWidth(shape.measure, w / 2);
     if (amountsHidden()) {
         for (int i = 0; i < shape.hiddenWithAmounts.size(); ++i) {
             const int c = shape.hiddenWithAmounts[i];
@@ -321,6 +331,7 @@ void StatisticsReportForm::layoutColumns()
             GD->setColWidth(c, 0);
         }
     }
+    widenToHeadings();
 }
 
 bool StatisticsReportForm::generate()
@@ -338,7 +349,7 @@ bool StatisticsReportForm::BuildStatsList()
     ShowPrices = !amountsHidden();
 
     StatFilter f;
-    f.member = m_spec.member;
+    f.member = m_row.member;
     f.kind = StatKind;
     f.docTypes = item ? item->names : QStringList();
     const QString unit = CmbF3->currentText().trimmed();
@@ -369,7 +380,7 @@ bool StatisticsReportForm::BuildStatsList()
     view.priceFormat = app.PriceFormat;
     view.amountFormat = app.AmountFormat;
     view.hpsxName = app.HpsxName;
-    m_table = StatCells(m_spec.member, result.lines, view);
+    m_table = StatCells(m_row.member, result.lines, view);
     if (result.cancelled)
         return false;
     if (m_table.rows.empty())
@@ -420,7 +431,7 @@ StatPrintJob StatisticsReportForm::printJob(StatPrintKind kind) const
     c.amountsHidden = amountsHidden();
     c.priceFormat = app.PriceFormat;
     c.amountFormat = app.AmountFormat;
-    return StatPrint(m_spec.member, kind, rows, m_table.totals, c);
+    return StatPrint(m_row.member, kind, rows, m_table.totals, c);
 }
 
 void StatisticsReportForm::print(StatPrintKind kind, bool needsRight)
@@ -443,63 +454,27 @@ void StatisticsReportForm::print(StatPrintKind kind, bool needsRight)
 
 // ------------------------------------------------------------------ members
 
-namespace {
-
-StatMemberSpec::PrintItem item(const char* name, const char* caption, StatPrintKind kind, bool right)
-{
-    return {name, QString::fromUtf8(caption), kind, right};
-}
-
-}  // namespace
-
-Lst::Lst(App& app, QWidget* parent, const QString& mode)
-    : StatisticsReportForm(app,
-                           {StatMember::Lst, true, QStringLiteral("相关单位"),
-                            {item("Menu_print1", "&A.打印流水帐", StatPrintKind::Detail, true),
-                             item("Menu_print2", "&B.打印合计报表", StatPrintKind::Summary, false)}},
-                           parent)
+Lst::Lst(App& app, QWidget* parent, const QString& mode) : StatisticsReportForm(app, StatMember::Lst, parent)
 {
     setMode(mode);
 }
 
-DZLst::DZLst(App& app, QWidget* parent, const QString& mode)
-    : StatisticsReportForm(app,
-                           {StatMember::DZLst, false, QStringLiteral("相关单位"),
-                            {item("Menu_print1", "&A.明细对帐单", StatPrintKind::Detail, true),
-                             item("Menu_print2", "&B.汇总对帐单", StatPrintKind::Summary, false),
-                             item("Menu_print3", "&C.金额汇总表", StatPrintKind::AmountSummary, false)}},
-                           parent)
+DZLst::DZLst(App& app, QWidget* parent, const QString& mode) : StatisticsReportForm(app, StatMember::DZLst, parent)
 {
     setMode(mode);
 }
 
-CBLst::CBLst(App& app, QWidget* parent)
-    : StatisticsReportForm(app,
-                           {StatMember::CBLst, false, QStringLiteral("出库单位"),
-                            {item("Menu_print1", "&A.明细表", StatPrintKind::Detail, true),
-                             item("Menu_print2", "&B.汇总表", StatPrintKind::Summary, true)}},
-                           parent)
+CBLst::CBLst(App& app, QWidget* parent) : StatisticsReportForm(app, StatMember::CBLst, parent)
 {
-    setMode(QStringLiteral("D2"));
+    setMode(QString::fromLatin1(StatMemberOf(StatMember::CBLst).modes.front().whoami));
 }
 
-MLLst::MLLst(App& app, QWidget* parent)
-    : StatisticsReportForm(app,
-                           {StatMember::MLLst, false, QStringLiteral("  客 户"),
-                            {item("Menu_print1", "&A.明细表", StatPrintKind::Detail, true),
-                             item("Menu_print2", "&B.汇总表", StatPrintKind::Summary, true)}},
-                           parent),
-      CmbDan(m_types)
+MLLst::MLLst(App& app, QWidget* parent) : StatisticsReportForm(app, StatMember::MLLst, parent), CmbDan(m_types)
 {
-    setMode(QStringLiteral("D2"));
+    setMode(QString::fromLatin1(StatMemberOf(StatMember::MLLst).modes.front().whoami));
 }
 
-C3::C3(App& app, QWidget* parent)
-    : StatisticsReportForm(app,
-                           {StatMember::C3, true, QString(),
-                            {item("Menu_print1", "&A.打印流水帐", StatPrintKind::Detail, true),
-                             item("Menu_print2", "&B.打印合计报表", StatPrintKind::Summary, false)}},
-                           parent)
+C3::C3(App& app, QWidget* parent) : StatisticsReportForm(app, StatMember::C3, parent)
 {
-    setMode(QString());
+    setMode(QString::fromLatin1(StatMemberOf(StatMember::C3).modes.front().whoami));
 }

@@ -2,8 +2,9 @@
 // The statistics window family: lines of the audited documents of a period,
 // narrowed by document type, unit, category, goods and the documents' extra
 // header item, with a totals row, sort, row colours, copy, export and prints.
-// A member is the base with its job's settings; the list, its cells and the
-// prints are the services of DocStatistics.h.
+// A member is the base with its row of the members' table
+// (StatisticsMembers.h); the list, its cells and the prints are the services
+// of DocStatistics.h.
 
 #include "forms/ReportForm.h"
 #include "reports/DocStatistics.h"
@@ -18,20 +19,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-
-// What a member is.
-struct StatMemberSpec {
-    StatMember member = StatMember::Lst;
-    bool extendedFilter = false;   // the name, spec, unit, number, note and remark boxes
-    QString unitCaption = QStringLiteral("相关单位");
-    struct PrintItem {
-        const char* name;
-        QString caption;
-        StatPrintKind kind;
-        bool needsRight;  // the side's print right
-    };
-    std::vector<PrintItem> prints;
-};
 
 class StatisticsReportForm : public ReportForm {
     Q_OBJECT
@@ -76,7 +63,7 @@ public:
     bool ShowPrices = true;
 
 protected:
-    StatisticsReportForm(App& app, StatMemberSpec spec, QWidget* parent);
+    StatisticsReportForm(App& app, StatMember member, QWidget* parent);
 
     bool generate() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,7 +72,7 @@ protected:
 
     // The list of document types: CmbS2, or the member's own.
     QComboBox* m_types;
-    StatMemberSpec m_spec;
+    const StatMemberRow& m_row;
 
 private:
     void chooseType();

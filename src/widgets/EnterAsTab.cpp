@@ -18,7 +18,9 @@ protected:
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 auto* w = static_cast<QWidget*>(watched);
                 if (QWidget* next = w->nextInFocusChain()) {
-                    while (next != w && !(next->focusPolicy() & Qt::TabFocus && next->isVisible() && next->isEnabled()))
+                    // An editable combo's own line edit hands the focus back to the combo: skip it.
+                    while (next != w && (w->isAncestorOf(next) ||
+                                         !(next->focusPolicy() & Qt::TabFocus && next->isVisible() && next->isEnabled())))
                         next = next->nextInFocusChain();
                     next->setFocus(Qt::TabFocusReason);
                 }

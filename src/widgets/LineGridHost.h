@@ -12,10 +12,19 @@
 //   the blank last row where the next goods goes.
 // - GdMx_Click() places the editor at (GdMx()->row(), GdMx()->col()).
 
+#include "core/SqlText.h"
+
 #include <QString>
 
 class Grid;
 class QLineEdit;
+
+// What a cell makes of a typed figure: the value it holds, or the refusal the
+// user is shown ("" = taken).
+struct TypedFigure {
+    double value = 0;
+    QString refusal;
+};
 
 class LineGridHost {
 public:
@@ -39,6 +48,17 @@ public:
     virtual bool hasCurMxC() const { return true; }
     virtual int curMxC() const = 0;
     virtual void setCurMxC(int col) = 0;
+
+    // What the cell of column `col` makes of `text` typed into it. The line
+    // import asks it for every figure it writes, so a figure read from a file
+    // gets the answer a typed one gets. By default the rule of every typed
+    // number (TypedNumber).
+    virtual TypedFigure typedFigure(int col, const QString& text) const
+    {
+        Q_UNUSED(col);
+        const std::optional<double> v = TypedNumber(text);
+        return v ? TypedFigure{*v, {}} : TypedFigure{0, NotANumberText(text)};
+    }
 
     // Hand-over text; the line import writes "OK" after it wrote lines.
     virtual QString& PubSql() = 0;

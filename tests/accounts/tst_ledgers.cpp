@@ -71,6 +71,13 @@ void TestLedgers::generalLedgerClosesOnTheLastBalance()
         QCOMPARE(r.closing, b.db().scalar(QStringLiteral("SELECT QM FROM TB1 WHERE F3 = ? ORDER BY SRT DESC, rowid "
                                                          "DESC LIMIT 1"),
                                           {r.code}).toDouble());
+    // An empty period (it ends before it starts): every unit at its balance before it.
+    const auto empty = GeneralLedger(b.db(), UnitKind::Supplier, QString(), Day, Day.addDays(-1));
+    QCOMPARE(int(empty.size()), 2);
+    QCOMPARE(empty[0].opening, s1.opening);
+    QCOMPARE(empty[0].closing, s1.opening);
+    QCOMPARE(empty[0].increase + empty[0].decrease, 0.0);
+    QVERIFY(DetailLedger(b.db(), UnitKind::Supplier, QString(), Day, Day.addDays(-1)).empty());
     // One unit by its code; no unit for an unknown code.
     QCOMPARE(int(GeneralLedger(b.db(), UnitKind::Supplier, QStringLiteral("s2"), Day, Day).size()), 1);
     QCOMPARE(int(GeneralLedger(b.db(), UnitKind::Supplier, QStringLiteral("X9"), Day, Day).size()), 0);
@@ -122,24 +129,28 @@ namespace {
 
 // Stored rows of unit S9 (TA1.NK 10), one per text "day K QC YF FK QM",
 // with the day counted from the period's first day, K "-" for a row without
-// a settlement mode and a trailing "u" for an unaudited row. The rows are
+// a settlement mode, a trailing "u" for an unaudited row and a trailing "="
+// for a row with the posting key of the row before it. The rows are
 // written as stored, chain and all, so a row of one mode can be told from
 // a row of the other.
 void storeRows(Database& db, const QStringList& rows)
 {
     AddUnit(db, {QStringLiteral("S9"), QStringLiteral("供应商九"), UnitKind::Supplier, 10});
     int serial = 0;
+    QString key;
     for (const QString& text : rows) {
         const QStringList f = text.split(QLatin1Char(' '));
         const QDate date = Day.addDays(f[0].toInt());
-        const bool audited = f.size() < 7;
+        const bool audited = !f.contains(QStringLiteral("u"));
+        ++serial;
+        if (!f.contains(QStringLiteral("=")))
+            key = PostingKeyPrefix(date) + QStringLiteral("%1").arg(serial, 4, 10, QLatin1Char('0'));
         db.execute(QStringLiteral("INSERT INTO TB1 (F1, F2, F3, LB, K, QC, YF, FK, QM, F6, SRT, S2) "
                                   "VALUES (?, ?, 'S9', 1, ?, ?, ?, ?, ?, ?, ?, '采购入库单')"),
-                   {QStringLiteral("D%1").arg(++serial), SqlDate(date),
+                   {QStringLiteral("D%1").arg(serial), SqlDate(date),
                     f[1] == QLatin1String("-") ? QVariant() : QVariant(f[1].toInt()), f[2].toDouble(),
                     f[3].toDouble(), f[4].toDouble(), f[5].toDouble(),
-                    audited ? QStringLiteral("系统管理员") : QString(),
-                    PostingKeyPrefix(date) + QStringLiteral("%1").arg(serial, 4, 10, QLatin1Char('0'))});
+                    audited ? QStringLiteral("系统管理员") : QString(), key});
     }
 }
 
@@ -171,6 +182,12 @@ void TestLedgers::openingFollowsTheSettlementMode_data()
         << QList<double>{90, 39, 42, 87};
     QTest::newRow("a settled row alone in the period")
         << QStringList{"-9 0 10 50 0 60", "2 1 60 25 25 60"} << QList<double>{60, 25, 25, 60};
+    QTest::newRow("equal keys before the period: the later row")
+        << QStringList{"-9 0 10 50 0 60", "-2 0 60 5 0 65", "-2 0 65 3 0 68 ="} << QList<double>{68, 0, 0, 68};
+    QTest::newRow("equal keys in the period: the first row opens, the later closes")
+        << QStringList{"-9 0 10 50 0 60", "0 0 60 5 0 65", "0 0 65 3 1 67 ="} << QList<double>{60, 8, 1, 67};
+    QTest::newRow("rows on the last day count, the day after not")
+        << QStringList{"-9 0 10 50 0 60", "5 0 60 5 0 65", "6 0 65 3 0 68"} << QList<double>{60, 5, 0, 65};
 }
 
 void TestLedgers::openingFollowsTheSettlementMode()

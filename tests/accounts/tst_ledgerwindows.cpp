@@ -4,6 +4,7 @@
 #include "accounts/LedgerService.h"
 #include "accounts/Register.h"
 #include "core/App.h"
+#include "core/Posting.h"
 #include "core/Rounding.h"
 #include "core/SqlText.h"
 #include "core/WindowRegistry.h"
@@ -22,7 +23,9 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 // The general and the detail ledger windows on both sides, driven through
@@ -41,6 +44,9 @@ private Q_SLOTS:
     void generalLedgerPrint_data();
     void generalLedgerPrint();
     void detailPrintKeepsRowOrderPastTenThousandRows();
+    void detailPrintNumbersTheDocumentsOnly();
+    void eachAltKeyLeadsToOneMenuItem_data();
+    void eachAltKeyLeadsToOneMenuItem();
 };
 
 namespace {
@@ -401,13 +407,14 @@ void TestLedgerWindows::detailPrintKeepsRowOrderPastTenThousandRows()
     Books b;
     FakePrinters::Installation printers(b.set.folder());
     QVERIFY(InstallPrintFiles(b.set.programFolder(), {QStringLiteral("vxp.dat"), QStringLiteral("pkmxF.vxp")}));
-    // 10 050 audited rows of S2 on one day, each key after the last.
+    // 10 050 audited rows of S2 on one day, each key after the last, in the
+    // form the audit writes ("S" + the date + a serial).
     const int n = 10050;
     b.db().execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
                                "INSERT INTO TB1 (F1, F2, F3, F6, SRT, S2, QC, YF, FK, QM) "
                                "SELECT printf('N%05d', i), ?, 'S2', '001', printf('%s%07d', ?, i), '调整', i - 1, 1, 0, i "
                                "FROM k"),
-                {n, SqlDate(Day.addDays(3)), SqlDate(Day.addDays(3)) + QStringLiteral("X")});
+                {n, SqlDate(Day.addDays(3)), PostingKeyPrefix(Day.addDays(3))});
     KuanMx w(b.app(), 10, QStringLiteral("应付账款明细"));
     w.resize(1000, 500);
     w.show();
@@ -418,10 +425,88 @@ void TestLedgerWindows::detailPrintKeepsRowOrderPastTenThousandRows()
     QCOMPARE(p.pid, QStringLiteral("应付明细账"));
     QCOMPARE(p.values.value(QStringLiteral("DanWeiName")), QStringLiteral("S2.供应商二"));
     QCOMPARE(p.rows.size(), n + 2);
-    // Read back in key order, the rows come in grid order: row numbers 1, 2, ... n + 2.
-    for (int i = 0; i < p.rows.size(); ++i)
+    // Read back in key order, the rows come in grid order: the documents numbered
+    // 1, 2, ... n + 1, then the unit's subtotal, which has no number.
+    for (int i = 0; i + 1 < p.rows.size(); ++i)
         QCOMPARE(p.rows[i].section(QLatin1Char('|'), 10).toDouble(), double(i + 1));
     QCOMPARE(p.rows.last().section(QLatin1Char('|'), 3, 3), DetailSubtotalText);
+    QCOMPARE(p.rows.last().section(QLatin1Char('|'), 10), QString());
+}
+
+void TestLedgerWindows::detailPrintNumbersTheDocumentsOnly()
+{
+    Books b;
+    FakePrinters::Installation printers(b.set.folder());
+    QVERIFY(InstallPrintFiles(b.set.programFolder(), {QStringLiteral("vxp.dat"), QStringLiteral("pkmxF.vxp")}));
+    KuanMx w(b.app(), 10, QStringLiteral("应付账款明细"));
+    w.resize(1000, 500);
+    w.show();
+    runOver(w);
+    // S1: RK1 and FK1 with their subtotal; S2: YF1 with its subtotal.
+    QCOMPARE(w.GD->rows(), 7);
+    bool printed = false;
+    WhenModal([&](QWidget* m) {
+        auto* window = qobject_cast<Myprn*>(m);
+        QVERIFY(window);
+        QVERIFY(WaitForPreview(window));
+        window->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
+        printed = true;
+        window->close();
+    });
+    w.Menu_print->trigger();
+    QVERIFY(printed);
+    QCOMPARE(printers.printers->jobs.size(), 1);
+    QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), printers.printers->jobs[0],
+                                                              QStringLiteral("-")});
+    QVERIFY2(!text.isNull(), "pdftotext did not run");
+    // The PDF names a glyph shared by an ideograph and its radical (一 and ⼀) by the radical.
+    text = text.normalized(QString::NormalizationForm_KC);
+    // Each printed row is one line of the layout text: its leading number, then its cells.
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    QStringList rows;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("RK1")) || line.contains(QStringLiteral("FK1")) ||
+            line.contains(QStringLiteral("YF1")) || line.contains(QStringLiteral("合")))
+            rows << line.trimmed().split(space).mid(0, 3).join(QLatin1Char(' '));
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(rows[0], QStringLiteral("1 S1 供应商一"));
+    QCOMPARE(rows[1], QStringLiteral("2 S1 供应商一"));
+    QVERIFY2(rows[2].startsWith(QStringLiteral("合")), qPrintable(rows[2]));
+    QCOMPARE(rows[3], QStringLiteral("3 S2 供应商二"));
+    QVERIFY2(rows[4].startsWith(QStringLiteral("合")), qPrintable(rows[4]));
+}
+
+void TestLedgerWindows::eachAltKeyLeadsToOneMenuItem_data()
+{
+    QTest::addColumn<bool>("detail");
+    QTest::newRow("general ledger") << false;
+    QTest::newRow("detail ledger") << true;
+}
+
+void TestLedgerWindows::eachAltKeyLeadsToOneMenuItem()
+{
+    QFETCH(bool, detail);
+    Books b;  // operator 001, who sees every item
+    std::unique_ptr<LedgerForm> w;
+    if (detail)
+        w = std::make_unique<KuanMx>(b.app(), 10, QStringLiteral("应付账款明细"));
+    else
+        w = std::make_unique<KuanHz>(b.app(), 10, QStringLiteral("应付货款总账"));
+    w->show();
+    QMenuBar* bar = w->findChild<QMenuBar*>();
+    QVERIFY(bar);
+    QStringList keys;
+    for (QAction* a : bar->actions()) {
+        if (!a->isVisible() || a->isSeparator())
+            continue;
+        const int amp = int(a->text().indexOf(QLatin1Char('&')));
+        QVERIFY2(amp >= 0 && amp + 1 < a->text().size(), qPrintable(a->text()));
+        const QString key = a->text().mid(amp + 1, 1).toUpper();
+        QVERIFY2(!keys.contains(key), qPrintable(QStringLiteral("Alt+%1 twice: %2").arg(key, a->text())));
+        keys << key;
+    }
+    QVERIFY(keys.size() >= 4);
+    w->close();
 }
 
 VX_REGISTER_TEST(TestLedgerWindows)

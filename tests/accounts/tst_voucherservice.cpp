@@ -4,6 +4,7 @@
 #include "accounts/VoucherService.h"
 #include "core/App.h"
 #include "core/Posting.h"
+#include "core/SqlText.h"
 #include "platform/Database.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void amountValue_data();
     void amountValue();
     void refusalsWriteNothing();
+    void overlongTextsAreRefused_data();
+    void overlongTextsAreRefused();
     void failedEditLeavesStoredVoucherAndBalances();
     void editMovesVoucherBetweenUnits();
     void changedElsewhereIsRefused();
@@ -193,7 +196,13 @@ void TestVoucherService::amountValue_data()
     QTest::newRow("thousands separator") << "1,000" << false << 0.0;
     QTest::newRow("empty") << "" << false << 0.0;
     QTest::newRow("sign alone") << "-" << false << 0.0;
-    QTest::newRow("exponent") << "1e3" << false << 0.0;
+    // One rule for every typed figure: an exponent is a number in every box.
+    QTest::newRow("exponent") << "1e3" << true << 1000.0;
+    QTest::newRow("largest kept") << "999999999999999" << true << 999999999999999.0;
+    QTest::newRow("20 digits") << "12345678901234567890" << false << 0.0;
+    QTest::newRow("309 nines") << QString(309, QLatin1Char('9')) << false << 0.0;
+    QTest::newRow("not a number") << "nan" << false << 0.0;
+    QTest::newRow("infinity") << "inf" << false << 0.0;
 }
 
 void TestVoucherService::amountValue()
@@ -220,10 +229,53 @@ void TestVoucherService::refusalsWriteNothing()
              VoucherSaveStatus::BadAmount);
     QCOMPARE(tryInput({QStringLiteral("YF1"), Day, QStringLiteral("S1"), QStringLiteral("0"), {}, {}}),
              VoucherSaveStatus::BadAmount);
+    // Amounts the program cannot keep: refused with the reason, before anything is written.
+    for (const QString& amount : {QString(309, QLatin1Char('9')), QStringLiteral("12345678901234567890"),
+                                  QStringLiteral("nan"), QStringLiteral("-inf")}) {
+        VoucherInput in{QStringLiteral("YF1"), Day, QStringLiteral("S1"), amount, {}, {}};
+        const VoucherSaveResult result = SaveVoucher(b.app(), payable, in, nullptr);
+        QCOMPARE(result.status, VoucherSaveStatus::BadAmount);
+        QCOMPARE(VoucherRefusalText(payable, result, in), NotANumberText(amount));
+    }
     PostStockDocument(b.app(), QStringLiteral("RK1"), Day, QStringLiteral("S1"), 10);
     QCOMPARE(tryInput({QStringLiteral("rk1"), Day, QStringLiteral("S1"), QStringLiteral("5"), {}, {}}),
              VoucherSaveStatus::NumberTaken);
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 1);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT setval FROM sysinfo WHERE ID = 100")).toInt(), 0);
+}
+
+void TestVoucherService::overlongTextsAreRefused_data()
+{
+    QTest::addColumn<int>("numberLength");
+    QTest::addColumn<int>("handlerLength");
+    QTest::addColumn<int>("summaryLength");
+    QTest::addColumn<QString>("message");  // "" saved
+    QTest::newRow("every text at its length") << 25 << 49 << 200 << "";
+    QTest::newRow("summary of 32 000") << 3 << 0 << 32000 << "摘要太长（32000个字符），最多只能有200个字符！";
+    QTest::newRow("summary one too long") << 3 << 0 << 201 << "摘要太长（201个字符），最多只能有200个字符！";
+    QTest::newRow("handler") << 3 << 50 << 0 << "经手人太长（50个字符），最多只能有49个字符！";
+    QTest::newRow("number") << 26 << 0 << 0 << "凭证号太长（26个字符），最多只能有25个字符！";
+}
+
+void TestVoucherService::overlongTextsAreRefused()
+{
+    QFETCH(int, numberLength);
+    QFETCH(int, handlerLength);
+    QFETCH(int, summaryLength);
+    QFETCH(QString, message);
+    Books b;
+    const VoucherSide side = VoucherSideOf(DocKind::AddedPayable);
+    VoucherInput in{QStringLiteral("Y").repeated(numberLength), Day, QStringLiteral("S1"), QStringLiteral("5"),
+                    QStringLiteral("经").repeated(handlerLength), QStringLiteral("摘").repeated(summaryLength)};
+    const VoucherSaveResult r = SaveVoucher(b.app(), side, in, nullptr);
+    if (message.isEmpty()) {
+        QCOMPARE(int(r.status), int(VoucherSaveStatus::Saved));
+        QCOMPARE(b.db().scalar(QStringLiteral("SELECT length(F10) FROM TB1")).toInt(), summaryLength);
+        return;
+    }
+    QCOMPARE(int(r.status), int(VoucherSaveStatus::TooLong));
+    QCOMPARE(VoucherRefusalText(side, r, in), message);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT setval FROM sysinfo WHERE ID = 100")).toInt(), 0);
 }
 
@@ -296,15 +348,19 @@ void TestVoucherService::listConditionCannotEscapeTheKind()
     const VoucherSide side = VoucherSideOf(DocKind::Payment);
     const QString typed = VoucherListHead(side) + QStringLiteral(" Where (TB1.F1='FK1' or 1=1)");
     const QString statement = VoucherListStatement(typed, side);
-    const VoucherList list = ListVouchers(b.db(), statement, QStringLiteral(" order by TB1.F2 "));
+    const VoucherList list = ListVouchers(b.db(), statement, QStringLiteral(" order by TB1.F2 "), b.app().AmountFormat);
     QCOMPARE(list.rows, 1);
     QCOMPARE(list.cells[0], QStringLiteral("FK1"));
     QCOMPARE(list.cells[1], QStringLiteral("2026-3-5"));
     QCOMPARE(list.cells[2], QStringLiteral("S1.供应商一"));
-    QCOMPARE(list.cells[5], QStringLiteral("3"));
+    QCOMPARE(list.cells[5], QStringLiteral("3.00"));  // in the amount format, as every amount is shown
+    QCOMPARE(list.amounts, QStringList{QStringLiteral("3")});
     QCOMPARE(list.versions, QStringList{b.loaded(DocKind::Payment, QStringLiteral("FK1")).version});
     // The head alone (a query without conditions) lists every voucher of the kind.
-    QCOMPARE(ListVouchers(b.db(), VoucherListStatement(VoucherListHead(side), side), QStringLiteral(" order by TB1.F1")).rows, 1);
+    QCOMPARE(ListVouchers(b.db(), VoucherListStatement(VoucherListHead(side), side), QStringLiteral(" order by TB1.F1"),
+                          b.app().AmountFormat)
+                 .rows,
+             1);
     // A stock document's number is no voucher of the window's kind: it cannot be deleted.
     QCOMPARE(int(DeleteVoucher(b.db(), side, {QStringLiteral("RK1"), QString()})),
              int(VoucherDeleteStatus::NoKey));

@@ -3,6 +3,7 @@
 #include "accounts/Register.h"
 #include "accounts/VoucherForm.h"
 #include "core/App.h"
+#include "core/Rounding.h"
 #include "core/SqlText.h"
 #include "core/WindowRegistry.h"
 #include "platform/Database.h"
@@ -14,6 +15,7 @@
 #include "support/TestRegistry.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -31,6 +33,12 @@ private Q_SLOTS:
     void refusalsKeepTheEntry_data();
     void refusalsKeepTheEntry();
     void editOfAVoucherChangedElsewhereIsRefused();
+    void newVoucherStartsWithToday_data();
+    void newVoucherStartsWithToday();
+    void downThenEnterTakesTheFirstUnit_data();
+    void downThenEnterTakesTheFirstUnit();
+    void listShowsAmountsInTheAmountFormat();
+    void summaryKeepsToItsColumn();
     void sortItemsOrderTheList_data();
     void sortItemsOrderTheList();
     void closingWithAnUnsavedEntryAsks();
@@ -141,7 +149,7 @@ void TestVoucherWindows::addEditDeleteThroughTheWindow()
     trigger(*w, "Menu_save");
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(w->RecordTotal, 1);
-    QCOMPARE(w->GD->textMatrix(1, 5), QStringLiteral("30"));
+    QCOMPARE(w->GD->textMatrix(1, 5), QStringLiteral("30.00"));  // shown in the amount format
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 1);
     const double opening = unit == QLatin1String("S1") ? 100 : 50;
     const double sign = amountColumn == QLatin1String("YF") ? 1 : -1;
@@ -169,8 +177,11 @@ void TestVoucherWindows::refusalsKeepTheEntry_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("customer on the supplier side") << code(DocKind::Payment) << "" << "" << "C1" << "5" << "在系统资料库中不存在[C1]这个供应商";
     QTest::newRow("supplier on the customer side") << code(DocKind::AddedReceivable) << "" << "" << "S1" << "5" << "在系统资料库中不存在[S1]这个客户";
-    QTest::newRow("letters after the digits") << code(DocKind::AddedPayable) << "" << "" << "S1" << "12abc" << "请填写应付金额!";
-    QTest::newRow("thousands separator") << code(DocKind::Receipt) << "" << "" << "C1" << "1,000" << "请填写收款金额!";
+    QTest::newRow("letters after the digits") << code(DocKind::AddedPayable) << "" << "" << "S1" << "12abc" << "[12abc]不是有效的数字，请重新输入！";
+    QTest::newRow("thousands separator") << code(DocKind::Receipt) << "" << "" << "C1" << "1,000" << "[1,000]不是有效的数字，请重新输入！";
+    QTest::newRow("309 nines") << code(DocKind::AddedPayable) << "" << "" << "S1" << QString(309, QLatin1Char('9')) << "]数值太大，不能超过15位整数！";
+    QTest::newRow("20 digits") << code(DocKind::Receipt) << "" << "" << "C1" << "12345678901234567890" << "[12345678901234567890]数值太大，不能超过15位整数！";
+    QTest::newRow("infinity") << code(DocKind::Payment) << "" << "" << "S1" << "inf" << "[inf]不是有效的数字，请重新输入！";
     QTest::newRow("empty amount") << code(DocKind::Payment) << "" << "" << "S1" << "" << "请填写付款金额!";
     QTest::newRow("number of a stock document") << code(DocKind::AddedPayable) << "rk9" << "" << "S1" << "5" << "系统中已经存在 RK9 这个凭证号！";
     QTest::newRow("no number") << code(DocKind::Receipt) << " " << "" << "C1" << "5" << "请填写凭证号！";
@@ -233,6 +244,97 @@ void TestVoucherWindows::editOfAVoucherChangedElsewhereIsRefused()
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT FK FROM TB1 WHERE F1 = 'SK1'")).toDouble(), 7.0);
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT QM FROM TB1 WHERE F1 = 'SK1'")).toString(), stored);
     QCOMPARE(ChainFault(b.db()), QString());
+}
+
+void TestVoucherWindows::newVoucherStartsWithToday_data()
+{
+    kinds();
+}
+
+void TestVoucherWindows::newVoucherStartsWithToday()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, unit);
+    Books b;
+    auto w = openWindow(b.set.app(), DocKind(kind));
+    trigger(*w, "Menu_Add");
+    QCOMPARE(field(*w, 1)->text(), DateText(QDate::currentDate()));
+    // Saved without the date field ever having been entered.
+    field(*w, 2)->setText(unit);
+    field(*w, 5)->setText(QStringLiteral("12"));
+    const QString number = field(*w, 0)->text();
+    trigger(*w, "Menu_save");
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT F2 FROM TB1 WHERE F1 = ?"), {number}).toString(),
+             SqlDate(QDate::currentDate()));
+}
+
+void TestVoucherWindows::downThenEnterTakesTheFirstUnit_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("added payable") << code(DocKind::AddedPayable) << "S1.供应商一";
+    QTest::newRow("receipt") << code(DocKind::Receipt) << "C1.客户一";
+}
+
+void TestVoucherWindows::downThenEnterTakesTheFirstUnit()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, first);
+    Books b;
+    auto w = openWindow(b.set.app(), DocKind(kind));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    trigger(*w, "Menu_Add");
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field(*w, 0)));
+    // Number, Enter: the unit box stands over the empty unit field.
+    QTest::keyClick(field(*w, 0), Qt::Key_Return);
+    auto* units = w->findChild<QComboBox*>(QStringLiteral("CmbEnter2"));
+    QTRY_VERIFY(units->hasFocus());
+    QCOMPARE(units->currentText(), QString());
+    QTest::keyClick(units, Qt::Key_Down);
+    QCOMPARE(units->currentText(), first);
+    QTest::keyClick(units, Qt::Key_Return);
+    QTRY_VERIFY(field(*w, 5)->hasFocus());
+    QCOMPARE(field(*w, 2)->text(), first);
+    QTest::keyClicks(field(*w, 5), QStringLiteral("8"));
+    trigger(*w, "Menu_save");
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT F3 FROM TB1")).toString(), first.section(QLatin1Char('.'), 0, 0));
+}
+
+void TestVoucherWindows::listShowsAmountsInTheAmountFormat()
+{
+    Books b;
+    AddVoucher(b.set.app(), DocKind::AddedPayable, QStringLiteral("YF1"), QDate::currentDate(), QStringLiteral("S1"), 300);
+    AddVoucher(b.set.app(), DocKind::AddedPayable, QStringLiteral("YF2"), QDate::currentDate(), QStringLiteral("S1"),
+               12.125);
+    auto w = openWindow(b.set.app(), DocKind::AddedPayable);
+    w->Menu_sortBy_Click(0);
+    QCOMPARE(w->GD->textMatrix(1, 5), QStringLiteral("300.00"));
+    QCOMPARE(w->GD->textMatrix(2, 5), FormatNumber(12.125, b.set.app().AmountFormat));
+    // An edit starts from the amount as stored: saved unchanged, it stays exact.
+    w->GD->setCurrent(2, 0);
+    trigger(*w, "Menu_edit");
+    QCOMPARE(field(*w, 5)->text(), QStringLiteral("12.125"));
+    trigger(*w, "Menu_save");
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT YF FROM TB1 WHERE F1 = 'YF2'")).toDouble(), 12.125);
+    QCOMPARE(w->GD->textMatrix(2, 5), FormatNumber(12.125, b.set.app().AmountFormat));
+}
+
+void TestVoucherWindows::summaryKeepsToItsColumn()
+{
+    Books b;
+    auto w = openWindow(b.set.app(), DocKind::AddedReceivable);
+    trigger(*w, "Menu_Add");
+    field(*w, 2)->setText(QStringLiteral("C1"));
+    field(*w, 5)->setText(QStringLiteral("3"));
+    field(*w, 8)->setText(QString(32000, QChar(0x6458)));  // a pasted summary of 32 000 characters
+    QCOMPARE(field(*w, 8)->text().size(), VoucherSummaryLength);
+    trigger(*w, "Menu_save");
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT length(F10) FROM TB1")).toInt(), VoucherSummaryLength);
 }
 
 void TestVoucherWindows::sortItemsOrderTheList_data()

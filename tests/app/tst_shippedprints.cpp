@@ -356,12 +356,11 @@ QList<Case> Cases()
     for (const auto& [file, pid, unit, money] :
          {std::tuple{"pkmxF.vxp", "应付明细账", "供应商", "付"}, std::tuple{"pkmxS.vxp", "应收明细账", "客户", "收"}})
         c << Case{QStringLiteral("detail ledger ") + money, file,
-                  Staged(pid, file, "select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,V1 from plist order by F0",
+                  Staged(pid, file, "select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11 from plist order by F0",
                          Period + QList<std::pair<QString, QString>>{
                                       {"Caption", "货款明细账"}, {"DanWeiLeiXing", unit}, {"DanWeiName", "S001.华东五金供应站"}},
                          {{{"S001", "华东五金供应站", "RK2405130007", "采购入库", "", "", "100.00", "131.25", "",
-                            "231.25"},
-                           {1}}}),
+                            "231.25", "1"}}}),
                   {QString(unit) + "编码", QString(unit) + "名称", "单据号", "业务类型", QStringLiteral("期初应") + money,
                    QStringLiteral("本期增加应") + money, QStringLiteral("本期已") + money,
                    QStringLiteral("期末应") + money, "序号"},

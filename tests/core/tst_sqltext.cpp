@@ -3,6 +3,7 @@
 #include "support/TestRegistry.h"
 
 #include <QTest>
+#include <limits>
 
 class TestSqlText : public QObject {
     Q_OBJECT
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void boxValue();
     void typedNumber_data();
     void typedNumber();
+    void keptNumber_data();
+    void keptNumber();
     void afterSpace_data();
     void afterSpace();
     void unitName_data();
@@ -272,39 +275,72 @@ void TestSqlText::boxValue()
 
 void TestSqlText::typedNumber_data()
 {
+    const QString tooLarge = QStringLiteral("数值太大，不能超过15位整数！");
+    const QString invalid = QStringLiteral("不是有效的数字，请重新输入！");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("taken");
     QTest::addColumn<double>("value");
-    QTest::newRow("plain") << "12.5" << true << 12.5;
-    QTest::newRow("blanks inside are dropped") << " 1 2.5 " << true << 12.5;
-    QTest::newRow("empty is nothing") << "" << true << 0.0;
-    QTest::newRow("negative") << "-2" << true << -2.0;
-    QTest::newRow("leading point") << ".5" << true << 0.5;
-    QTest::newRow("trailing point") << "5." << true << 5.0;
-    QTest::newRow("as NumText writes a small one") << "1E-07" << true << 1e-7;
-    QTest::newRow("largest kept") << "999999999999999" << true << 999999999999999.0;
-    QTest::newRow("letters") << "abc" << false << 0.0;
-    QTest::newRow("two points") << "12..5" << false << 0.0;
-    QTest::newRow("thousands comma") << "1,000" << false << 0.0;
-    QTest::newRow("unit after the number") << "5kg" << false << 0.0;
-    QTest::newRow("too large") << "1e308" << false << 0.0;
-    QTest::newRow("beyond double") << "1e400" << false << 0.0;
-    QTest::newRow("1E+15") << "1000000000000000" << false << 0.0;
-    QTest::newRow("not a number") << "nan" << false << 0.0;
-    QTest::newRow("infinity") << "inf" << false << 0.0;
+    QTest::addColumn<QString>("refusal");  // "" = taken
+    QTest::newRow("plain") << "12.5" << 12.5 << "";
+    QTest::newRow("blanks inside are dropped") << " 1 2.5 " << 12.5 << "";
+    QTest::newRow("empty is nothing") << "" << 0.0 << "";
+    QTest::newRow("negative") << "-2" << -2.0 << "";
+    QTest::newRow("leading point") << ".5" << 0.5 << "";
+    QTest::newRow("trailing point") << "5." << 5.0 << "";
+    QTest::newRow("as NumText writes a small one") << "1E-07" << 1e-7 << "";
+    QTest::newRow("below a double's range") << "1e-400" << 0.0 << "";
+    QTest::newRow("largest kept") << "999999999999999" << 999999999999999.0 << "";
+    QTest::newRow("letters") << "abc" << 0.0 << invalid;
+    QTest::newRow("two points") << "12..5" << 0.0 << invalid;
+    QTest::newRow("thousands comma") << "1,000" << 0.0 << invalid;
+    QTest::newRow("unit after the number") << "5kg" << 0.0 << invalid;
+    QTest::newRow("letters after the digits") << "12abc" << 0.0 << invalid;
+    QTest::newRow("too large") << "1e308" << 0.0 << tooLarge;
+    QTest::newRow("beyond double") << "1e400" << 0.0 << tooLarge;
+    QTest::newRow("309 nines") << QString(309, QLatin1Char('9')) << 0.0 << tooLarge;
+    QTest::newRow("20 digits") << "12345678901234567890" << 0.0 << tooLarge;
+    QTest::newRow("1E+15") << "1000000000000000" << 0.0 << tooLarge;
+    QTest::newRow("not a number") << "nan" << 0.0 << invalid;
+    QTest::newRow("NaN") << "NaN" << 0.0 << invalid;
+    QTest::newRow("infinity") << "inf" << 0.0 << invalid;
+    QTest::newRow("minus infinity") << "-inf" << 0.0 << invalid;
 }
 
 void TestSqlText::typedNumber()
 {
     QFETCH(QString, text);
-    QFETCH(bool, taken);
     QFETCH(double, value);
+    QFETCH(QString, refusal);
     const std::optional<double> v = TypedNumber(text);
-    QCOMPARE(v.has_value(), taken);
-    if (taken)
+    QCOMPARE(v.has_value(), refusal.isEmpty());
+    if (v) {
         QCOMPARE(*v, value);
-    else
-        QVERIFY(NotANumberText(text).contains(text.trimmed()));
+        QVERIFY(KeptNumber(*v));
+    } else {
+        QCOMPARE(NotANumberText(text), QLatin1Char('[') + text.trimmed() + QLatin1Char(']') + refusal);
+    }
+}
+
+// A figure handed to a service is held to the rule a typed one is.
+void TestSqlText::keptNumber_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("refusal");  // "" = kept
+    QTest::newRow("negative") << -5.0 << "";
+    QTest::newRow("largest kept") << 999999999999999.0 << "";
+    QTest::newRow("1E+15") << 1e15 << "[1E+15]数值太大，不能超过15位整数！";
+    QTest::newRow("1E+308") << 1e308 << "[1E+308]数值太大，不能超过15位整数！";
+    QTest::newRow("below -1E+15") << -2e15 << "[-2E+15]数值太大，不能超过15位整数！";
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "[nan]不是有效的数字，请重新输入！";
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "[inf]不是有效的数字，请重新输入！";
+    QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << "[-inf]不是有效的数字，请重新输入！";
+}
+
+void TestSqlText::keptNumber()
+{
+    QFETCH(double, value);
+    QFETCH(QString, refusal);
+    QCOMPARE(KeptNumber(value), refusal.isEmpty());
+    QCOMPARE(UnkeptNumberText(value), refusal);
 }
 
 void TestSqlText::afterSpace_data()

@@ -170,9 +170,13 @@ inline QString namedValue(const PrintEngine& engine, const QString& name)
 }
 
 // Reads a workbook's lines in through the window's line-import button, with
-// columns A to D mapped to code, quantity, price and remark; the import's
-// message `told` is expected. Returns the import dialog's caption.
-inline QString importWorkbookLines(QWidget* window, const QString& book, MessageScript& msgs, const QString& told)
+// columns A to D mapped to code, quantity, price and remark (or as `mapping`
+// says); the import's message `told` is expected. Returns the import dialog's caption.
+inline QString importWorkbookLines(QWidget* window, const QString& book, MessageScript& msgs, const QString& told,
+                                   const QList<std::pair<int, QString>>& mapping = {{LCode, QStringLiteral("A")},
+                                                                                    {LQty, QStringLiteral("B")},
+                                                                                    {LPrice, QStringLiteral("C")},
+                                                                                    {LRemark, QStringLiteral("D")}})
 {
     QString caption;
     WhenModal([&](QWidget* d) {
@@ -180,8 +184,6 @@ inline QString importWorkbookLines(QWidget* window, const QString& book, Message
         QVERIFY(form);
         caption = form->windowTitle();
         form->openSource(book);
-        const QList<std::pair<int, QString>> mapping{{LCode, QStringLiteral("A")}, {LQty, QStringLiteral("B")},
-                                                      {LPrice, QStringLiteral("C")}, {LRemark, QStringLiteral("D")}};
         for (const auto& [k, letter] : mapping) {
             form->CmbCol[k]->setEditText(QString());
             QTest::keyClicks(form->CmbCol[k]->lineEdit(), letter);

@@ -48,6 +48,10 @@ private Q_SLOTS:
     void countRunsAlone_data();
     void countRunsAlone();
     void uncountedLineIsRefusedWithItsRow();
+    void importedCountGetsTheTypedAnswer_data();
+    void importedCountGetsTheTypedAnswer();
+    void importedLinesCountAgainstTheirOwnStock_data();
+    void importedLinesCountAgainstTheirOwnStock();
     void scannedCodeAddsToItsCount();
     void dateKeepsAfterTheLatestDocument();
     void printStagesBookCountAndDifference();
@@ -201,6 +205,10 @@ void TestC2::cellsKeepCountAndDifferenceTogether_data()
     QTest::newRow("difference surplus") << 5 << "4" << "7 个" << "4 个" << "13.32" << "";
     QTest::newRow("count below zero") << 5 << "-4" << "" << "" << "" << "实盘数不能小于 0！";
     QTest::newRow("negative count") << 4 << "-2" << "" << "" << "" << "实盘数不能小于 0！";
+    QTest::newRow("count not a number") << 4 << "nan" << "" << "" << "" << "[nan]不是有效的数字，请重新输入！";
+    QTest::newRow("count infinite") << 4 << "inf" << "" << "" << "" << "[inf]不是有效的数字，请重新输入！";
+    QTest::newRow("count too large") << 4 << "1e308" << "" << "" << "" << "[1e308]数值太大，不能超过15位整数！";
+    QTest::newRow("difference infinite") << 5 << "-inf" << "" << "" << "" << "[-inf]不是有效的数字，请重新输入！";
 }
 
 void TestC2::cellsKeepCountAndDifferenceTogether()
@@ -387,6 +395,137 @@ void TestC2::uncountedLineIsRefusedWithItsRow()
     QCOMPARE(msgs.count(), 1);
     QCOMPARE(w.Edstu, 0);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT F5 FROM TB11 WHERE F1 = 'G2'")).toDouble(), 0.0);
+}
+
+namespace {
+
+// A text file of count lines ("code,counted[,value]" a line) in `dir`.
+QString countFile(const QTemporaryDir& dir, const QString& lines)
+{
+    const QString path = dir.filePath(QStringLiteral("count.txt"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(lines.toUtf8()) < 0)
+        qFatal("cannot write the count file");
+    return path;
+}
+
+// The figure a quantity cell holds ("" for an empty cell).
+QString figureOf(const QString& cell)
+{
+    return cell.trimmed().isEmpty() ? QString() : NumText(LeadValue(cell));
+}
+
+const QList<std::pair<int, QString>> CountMapping{{LCode, QStringLiteral("A")}, {LQty, QStringLiteral("B")}};
+const QList<std::pair<int, QString>> CountByValueMapping{
+    {LCode, QStringLiteral("A")}, {LQty, QStringLiteral("B")}, {LAttr, QStringLiteral("C")}};
+
+}  // namespace
+
+// A count read from a file gets the answer the counted cell gives the same figure typed:
+// below zero refused, or with NoNegativeQty its sign dropped.
+void TestC2::importedCountGetsTheTypedAnswer_data()
+{
+    QTest::addColumn<int>("noNegative");
+    QTest::addColumn<QString>("counted");  // the count of -5, typed or imported; "" = refused
+    QTest::addColumn<QString>("told");     // the import's message
+    QTest::newRow("refused") << 0 << "" << "成功写入 1 行数据！\n\n以下 1 行数据的数字无效，没有写入单据：\n第 1 行：数量：实盘数不能小于 0！";
+    QTest::newRow("sign dropped") << 1 << "5" << "成功写入 2 行数据！";
+}
+
+void TestC2::importedCountGetsTheTypedAnswer()
+{
+    QFETCH(int, noNegative);
+    QFETCH(QString, counted);
+    QFETCH(QString, told);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().ExcelLineImport = 1;
+    set.app().NoNegativeQty = noNegative;
+    QTemporaryDir dir;
+    const QString file = countFile(dir, QStringLiteral("G1,-5\nG2,4\n"));
+    MessageScript msgs;
+    C2 w(set.app());
+    trigger(&w, "Menu_Add");
+    Grid* lines = w.lines().GdMx();
+    typeIntoCell(w, 1, 0, QStringLiteral("G3"));
+    if (counted.isEmpty())
+        msgs.expect(NegativeCountText());
+    typeIntoCell(w, 1, 4, QStringLiteral("-5"));
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(figureOf(lines->textMatrix(1, 4)), counted);
+    typeIntoCell(w, 1, 4, QStringLiteral("5"));
+
+    lines->setCurrent(2, 0);
+    w.lines().GdMx_Click();
+    importWorkbookLines(&w, file, msgs, told, CountMapping);
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(lines->textMatrix(2, 0), counted.isEmpty() ? QStringLiteral("G2") : QStringLiteral("G1"));
+    if (!counted.isEmpty())
+        QCOMPARE(figureOf(lines->textMatrix(2, 4)), counted);
+    trigger(&w, "Menu_save");
+    QCOMPARE(w.Edstu, 0);
+    const RecordSet stored = set.db().query(QStringLiteral("SELECT F1, F5 FROM TB11 ORDER BY Oid"));
+    QCOMPARE(stored.rowCount(), counted.isEmpty() ? 2 : 3);
+    for (int r = 0; r < stored.rowCount(); ++r)
+        QVERIFY(stored.number(r, 1) >= 0);
+}
+
+// With the attribute kept, imported count lines are measured against the stock their
+// audit posts to: a line without a value for goods posted by value only, and one goods
+// and value on two lines, are refused at save naming the row; the stock stays.
+void TestC2::importedLinesCountAgainstTheirOwnStock_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("byValue");  // the value column is mapped
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<double>("stockAfter");  // G1 after the audit
+    QTest::newRow("no values") << "G1,10\n" << false << "第 1 行[G1]的批号不能为空！" << 12.0;
+    QTest::newRow("one value empty") << "G1,6,A\nG1,4\n" << true << "第 2 行[G1]的批号不能为空！" << 12.0;
+    QTest::newRow("one value twice") << "G1,6,A\nG1,4,A\n" << true
+                                     << "第 2 行[G1]批号[A]与第 1 行重复，请把同一货品的实盘数合并为一行！" << 12.0;
+    // Batch A 7 -> 6, batch B 2 -> 4, the opening 3 outside the batches.
+    QTest::newRow("each value once") << "G1,6,A\nG1,4,B\n" << true << "" << 13.0;
+}
+
+void TestC2::importedLinesCountAgainstTheirOwnStock()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, byValue);
+    QFETCH(QString, refusal);
+    QFETCH(double, stockAfter);
+    FreshAccountSet set;
+    prepare(set, true);
+    set.app().ExcelLineImport = 1;
+    Database& db = set.db();
+    DocSpec in{QStringLiteral("RK1"), QDate::currentDate().addDays(-1), QStringLiteral("A001")};
+    in.lines = {{QStringLiteral("G1"), 7, 3, QStringLiteral("A")}, {QStringLiteral("G1"), 2, 3, QStringLiteral("B")}};
+    AddDocument(db, in);
+    PostDocument(db, PostingRules::of(set.app()), in.number, QStringLiteral("系统管理员"), {}, OutPriceRule::Zero);
+    QTemporaryDir dir;
+    MessageScript msgs;
+    C2 w(set.app());
+    trigger(&w, "Menu_Add");
+    const int written = int(file.count(QLatin1Char('\n')));
+    importWorkbookLines(&w, countFile(dir, file), msgs, QStringLiteral("成功写入 %1 行数据！").arg(written),
+                        byValue ? CountByValueMapping : CountMapping);
+    QCOMPARE(msgs.pending(), 0);
+    if (!refusal.isEmpty())
+        msgs.expect(refusal);
+    trigger(&w, "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(w.Edstu, 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB1 WHERE LB = 7")).toInt(), 0);
+        QCOMPARE(stock(db, QStringLiteral("G1")), stockAfter);
+        return;
+    }
+    const int told = msgs.count();
+    confirmCountAudit(control<QLineEdit>(&w, "Txt0")->text());
+    trigger(&w, "Menu_Ok");
+    QCOMPARE(msgs.count(), told);
+    QCOMPARE(stock(db, QStringLiteral("G1")), stockAfter);
+    // What the save showed is what the audit booked.
+    QCOMPARE(db.scalar(QStringLiteral("SELECT sum(F6) FROM TB11 WHERE LB = 7")).toDouble(), 1.0);
 }
 
 // The strip counts: a new goods starts counted at the scanned quantity, the same code

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <limits>
 
 // The stocktaking service: the save's split of the difference by its sign, the
 // refusals of an uncounted line, a taken number and an early date, the rule
@@ -23,6 +24,10 @@ private Q_SLOTS:
     void uncountedLineIsRefusedAndZeroWritesOff_data();
     void uncountedLineIsRefusedAndZeroWritesOff();
     void numberAndDateRefusals();
+    void figuresTheProgramCannotKeepAreRefused_data();
+    void figuresTheProgramCannotKeepAreRefused();
+    void aLineCountsAgainstTheStockItIsPostedTo_data();
+    void aLineCountsAgainstTheStockItIsPostedTo();
     void editOfACountChangedElsewhereIsRefused_data();
     void editOfACountChangedElsewhereIsRefused();
     void countRunsAlone();
@@ -232,6 +237,87 @@ void TestStocktaking::numberAndDateRefusals()
     QCOMPARE(SaveStocktaking(set.app(), moved, QStringLiteral("PD4")), QStringLiteral("此单据已经审核，不可修改！"));
     QCOMPARE(AuditStocktaking(set.app(), QStringLiteral("PD4")), QStringLiteral("该单据已审核，不需要再次审核！"));
     QCOMPARE(PostingSnapshot(db), before);
+}
+
+void TestStocktaking::figuresTheProgramCannotKeepAreRefused_data()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::addColumn<double>("counted");
+    QTest::addColumn<double>("book");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("counted 1E+308") << 1e308 << 3.0 << 2.0 << "第 2 行 G1 的实盘数[1E+308]数值太大，不能超过15位整数！";
+    QTest::newRow("counted NaN") << nan << 3.0 << 2.0 << "第 2 行 G1 的实盘数[nan]不是有效的数字，请重新输入！";
+    QTest::newRow("counted infinity") << inf << 3.0 << 2.0 << "第 2 行 G1 的实盘数[inf]不是有效的数字，请重新输入！";
+    QTest::newRow("counted 1E+15") << 1e15 << 3.0 << 2.0 << "第 2 行 G1 的实盘数[1E+15]数值太大，不能超过15位整数！";
+    QTest::newRow("book minus infinity") << 3.0 << -inf << 2.0 << "第 2 行 G1 的帐面数[-inf]不是有效的数字，请重新输入！";
+    QTest::newRow("price NaN") << 3.0 << 3.0 << nan << "第 2 行 G1 的单价[nan]不是有效的数字，请重新输入！";
+    QTest::newRow("counted below zero") << -5.0 << 3.0 << 2.0 << "第 2 行 G1 的实盘数不能小于 0！";
+    QTest::newRow("difference too large") << 9e14 << -9e14 << 0.0 << "第 2 行 G1 的盈亏数[1.8E+15]数值太大，不能超过15位整数！";
+    QTest::newRow("amount too large") << 9e14 << 0.0 << 9e14 << "第 2 行 G1 的盈亏额[8.1E+29]数值太大，不能超过15位整数！";
+}
+
+// The save holds every figure it stores to the rule a typed one is held to, whatever its
+// caller checked: refused naming the row, nothing written.
+void TestStocktaking::figuresTheProgramCannotKeepAreRefused()
+{
+    QFETCH(double, counted);
+    QFETCH(double, book);
+    QFETCH(double, price);
+    QFETCH(QString, refusal);
+    FreshAccountSet set;
+    prepare(set, false);
+    CountDoc doc = countDoc(QStringLiteral("PD1"), QDate(2024, 5, 13),
+                            {countLine(QStringLiteral("G2"), 3, 3, 1), countLine(QStringLiteral("G1"), book, counted, price)});
+    QCOMPARE(SaveStocktaking(set.app(), doc, {}), refusal);
+    QCOMPARE(num(set.db(), QStringLiteral("SELECT count(*) FROM TB1")), 0.0);
+    QCOMPARE(num(set.db(), QStringLiteral("SELECT count(*) FROM TB11")), 0.0);
+}
+
+void TestStocktaking::aLineCountsAgainstTheStockItIsPostedTo_data()
+{
+    QTest::addColumn<bool>("attribute");
+    QTest::addColumn<QStringList>("goods");  // the lines' goods, each "code" or "code/value"
+    QTest::addColumn<QString>("refusal");
+    // G1 is posted in batch A only, G2 without batches (postHistory).
+    QTest::newRow("goods kept by value, line without one")
+        << true << QStringList{"G2", "G1"} << "第 2 行[G1]的批号不能为空！";
+    QTest::newRow("goods kept by value, blank value") << true << QStringList{"g1/ "} << "第 1 行[G1]的批号不能为空！";
+    QTest::newRow("goods posted without values") << true << QStringList{"G2", "G1/A"} << "";
+    QTest::newRow("goods never posted") << true << QStringList{"G3"} << "";
+    QTest::newRow("same goods and value twice")
+        << true << QStringList{"G1/A", "G2", "g1/A"} << "第 3 行[G1]批号[A]与第 1 行重复，请把同一货品的实盘数合并为一行！";
+    QTest::newRow("same goods, other values") << true << QStringList{"G1/A", "G1/B"} << "";
+    QTest::newRow("same goods without attribute")
+        << false << QStringList{"G2", "g2"} << "第 2 行[G2]与第 1 行重复，请把同一货品的实盘数合并为一行！";
+    QTest::newRow("values dropped without attribute") << false << QStringList{"G1/A", "G1/B"}
+                                                     << "第 2 行[G1]与第 1 行重复，请把同一货品的实盘数合并为一行！";
+}
+
+// A line is measured against the stock its audit posts to: a line without a value where
+// the goods' stock is kept under values only, and a goods (and value) counted twice, are
+// refused naming the row; nothing is written.
+void TestStocktaking::aLineCountsAgainstTheStockItIsPostedTo()
+{
+    QFETCH(bool, attribute);
+    QFETCH(QStringList, goods);
+    QFETCH(QString, refusal);
+    FreshAccountSet set;
+    prepare(set, attribute);
+    postHistory(set.db(), PostingRules::of(set.app()));
+    QVector<CountLine> lines;
+    for (const QString& g : goods) {
+        const QString code = g.section(QLatin1Char('/'), 0, 0);
+        const QString value = g.section(QLatin1Char('/'), 1);
+        lines << countLine(code, BookQuantity(set.app(), code, value), 1, 2, value);
+    }
+    CountDoc doc = countDoc(QStringLiteral("PD1"), QDate(2024, 5, 13), lines);
+    const QStringList before = PostingSnapshot(set.db());
+    QCOMPARE(SaveStocktaking(set.app(), doc, {}), refusal);
+    QCOMPARE(num(set.db(), QStringLiteral("SELECT count(*) FROM TB1 WHERE F1 = 'PD1'")), refusal.isEmpty() ? 1.0 : 0.0);
+    if (!refusal.isEmpty())
+        QCOMPARE(PostingSnapshot(set.db()), before);
 }
 
 void TestStocktaking::editOfACountChangedElsewhereIsRefused_data()

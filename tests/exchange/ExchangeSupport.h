@@ -1,8 +1,9 @@
 #pragma once
-// Helpers shared by the exchange tests: an import grid filled from rows of
-// texts, and a small document window standing in for a LineGridHost.
+// Helpers shared by the exchange tests: the import grid of support/ImportGrid.h
+// and a small document window standing in for a LineGridHost.
 
 #include "platform/Grid.h"
+#include "support/ImportGrid.h"
 #include "widgets/LineGridHost.h"
 
 #include <QLineEdit>
@@ -11,11 +12,6 @@
 
 class Database;
 
-// An import grid as the frame leaves it: row 0 holds the letters, data from row 1.
-void FillImportGrid(GridModel& g, const QVector<QStringList>& rows);
-
-// Mapping texts: `n` empty rows with the given ones set ({field, "C"}).
-QStringList Mapping(int n, const QList<QPair<int, QString>>& set);
 
 // A document window's line grid in miniature: columns 0 code, 1 name,
 // 2 attribute, 3 quantity, 4 price, 5 amount, 6 remark (or the stocktaking

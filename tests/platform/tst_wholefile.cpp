@@ -17,6 +17,8 @@ class TestWholeFile : public QObject {
 private Q_SLOTS:
     void newFileTakesTheUmaskMode_data();
     void newFileTakesTheUmaskMode();
+    void rewriteKeepsTheModeOfTheFileItReplaces_data();
+    void rewriteKeepsTheModeOfTheFileItReplaces();
     void leftoversOfKilledWritersGo();
     void fullDiskIsSaidSoAndLeavesNothing();
 };
@@ -61,6 +63,38 @@ void TestWholeFile::newFileTakesTheUmaskMode()
     }
     ::umask(before);
     QCOMPARE(modeOf(target), 0666u & ~mask);
+}
+
+void TestWholeFile::rewriteKeepsTheModeOfTheFileItReplaces_data()
+{
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<uint>("mask");
+    QTest::newRow("private under 002") << 0600u << 002u;
+    QTest::newRow("group-readable under 077") << 0640u << 077u;
+    QTest::newRow("shared under 022") << 0664u << 022u;
+}
+
+// A file the user keeps private stays private when the program writes it
+// again, whatever the umask says about new files.
+void TestWholeFile::rewriteKeepsTheModeOfTheFileItReplaces()
+{
+    QFETCH(uint, mode);
+    QFETCH(uint, mask);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("模版.vxp"));
+    touch(target);
+    QVERIFY(::chmod(QFile::encodeName(target).constData(), mode_t(mode)) == 0);
+    const mode_t before = ::umask(mode_t(mask));
+    {
+        PartialFile file(target);
+        file.write(QByteArray("new"));
+        file.commit(true);
+    }
+    ::umask(before);
+    QCOMPARE(modeOf(target), mode);
+    QFile f(target);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("new"));
 }
 
 // Leftovers of a killed writer (and their journals) go when the next file is

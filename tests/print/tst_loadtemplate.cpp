@@ -4,6 +4,8 @@
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -65,6 +67,8 @@ private Q_SLOTS:
     void foreignTemplateIsCopiedOnceAndNamed();
     void missingTemplateIsMadeFromDefault();
     void missingTemplateAndDefault();
+    void fileThatIsNoTemplateIsRefused_data();
+    void fileThatIsNoTemplateIsRefused();
 
 private:
     std::unique_ptr<FreshAccountSet> set;
@@ -219,6 +223,58 @@ void TestLoadTemplate::missingTemplateAndDefault()
     QVERIFY(l.messageText().contains(QStringLiteral("请进入打印机设置中设置打印模版文件")));
     QCOMPARE(l.engine.RptFile, QString());
     QCOMPARE(int(l.engine.GdM.size()), 2);
+}
+
+void TestLoadTemplate::fileThatIsNoTemplateIsRefused_data()
+{
+    QFile real(DefaultTemplate);
+    QVERIFY(real.open(QIODevice::ReadOnly));
+    const QByteArray template_ = real.readAll();
+    QByteArray noise(8192, '\0');
+    QRandomGenerator gen(37);
+    for (char& c : noise)
+        c = char(gen.bounded(256));
+    QByteArray huge;
+    while (huge.size() <= 50 * 1024 * 1024)
+        huge += "ITEM=\xba\xcf\xbc\xc6\r\nLEFT=20\r\nTOP=20\r\nRIGHT=80\r\nFONTSIZE=14\r\n";  // ITEM=合计
+
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("zero bytes") << QByteArray() << "文件是空的";
+    QTest::newRow("blank lines only") << QByteArray("\r\n\r\n  \r\n") << "文件是空的";
+    QTest::newRow("cut inside a line") << template_.left(template_.size() / 2 + 3) << "文件不完整";
+    QTest::newRow("random bytes") << noise << "文件不是文本";
+    QTest::newRow("text of another kind") << QByteArray("Dear customer,\r\nyour order = 5 boxes\r\n")
+                                          << "文件中没有打印模版的内容";
+    QTest::newRow("50 MB") << huge << "文件太大";
+}
+
+// A file that is no template is refused by name: the print set-up and the
+// file stay as they are, and the shipped default serves this print.
+void TestLoadTemplate::fileThatIsNoTemplateIsRefused()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, cause);
+    const QString path = set->programFolder() + QStringLiteral("bad.vxp");
+    WriteFile(path, content);
+    AddPrintSet(set->db(), QStringLiteral("操作员档案"), QStringLiteral("001"), ComputerName(), QStringLiteral("bad.vxp"));
+    set->app().OperatorCode = QStringLiteral("001");
+    Loaded l;
+    QElapsedTimer clock;
+    clock.start();
+    Load(set->app(), QStringLiteral("操作员档案"), QString(), l);
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(l.keepOpen);
+    QCOMPARE(l.messageText(), QLatin1Char('[') + path + QStringLiteral("]不是有效的Vorlix打印模板文件（") + cause +
+                                  QStringLiteral("）！\n\n本次使用默认模板打印。"));
+    // The default layout's items, not four automatic values alone.
+    QVERIFY(l.engine.GdM.size() > 6);
+    QCOMPARE(l.engine.RptFile, QString());
+    QVERIFY(!l.engine.SaveTemplate().isEmpty());
+    QCOMPARE(set->db().scalar(QStringLiteral("select Pfile from PrintSet")).toString(), QStringLiteral("bad.vxp"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll() == content);
 }
 
 VX_REGISTER_TEST(TestLoadTemplate)

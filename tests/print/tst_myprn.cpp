@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 namespace {
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void badSqlGivesAMessage();
     void closeQuestionAndSave();
     void exportPicture();
+    void fileThatIsNoTemplatePrintsWithTheDefault();
+    void eachMenuKeyReachesOneCommand();
 
 private:
     // Stages `rows` operator-like rows and opens the print window; `during` runs inside it.
@@ -240,6 +243,62 @@ void TestMyprn::exportPicture()
         Act(w, "Menu_ToJPG")->trigger();  // cancelled: nothing
         QCOMPARE(msgs.count(), 1);
         QCOMPARE(dialogs.titles.value(0), QStringLiteral("导出为图片文件"));
+    });
+}
+
+// A layout file emptied by accident is refused by name; the print goes on
+// with the shipped default layout and the file stays as it is.
+void TestMyprn::fileThatIsNoTemplatePrintsWithTheDefault()
+{
+    const QString file = set->app().AppFolder + QStringLiteral("plst.vxp");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.close();
+    MessageScript msgs;
+    msgs.expect(QLatin1Char('[') + file + QStringLiteral("]不是有效的Vorlix打印模板文件（文件是空的）！"));
+    runPrint(5, [&](Myprn* w) {
+        QCOMPARE(msgs.pending(), 0);
+        QCOMPARE(w->engine().RptFile, QString());
+        Act(w, "Menu_print")->trigger();
+    });
+    QCOMPARE(msgs.count(), 1);
+    QVERIFY(msgs.recorded()[0].text.contains(QStringLiteral("本次使用默认模板打印。")));
+    QCOMPARE(printers->printers->jobs.size(), 1);
+    const QString text = RunTool(QStringLiteral("pdftotext"), {printers->printers->jobs[0], QStringLiteral("-")});
+    for (int i = 1; i <= 5; ++i)
+        QVERIFY2(text.contains(QStringLiteral("操作员%1").arg(i)), qPrintable(text));
+    QCOMPARE(QFileInfo(file).size(), 0);
+}
+
+// Alt and a letter reach one command of the menu bar, also while the
+// layout's save command is shown beside the settings menu.
+void TestMyprn::eachMenuKeyReachesOneCommand()
+{
+    runPrint(80, [&](Myprn* w) {
+        w->engine().ReSet = true;
+        w->ReDrawPic();
+        auto* bar = w->findChild<QMenuBar*>();
+        QVERIFY(bar);
+        QStringList seen;
+        for (QAction* a : bar->actions()) {
+            if (!a->isVisible() || a->isSeparator())
+                continue;
+            const QString key = QKeySequence::mnemonic(a->text()).toString();
+            QVERIFY2(!key.isEmpty(), qPrintable(a->text()));
+            QVERIFY2(!seen.contains(key), qPrintable(key + QStringLiteral(" twice: ") + a->text()));
+            seen << key;
+        }
+        QVERIFY(Act(w, "Menu_SaveSet")->isVisible());
+        QCOMPARE(QKeySequence::mnemonic(w->findChild<QMenu*>(QStringLiteral("menu_Set"))->title()),
+                 QKeySequence(Qt::ALT | Qt::Key_S));
+        // Alt+V asks to save the layout.
+        MessageScript msgs;
+        msgs.expect(QStringLiteral("真的保存当前设置吗"), MB::Cancel);
+        w->activateWindow();
+        QTest::keyClick(w, Qt::Key_V, Qt::AltModifier);
+        QCOMPARE(msgs.pending(), 0);
+        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
+        w->close();
     });
 }
 

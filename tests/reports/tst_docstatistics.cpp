@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "print/PlistPrint.h"
 #include "reports/DocStatistics.h"
+#include "reports/StatisticsModes.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void summaryPriceIsAmountOverQuantity();
     void hiddenAmountsStayHidden();
     void grossProfitSummaryColumns();
+    void membersTableHoldsTogether_data();
+    void membersTableHoldsTogether();
 };
 
 namespace {
@@ -292,6 +295,60 @@ void TestDocStatistics::grossProfitSummaryColumns()
     const StatTable t = run(set.db(), filterOf(StatMember::MLLst, DocKind::Outbound));
     const StatPrintJob sum = StatPrint(StatMember::MLLst, StatPrintKind::Summary, t.rows, t.totals, context());
     QCOMPARE(printed(set.app(), sum), QStringList({"G1|G1名称||000|无类别|个|10|8|80|13|130|80|50"}));
+}
+
+// Each member's row holds together: headings for every column, its hidden
+// and number columns inside the grid, the key hidden, a layout for each
+// print of its menu, and a list build that fills every column it has.
+void TestDocStatistics::membersTableHoldsTogether_data()
+{
+    QTest::addColumn<int>("member");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("document lists") << int(StatMember::Lst) << int(DocKind::Outbound);
+    QTest::newRow("reconciliation") << int(StatMember::DZLst) << int(DocKind::Inbound);
+    QTest::newRow("outbound cost") << int(StatMember::CBLst) << int(DocKind::Outbound);
+    QTest::newRow("gross profit") << int(StatMember::MLLst) << int(DocKind::Outbound);
+    QTest::newRow("stocktaking") << int(StatMember::C3) << int(DocKind::Stocktaking);
+}
+
+void TestDocStatistics::membersTableHoldsTogether()
+{
+    QFETCH(int, member);
+    QFETCH(int, kind);
+    const auto m = StatMember(member);
+    const StatMemberRow& row = StatMemberOf(m);
+    QCOMPARE(row.member, m);
+    const int cols = StatColumnCount(m);
+    const QStringList headers = StatHeaders(m, QStringLiteral("入库"), QStringLiteral("订单"), QStringLiteral("货品"),
+                                            QStringLiteral("批号"));
+    QCOMPARE(headers.size(), cols);
+    for (const QString& h : headers)
+        QVERIFY2(!h.contains(QLatin1Char('%')), qPrintable(h));
+    QVERIFY(row.shape.alwaysHidden.contains(StatKeyColumn(m)));
+    for (int c : row.shape.alwaysHidden + row.shape.hiddenWithAmounts)
+        QVERIFY(c >= 0 && c < cols);
+    QVERIFY(row.shape.firstNumber <= row.shape.lastNumber && row.shape.lastNumber < cols);
+    QCOMPARE(StatColumnOf(row, StatCell::Goods), row.shape.goods);
+    QCOMPARE(StatColumnOf(row, StatCell::Measure), row.shape.measure);
+    QVERIFY(!row.modes.empty());
+    QVERIFY(!row.prints.items.empty());
+    for (const StatPrintItem& p : row.prints.items) {
+        QVERIFY(row.prints.layouts[size_t(p.kind)].pid);
+        QVERIFY(row.prints.layouts[size_t(p.kind)].templateFile);
+    }
+
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    PostMoves(set.app(), {"I G1 20 5 2024-05-01", "S G1 2 5 2024-05-02", "O G1 10 7 2024-05-13",
+                          "B G1 2 7 2024-05-14", "T G1 8 10 2024-05-15"});
+    const StatTable t = run(set.db(), filterOf(m, DocKind(kind)));
+    QVERIFY(!t.rows.empty());
+    for (const QStringList& r : t.rows) {
+        QCOMPARE(r.size(), cols);
+        QVERIFY(!r.value(StatKeyColumn(m)).isEmpty());
+        QVERIFY(!r.value(row.shape.goods).isEmpty());
+    }
+    QCOMPARE(t.totals.size(), cols);
 }
 
 VX_REGISTER_TEST(TestDocStatistics)

@@ -10,6 +10,7 @@
 #include "basicdata/QueryGys.h"
 #include "reports/Register.h"
 #include "reports/StatisticsReportForm.h"
+#include "support/ColumnHeadings.h"
 #include "support/Fixture.h"
 #include "support/Popups.h"
 #include "support/Scripted.h"
@@ -42,6 +43,9 @@ private Q_SLOTS:
     void printsThroughTheMenus();
     void openingAndPrintingByRights_data();
     void openingAndPrintingByRights();
+    void columnsShowTheirHeadings_data();
+    void columnsShowTheirHeadings();
+    void unitBoxTakesTypedText();
 };
 
 namespace {
@@ -568,6 +572,89 @@ void TestStatisticsWindows::openingAndPrintingByRights()
     auto* w = qobject_cast<StatisticsReportForm*>(OpenedWindow(set.app(), item));
     QVERIFY(w);
     QCOMPARE(w->Menu_print->isEnabled(), printable);
+    closeWindow(w);
+}
+
+// Every member shows its columns wide enough to read their headings, as
+// opened and after a run, with an attribute configured and without: the
+// grab of the window is what the clerk sees.
+void TestStatisticsWindows::columnsShowTheirHeadings_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("attribute");
+    for (const char* item :
+         {"Menu_BB6", "Menu_BB7", "Menu_DD6", "Menu_DD7", "menu_Edz1", "menu_Edz2", "menu_Ecb", "Menu_Eml", "Menu_C3"}) {
+        QTest::newRow(item) << item << QString();
+        QTest::addRow("%s with batches", item) << item << QStringLiteral("批号");
+    }
+}
+
+void TestStatisticsWindows::columnsShowTheirHeadings()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, attribute);
+    FreshAccountSet set;
+    book(set);
+    nameSales(set);
+    set.app().HpsxName = attribute;
+    QVERIFY(OpenWindow(set.app(), item));
+    auto* w = qobject_cast<StatisticsReportForm*>(OpenedWindow(set.app(), item));
+    QVERIFY(w);
+    const QString name = item + (attribute.isEmpty() ? "" : "-attribute");
+    QVERIFY(!GrabWindow(w, name + QStringLiteral("-opened")).isNull());
+    QCOMPARE(CutHeadings(w->GD), QStringList());
+    w->findChild<QDateEdit*>(QStringLiteral("DTP0"))->setDate(QDate(2024, 5, 1));
+    w->findChild<QDateEdit*>(QStringLiteral("DTP1"))->setDate(QDate(2024, 5, 31));
+    w->findChild<QPushButton*>(QStringLiteral("Cmd"))->click();
+    QVERIFY(w->GD->rows() > 2);
+    const QImage grab = GrabWindow(w, name + QStringLiteral("-run"));
+    QCOMPARE(grab.size() / grab.devicePixelRatio(), w->size());
+    QCOMPARE(CutHeadings(w->GD), QStringList());
+    // The shown columns share the grid: none is a sliver.
+    int shown = 0;
+    for (int c = 0; c < w->GD->cols(); ++c)
+        if (w->GD->columnWidth(c) > 0) {
+            ++shown;
+            QVERIFY2(w->GD->columnWidth(c) >= 30, qPrintable(w->GD->textMatrix(0, c)));
+        }
+    QVERIFY(shown >= 10);
+    // Wider window, wider columns.
+    const int before = w->GD->columnWidth(0);
+    w->resize(w->width() + 400, w->height());
+    QCoreApplication::processEvents();
+    QVERIFY(w->GD->columnWidth(0) > before);
+    closeWindow(w);
+}
+
+// The unit box takes a typed code: Enter keeps it as typed, moves on, shows
+// it as the tool tip and does not add it to the list of units; a chosen unit
+// is the tool tip too.
+void TestStatisticsWindows::unitBoxTakesTypedText()
+{
+    FreshAccountSet set;
+    book(set);
+    StatisticsReportForm* w = open(set, QStringLiteral("Menu_BB6"));
+    QVERIFY(w);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const int units = w->CmbF3->count();
+    QVERIFY(units >= 2);
+    w->CmbF3->setFocus();
+    w->CmbF3->clearEditText();
+    QTest::keyClicks(w->CmbF3, QStringLiteral("A00*"));
+    QCOMPARE(w->CmbF3->toolTip(), QString());
+    QTest::keyClick(w->CmbF3, Qt::Key_Return);
+    QCOMPARE(w->CmbF3->count(), units);
+    QCOMPARE(w->CmbF3->currentText(), QStringLiteral("A00*"));
+    QCOMPARE(w->CmbF3->toolTip(), QStringLiteral("A00*"));
+    QVERIFY(!w->CmbF3->hasFocus());
+    w->findChild<QPushButton*>(QStringLiteral("Cmd"))->click();
+    QCOMPARE(column(w->GD, 11), QStringLiteral("20 个,20"));
+    QCOMPARE(w->CmbF3->count(), units);
+    w->CmbF3->setCurrentIndex(1);
+    Q_EMIT w->CmbF3->activated(1);
+    QCOMPARE(w->CmbF3->toolTip(), w->CmbF3->itemText(1));
     closeWindow(w);
 }
 

@@ -386,17 +386,25 @@ void LineEditor::TxtEnter_LostFocus()
     const LineColumn& column = m_columns[m_curMxC];
     QString committed = text;
     if (column.numeric.value_or(false)) {
-        // A figure that is no number is refused; the cell keeps what it held.
-        const std::optional<double> typed = TypedNumber(text);
-        if (!typed) {
-            MsgBox(NotANumberText(text), MB::OKOnly | MB::Exclamation, Tip);
+        // A figure that is no number, or that the column refuses, is refused; the cell keeps what it held.
+        const TypedFigure figure = typedFigure(m_curMxC, text);
+        if (!figure.refusal.isEmpty()) {
+            MsgBox(figure.refusal, MB::OKOnly | (TypedNumber(text) ? MB::Information : MB::Exclamation), Tip);
             return;
         }
-        committed = QString::number(*typed, 'g', 17);
+        committed = QString::number(figure.value, 'g', 17);
     }
     column.commit(*this, r, committed);
     markAlarms(r);
     sumTotals();
+}
+
+TypedFigure LineEditor::typedFigure(int c, const QString& text) const
+{
+    const TypedFigure typed = LineGridHost::typedFigure(c, text);
+    if (!typed.refusal.isEmpty() || c < 0 || c >= m_columns.size() || !m_columns[c].figure)
+        return typed;
+    return m_columns[c].figure(m_app, typed.value);
 }
 
 void LineEditor::commitEditor()

@@ -59,6 +59,7 @@ public:
     int curMxC() const override { return m_curMxC; }
     void setCurMxC(int col) override { m_curMxC = col; }
     QString& PubSql() override { return m_pubSql; }
+    TypedFigure typedFigure(int col, const QString& text) const override;
 
     // LineCells
     const App& lineApp() const override { return m_app; }

@@ -7,6 +7,8 @@
 // adds roles of its own (from LineRole::KindOwn up) with their rows in its
 // policy's columns, without touching the window.
 
+#include "widgets/LineGridHost.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -56,6 +58,9 @@ struct LineColumn {
     std::function<void(StockDocLine&, const QString&)> store;      // the cell read into a line
     std::function<bool(const LineCells&, bool hasGoods)> editable;  // the cell editor opens
     std::optional<bool> numeric;  // the editor's text must be a number (TypedNumber) to commit
+    // What a typed number becomes in the cell (a sign dropped), or why the cell refuses it;
+    // empty = taken as typed. The commit gets the value; the line import asks it too.
+    std::function<TypedFigure(const App&, double)> figure;
     std::function<QString(const QString&)> editText;                // the editor's text of a cell
     std::function<void(LineCells&, int row, const QString& text)> commit;
     std::function<NextCell(const LineCells&, int row)> next;

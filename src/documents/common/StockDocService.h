@@ -190,6 +190,17 @@ std::optional<StockDocLine> GoodsForLine(const App& app, const StockDocPolicy& p
 // is kept, its attribute value. Lines with equal keys are checked together.
 QPair<QString, QString> StockKey(const App& app, const QString& goods, const QString& attr);
 
+// A line as the attribute check sees it: the row its refusal names, its goods and value.
+struct AttributeLine {
+    int row = 0;
+    QString goods;
+    QString attr;
+};
+// "" unless, while the attribute is kept, a line has no value although every posted line
+// of its goods carries one: such a line could only draw on (or be counted against) the
+// empty value, which holds nothing. Then the refusal naming the first such line's row.
+QString MissingAttributeRefusal(const App& app, const QVector<AttributeLine>& lines);
+
 // The answer to a goods code of the quick-entry strip that is not in TA4;
 // `codeHeader` is the line grid's header of the code column.
 QString UnknownStripGoodsText(const QString& goodsTerm, const QString& code, const QString& codeHeader);

@@ -28,12 +28,21 @@ QString figureOf(const QString& cell)
     return cell.trimmed().isEmpty() ? QString() : NumText(LeadValue(cell));
 }
 
+// What a typed count becomes: with NoNegativeQty its sign is dropped, else a count below
+// zero is refused.
+TypedFigure countFigure(const App& app, double counted)
+{
+    if (app.NoNegativeQty == 1)
+        counted = std::abs(counted);
+    return {counted, counted < 0 ? NegativeCountText() : QString()};
+}
+
 // The line's count becomes `counted`: the difference and its amount follow from the
 // book quantity and the price. A count below zero is refused; the cells keep theirs.
 void recount(LineCells& cells, int row, double counted)
 {
     if (counted < 0) {
-        MsgBox(QStringLiteral("实盘数不能小于 0！"), MB::OKOnly | MB::Information, QStringLiteral("提示"));
+        MsgBox(NegativeCountText(), MB::OKOnly | MB::Information, QStringLiteral("提示"));
         return;
     }
     const App& app = cells.lineApp();
@@ -95,12 +104,8 @@ QVector<LineColumn> countColumns()
             l.counted = LeadValue(t);
     };
     counted.editText = figureOf;
-    counted.commit = [](LineCells& cells, int row, const QString& text) {
-        double c = text.toDouble();
-        if (cells.lineApp().NoNegativeQty == 1)
-            c = std::abs(c);
-        recount(cells, row, c);
-    };
+    counted.figure = countFigure;
+    counted.commit = [](LineCells& cells, int row, const QString& text) { recount(cells, row, text.toDouble()); };
     counted.next = [](const LineCells&, int) { return to(LineRole::Quantity); };
 
     // The difference: typed, it sets the count to the book quantity plus it.

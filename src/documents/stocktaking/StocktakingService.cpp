@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <cmath>
 
 namespace {
@@ -46,7 +47,27 @@ QString unpostedOther(const Database& db, const QString& except)
     return text.isEmpty() ? QStringLiteral("?") : text;
 }
 
+// "" when every figure a line stores is one the program keeps; else the first
+// that is not, by its caption, and why. The save checks them whatever its caller did.
+QString unkeptFigure(const App& app, const CountLine& l)
+{
+    const std::pair<const char*, double> typed[] = {{"实盘数", *l.counted}, {"帐面数", l.book}, {"单价", l.price}};
+    for (const auto& [caption, v] : typed)
+        if (!KeptNumber(v))
+            return QString::fromUtf8(caption) + UnkeptNumberText(v);
+    const std::pair<const char*, double> computed[] = {{"盈亏数", l.difference()}, {"盈亏额", CountLineAmount(app, l)}};
+    for (const auto& [caption, v] : computed)
+        if (!KeptNumber(v))
+            return QString::fromUtf8(caption) + UnkeptNumberText(v);
+    return {};
+}
+
 }  // namespace
+
+QString NegativeCountText()
+{
+    return QStringLiteral("实盘数不能小于 0！");
+}
 
 QString StocktakingTypeName()
 {
@@ -218,14 +239,43 @@ QString SaveStocktaking(App& app, CountDoc& doc, const QString& oldNumber)
             return QStringLiteral("第 %1 行 %2 的实盘数还没有录入！\r\r请录入实盘数（盘亏为零时请录入 0）。")
                 .arg(i + 1)
                 .arg(l.goods);
-        // A count is never negative: a typed sign is dropped as posting does.
-        l.counted = std::abs(*l.counted);
+        const QString unkept = unkeptFigure(app, l);
+        if (!unkept.isEmpty())
+            return QStringLiteral("第 %1 行 %2 的").arg(i + 1).arg(l.goods) + unkept;
+        // A count is never negative; the cells and the import refuse it (or drop the sign
+        // with NoNegativeQty) before it comes here.
+        if (*l.counted < 0)
+            return QStringLiteral("第 %1 行 %2 的").arg(i + 1).arg(l.goods) + NegativeCountText();
         rows << Row{i + 1, l};
     }
     if (rows.isEmpty())
         return QStringLiteral("不能保存空的单据！请录入盘点") + app.GoodsTerm + QStringLiteral("！");
     if (rows.last().oid > 999)
         return QStringLiteral("一张单据最多 999 行，请分成几张单据录入！");
+    // A goods (and value) counted on two lines would be measured twice against one stock.
+    QHash<QPair<QString, QString>, int> counted;
+    for (const Row& r : rows) {
+        const QPair<QString, QString> key = StockKey(app, r.line.goods, r.line.attr);
+        const auto first = counted.constFind(key);
+        if (first == counted.constEnd()) {
+            counted.insert(key, r.oid);
+            continue;
+        }
+        const QString value = app.HpsxName.isEmpty() ? QString() : app.HpsxName + QLatin1Char('[') + key.second + QLatin1Char(']');
+        return QStringLiteral("第 %1 行[%2]%3与第 %4 行重复，请把同一%5的实盘数合并为一行！")
+            .arg(r.oid)
+            .arg(r.line.goods, value)
+            .arg(*first)
+            .arg(app.GoodsTerm);
+    }
+    // A line without a value is counted against the empty value's stock: refused where the
+    // goods' stock is kept under values only, as an issue of it would be.
+    QVector<AttributeLine> byValue;
+    for (const Row& r : rows)
+        byValue.push_back({r.oid, r.line.goods, r.line.attr});
+    const QString missing = MissingAttributeRefusal(app, byValue);
+    if (!missing.isEmpty())
+        return missing;
 
     double total = 0;
     for (const Row& r : rows)

@@ -27,6 +27,8 @@ class Database;
 QString StocktakingTypeName();
 // The fixed counter-party of every stocktaking.
 QString StocktakingUnit();
+// What a count below zero is told, whichever road it comes by.
+QString NegativeCountText();
 
 struct CountLine {
     QString goods;   // TB11.F1
@@ -82,8 +84,9 @@ std::optional<CountDoc> LoadStocktaking(const Database& db, const QString& numbe
 // Writes the document unaudited: adding when `oldNumber` is "", else replacing the stored
 // stocktaking `oldNumber`. Refused for an empty number, a number taken by any document, a
 // stored document audited meanwhile, a date before the latest document, no lines, or a
-// line whose count was never entered (the row is named), or a stored document that is no
-// longer the one loaded (doc.loadedStamp, when set). Fills doc.head.amount.
+// line whose count was never entered, is below zero or whose figures the program cannot
+// keep (KeptNumber; the row is named), or a stored document that is no longer the one loaded
+// (doc.loadedStamp, when set). Fills doc.head.amount.
 QString SaveStocktaking(App& app, CountDoc& doc, const QString& oldNumber);
 
 // Posts the stored stocktaking as app.OperatorName (AuditStockDoc with the stocktaking

@@ -189,8 +189,11 @@ TemplateChoiceDialog::TemplateChoiceDialog(PrintEngine& engine, Database& db, co
 bool TemplateChoiceDialog::TemplateMatchesPid(const QString& path, const QString& pid)
 {
     QStringList lines;
-    if (!TemplateFile::ReadFile(path, lines))
-        return false;
+    return TemplateFile::ReadFile(path, lines) && LinesMatchPid(lines, pid);
+}
+
+bool TemplateChoiceDialog::LinesMatchPid(const QStringList& lines, const QString& pid)
+{
     bool anyPid = false;
     for (const QString& line : lines) {
         const int eq = line.indexOf(QLatin1Char('='));
@@ -209,7 +212,12 @@ void TemplateChoiceDialog::browse()
                                             QStringLiteral("Vorlix打印模版文件(*.vxp) (*.vxp)"));
     if (path.isEmpty())
         return;
-    if (TemplateMatchesPid(path, m_engine.Pid))
+    // A file that is no template is refused by its name before its layout id is asked.
+    QStringList lines;
+    const QString fault = TemplateFile::Read(path, lines);
+    if (!fault.isEmpty())
+        MsgBox(QLatin1Char('[') + path + QStringLiteral("]") + fault + QStringLiteral("！"));
+    else if (LinesMatchPid(lines, m_engine.Pid))
         TxtFile->setText(path);
     else
         MsgBox(QStringLiteral("您选择的文件不是针对［") + m_engine.Pid + QStringLiteral("］设计的打印模版！"));

@@ -3,6 +3,7 @@
 // picture settings of a layout and the choice of a layout's template file.
 
 #include <QDialog>
+#include <QStringList>
 
 class PrintEngine;
 class QCheckBox;
@@ -60,8 +61,10 @@ class TemplateChoiceDialog : public QDialog {
     Q_OBJECT
 public:
     TemplateChoiceDialog(PrintEngine& engine, Database& db, const QString& appFolder, QWidget* parent = nullptr);
-    // True when the template file names layout `pid` or names none.
+    // True when the file is a template that names layout `pid` or names none.
     static bool TemplateMatchesPid(const QString& path, const QString& pid);
+    // True when template lines name layout `pid` in a PID line, or have none.
+    static bool LinesMatchPid(const QStringList& lines, const QString& pid);
 
 private:
     void browse();

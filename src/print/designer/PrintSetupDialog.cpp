@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTime>
 #include <cmath>
 
 namespace {
@@ -24,6 +25,12 @@ QString FormText(const PaperForm& f, int number)
 }
 
 const QString Para = QStringLiteral("\n\n");
+
+// A margin as the window shows it: millimetres to a hundredth.
+QString MarginText(double mm)
+{
+    return ShortNumber(std::round(mm * 100) / 100);
+}
 
 }  // namespace
 
@@ -113,15 +120,24 @@ PrintSetupDialog::PrintSetupDialog(PrintEngine& engine, Database& db, const QStr
     TxtW->setText(ShortNumber(m_paperW));
     TxtH->setText(ShortNumber(m_paperH));
     (engine.Porientation == 2 ? Opt1 : Opt0)->setChecked(true);
-    TxtTop->setText(ShortNumber(-engine.TopMargin));
-    TxtLeft->setText(ShortNumber(-engine.LeftMargin * engine.DesignWidth / engine.PaperW));
+    // The left margin is held in layout units; the window shows millimetres
+    // of the page as it prints, across the page after its orientation.
+    m_pageWidth = engine.Porientation == 2 ? engine.PaperH : engine.PaperW;
+    m_leftMm = -engine.LeftMargin * m_pageWidth / engine.DesignWidth;
+    TxtTop->setText(MarginText(-engine.TopMargin));
+    TxtLeft->setText(MarginText(m_leftMm));
+    m_shownTop = TxtTop->text();
+    m_shownLeft = TxtLeft->text();
     ChkPo0->setChecked(engine.ChangePrinterOrientation);
     ChkPo1->setChecked(!engine.ChangePrinterOrientation);
     loadForms();
 
     connect(CmbPrinters, &QComboBox::currentTextChanged, this, &PrintSetupDialog::choosePrinter);
     connect(List1, &QListWidget::itemClicked, this, &PrintSetupDialog::chooseForm);
-    connect(add, &QPushButton::clicked, this, [this] { Frm->setVisible(true); });
+    connect(add, &QPushButton::clicked, this, [this] {
+        TxtN->setText(QStringLiteral("New") + QString::number(QTime::currentTime().second()));
+        Frm->setVisible(true);
+    });
     connect(drop, &QPushButton::clicked, this, [this] { Frm->setVisible(false); });
     connect(create, &QPushButton::clicked, this, &PrintSetupDialog::newPaper);
     connect(del, &QPushButton::clicked, this, &PrintSetupDialog::deletePaper);
@@ -199,8 +215,11 @@ void PrintSetupDialog::newPaper()
     if (!name.startsWith(PrinterSettings::CustomPrefix))
         name = PrinterSettings::CustomPrefix + name;
     const std::vector<PaperForm> forms = PrinterSettings::Forms(CmbPrinters->currentText());
-    for (const PaperForm& f : forms)
-        if (f.name.compare(name, Qt::CaseInsensitive) == 0) {
+    for (size_t i = 0; i < forms.size(); ++i)
+        if (forms[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+            // The paper of that name is chosen, so the user sees which one it is.
+            List1->setCurrentRow(int(i));
+            chooseForm();
             MsgBox(QStringLiteral("系统内已经存在名称为[") + name + QStringLiteral("]的纸张类型，请重新命名！"));
             return;
         }
@@ -265,9 +284,14 @@ void PrintSetupDialog::confirm()
     m_engine.PaperName = m_paperName;
     m_engine.PaperW = m_paperW;
     m_engine.PaperH = m_paperH;
-    m_engine.TopMargin = -LayoutNumber(TxtTop->text().trimmed());
-    m_engine.LeftMargin = -LayoutNumber(TxtLeft->text().trimmed()) * (m_engine.PaperW / m_engine.DesignWidth);
+    // A margin left as shown keeps its exact value: the shown text is rounded.
+    if (TxtTop->text() != m_shownTop)
+        m_engine.TopMargin = -LayoutNumber(TxtTop->text().trimmed());
     m_engine.Porientation = Opt0->isChecked() ? 1 : 2;
+    const double pageWidth = m_engine.Porientation == 2 ? m_engine.PaperH : m_engine.PaperW;
+    const double leftMm = TxtLeft->text() != m_shownLeft ? LayoutNumber(TxtLeft->text().trimmed()) : m_leftMm;
+    if (TxtLeft->text() != m_shownLeft || pageWidth != m_pageWidth)
+        m_engine.LeftMargin = -leftMm * m_engine.DesignWidth / pageWidth;
     m_engine.ChangePrinterOrientation = follow;
     accept();
 }

@@ -35,6 +35,9 @@ private:
     QString m_openingPrinter;
     QString m_paperName;
     double m_paperW = 0, m_paperH = 0;
+    // The page width (mm) and left margin (mm) at opening, and the margin texts shown then.
+    double m_pageWidth = 0, m_leftMm = 0;
+    QString m_shownTop, m_shownLeft;
     QComboBox* CmbPrinters;
     QListWidget* List1;
     QLineEdit* Txt;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
+#include <unistd.h>
 
 namespace {
 
@@ -157,4 +158,28 @@ void TestCupsPrint::queueFormsAreItsPageSizes()
 }
 
 VX_REGISTER_TEST(TestCupsPrint)
+
+// Why the CUPS tests skip: a user who is not root has no sbin folders on the
+// PATH, yet cupsd and lpadmin are installed there.
+class TestCupsSkipReason : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void skipNamesItsRealCause();
+};
+
+void TestCupsSkipReason::skipNamesItsRealCause()
+{
+    if (!QFile::exists(QStringLiteral("/usr/sbin/cupsd")) || !QFile::exists(QStringLiteral("/usr/sbin/lpadmin")) ||
+        !QFile::exists(QString::fromLatin1(CupsServer::Backend)))
+        QSKIP("cups-daemon and printer-driver-cups-pdf are not installed here");
+    const QByteArray path = qgetenv("PATH");
+    const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
+    qputenv("PATH", "/usr/local/bin:/usr/bin:/bin");
+    CupsServer server;
+    QVERIFY2(!server.problem().contains(QStringLiteral("not installed")), qPrintable(server.problem()));
+    if (::geteuid() != 0)
+        QCOMPARE(server.problem(), QStringLiteral("cupsd and the cups-pdf backend need root to run"));
+}
+
+VX_REGISTER_TEST(TestCupsSkipReason)
 #include "tst_cupsprint.moc"

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString Pid = QStringLiteral("设计测试");
@@ -45,23 +47,6 @@ QStringList Template()
             QStringLiteral("ALIGN=0"), QStringLiteral("ITEM=@LINE//;;顶框线"), QStringLiteral("LEFT=5"),
             QStringLiteral("TOP=60"), QStringLiteral("RIGHT=205"), QStringLiteral("BOTTOM=60"),
             QStringLiteral("FONTSIZE=2")};
-}
-
-// Runs `action` on the next modal window other than `current`.
-void WhenModalOver(QWidget* current, std::function<void(QWidget*)> action)
-{
-    auto* timer = new QTimer(qApp);
-    auto deadline = std::make_shared<QDeadlineTimer>(10000);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, current, action, deadline] {
-        QWidget* w = QApplication::activeModalWidget();
-        if ((w && w != current) || deadline->hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-            if (w && w != current)
-                action(w);
-        }
-    });
-    timer->start(20);
 }
 
 // The value of `key` of the n-th constant (0-based) in table order.
@@ -130,6 +115,8 @@ private Q_SLOTS:
     void templateMatchesLayout_data();
     void templateMatchesLayout();
     void templateChoiceAssignsTheFileAndKeepsItWhole();
+    void templateChoiceRefusesAFileThatIsNoTemplate();
+    void savedTemplateKeepsItsMode();
     void printSetUpWithoutPrinterOnlyTells();
 
 private:
@@ -462,6 +449,9 @@ void TestDesignerWindow::templateMatchesLayout_data()
     QTest::newRow("inside a longer text") << QStringList{QStringLiteral("pid=旧设计测试版")} << true;
     QTest::newRow("one of two lines") << QStringList{QStringLiteral("PID=客户"), QStringLiteral("PID=设计测试")} << true;
     QTest::newRow("no file") << QStringList() << false;
+    // Files that are no template: no PID line must not make them match.
+    QTest::newRow("empty file") << QStringList{QString()} << false;
+    QTest::newRow("text of another kind") << QStringList{QStringLiteral("订货单"), QStringLiteral("数量 5")} << false;
 }
 
 void TestDesignerWindow::templateMatchesLayout()
@@ -473,7 +463,8 @@ void TestDesignerWindow::templateMatchesLayout()
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         QStringEncoder encode("GB18030");
-        f.write(encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        if (lines != QStringList{QString()})
+            f.write(encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     }
     QCOMPARE(TemplateChoiceDialog::TemplateMatchesPid(path, Pid), accepted);
 }
@@ -518,6 +509,64 @@ void TestDesignerWindow::templateChoiceAssignsTheFileAndKeepsItWhole()
     QStringList lines;
     QVERIFY(TemplateFile::ReadFile(set->app().AppFolder + QStringLiteral("design.vxp"), lines));
     QVERIFY(lines.contains(QStringLiteral("LEFTMARGIN=7")));
+}
+
+// A browsed file that is no template is refused by its name; nothing is assigned.
+void TestDesignerWindow::templateChoiceRefusesAFileThatIsNoTemplate()
+{
+    const QString bad = set->app().AppFolder + QStringLiteral("cut.vxp");
+    QFile original(set->app().AppFolder + QStringLiteral("design.vxp"));
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray whole = original.readAll();
+    QFile cut(bad);
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.left(whole.indexOf("ITEM=") + 7));
+    cut.close();
+    MessageScript msgs;
+    DialogScript files;
+    files.openFile(bad);
+    run([&](Myprn* w) {
+        const QString before = w->engine().RptFile;
+        QString shown;
+        WhenModalOver(w, [&](QWidget* box) {
+            msgs.expect(QLatin1Char('[') + bad + QStringLiteral("]不是有效的Vorlix打印模板文件（文件不完整）！"));
+            Button(box, QStringLiteral("cmdOpen"))->click();
+            shown = box->findChild<QLineEdit*>(QStringLiteral("TxtFile"))->text();
+            Button(box, shown == before ? QStringLiteral("Cmd0") : QStringLiteral("Cmd1"))->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPrinter"))->trigger();
+        QCOMPARE(shown, before);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->engine().RptFile, before);
+    });
+    QCOMPARE(msgs.pending(), 0);
+    const RecordSet rows = set->db().query(QStringLiteral("select Pfile from PrintSet where Pid=?"), {Pid});
+    QCOMPARE(rows.rowCount(), 1);
+    QCOMPARE(rows.text(0, 0), QStringLiteral("design.vxp"));
+}
+
+// A template the user keeps private stays private when the layout is saved
+// into it, though new files are made group-writable.
+void TestDesignerWindow::savedTemplateKeepsItsMode()
+{
+    const QString file = set->app().AppFolder + QStringLiteral("design.vxp");
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const mode_t before = ::umask(002);
+    const auto restore = qScopeGuard([before] { ::umask(before); });
+    MessageScript msgs;
+    run([&](Myprn* w) {
+        w->engine().LeftMargin = -12;
+        w->layoutChanged();
+        msgs.expect(QStringLiteral("真的保存当前设置吗"), MB::OK);
+        w->findChild<QAction*>(QStringLiteral("Menu_SaveSet"))->trigger();
+        QVERIFY(!w->findChild<QAction*>(QStringLiteral("Menu_SaveSet"))->isVisible());
+    });
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(QFile::permissions(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                           QFileDevice::WriteUser);
+    QStringList lines;
+    QVERIFY(TemplateFile::ReadFile(file, lines));
+    QVERIFY(lines.contains(QStringLiteral("LEFTMARGIN=12")));
 }
 
 void TestDesignerWindow::printSetUpWithoutPrinterOnlyTells()

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -18,20 +19,32 @@ bool WriteText(const QString& path, const QString& text)
 
 }  // namespace
 
+QString CupsServer::Tool(const QString& name)
+{
+    // The administration programs live in the sbin folders, which the PATH of
+    // a user who is not root leaves out.
+    const QString onPath = QStandardPaths::findExecutable(name);
+    return onPath.isEmpty() ? QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+                            : onPath;
+}
+
+QString CupsServer::MissingPackage()
+{
+    if (Tool(QStringLiteral("cupsd")).isEmpty() || Tool(QStringLiteral("lpadmin")).isEmpty())
+        return QStringLiteral("cupsd or lpadmin is not installed (package cups-daemon)");
+    if (!QFile::exists(QString::fromLatin1(Backend)) || !QFile::exists(QString::fromLatin1(Ppd)))
+        return QStringLiteral("the cups-pdf backend is not installed (package printer-driver-cups-pdf)");
+    return QString();
+}
+
 CupsServer::CupsServer()
 {
-    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")});
-    const QString lpadmin = QStandardPaths::findExecutable(QStringLiteral("lpadmin"));
-    const QString backend = QStringLiteral("/usr/lib/cups/backend/cups-pdf");
-    const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
-    if (cupsd.isEmpty() || lpadmin.isEmpty()) {
-        m_problem = QStringLiteral("cupsd or lpadmin is not installed (package cups-daemon)");
+    const QString cupsd = Tool(QStringLiteral("cupsd"));
+    const QString lpadmin = Tool(QStringLiteral("lpadmin"));
+    const QString ppd = QString::fromLatin1(Ppd);
+    m_problem = MissingPackage();
+    if (!m_problem.isEmpty())
         return;
-    }
-    if (!QFile::exists(backend) || !QFile::exists(ppd)) {
-        m_problem = QStringLiteral("the cups-pdf backend is not installed (package printer-driver-cups-pdf)");
-        return;
-    }
     if (::geteuid() != 0) {
         m_problem = QStringLiteral("cupsd and the cups-pdf backend need root to run");
         return;
@@ -111,6 +124,20 @@ CupsServer::~CupsServer()
         QFile::remove(m_instanceConf);
 }
 
+namespace {
+
+// Whether a PDF file ends with its trailer ("%%EOF", perhaps followed by a line end).
+bool endsWithTrailer(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 5)
+        return false;
+    f.seek(std::max<qint64>(0, f.size() - 32));
+    return f.readAll().contains("%%EOF");
+}
+
+}  // namespace
+
 QString CupsServer::waitForPdf(int timeoutMs)
 {
     const QDir out(m_dir.path() + QStringLiteral("/pdf"));
@@ -118,10 +145,15 @@ QString CupsServer::waitForPdf(int timeoutMs)
         const QStringList files = out.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
         if (files.size() > m_taken) {
             const QString path = out.filePath(files[m_taken]);
-            // cups-pdf writes the file in place: wait until its size holds still.
+            // cups-pdf writes the file in place, and on a busy machine its
+            // writer can stall longer than any fixed pause: the file is whole
+            // once it ends with the PDF trailer and its size holds still.
             qint64 size = -1;
-            while (QFileInfo(path).size() != size) {
-                size = QFileInfo(path).size();
+            for (; waited <= timeoutMs; waited += 300) {
+                const qint64 now = QFileInfo(path).size();
+                if (now == size && endsWithTrailer(path))
+                    break;
+                size = now;
                 QThread::msleep(300);
             }
             ++m_taken;

@@ -18,6 +18,12 @@ public:
 
     // "" when the server runs with its queue, else why not.
     const QString& problem() const { return m_problem; }
+    // "" when the packages the server needs are installed, else which is missing.
+    static QString MissingPackage();
+    // The path of a CUPS program, looked for on the PATH and in the sbin folders.
+    static QString Tool(const QString& name);
+    static constexpr char Backend[] = "/usr/lib/cups/backend/cups-pdf";
+    static constexpr char Ppd[] = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
     // The PDF queue's name.
     const QString& queue() const { return m_queue; }
     // Waits for the next PDF the queue writes; its path, "" after `timeoutMs`.

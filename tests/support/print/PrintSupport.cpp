@@ -6,7 +6,10 @@
 #include "print/PlistPrint.h"
 #include "support/Fixture.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QTimer>
 #include <QLabel>
 #include <QTest>
 #include <QFile>
@@ -192,4 +195,20 @@ PrintedPdf PrintToPdf(App& app, PlistPrint& job, const QString& folder)
         out.problems << e.layoutFault();
     out.text = RunTool(QStringLiteral("pdftotext"), {out.pdf, QStringLiteral("-")});
     return out;
+}
+
+void WhenModalOver(QWidget* current, std::function<void(QWidget*)> action)
+{
+    auto* timer = new QTimer(qApp);
+    auto deadline = std::make_shared<QDeadlineTimer>(10000);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, current, action, deadline] {
+        QWidget* w = QApplication::activeModalWidget();
+        if ((w && w != current) || deadline->hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+            if (w && w != current)
+                action(w);
+        }
+    });
+    timer->start(20);
 }

@@ -1,0 +1,100 @@
+#include "AccountsSupport.h"
+
+#include "accounts/LedgerForm.h"
+#include "accounts/Register.h"
+#include "core/App.h"
+#include "core/WindowRegistry.h"
+#include "platform/Grid.h"
+#include "support/ColumnHeadings.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+// What the clerk sees of the ledger windows: readable columns, and a unit
+// box that takes a typed code without adding it to the list of units.
+class TestLedgerColumns : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void columnsShowTheirHeadings_data();
+    void columnsShowTheirHeadings();
+    void unitBoxKeepsTypedTextOutOfTheList();
+};
+
+namespace {
+
+const QDate Day(2026, 3, 5);
+
+struct Books {
+    FreshAccountSet set;
+    Books()
+    {
+        set.loginAs(QStringLiteral("001"));
+        AddAccountUnits(set.db());
+        PostStockDocument(set.app(), QStringLiteral("RK1"), Day, QStringLiteral("S1"), 30);
+        AddVoucher(set.app(), DocKind::Payment, QStringLiteral("FK1"), Day, QStringLiteral("S1"), 20);
+        AddVoucher(set.app(), DocKind::AddedReceivable, QStringLiteral("YS1"), Day, QStringLiteral("C1"), 12);
+        RegisterAccountWindows(set.app().Windows);
+    }
+    ~Books()
+    {
+        for (const QPointer<QWidget>& w : set.app().Windows.opened)
+            delete w.data();
+    }
+    App& app() { return set.app(); }
+};
+
+}  // namespace
+
+// Both ledgers of both sides, as opened and after a run: the grab of the
+// window shows every column at least as wide as its heading.
+void TestLedgerColumns::columnsShowTheirHeadings_data()
+{
+    QTest::addColumn<QString>("item");
+    for (int lb : {10, -10}) {
+        QTest::newRow(qPrintable(GeneralLedgerItem(lb))) << GeneralLedgerItem(lb);
+        QTest::newRow(qPrintable(DetailLedgerItem(lb))) << DetailLedgerItem(lb);
+    }
+}
+
+void TestLedgerColumns::columnsShowTheirHeadings()
+{
+    QFETCH(QString, item);
+    Books b;
+    QVERIFY(OpenWindow(b.app(), item));
+    auto* w = qobject_cast<LedgerForm*>(OpenedWindow(b.app(), item));
+    QVERIFY(w);
+    QVERIFY(!GrabWindow(w, item + QStringLiteral("-opened")).isNull());
+    QCOMPARE(CutHeadings(w->GD), QStringList());
+    w->DTP0->setDate(Day.addDays(-1));
+    w->DTP1->setDate(Day.addDays(5));
+    w->Cmd->click();
+    QVERIFY(w->GD->rows() > 2);
+    const QImage grab = GrabWindow(w, item + QStringLiteral("-run"));
+    QCOMPARE(grab.size() / grab.devicePixelRatio(), w->size());
+    QCOMPARE(CutHeadings(w->GD), QStringList());
+}
+
+void TestLedgerColumns::unitBoxKeepsTypedTextOutOfTheList()
+{
+    Books b;
+    KuanHz w(b.app(), 10, QStringLiteral("应付货款总账"));
+    w.resize(1000, 500);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const int units = w.Cmb->count();
+    w.Cmb->setFocus();
+    w.Cmb->clearEditText();
+    QTest::keyClicks(w.Cmb, QStringLiteral("S*"));
+    QTest::keyClick(w.Cmb, Qt::Key_Return);
+    QCOMPARE(w.Cmb->count(), units);
+    QCOMPARE(w.Cmb->currentText(), QStringLiteral("S*"));
+}
+
+VX_REGISTER_TEST(TestLedgerColumns)
+#include "tst_ledgercolumns.moc"

@@ -1,0 +1,203 @@
+// One answer for a figure, whichever road it comes by: the same bad values typed
+// into a count cell, a voucher's amount box and a record window's number box,
+// read by the line and goods imports, and handed to the services. Each road
+// refuses them with the same reason and writes nothing; a figure below zero is
+// taken where the road takes one (a voucher lowers the balance, an opening
+// quantity may be negative) and refused where it never stands (a count).
+#include "accounts/VoucherService.h"
+#include "app/Wiring.h"
+#include "core/App.h"
+#include "core/SqlText.h"
+#include "core/WindowRegistry.h"
+#include "documents/common/LineEditor.h"
+#include "documents/common/StockDocForm.h"
+#include "documents/stocktaking/StocktakingService.h"
+#include "exchange/ImportRuns.h"
+#include "platform/Database.h"
+#include "platform/Grid.h"
+#include "platform/Messages.h"
+#include "support/Builders.h"
+#include "support/Fixture.h"
+#include "support/ImportGrid.h"
+#include "support/Scripted.h"
+#include "support/TestRegistry.h"
+#include "widgets/NumberBox.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+#include <limits>
+
+class TestNumberRoads : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void oneAnswerOnEveryRoad_data();
+    void oneAnswerOnEveryRoad();
+};
+
+namespace {
+
+const QString TooLarge = QStringLiteral("数值太大，不能超过15位整数！");
+const QString NoNumber = QStringLiteral("不是有效的数字，请重新输入！");
+
+void trigger(QWidget* w, const char* name)
+{
+    auto* a = w->findChild<QAction*>(QString::fromLatin1(name));
+    QVERIFY2(a, name);
+    a->trigger();
+}
+
+QLineEdit* box(QWidget* w, const char* name)
+{
+    auto* b = w->findChild<QLineEdit*>(QString::fromLatin1(name));
+    if (!b)
+        qFatal("no box %s", name);
+    return b;
+}
+
+int count(const Database& db, const QString& sql)
+{
+    return db.scalar(sql).toInt();
+}
+
+}  // namespace
+
+void TestNumberRoads::oneAnswerOnEveryRoad_data()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("handed");      // the figure a service is handed; none when no double stands for the text
+    QTest::addColumn<QString>("answer");       // why every road refuses it; "" = taken
+    QTest::addColumn<QString>("countAnswer");  // the same for the roads of a count
+    QTest::newRow("1e308") << "1e308" << QVariant(1e308) << TooLarge << TooLarge;
+    QTest::newRow("309 digits") << QString(309, QLatin1Char('9')) << QVariant() << TooLarge << TooLarge;
+    QTest::newRow("NaN") << "NaN" << QVariant(nan) << NoNumber << NoNumber;
+    QTest::newRow("infinity") << "inf" << QVariant(inf) << NoNumber << NoNumber;
+    QTest::newRow("below zero") << "-5" << QVariant(-5.0) << "" << NegativeCountText();
+    QTest::newRow("text") << "数量" << QVariant() << NoNumber << NoNumber;
+    QTest::newRow("12abc") << "12abc" << QVariant() << NoNumber << NoNumber;
+    QTest::newRow("1,000") << "1,000" << QVariant() << NoNumber << NoNumber;
+}
+
+void TestNumberRoads::oneAnswerOnEveryRoad()
+{
+    QFETCH(QString, text);
+    QFETCH(QVariant, handed);
+    QFETCH(QString, answer);
+    QFETCH(QString, countAnswer);
+    FreshAccountSet set;
+    App& app = set.app();
+    set.loginAs(QStringLiteral("001"));
+    WireWindows(app.Windows);
+    Database& db = set.db();
+    AddUnit(db, {QStringLiteral("S1"), QStringLiteral("供应商一"), UnitKind::Supplier, 100});
+    for (const QString& g : {QStringLiteral("G1"), QStringLiteral("G2"), QStringLiteral("G3")})
+        AddGoods(db, {g, QStringLiteral("货品") + g});
+    MessageScript msgs;
+    const auto refusedWith = [&](const QString& reason) {
+        if (!reason.isEmpty())
+            msgs.expect(reason);
+    };
+
+    // The count window's counted cell, typed.
+    QVERIFY(OpenWindow(app, QStringLiteral("Menu_C2")));
+    auto* countWindow = qobject_cast<StockDocForm*>(OpenedWindow(app, QStringLiteral("Menu_C2")));
+    QVERIFY(countWindow);
+    trigger(countWindow, "Menu_Add");
+    LineEditor& lines = countWindow->lines();
+    const auto typeInto = [&](int row, int col, const QString& typed) {
+        lines.GdMx()->setCurrent(row, col);
+        lines.GdMx_Click();
+        QVERIFY(!lines.TxtEnter()->isHidden());
+        lines.TxtEnter()->setText(typed);
+        lines.TxtEnter_LostFocus();
+    };
+    typeInto(1, 0, QStringLiteral("G1"));
+    refusedWith(countAnswer);
+    typeInto(1, 4, text);
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(lines.GdMx()->textMatrix(1, 4).isEmpty(), !countAnswer.isEmpty());
+
+    // The count window's line import.
+    lines.GdMx()->setCurrent(2, 0);
+    lines.GdMx_Click();
+    GridModel g;
+    FillImportGrid(g, {{QStringLiteral("G2"), text}});
+    const LineImportOutcome imported =
+        RunLineImport(app, lines, LineImportLayout::stocktakingLayout(), g,
+                      Mapping(LineFieldCount, {{LCode, QStringLiteral("A")}, {LQty, QStringLiteral("B")}}));
+    QCOMPARE(imported.written, countAnswer.isEmpty() ? 1 : 0);
+    if (!countAnswer.isEmpty()) {
+        QCOMPARE(imported.problems.size(), 1);
+        QVERIFY2(imported.problems[0].endsWith(countAnswer), qPrintable(imported.problems[0]));
+    }
+
+    // The stocktaking service, handed the figure.
+    if (handed.isValid()) {
+        CountDoc doc;
+        doc.head.number = QStringLiteral("PD1");
+        doc.head.date = QDate::currentDate();
+        CountLine l;
+        l.goods = QStringLiteral("G3");
+        l.counted = handed.toDouble();
+        doc.lines << l;
+        const QString refused = SaveStocktaking(app, doc, {});
+        QVERIFY2(refused.startsWith(QStringLiteral("第 1 行 G3 的实盘数")) && refused.endsWith(countAnswer),
+                 qPrintable(refused));
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM TB1 WHERE LB = 7")), 0);
+    }
+
+    // The voucher window's amount box.
+    QVERIFY(OpenWindow(app, QStringLiteral("Menu_E00")));
+    QWidget* voucher = OpenedWindow(app, QStringLiteral("Menu_E00"));
+    QVERIFY(voucher);
+    trigger(voucher, "Menu_Add");
+    box(voucher, "Txt1")->setText(DateText(QDate::currentDate()));
+    box(voucher, "Txt2")->setText(QStringLiteral("S1"));
+    box(voucher, "Txt5")->setText(text);
+    refusedWith(answer);
+    trigger(voucher, "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM TB1 WHERE LB = 100")), answer.isEmpty() ? 1 : 0);
+
+    // The voucher service.
+    const VoucherSide payment = VoucherSideOf(DocKind::Payment);
+    VoucherInput input{QStringLiteral("FK1"), QDate::currentDate(), QStringLiteral("S1"), text, {}, {}};
+    const VoucherSaveResult saved = SaveVoucher(app, payment, input, nullptr);
+    if (answer.isEmpty()) {
+        QCOMPARE(saved.status, VoucherSaveStatus::Saved);
+        QCOMPARE(saved.amount, -5.0);
+    } else {
+        QCOMPARE(saved.status, VoucherSaveStatus::BadAmount);
+        QVERIFY(VoucherRefusalText(payment, saved, input).endsWith(answer));
+    }
+
+    // The goods import's opening quantity.
+    GridModel goods;
+    FillImportGrid(goods, {{QStringLiteral("N1"), QStringLiteral("新货品"), text}});
+    GoodsImportInput in;
+    in.grid = &goods;
+    in.mapping = Mapping(GoodsFieldCount, {{GCode, QStringLiteral("A")}, {GName, QStringLiteral("B")},
+                                           {GOpeningQty, QStringLiteral("C")}});
+    in.defaultCategoryCode = QStringLiteral("000");
+    in.defaultCategoryName = QStringLiteral("无类别");
+    const ImportOutcome goodsRun = RunGoodsImport(db, in, [](const QString&) { return int(MB::No); });
+    QCOMPARE(goodsRun.ok(), answer.isEmpty());
+    if (!answer.isEmpty())
+        QVERIFY2(goodsRun.message.contains(answer), qPrintable(goodsRun.message));
+    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM TA4 WHERE F1 = 'N1'")), answer.isEmpty() ? 1 : 0);
+
+    // A record window's number box, left.
+    QLineEdit numberBox;
+    numberBox.setText(QStringLiteral("7"));
+    new NumberBox(&numberBox);
+    numberBox.setText(text);
+    refusedWith(answer);
+    emit numberBox.editingFinished();
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(numberBox.text(), answer.isEmpty() ? text : QStringLiteral("7"));
+}
+
+VX_REGISTER_TEST(TestNumberRoads)
+#include "tst_numberroads.moc"

@@ -1,0 +1,192 @@
+#include "platform/SystemInfo.h"
+#include "print/Myprn.h"
+#include "print/PlistPrint.h"
+#include "print/PrintSetStore.h"
+#include "print/PrinterSettings.h"
+#include "print/designer/Register.h"
+#include "support/Fixture.h"
+#include "support/Scripted.h"
+#include "support/TestRegistry.h"
+#include "support/print/PrintSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+// The receipt's first plan: half a sheet (A5 across), 10 mm left margin.
+const QString Pid = QStringLiteral("采购入库一");
+
+QLineEdit* Edit(QWidget* w, const char* name)
+{
+    return w->findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
+QPushButton* Button(QWidget* w, const char* name)
+{
+    return w->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+// The print set-up window as the top administrator uses it on a shipped layout.
+class TestPrintSetup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void marginsShowAsTheLayoutHoldsThem();
+    void typedMarginIsMillimetresOnThePage();
+    void newPaperIsNamedAndADuplicateIsChosen();
+
+private:
+    void run(int rows, const std::function<void(Myprn*)>& during);
+    std::unique_ptr<FreshAccountSet> set;
+    std::unique_ptr<FakePrinters::Installation> printers;
+};
+
+void TestPrintSetup::initTestCase()
+{
+    RegisterPrintDesigner();
+}
+
+void TestPrintSetup::init()
+{
+    set = std::make_unique<FreshAccountSet>();
+    set->loginAs(QStringLiteral("001"));
+    printers.reset();
+    printers = std::make_unique<FakePrinters::Installation>(set->folder());
+    QVERIFY(InstallPrintFiles(set->programFolder(), {QStringLiteral("vxp.dat"), QStringLiteral("pdan1.vxp")}));
+}
+
+void TestPrintSetup::run(int rows, const std::function<void(Myprn*)>& during)
+{
+    PlistPrint job(set->app());
+    job.Pid = Pid;
+    job.RptFile = set->app().AppFolder + QStringLiteral("pdan1.vxp");
+    job.setValue(QStringLiteral("Caption"), QStringLiteral("采购入库"));
+    for (int i = 1; i <= rows; ++i)
+        job.addRow({QStringLiteral("G%1").arg(i), QStringLiteral("货品%1").arg(i), QStringLiteral("规格"),
+                    QStringLiteral("个"), QStringLiteral("5"), QStringLiteral("2.00"), QStringLiteral("10.00"),
+                    QString(), QString::number(i), QStringLiteral("B%1").arg(i)});
+    job.PrnSQL = QStringLiteral("select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10 from Plist order by F0");
+    QVERIFY(ShowPrintJob(job, during));
+}
+
+// The set-up shows the shipped layout's margins as its template gives them;
+// OK without a change leaves the layout, its pages and the print as they were.
+void TestPrintSetup::marginsShowAsTheLayoutHoldsThem()
+{
+    MessageScript msgs;
+    run(2, [&](Myprn* w) {
+        PrintEngine& e = w->engine();
+        QCOMPARE(e.Porientation, 2);
+        QCOMPARE(e.MainPages, 1);
+        const double left = e.LeftMargin, top = e.TopMargin;
+        const QImage before = w->pageImage();
+        QString shownLeft, shownTop;
+        WhenModalOver(w, [&](QWidget* box) {
+            shownLeft = Edit(box, "TxtLeft")->text();
+            shownTop = Edit(box, "TxtTop")->text();
+            Button(box, "Command2")->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+        QCOMPARE(shownLeft, QStringLiteral("10"));
+        QCOMPARE(shownTop, QString::number(-top));
+        QCOMPARE(e.LeftMargin, left);
+        QCOMPARE(e.TopMargin, top);
+        QVERIFY(!w->findChild<QAction*>(QStringLiteral("Menu_SaveSet"))->isVisible());
+        QCOMPARE(e.MainPages, 1);
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Panel3"))->text(), QString());
+        QVERIFY(PictureMismatch(before, w->pageImage()) < 0.001);
+        w->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
+    });
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(printers->printers->jobs.size(), 1);
+    QCOMPARE(PdfPageCount(printers->printers->jobs[0], set->folder()), 1);
+}
+
+// A margin typed in the set-up is millimetres on the page as it prints: the
+// two-line document stays one page, its lines move right by the difference.
+void TestPrintSetup::typedMarginIsMillimetresOnThePage()
+{
+    MessageScript msgs;
+    run(2, [&](Myprn* w) {
+        PrintEngine& e = w->engine();
+        const QImage before = w->pageImage();
+        WhenModalOver(w, [&](QWidget* box) {
+            Edit(box, "TxtLeft")->setText(QStringLiteral("20"));
+            Button(box, "Command2")->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+        // 20 mm across the 210 mm page, which is 210 layout units wide.
+        QCOMPARE(e.LeftMargin, -20.0 * e.DesignWidth / 210.0);
+        QVERIFY(w->findChild<QAction*>(QStringLiteral("Menu_SaveSet"))->isVisible());
+        QCOMPARE(e.MainPages, 1);
+        QCOMPARE(e.CurPage, 1);
+        // The page shifted 10 mm to the right: the first 10 mm of the old page
+        // are blank now, and nothing was cut at the bottom.
+        const QImage after = w->pageImage();
+        QCOMPARE(after.size(), before.size());
+        const int shift = int(std::lround(10 / 25.4 * Myprn::PreviewDpi));
+        const QImage moved = before.copy(0, 0, before.width() - shift, before.height());
+        QVERIFY(PictureMismatch(moved, after.copy(shift, 0, after.width() - shift, after.height())) < 0.01);
+        w->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
+        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
+        w->close();
+    });
+    QCOMPARE(printers->printers->jobs.size(), 1);
+    const QString pdf = printers->printers->jobs[0];
+    QCOMPARE(PdfPageCount(pdf, set->folder()), 1);
+    const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY2(text.contains(QStringLiteral("货品1")) && text.contains(QStringLiteral("货品2")), qPrintable(text));
+    const QImage page = RasterisePdfPage(pdf, 1, 50, set->folder());
+    QVERIFY(!page.isNull());
+    QVERIFY(page.width() > page.height());
+    // Nothing printed in the first 15 mm from the left edge.
+    const int edge = int(15 / 25.4 * 50);
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < edge; ++x)
+            dark += qGray(page.pixel(x, y)) < 128;
+    QCOMPARE(dark, 0);
+}
+
+// 新建纸张 proposes a name; a paper name that is taken chooses that paper.
+void TestPrintSetup::newPaperIsNamedAndADuplicateIsChosen()
+{
+    QVERIFY(PrinterSettings::AddCustomForm({QStringLiteral("Vorlo标签"), 80000, 50000}));
+    MessageScript msgs;
+    run(2, [&](Myprn* w) {
+        QString proposed, chosenEntry, chosenName;
+        WhenModalOver(w, [&](QWidget* box) {
+            Button(box, "Command1")->click();
+            proposed = Edit(box, "TxtN")->text();
+            Edit(box, "TxtN")->setText(QStringLiteral("标签"));
+            Edit(box, "TxtWN")->setText(QStringLiteral("90"));
+            Edit(box, "TxtHN")->setText(QStringLiteral("40"));
+            msgs.expect(QStringLiteral("系统内已经存在名称为[Vorlo标签]的纸张类型，请重新命名！"));
+            Button(box, "Command5")->click();
+            auto* list = box->findChild<QListWidget*>(QStringLiteral("List1"));
+            chosenEntry = list->currentItem() ? list->currentItem()->text() : QString();
+            chosenName = Edit(box, "Txt")->text();
+            Button(box, "Command4")->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+        QVERIFY2(QRegularExpression(QStringLiteral("^New[0-9]{1,2}$")).match(proposed).hasMatch(), qPrintable(proposed));
+        QVERIFY2(chosenEntry.startsWith(QStringLiteral("Vorlo标签 - 80 mm X 50 mm")), qPrintable(chosenEntry));
+        QCOMPARE(chosenName, QStringLiteral("Vorlo标签"));
+        QCOMPARE(w->engine().PaperName, QStringLiteral("A5"));
+    });
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(int(PrinterSettings::CustomForms().size()), 1);
+}
+
+VX_REGISTER_TEST(TestPrintSetup)
+#include "tst_printsetup.moc"
