@@ -24,6 +24,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <cmath>
+#include <QFileInfo>
+#include <QLabel>
 
 namespace {
 
