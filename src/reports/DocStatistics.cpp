@@ -485,7 +485,31 @@ StatPrintJob StatPrint(StatMember member, StatPrintKind kind, const std::vector<
 {
     StatPrintJob job;
     const StatMemberRow& row = StatMemberOf(member);
-    row.prints.stage(row, kind, rows, context, job);
+    const int extra = StatColumnOf(row, StatCell::OrderNo);
+    const QString extraCaption = context.headers.value(extra);
+    if (extraCaption.isEmpty() && extra >= 0) {
+        // Without an extra header item the window hides its column: the print shows none of it either.
+        std::vector<QStringList> shown = rows;
+        for (QStringList& r : shown)
+            if (extra < r.size())
+                r[extra].clear();
+        row.prints.stage(row, kind, shown, context, job);
+    } else {
+        row.prints.stage(row, kind, rows, context, job);
+    }
+    // The headings the templates take from the window: the extra item's
+    // caption (the detail lines), the measure column's (the attribute's name
+    // where the member lists attribute values, else "单位") and the
+    // delivered quantity's.
+    if (kind == StatPrintKind::Detail)
+        job.values.emplace_back(QStringLiteral("ExtraCaption"), extraCaption);
+    if (kind == StatPrintKind::AmountSummary)
+        return job;
+    if (const int measure = StatColumnOf(row, StatCell::Measure); measure >= 0)
+        job.values.emplace_back(QStringLiteral("HpsxName"), context.headers.value(measure));
+    if (const int delivered = StatColumnOf(row, StatCell::Delivered); delivered >= 0)
+        job.values.emplace_back(QStringLiteral("DeliveredCaption"),
+                                context.headers.value(delivered) + QStringLiteral("："));
     return job;
 }
 

@@ -111,8 +111,12 @@ enum class StatPrintKind { Detail, Summary, AmountSummary };
 struct StatPrintContext {
     QString caption;     // the window caption
     QString unitHeader;  // header of grid column 3
+    // The grid's header row: the prints head their extra-item, measure and
+    // delivered-quantity columns as the window does ("" = a column the
+    // window hides for want of a caption, printed empty).
+    QStringList headers;
     QString unitName;    // UnitName of the unit combo's text
-    QString fromDate, toDate;
+    QString fromDate, toDate;  // "yyyy-MM-dd"
     bool amountsHidden = false;  // the operator may not see the amounts (or the set keeps none)
     QString priceFormat = QStringLiteral("#0.00");
     QString amountFormat = QStringLiteral("#0.00");

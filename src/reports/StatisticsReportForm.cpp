@@ -425,9 +425,11 @@ StatPrintJob StatisticsReportForm::printJob(StatPrintKind kind) const
     StatPrintContext c;
     c.caption = windowTitle();
     c.unitHeader = GD->textMatrix(0, 3);
+    for (int col = 0; col < GD->cols(); ++col)
+        c.headers << GD->textMatrix(0, col);
     c.unitName = UnitName(app.CurrentDatabase, CmbF3->currentText());
-    c.fromDate = DateText(DTP0->date());
-    c.toDate = DateText(DTP1->date());
+    c.fromDate = DTP0->date().toString(QStringLiteral("yyyy-MM-dd"));
+    c.toDate = DTP1->date().toString(QStringLiteral("yyyy-MM-dd"));
     c.amountsHidden = amountsHidden();
     c.priceFormat = app.PriceFormat;
     c.amountFormat = app.AmountFormat;
