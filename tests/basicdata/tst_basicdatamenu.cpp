@@ -21,6 +21,15 @@ class MdiFrame : public StatusFrame {
 public:
     QWidget* widget() override { return &area; }
     QMdiArea* mdiArea() override { return &area; }
+    // The main window's way of taking a child window into its MDI area.
+    bool addChildWindow(QWidget* window) override
+    {
+        QMdiSubWindow* sub = area.addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        area.setActiveSubWindow(sub);
+        return true;
+    }
     QMdiArea area;
 };
 
