@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QFileInfo>
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "widgets/NoRightsRefusal.h"
 #include "platform/Database.h"
 #include "platform/Messages.h"
+#include <QPushButton>
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <optional>
+#include <QFileInfo>
 
 namespace {
 

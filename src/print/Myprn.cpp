@@ -20,6 +20,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QFileInfo>
+#include <QLabel>
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include <QHash>
 #include "print/Primitives.h"
 
 #include "platform/Messages.h"

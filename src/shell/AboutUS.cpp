@@ -6,6 +6,8 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace {
 

@@ -26,6 +26,9 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QStyle>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace {
 

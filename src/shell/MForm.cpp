@@ -25,6 +25,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <cmath>
+#include <QFileInfo>
+#include <QLabel>
 
 namespace {
 

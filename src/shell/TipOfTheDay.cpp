@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStringDecoder>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 namespace {
 

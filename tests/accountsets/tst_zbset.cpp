@@ -8,6 +8,7 @@
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 
+#include <QLabel>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QWidget>
+#include <QComboBox>
 
 template <typename T = QWidget>
 T* control(QObject* w, const char* name)

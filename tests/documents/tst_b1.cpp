@@ -25,6 +25,7 @@
 #include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
 
+#include <QLabel>
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>

@@ -9,6 +9,7 @@
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 
+#include <QPushButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>

@@ -12,6 +12,12 @@
 #include <QButtonGroup>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 

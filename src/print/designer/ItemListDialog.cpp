@@ -6,6 +6,7 @@
 #include "print/designer/ItemPropertyDialog.h"
 
 #include <QMenuBar>
+#include <QVBoxLayout>
 
 using namespace LayoutWord;
 

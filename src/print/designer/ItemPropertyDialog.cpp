@@ -5,6 +5,11 @@
 
 #include <QFontDatabase>
 #include <cmath>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace LayoutWord;
 

@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QRubberBand>
 #include <QVBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 
 using namespace LayoutWord;
 

@@ -15,6 +15,10 @@
 #include <QRadioButton>
 #include <QTime>
 #include <cmath>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
