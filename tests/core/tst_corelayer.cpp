@@ -30,8 +30,8 @@ struct Include {
 QList<Include> coreIncludes(bool quoted)
 {
     const QDir src(QStringLiteral(VX_SOURCE_DIR "/src"));
-    static const QRegularExpression angle(QStringLiteral(R"(^\s*#\s*include\s*<([^>]+)>)"));
-    static const QRegularExpression quote(QStringLiteral(R"(^\s*#\s*include\s*"([^"]+)")"));
+    static const QRegularExpression angle(QStringLiteral("^\\s*#\\s*include\\s*<([^>]+)>"));
+    static const QRegularExpression quote(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
     QList<Include> found;
     QDirIterator it(src.filePath(QStringLiteral("core")), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                     QDirIterator::Subdirectories);
