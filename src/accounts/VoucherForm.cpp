@@ -411,7 +411,7 @@ void VoucherForm::Menu_del_Click()
 
 void VoucherForm::Menu_query_Click()
 {
-    RunQuery(app, this, VoucherListHead(Side), VoucherQueryFields(Side), VoucherQueryDefaultField);
+    PubSql = RunQuery(app, this, VoucherListHead(Side), VoucherQueryFields(Side), VoucherQueryDefaultField);
     if (!PubSql.isEmpty())
         LoadVoucherList(PubSql);
 }

@@ -35,7 +35,6 @@ class VoucherForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int LB READ lb)
     Q_PROPERTY(int Edstu READ edstu)
-    Q_PROPERTY(QString PubSql READ pubSql WRITE setPubSql)
 public:
     int Edstu = 0;       // 0 browse, 1 adding, 2 editing
     QString PubSql;      // the query dialog's answer
@@ -44,8 +43,6 @@ public:
 
     int lb() const { return code(Side.kind); }
     int edstu() const { return Edstu; }
-    QString pubSql() const { return PubSql; }
-    void setPubSql(const QString& s) { PubSql = s; }
 
     // The commands, as their menu items run them.
     void Menu_Add_Click();
