@@ -1,122 +1,81 @@
 #pragma once
-// The voucher form: a list tab (the grid GD of the vouchers of one kind) and
-// a voucher tab (one field per list column), on which vouchers are read,
-// added and edited. Its members differ only in their VoucherSide (kind,
-// amount column, numbering, proposed date, captions): YingLst adds payables
-// and receivables, PayLst records payments and receipts. Saving and deleting
-// go through VoucherService; the window reads its fields and shows answers.
+// The voucher windows: members of the record form whose records are the
+// vouchers of one VoucherSide (kind, amount column, numbering, captions).
+// YingLst adds payables and receivables, PayLst records payments and
+// receipts. Saving and deleting go through VoucherService.
 //
-// State: Edstu 0 browse, 1 adding, 2 editing. While Edstu is not 0 the tab
-// strip is disabled, the voucher tab in front and only Save and Cancel are
-// offered; closing the window then asks before the entry is dropped.
+// What a voucher window adds to the record form: the sort menu, the entry
+// helpers over the date and unit fields (date picker, unit box, unit picker)
+// and the list's two hidden columns, the version a save or delete checks and
+// the amount as stored, which an edit starts from. The rest are options of
+// the record form: a new voucher's list row opens at once, the list comes
+// back after a save or cancel, closing while editing asks before the entry is
+// dropped, and the popup of the list only copies.
 // Rights (word RightAccounts): add, edit and delete the side's digit; export
 // the print digit.
 
 #include "accounts/VoucherService.h"
+#include "forms/RecordForm.h"
 
-#include <QStringList>
-#include <QVector>
-#include <QWidget>
-
-class Grid;
-class QAction;
 class QComboBox;
 class QDateEdit;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QStackedLayout;
-class QTabBar;
-struct App;
 
-class VoucherForm : public QWidget {
+class VoucherForm : public RecordForm {
     Q_OBJECT
     Q_PROPERTY(int LB READ lb)
-    Q_PROPERTY(int Edstu READ edstu)
 public:
-    int Edstu = 0;       // 0 browse, 1 adding, 2 editing
-    QString PubSql;      // the query dialog's answer
-    int CurRow = 1;      // grid row of the current voucher
-    int RecordTotal = 0; // vouchers in the list
-
     int lb() const { return code(Side.kind); }
-    int edstu() const { return Edstu; }
 
-    // The commands, as their menu items run them.
-    void Menu_Add_Click();
-    void Menu_edit_Click();
-    void Menu_del_Click();
-    void Menu_query_Click();
+    // The sort item `index` (0 .. VoucherSortItems-1) and the unit picker, as
+    // their menu item and button run them.
     void Menu_sortBy_Click(int index);
-    void Menu_save_Click();
-    void Menu_cancel_Click();
-    void Menu_TE_Click();
     void CmdQGys_Click();
 
-    // Rebuilds the header and fills the grid; a statement other than the one
-    // last run gets the kind filter first.
-    void LoadVoucherList(const QString& statement);
-
-    QTabBar* TabS;
-    Grid* GD;
-    QFrame* Frm;
-    QVector<QLineEdit*> Txt;  // Txt0 .. Txt8
-    QVector<QLabel*> Lab;     // Lab0 .. Lab9
     QDateEdit* DTP;
     QComboBox* CmbEnter2;
     QPushButton* CmdQGys;
-    QAction* Menu_Add;
-    QAction* Menu_edit;
-    QAction* Menu_del;
-    QAction* Menu_query;
+    QLabel* Lab9;  // the posting-time line of the voucher tab
     QMenu* Menu_sort;
     QVector<QAction*> Menu_sortBy;
-    QAction* Menu_save;
-    QAction* Menu_cancel;
-    QAction* Menu_TE;
-    QAction* Menu_Return;
 
 protected:
     // A member: the window of the voucher kind's side (VoucherSideOf names
     // the window, its caption and its tab captions).
     VoucherForm(App& app, DocKind kind, QWidget* parent);
 
-    void closeEvent(QCloseEvent* event) override;
+    RecordList readList(const QString& statement) override;
+    RecordSaveResult saveRecord() override;
+    bool codeInUse(const QString&) override { return false; }
+    bool otherRecordExists(const QString&) override { return true; }
+    bool deleteRecord(const QString& number) override;
+    bool prepareAdd() override;
+    void showRecordExtras() override;
+    void enterEditExtras() override;
+    void leaveEditExtras() override;
+    void addExtras() override;
+    void editExtras() override;
+    void cancelExtras() override;
+    void tabExtras(int tab) override;
+    QString deleteQuestion(const QString& number, const QString& unit) override;
+    QStringList savedListRow() const override;
+    QList<int> exportNumericColumns() const override { return {VoucherAmountColumn}; }
+    void placeListColumns() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The controls (VoucherFormFrame.cpp).
-    void buildMenus();
-    void buildPages();
-    void placeColumns();
+    void buildFields();
+    void buildSortMenu();
     bool entryHelperEvent(QObject* watched, QEvent* event);
     void commitHelpers();
-    QAction* action(const char* name, const QString& caption);
 
-    void FillUnitCombo();
-    void BuildVoucherHeader();
-    void ShowVoucherStatus();
-    void EnterVoucherEditMode();
-    void LeaveVoucherEditMode();
-    void showEditCommands(bool editing);
-    void showTab(int tab);
-    void GD_RowColChange();
-    void TabS_Click(int tab);
-    bool SaveVoucherFields();
-    bool isTopAdministrator() const;
-
-    App& app;
     VoucherSide Side;
-    QString CurrentSql;
+    QString CurrentSql;  // the list statement last run, kind filter included
     QString SortOrder;
     int SortIndex = VoucherSortByDate;
-    int CurCol = 0;
-    LoadedVoucher Original;
-    QStringList RowKeys;     // version of each grid row as listed (row 1 first)
-    QStringList RowAmounts;  // amount of each grid row as stored (row 1 first)
-    QStackedLayout* Pages = nullptr;
+    QString ProposedNumber;  // the number an add offers
+    VoucherInput Entry;      // the entry last saved, and what it answered
+    VoucherSaveResult Saved;
 };
 
 // "增加应付" / "增加应收": added payables (kind 100) or receivables (-100).

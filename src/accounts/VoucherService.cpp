@@ -12,6 +12,7 @@
 #include "platform/Database.h"
 
 #include <QDateTime>
+#include <cstdlib>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -82,6 +83,8 @@ QStringList VoucherHeaders(const VoucherSide& side, bool topAdministrator)
     QStringList headers = side.headers;
     if (!topAdministrator)
         headers[VoucherTimeColumn].clear();
+    while (headers.size() < VoucherListColumns)
+        headers << QString();
     return headers;
 }
 
@@ -160,15 +163,16 @@ QString VoucherOpeningStatement(const VoucherSide& side, const QDate& today)
                                 side);
 }
 
-VoucherList ListVouchers(const Database& db, const QString& statement, const QString& order,
-                         const QString& amountFormat)
+RecordList ListVouchers(const Database& db, const QString& statement, const QString& order,
+                        const QString& amountFormat, bool withPostingTime)
 {
     const RecordSet rs = db.query(statement + QLatin1Char(' ') + order + QStringLiteral(",TB1.SN,TB1.rowid"));
-    VoucherList list;
+    RecordList list;
     list.rows = rs.rowCount();
+    list.cols = VoucherListColumns;
     list.cells.reserve(size_t(list.rows) * VoucherListColumns);
     for (int r = 0; r < list.rows; ++r) {
-        for (int c = 0; c < VoucherListColumns; ++c) {
+        for (int c = 0; c < VoucherStoredAmountColumn; ++c) {
             const QVariant v = rs.value(r, c);
             QString text;
             if (c == 1) {
@@ -180,14 +184,15 @@ VoucherList ListVouchers(const Database& db, const QString& statement, const QSt
                 }
             } else if (c == VoucherAmountColumn) {
                 text = v.isNull() ? QString() : FormatNumber(v.toDouble(), amountFormat);
+            } else if (c == VoucherTimeColumn && !withPostingTime) {
+                text.clear();
             } else {
                 text = v.toString();
             }
             list.cells.push_back(text);
         }
-        list.versions << rs.text(r, VoucherListColumns);
         const QVariant amount = rs.value(r, VoucherAmountColumn);
-        list.amounts << (amount.isNull() ? QString() : GeneralNumberText(amount.toDouble()));
+        list.cells.push_back(amount.isNull() ? QString() : GeneralNumberText(amount.toDouble()));
     }
     return list;
 }
@@ -360,6 +365,45 @@ VoucherDeleteStatus DeleteVoucher(Database& db, const VoucherSide& side, const L
     RepostUnitBalance(db, stored->key, stored->unit);
     tx.commit();
     return VoucherDeleteStatus::Deleted;
+}
+
+VoucherEntryCheck CheckVoucherEntry(const VoucherSide& side, const QString& number, const QString& dateText,
+                                    const QDate& today)
+{
+    VoucherEntryCheck check;
+    if (number.isEmpty()) {
+        check.refusal = QStringLiteral("请填写") + side.headers[0] + QStringLiteral("！");
+        check.field = 0;
+        return check;
+    }
+    check.date = VoucherDateValue(dateText);
+    if (!check.date.isValid()) {
+        check.refusal = QStringLiteral("请填写") + side.headers[1] + QStringLiteral("!");
+        check.field = 1;
+        return check;
+    }
+    if (std::abs(check.date.year() - today.year()) > 2)
+        check.question = QStringLiteral("您的电脑系统日期是[") + DateText(today) + QStringLiteral("]，您确认") +
+                         side.headers[1] + QStringLiteral("是 ") + QString::number(check.date.year()) +
+                         QStringLiteral(" 吗？");
+    return check;
+}
+
+QStringList SavedVoucherRow(const VoucherInput& input, const VoucherSaveResult& result, const QString& maker,
+                            const QString& amountFormat, bool withPostingTime)
+{
+    return {input.number,
+            DateText(input.date),
+            input.unitText,
+            QString(),
+            QString(),
+            FormatNumber(result.amount, amountFormat),
+            input.handler,
+            maker,
+            input.summary,
+            withPostingTime ? result.postedAt : QString(),
+            result.version,
+            GeneralNumberText(result.amount)};
 }
 
 QString VoucherRefusalText(const VoucherSide& side, const VoucherSaveResult& result, const VoucherInput& input)

@@ -17,6 +17,7 @@
 
 #include "core/Kinds.h"
 #include "forms/QueryConditions.h"
+#include "forms/RecordList.h"
 
 #include <QDate>
 #include <QString>
@@ -46,9 +47,17 @@ struct VoucherSide {
 // The side of a voucher kind (one of the four above).
 VoucherSide VoucherSideOf(DocKind kind);
 
-// The list headers an operator sees: the posting-time column is the top
-// administrator's only.
+// The columns of a voucher list: ten shown (number, date, unit "code.name",
+// two always empty, amount, handler, maker, summary, posting time) and two
+// hidden, the row's version (see LoadedVoucher) and its amount as stored.
+constexpr int VoucherAmountColumn = 5;
 constexpr int VoucherTimeColumn = 9;
+constexpr int VoucherVersionColumn = 10;
+constexpr int VoucherStoredAmountColumn = 11;
+constexpr int VoucherListColumns = 12;
+
+// The list headers an operator sees, one per list column: the posting-time
+// column is the top administrator's only; the hidden columns have none.
 QStringList VoucherHeaders(const VoucherSide& side, bool topAdministrator);
 
 // The seven orders of the list: number, date, unit, amount (largest first),
@@ -67,9 +76,8 @@ QStringList VoucherUnitChoices(const Database& db, const VoucherSide& side);
 QVector<QueryField> VoucherQueryFields(const VoucherSide& side);
 constexpr int VoucherQueryDefaultField = 3;
 
-// The list's select head, handed to the query dialog too: ten shown columns
-// (number, date, unit "code.name", two empty, amount, handler, maker, summary,
-// posting time) and the row's version last (see LoadedVoucher).
+// The list's select head, handed to the query dialog too: the ten shown
+// columns and the row's version last.
 QString VoucherListHead(const VoucherSide& side);
 // `statement` (the head with or without a " Where " condition) restricted to
 // the side's kind: a condition is put in parentheses before the kind filter,
@@ -78,22 +86,15 @@ QString VoucherListStatement(const QString& statement, const VoucherSide& side);
 // The opening list: vouchers dated on or after the first day of `today`'s month.
 QString VoucherOpeningStatement(const VoucherSide& side, const QDate& today);
 
-// Rows of a voucher list, as the grid shows them (dates without leading
-// zeros, the amount in the amount format like every other amount, null as
-// ""), with each row's version and its amount as stored.
-struct VoucherList {
-    int rows = 0;
-    std::vector<QString> cells;  // rows x 10
-    QStringList versions;        // what a save or delete of each row checks
-    QStringList amounts;         // the stored amount in full, what an edit starts from
-};
-constexpr int VoucherListColumns = 10;
-constexpr int VoucherAmountColumn = 5;
 // Runs a statement of VoucherListStatement in `order` (an ORDER BY clause of
-// the list; SN and rowid break ties); amounts are shown in `amountFormat`.
+// the list; SN and rowid break ties) and answers its rows in the list's
+// columns, as the grid shows them: dates without leading zeros, the amount in
+// `amountFormat` like every other amount, null as "", the posting time only
+// `withPostingTime`; the hidden columns hold what a save or delete of the row
+// checks and the stored amount in full, what an edit starts from.
 // Throws DbError.
-VoucherList ListVouchers(const Database& db, const QString& statement, const QString& order,
-                         const QString& amountFormat);
+RecordList ListVouchers(const Database& db, const QString& statement, const QString& order,
+                        const QString& amountFormat, bool withPostingTime);
 
 // The number a new voucher is offered: the side's prefix, today as yymmdd and
 // a serial. Monthly sides: NextDocNumber over TB1 (NoFreeDocNumber when the
@@ -115,6 +116,18 @@ QDate VoucherDateValue(const QString& text);
 constexpr int VoucherNumberLength = 25;
 constexpr int VoucherHandlerLength = 49;
 constexpr int VoucherSummaryLength = 200;
+
+// What the number and date fields of an entry lack before it can be saved:
+// the refusal in the side's words and its field (0 number, 1 date), or, for a
+// date three or more years from `today`, the question that confirms it.
+struct VoucherEntryCheck {
+    QString refusal;
+    int field = -1;
+    QString question;
+    QDate date;  // the date field's value when it is one
+};
+VoucherEntryCheck CheckVoucherEntry(const VoucherSide& side, const QString& number, const QString& dateText,
+                                    const QDate& today);
 
 // A voucher as the entry fields hold it once cleaned.
 struct VoucherInput {
@@ -155,6 +168,10 @@ struct VoucherSaveResult {
 // when `original` is null. Raises the change counter (setting 100) on success.
 VoucherSaveResult SaveVoucher(App& app, const VoucherSide& side, VoucherInput& input,
                               const LoadedVoucher* original);
+// The list row of a voucher just saved from `input` by `maker`, in the list's
+// columns (ListVouchers).
+QStringList SavedVoucherRow(const VoucherInput& input, const VoucherSaveResult& result, const QString& maker,
+                            const QString& amountFormat, bool withPostingTime);
 // What the operator is told of a refused save (status not Saved), in the
 // side's words.
 QString VoucherRefusalText(const VoucherSide& side, const VoucherSaveResult& result, const VoucherInput& input);

@@ -61,7 +61,8 @@ bool A3::otherRecordExists(const QString& code)
     return OtherCategoryExists(app.CurrentDatabase, code);
 }
 
-void A3::deleteRecord(const QString& code)
+bool A3::deleteRecord(const QString& code)
 {
     DeleteCategory(app.CurrentDatabase, code);
+    return true;
 }

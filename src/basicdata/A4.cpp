@@ -349,9 +349,10 @@ QString A4::deleteQuestion(const QString& code, const QString& name)
     return DeleteGoodsQuestion(name, ProductsUsingPart(app.CurrentDatabase, code));
 }
 
-void A4::deleteRecord(const QString& code)
+bool A4::deleteRecord(const QString& code)
 {
     DeleteGoods(app.CurrentDatabase, code);
+    return true;
 }
 
 bool A4::structureShown() const

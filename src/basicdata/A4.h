@@ -41,7 +41,7 @@ protected:
     QStringList savedListRow() const override;
     bool codeInUse(const QString& code) override;
     bool otherRecordExists(const QString& code) override;
-    void deleteRecord(const QString& code) override;
+    bool deleteRecord(const QString& code) override;
     QString deleteQuestion(const QString& code, const QString& name) override;
     void showRecordExtras() override;
     void enterEditExtras() override;

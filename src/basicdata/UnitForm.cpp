@@ -147,9 +147,10 @@ bool UnitForm::otherRecordExists(const QString& code)
     return OtherUnitExists(app.CurrentDatabase, code);
 }
 
-void UnitForm::deleteRecord(const QString& code)
+bool UnitForm::deleteRecord(const QString& code)
 {
     DeleteUnit(app.CurrentDatabase, code, FormUnitKind);
+    return true;
 }
 
 void UnitForm::showRecordExtras()

@@ -47,7 +47,7 @@ protected:
     RecordSaveResult saveRecord() override;
     bool codeInUse(const QString& code) override;
     bool otherRecordExists(const QString& code) override;
-    void deleteRecord(const QString& code) override;
+    bool deleteRecord(const QString& code) override;
     void showRecordExtras() override;
     void enterEditExtras() override;
     void leaveEditExtras() override;

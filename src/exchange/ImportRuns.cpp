@@ -505,14 +505,21 @@ LineImportOutcome RunLineImport(App& app, LineGridHost& host, const LineImportLa
         const QString code = m.cell(r, LCode).trimmed();
         if (code.isEmpty())
             continue;
-        // The line editor's rule: a figure that is no number is refused, and
-        // the row writes no line at all. The quantity gets the answer its cell
-        // gives a typed one (a count below zero is refused, or its sign dropped).
-        const TypedFigure qty = m.mapped(LQty) ? host.typedFigure(L.qty, m.cell(r, LQty)) : TypedFigure{};
-        const QString problem = !qty.refusal.isEmpty()
-                                    ? QStringLiteral("数量：") + qty.refusal
-                                    : rowProblem(m, r, {{LPrice, "单价", 0}, {LAmount, "金额", 0}},
-                                                 [&](int field) { return m.cell(r, field); });
+        // Each figure gets the answer its cell gives the same figure typed: a
+        // figure that is no number, or a count below zero, is refused and the row
+        // writes no line at all; a sign is dropped where the cell drops it.
+        QString problem;
+        const auto figure = [&](int field, int col, const char* caption) {
+            if (!m.mapped(field))
+                return TypedFigure{};
+            const TypedFigure f = host.typedFigure(col, m.cell(r, field));
+            if (!f.refusal.isEmpty() && problem.isEmpty())
+                problem = QString::fromUtf8(caption) + QStringLiteral("：") + f.refusal;
+            return f;
+        };
+        const TypedFigure qty = figure(LQty, L.qty, "数量");
+        const TypedFigure price = figure(LPrice, L.price, "单价");
+        const TypedFigure amount = figure(LAmount, L.amount, "金额");
         if (!problem.isEmpty()) {
             out.problems << QStringLiteral("第 %1 行：%2").arg(r).arg(problem);
             continue;
@@ -537,18 +544,16 @@ LineImportOutcome RunLineImport(App& app, LineGridHost& host, const LineImportLa
         if (m.mapped(LQty))
             setNumber(L.qty, qty.value);
         if (!L.stocktaking) {
-            const double qty = lead(L.qty);
+            const double q = lead(L.qty);
             if (m.mapped(LAmount)) {
-                const double amount = m.number(r, LAmount);
-                setNumber(L.amount, amount);
-                if (qty != 0)
-                    setNumber(L.price, amount / qty);
+                setNumber(L.amount, amount.value);
+                if (q != 0)
+                    setNumber(L.price, amount.value / q);
             } else if (m.mapped(LPrice)) {
-                const double price = m.number(r, LPrice);
-                setNumber(L.price, price);
-                setNumber(L.amount, price * qty);
+                setNumber(L.price, price.value);
+                setNumber(L.amount, price.value * q);
             } else {
-                setNumber(L.amount, lead(L.price) * qty);
+                setNumber(L.amount, lead(L.price) * q);
             }
         } else {
             const double d = LeadValue(cellText(4)) - LeadValue(cellText(3));

@@ -117,6 +117,8 @@ void RecordForm::EnterEditMode()
     }
     for (QAction* a : {Menu_Add, Menu_edit, Menu_del, Menu_query, Menu_print, Menu_TE})
         a->setVisible(false);
+    for (QAction* a : ListMenus)
+        a->setVisible(false);
     Menu_save->setVisible(true);
     Menu_cancel->setVisible(true);
     Menu_Return->setEnabled(false);
@@ -132,6 +134,8 @@ void RecordForm::LeaveEditMode()
         setBoxLocked(i, true);
     Menu_Return->setEnabled(true);
     for (QAction* a : {Menu_Add, Menu_edit, Menu_del, Menu_query})
+        a->setVisible(true);
+    for (QAction* a : ListMenus)
         a->setVisible(true);
     Menu_print->setVisible(S.printable);
     Menu_save->setVisible(false);
@@ -151,12 +155,30 @@ void RecordForm::LeaveEditMode()
     CmDan1->setVisible(S.prevNext);
 }
 
+bool RecordForm::hasCurrentRecord() const
+{
+    return ListCount > 0 && CurrentRow >= 1 && CurrentRow < GD->rows()
+           && !GD->textMatrix(CurrentRow, 0).trimmed().isEmpty();
+}
+
+void RecordForm::showListTab()
+{
+    if (TabS->currentIndex() == 0)
+        TabS_Click(0);
+    else
+        TabS->setCurrentIndex(0);
+}
+
 void RecordForm::Menu_Add_Click()
 {
     const MessageScope command(this);
     beforeCommand();
-    if (!RequireRight(app, RightGroupOfForm, RightItem1))
+    if (!RequireRight(app, RightGroupOfForm, S.addRight))
         return;
+    if (!prepareAdd())
+        return;
+    if (S.addsListRow)
+        CurrentRow = openBlankListRow();
     Edstu = 1;
     EnterEditMode();
     setBoxLocked(0, false);
@@ -169,12 +191,17 @@ void RecordForm::Menu_edit_Click()
 {
     const MessageScope command(this);
     beforeCommand();
-    if (!RequireRight(app, RightGroupOfForm, RightItem2))
+    if (!RequireRight(app, RightGroupOfForm, S.editRight))
         return;
     // An empty list has no record to edit: its blank row's empty code must
     // never become the source of a rename.
-    if (ListCount == 0)
+    if (!hasCurrentRecord()) {
+        if (!S.nothingToEditText.isEmpty()) {
+            TabS->setCurrentIndex(0);
+            MsgBox(S.nothingToEditText, MB::OKOnly | MB::Information, QString());
+        }
         return;
+    }
     Edstu = 2;
     EnterEditMode();
     CodeBeforeEdit = GD->textMatrix(CurrentRow, 0).trimmed();
@@ -210,7 +237,9 @@ void RecordForm::Menu_save_Click()
     const QStringList row = savedListRow();
     if (Edstu == 1)
         ++ListCount;
-    if (Edstu == 1 || S.savedRowToEnd) {
+    if (Edstu == 1 && S.addsListRow) {
+        WriteRecordRow(GD, CurrentRow, row);
+    } else if (Edstu == 1 || S.savedRowToEnd) {
         if (Edstu == 2)
             takeListRow(CurrentRow);
         CurrentRow = AppendRecordRow(GD, row);
@@ -219,6 +248,8 @@ void RecordForm::Menu_save_Click()
     }
     afterSave();
     LeaveEditMode();
+    if (S.backToList)
+        showListTab();
     afterSaveShown();
 }
 
@@ -259,16 +290,23 @@ void RecordForm::Menu_cancel_Click()
     const MessageScope command(this);
     cancelExtras();
     LeaveEditMode();
-    ShowRecord();
+    if (S.backToList)
+        showListTab();
+    else
+        ShowRecord();
 }
 
 void RecordForm::Menu_del_Click()
 {
     const MessageScope command(this);
     beforeCommand();
-    if (!RequireRight(app, RightGroupOfForm, RightItem2))
+    if (!S.nothingToDeleteText.isEmpty() && !hasCurrentRecord()) {
+        MsgBox(S.nothingToDeleteText, MB::OKOnly | MB::Information, QString());
         return;
-    if (ListCount == 0)
+    }
+    if (!RequireRight(app, RightGroupOfForm, S.deleteRight))
+        return;
+    if (!hasCurrentRecord())
         return;
     const QString code = GD->textMatrix(CurrentRow, 0).trimmed();
     try {
@@ -283,9 +321,10 @@ void RecordForm::Menu_del_Click()
         if (MsgBox(deleteQuestion(code, GD->textMatrix(CurrentRow, 1)), MB::YesNo | MB::Question, Hint)
             == MB::No)
             return;
-        deleteRecord(code);
+        if (!deleteRecord(code))
+            return;
     } catch (const DbError& e) {
-        MsgBox(QStringLiteral("删除失败：") + e.description(), MB::OKOnly | MB::Information, Hint);
+        MsgBox(S.deleteFailureText + e.description(), MB::OKOnly | MB::Information, Hint);
         return;
     }
     takeListRow(CurrentRow);
@@ -334,7 +373,7 @@ void RecordForm::Menu_print_Click()
 {
     const MessageScope command(this);
     beforeCommand();
-    if (!RequireRight(app, RightGroupOfForm, RightItem3))
+    if (!RequireRight(app, RightGroupOfForm, S.printRight))
         return;
     if (GD->textMatrix(1, 0).isEmpty()) {
         MsgBox(QStringLiteral("无数据可打印!"));

@@ -15,8 +15,14 @@
 // and patches that list row in place.
 //
 // Rights, in the permission word the member names (basic data for the
-// unit, category and goods windows): Add digit 3, Edit and Delete digit 2,
-// Print digit 1; the member may ask a digit for Export too.
+// unit, category and goods windows): by default Add digit 3, Edit and Delete
+// digit 2, Print digit 1; a member may name other digits, and ask one for
+// Export too.
+//
+// The voucher windows are members too: they open the new record's list row
+// at once, go back to the list after a save, a cancel or a new list, ask
+// before an entry is dropped by closing, and say when there is nothing to
+// edit or delete; each is an option of the Shape, off by default.
 
 #include "core/Permissions.h"
 #include "forms/QueryConditions.h"
@@ -29,11 +35,14 @@
 
 class Grid;
 class QAction;
+class CloseWhileEditingGuard;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedLayout;
@@ -116,6 +125,26 @@ protected:
         bool savedRowToEnd = false;  // a saved record moves to the end of the list
         int columnMargin = 50;    // twips taken off each list column's share
         QString keepOneText;      // refusal when the last record would be deleted
+        // Digits of the permission word each command asks.
+        int addRight = RightItem1;
+        int editRight = RightItem2;
+        int deleteRight = RightItem2;
+        int printRight = RightItem3;
+        // Told when Edit (after its right) or Delete (before its right) finds no
+        // record in the current row; "" = nothing is said.
+        QString nothingToEditText;
+        QString nothingToDeleteText;
+        bool copyOnlyPopup = false;  // without a colourTable: the list's popup only copies
+        // Add opens the new record's list row at once (a blank last row is
+        // reused); a cancelled add leaves it blank for the next add.
+        bool addsListRow = false;
+        bool backToList = false;     // a save, a cancel and a new list bring the list tab to the front
+        // Asked (Yes/No) when the window is closed while editing; Yes cancels
+        // the entry and closes. "" = the window refuses to close (WarnEditing).
+        QString closeQuestion;
+        int statusSelectTo = -1;     // list column the current row's selection reaches (-1: the record rule)
+        QString listFailureText;     // before the database's text when the list cannot be read
+        QString deleteFailureText = QStringLiteral("删除失败：");
     };
 
     // `rightGroup`: the permission word (RightGroup) the commands are checked against.
@@ -132,6 +161,8 @@ protected:
     // list tab: `import` runs the import window and answers true when it
     // imported, after which the query command offers a new list.
     void addImportButton(std::function<bool()> import);
+    // A menu of the member's own on the bar before Export, shown while browsing only.
+    void addListMenu(QMenu* menu);
     // Opening: header, list fill from `statement`, the window's first state.
     void start(const Shape& shape, const QString& statement);
     const Shape& shape() const { return S; }
@@ -143,7 +174,9 @@ protected:
     virtual RecordSaveResult saveRecord() = 0;
     virtual bool codeInUse(const QString& code) = 0;
     virtual bool otherRecordExists(const QString& code) = 0;
-    virtual void deleteRecord(const QString& code) = 0;
+    // Deletes the record; false when it refused and has told the operator why
+    // (the list then stays). Throws DbError.
+    virtual bool deleteRecord(const QString& code) = 0;
     // Optional steps.
     virtual void showRecordExtras() {}
     virtual void enterEditExtras() {}
@@ -152,6 +185,8 @@ protected:
     virtual void editExtras() {}
     virtual void cancelExtras() {}
     virtual void tabExtras(int tab) { Q_UNUSED(tab) }
+    // Runs in Add once its right is granted; false stops the add.
+    virtual bool prepareAdd() { return true; }
     // Runs before Add, Edit, Delete, Export, Print, Return, previous/next.
     virtual void beforeCommand() {}
     // Where Enter in box `box` moves the focus: the first of these that is
@@ -193,6 +228,11 @@ protected:
     void TabS_Click(int tab);
     void setBoxLocked(int i, bool locked);
     void setBoxBack(int i, const QColor& colour);
+    // A record stands in the current list row (not the empty list's or an
+    // add's blank row).
+    bool hasCurrentRecord() const;
+    // Brings the list tab to the front, refilling it when it is there already.
+    void showListTab();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Spreads the list's columns over the grid's width; called when the header is
@@ -210,9 +250,14 @@ private:
     void showSaveRefusal(const RecordSaveResult& result);
     void showPrevNext();
     void enablePrevNext();
+    // The last list row made blank for an add (a blank last row is reused); answers it.
+    int openBlankListRow();
     QAction* action(const char* name, const char* caption);
 
     Shape S;
+    QMenuBar* Menus;
+    QList<QAction*> ListMenus;
+    CloseWhileEditingGuard* Guard;
     QStackedLayout* Pages;
     int RightGroupOfForm;
 };

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QGridLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -34,10 +35,10 @@ RecordForm::RecordForm(App& app, int rightGroup, QWidget* parent)
     : QWidget(parent), app(app), RightGroupOfForm(rightGroup)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    new CloseWhileEditingGuard(this);
+    Guard = new CloseWhileEditingGuard(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 0, 4, 4);
-    auto* menus = new QMenuBar(this);
+    auto* menus = Menus = new QMenuBar(this);
     menus->setObjectName(QStringLiteral("MenuBar"));
     outer->setMenuBar(menus);
     Menu_Add = action("Menu_Add", "&A.增加");
@@ -120,6 +121,12 @@ QAction* RecordForm::action(const char* name, const char* caption)
     return a;
 }
 
+void RecordForm::addListMenu(QMenu* menu)
+{
+    Menus->insertMenu(Menu_TE, menu);
+    ListMenus << menu->menuAction();
+}
+
 void RecordForm::addImportButton(std::function<bool()> import)
 {
     CmdFexcel = new QPushButton(QStringLiteral("Excel数据导入↓"), this);
@@ -147,6 +154,16 @@ void RecordForm::start(const Shape& shape, const QString& statement)
     Menu_print->setVisible(S.printable);
     if (!S.colourTable.isEmpty())
         new GridContextMenu(app, GD, RowColourTarget::byColumn(S.colourTable, QStringLiteral("F1"), GD, 0));
+    else if (S.copyOnlyPopup)
+        new GridContextMenu(app, GD);
+    if (!S.closeQuestion.isEmpty())
+        Guard->setDropQuestion([this] {
+            const MessageScope command(this);
+            if (MsgBox(S.closeQuestion, MB::YesNo | MB::Question, QStringLiteral("提示")) != MB::Yes)
+                return false;
+            Menu_cancel_Click();
+            return true;
+        });
     if (S.widenColumns)
         connect(GD, &Grid::rowColChanged, this, [this](int row, int col) {
             FitGridColumn(app, GD, col, GD->textMatrix(row, col));
@@ -194,7 +211,7 @@ void RecordForm::FillList(const QString& statement)
             list = readList(statement);
         } catch (const DbError& e) {
             setEnabled(true);
-            MsgBox(e.description(), MB::OKOnly | MB::Information, QStringLiteral("提示"));
+            MsgBox(S.listFailureText + e.description(), MB::OKOnly | MB::Information, QStringLiteral("提示"));
             ListCount = 0;
             return;
         }
@@ -206,6 +223,17 @@ void RecordForm::FillList(const QString& statement)
     LoadRecordList(GD, std::move(list));
     CurrentRow = 1;
     ShowStatusLine();
+    if (S.backToList)
+        showListTab();
+}
+
+int RecordForm::openBlankListRow()
+{
+    const QSignalBlocker block(GD);
+    if (!GD->textMatrix(GD->rows() - 1, 0).isEmpty())
+        GD->setRows(GD->rows() + 1);
+    GD->setCurrent(GD->rows() - 1, 0);
+    return GD->rows() - 1;
 }
 
 void RecordForm::ShowStatusLine()
@@ -216,7 +244,7 @@ void RecordForm::ShowStatusLine()
         if (!WholeColumnSelected(GD)) {
             GD->setCurrent(CurrentRow, col);
             GD->setRowSel(CurrentRow);
-            GD->setColSel(col < 3 ? std::min(6, GD->cols() - 1) : 0);
+            GD->setColSel(S.statusSelectTo >= 0 ? S.statusSelectTo : col < 3 ? std::min(6, GD->cols() - 1) : 0);
         }
     }
     if (app.MainWindow)

@@ -11,10 +11,18 @@ CloseWhileEditingGuard::CloseWhileEditingGuard(QWidget* window) : QObject(window
     window->installEventFilter(this);
 }
 
+void CloseWhileEditingGuard::setDropQuestion(std::function<bool()> dropEntry)
+{
+    DropEntry = std::move(dropEntry);
+}
+
 bool CloseWhileEditingGuard::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Close && EditStateOf(static_cast<QWidget*>(watched)) != 0) {
-        WarnEditing();
+        if (DropEntry && DropEntry())
+            return false;
+        if (!DropEntry)
+            WarnEditing();
         event->ignore();
         return true;
     }

@@ -348,17 +348,19 @@ void TestVoucherService::listConditionCannotEscapeTheKind()
     const VoucherSide side = VoucherSideOf(DocKind::Payment);
     const QString typed = VoucherListHead(side) + QStringLiteral(" Where (TB1.F1='FK1' or 1=1)");
     const QString statement = VoucherListStatement(typed, side);
-    const VoucherList list = ListVouchers(b.db(), statement, QStringLiteral(" order by TB1.F2 "), b.app().AmountFormat);
+    const RecordList list =
+        ListVouchers(b.db(), statement, QStringLiteral(" order by TB1.F2 "), b.app().AmountFormat, true);
     QCOMPARE(list.rows, 1);
     QCOMPARE(list.cells[0], QStringLiteral("FK1"));
     QCOMPARE(list.cells[1], QStringLiteral("2026-3-5"));
     QCOMPARE(list.cells[2], QStringLiteral("S1.供应商一"));
     QCOMPARE(list.cells[5], QStringLiteral("3.00"));  // in the amount format, as every amount is shown
-    QCOMPARE(list.amounts, QStringList{QStringLiteral("3")});
-    QCOMPARE(list.versions, QStringList{b.loaded(DocKind::Payment, QStringLiteral("FK1")).version});
+    QCOMPARE(list.cols, VoucherListColumns);
+    QCOMPARE(list.text(0, VoucherStoredAmountColumn), QStringLiteral("3"));
+    QCOMPARE(list.text(0, VoucherVersionColumn), b.loaded(DocKind::Payment, QStringLiteral("FK1")).version);
     // The head alone (a query without conditions) lists every voucher of the kind.
     QCOMPARE(ListVouchers(b.db(), VoucherListStatement(VoucherListHead(side), side), QStringLiteral(" order by TB1.F1"),
-                          b.app().AmountFormat)
+                          b.app().AmountFormat, true)
                  .rows,
              1);
     // A stock document's number is no voucher of the window's kind: it cannot be deleted.

@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -42,6 +44,10 @@ private Q_SLOTS:
     void sortItemsOrderTheList_data();
     void sortItemsOrderTheList();
     void closingWithAnUnsavedEntryAsks();
+    void cancelledAddLeavesABlankRowForTheNext();
+    void commandsAskTheSidesDigit_data();
+    void commandsAskTheSidesDigit();
+    void exportLeavesTheHiddenColumnsOut();
     void menuItemsOpenTheirSide_data();
     void menuItemsOpenTheirSide();
     void commandMessagesStandOverTheirWindow_data();
@@ -115,7 +121,7 @@ void TestVoucherWindows::addEditDeleteThroughTheWindow()
     Books b;
     auto w = openWindow(b.set.app(), DocKind(kind));
     QCOMPARE(w->property("LB").toInt(), kind);
-    QCOMPARE(w->RecordTotal, 0);
+    QCOMPARE(w->ListCount, 0);
     QCOMPARE(w->GD->rows(), 2);
 
     // A voucher added to an empty list.
@@ -133,7 +139,7 @@ void TestVoucherWindows::addEditDeleteThroughTheWindow()
     field(*w, 8)->setText(QStringLiteral("一月账"));
     trigger(*w, "Menu_save");
     QCOMPARE(w->Edstu, 0);
-    QCOMPARE(w->RecordTotal, 1);
+    QCOMPARE(w->ListCount, 1);
     QCOMPARE(w->TabS->currentIndex(), 0);
     QCOMPARE(w->GD->textMatrix(1, 0), number);
     QVERIFY(w->GD->textMatrix(1, 2).startsWith(unit + QLatin1Char('.')));
@@ -148,7 +154,7 @@ void TestVoucherWindows::addEditDeleteThroughTheWindow()
     field(*w, 5)->setText(QStringLiteral("30"));
     trigger(*w, "Menu_save");
     QCOMPARE(w->Edstu, 0);
-    QCOMPARE(w->RecordTotal, 1);
+    QCOMPARE(w->ListCount, 1);
     QCOMPARE(w->GD->textMatrix(1, 5), QStringLiteral("30.00"));  // shown in the amount format
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 1);
     const double opening = unit == QLatin1String("S1") ? 100 : 50;
@@ -161,7 +167,7 @@ void TestVoucherWindows::addEditDeleteThroughTheWindow()
     b.messages.expect(QStringLiteral("真的要删除[") + number, MB::Yes);
     trigger(*w, "Menu_del");
     QCOMPARE(b.messages.pending(), 0);
-    QCOMPARE(w->RecordTotal, 0);
+    QCOMPARE(w->ListCount, 0);
     QCOMPARE(w->GD->rows(), 2);
     QCOMPARE(w->GD->textMatrix(1, 0), QString());
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
@@ -228,7 +234,7 @@ void TestVoucherWindows::editOfAVoucherChangedElsewhereIsRefused()
     Books b;
     AddVoucher(b.set.app(), DocKind::Receipt, QStringLiteral("SK1"), QDate::currentDate(), QStringLiteral("C1"), 8);
     auto w = openWindow(b.set.app(), DocKind::Receipt);
-    QCOMPARE(w->RecordTotal, 1);
+    QCOMPARE(w->ListCount, 1);
     trigger(*w, "Menu_edit");
     field(*w, 5)->setText(QStringLiteral("9"));
     // Another workstation changes the receipt meanwhile.
@@ -376,8 +382,8 @@ void TestVoucherWindows::sortItemsOrderTheList()
     }
     const QList<QList<int>> orders{{1, 2, 3}, {3, 1, 2}, {2, 3, 1}, {2, 1, 3}, {1, 3, 2}, {3, 2, 1}, {1, 2, 3}};
     auto w = openWindow(b.set.app(), DocKind(kind));
-    w->LoadVoucherList(VoucherListHead(VoucherSideOf(DocKind(kind))));
-    QCOMPARE(w->RecordTotal, 3);
+    w->FillList(VoucherListHead(VoucherSideOf(DocKind(kind))));
+    QCOMPARE(w->ListCount, 3);
     for (int item = 0; item < 7; ++item) {
         QAction* a = w->findChild<QAction*>(QStringLiteral("Menu_sortBy%1").arg(item));
         QCOMPARE(a->text(), captions[item]);
@@ -412,6 +418,139 @@ void TestVoucherWindows::closingWithAnUnsavedEntryAsks()
     QVERIFY(!w->isVisible());
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
+}
+
+void TestVoucherWindows::cancelledAddLeavesABlankRowForTheNext()
+{
+    Books b;
+    AddVoucher(b.set.app(), DocKind::AddedPayable, QStringLiteral("YF1"), QDate::currentDate(), QStringLiteral("S1"), 4);
+    auto w = openWindow(b.set.app(), DocKind::AddedPayable);
+    QCOMPARE(w->ListCount, 1);
+    trigger(*w, "Menu_Add");
+    QCOMPARE(w->GD->rows(), 3);
+    QCOMPARE(w->CurrentRow, 2);
+    trigger(*w, "Menu_cancel");
+    QCOMPARE(w->TabS->currentIndex(), 0);
+    // The blank row is no voucher: nothing to edit, nothing to delete.
+    QCOMPARE(w->GD->rows(), 3);
+    QCOMPARE(w->GD->textMatrix(2, 0), QString());
+    w->TabS->setCurrentIndex(1);
+    b.messages.expect(QStringLiteral("请选择要修改的行！"));
+    trigger(*w, "Menu_edit");
+    QCOMPARE(b.messages.pending(), 0);
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(w->TabS->currentIndex(), 0);
+    b.messages.expect(QStringLiteral("无数据可删除！"));
+    trigger(*w, "Menu_del");
+    QCOMPARE(b.messages.pending(), 0);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 1);
+    // The next add takes the blank row instead of appending another.
+    trigger(*w, "Menu_Add");
+    QCOMPARE(w->GD->rows(), 3);
+    field(*w, 2)->setText(QStringLiteral("S1"));
+    field(*w, 5)->setText(QStringLiteral("6"));
+    trigger(*w, "Menu_save");
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(w->ListCount, 2);
+    QCOMPARE(w->GD->rows(), 3);
+    QCOMPARE(w->GD->textMatrix(2, 5), QStringLiteral("6.00"));
+    // The saved row carries what the next edit checks: editing it at once is no stale edit.
+    trigger(*w, "Menu_edit");
+    QCOMPARE(field(*w, 5)->text(), QStringLiteral("6"));
+    field(*w, 5)->setText(QStringLiteral("7"));
+    trigger(*w, "Menu_save");
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT YF FROM TB1 WHERE F1 = ?"), {w->GD->textMatrix(2, 0)}).toDouble(),
+             7.0);
+}
+
+void TestVoucherWindows::commandsAskTheSidesDigit_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("word");  // the operator's accounts word
+    QTest::addColumn<bool>("changes");  // add, edit and delete granted
+    QTest::addColumn<bool>("exports");
+    QTest::newRow("payment, item 1") << code(DocKind::Payment) << 11 << true << false;
+    QTest::newRow("receipt, item 1") << code(DocKind::Receipt) << 11 << false << false;
+    QTest::newRow("added receivable, items 2 and 3") << code(DocKind::AddedReceivable) << 1101 << true << true;
+    QTest::newRow("added payable, item 3") << code(DocKind::AddedPayable) << 1001 << false << true;
+}
+
+void TestVoucherWindows::commandsAskTheSidesDigit()
+{
+    QFETCH(int, kind);
+    QFETCH(int, word);
+    QFETCH(bool, changes);
+    QFETCH(bool, exports);
+    Books b;
+    const bool suppliers = kind == code(DocKind::Payment) || kind == code(DocKind::AddedPayable);
+    AddVoucher(b.set.app(), DocKind(kind), QStringLiteral("V1"), QDate::currentDate(),
+               suppliers ? QStringLiteral("S1") : QStringLiteral("C1"), 5);
+    b.db().execute(QStringLiteral("INSERT INTO TE1 (F1, F2, F3, F61, F62, F63, F64, F65, F66, F67, F68) "
+                                  "VALUES ('002', '张三', '', 1, 1, 1, 1, 1, 1, ?, 1)"),
+                   {word});
+    b.set.loginAs(QStringLiteral("002"));
+    auto w = openWindow(b.set.app(), DocKind(kind));
+    QCOMPARE(w->ListCount, 1);
+    // Edit first: a cancelled add leaves the current row on its blank row.
+    for (const char* command : {"Menu_edit", "Menu_Add"}) {
+        if (!changes)
+            b.messages.expect(NoRightsText);
+        trigger(*w, command);
+        QCOMPARE(b.messages.pending(), 0);
+        QCOMPARE(w->Edstu, changes ? (command == QLatin1String("Menu_Add") ? 1 : 2) : 0);
+        if (changes)
+            trigger(*w, "Menu_cancel");
+    }
+    w->GD->setCurrent(1, 0);
+    b.messages.expect(changes ? QStringLiteral("真的要删除[V1]吗？") : NoRightsText, MB::No);
+    trigger(*w, "Menu_del");
+    QCOMPARE(b.messages.pending(), 0);
+    // Export asks the print digit: granted, the export window opens.
+    bool opened = false;
+    if (exports)
+        WhenModal([&opened](QWidget* dialog) {
+            opened = true;
+            dialog->close();
+        });
+    else
+        b.messages.expect(NoRightsText);
+    trigger(*w, "Menu_TE");
+    QCOMPARE(b.messages.pending(), 0);
+    QCOMPARE(opened, exports);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 1);
+}
+
+void TestVoucherWindows::exportLeavesTheHiddenColumnsOut()
+{
+    Books b;
+    AddVoucher(b.set.app(), DocKind::Receipt, QStringLiteral("SK1"), QDate::currentDate(), QStringLiteral("C1"), 12.125);
+    auto w = openWindow(b.set.app(), DocKind::Receipt);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("receipts.csv"));
+    WhenModal([&](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("Txt"));
+        auto* type = dialog->findChild<QComboBox*>(QStringLiteral("CmbLX"));
+        auto* go = dialog->findChild<QPushButton*>(QStringLiteral("Cmd0"));
+        QVERIFY2(name && type && go, "export window controls");
+        type->setCurrentIndex(1);
+        name->setText(file);
+        b.messages.allowAny();
+        go->click();
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    trigger(*w, "Menu_TE");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"));
+    QVERIFY2(lines.size() >= 2, qPrintable(lines.join(QLatin1Char('|'))));
+    // The shown columns only: neither the version a save checks nor the stored amount.
+    QCOMPARE(lines[0].split(QLatin1Char(',')).size(), 8);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("凭证号,收款日期,客户,收款金额")), qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("SK1,")), qPrintable(lines[1]));
+    QVERIFY2(!lines[1].contains(QLatin1Char('|')), qPrintable(lines[1]));
+    QVERIFY2(!lines[1].contains(QStringLiteral("12.125")), qPrintable(lines[1]));
 }
 
 void TestVoucherWindows::menuItemsOpenTheirSide_data()

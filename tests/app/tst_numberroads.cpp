@@ -11,6 +11,10 @@
 #include "core/WindowRegistry.h"
 #include "documents/common/LineEditor.h"
 #include "documents/common/StockDocForm.h"
+#include "documents/common/StockDocService.h"
+#include "documents/inbound/B1.h"
+#include "documents/inbound/ReceiptPolicies.h"
+#include "documents/outbound/D1.h"
 #include "documents/stocktaking/StocktakingService.h"
 #include "exchange/ImportRuns.h"
 #include "platform/Database.h"
@@ -27,12 +31,15 @@
 #include <QLineEdit>
 #include <QTest>
 #include <limits>
+#include <memory>
 
 class TestNumberRoads : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void oneAnswerOnEveryRoad_data();
     void oneAnswerOnEveryRoad();
+    void signOfAFigureTypedOrImported_data();
+    void signOfAFigureTypedOrImported();
 };
 
 namespace {
@@ -53,6 +60,16 @@ QLineEdit* box(QWidget* w, const char* name)
     if (!b)
         qFatal("no box %s", name);
     return b;
+}
+
+// Types `typed` into the line cell (row, col) through the cell editor and commits it.
+void typeInto(LineEditor& lines, int row, int col, const QString& typed)
+{
+    lines.GdMx()->setCurrent(row, col);
+    lines.GdMx_Click();
+    QVERIFY(!lines.TxtEnter()->isHidden());
+    lines.TxtEnter()->setText(typed);
+    lines.TxtEnter_LostFocus();
 }
 
 int count(const Database& db, const QString& sql)
@@ -106,16 +123,9 @@ void TestNumberRoads::oneAnswerOnEveryRoad()
     QVERIFY(countWindow);
     trigger(countWindow, "Menu_Add");
     LineEditor& lines = countWindow->lines();
-    const auto typeInto = [&](int row, int col, const QString& typed) {
-        lines.GdMx()->setCurrent(row, col);
-        lines.GdMx_Click();
-        QVERIFY(!lines.TxtEnter()->isHidden());
-        lines.TxtEnter()->setText(typed);
-        lines.TxtEnter_LostFocus();
-    };
-    typeInto(1, 0, QStringLiteral("G1"));
+    typeInto(lines, 1, 0, QStringLiteral("G1"));
     refusedWith(countAnswer);
-    typeInto(1, 4, text);
+    typeInto(lines, 1, 4, text);
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(lines.GdMx()->textMatrix(1, 4).isEmpty(), !countAnswer.isEmpty());
 
@@ -146,6 +156,27 @@ void TestNumberRoads::oneAnswerOnEveryRoad()
         QVERIFY2(refused.startsWith(QStringLiteral("第 1 行 G3 的实盘数")) && refused.endsWith(countAnswer),
                  qPrintable(refused));
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM TB1 WHERE LB = 7")), 0);
+    }
+
+    // The service of the other document kinds, handed the figure as a receipt's quantity.
+    if (handed.isValid()) {
+        StockDoc doc;
+        doc.head.number = QStringLiteral("RK1");
+        doc.head.date = QDate::currentDate();
+        doc.head.unitCode = QStringLiteral("S1");
+        StockDocLine l;
+        l.goods = QStringLiteral("G3");
+        l.qty = handed.toDouble();
+        l.price = 1;
+        l.amount = l.qty;
+        doc.lines << l;
+        const QString refused = SaveStockDoc(app, PurchaseReceiptPolicy(), QStringLiteral("采购入库单"), doc, {});
+        if (answer.isEmpty())
+            QCOMPARE(refused, QString());
+        else
+            QVERIFY2(refused.startsWith(QStringLiteral("第 1 行 G3 的入库数量")) && refused.endsWith(answer),
+                     qPrintable(refused));
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM TB1 WHERE F1 = 'RK1'")), answer.isEmpty() ? 1 : 0);
     }
 
     // The voucher window's amount box.
@@ -197,6 +228,69 @@ void TestNumberRoads::oneAnswerOnEveryRoad()
     emit numberBox.editingFinished();
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(numberBox.text(), answer.isEmpty() ? text : QStringLiteral("7"));
+}
+
+void TestNumberRoads::signOfAFigureTypedOrImported_data()
+{
+    QTest::addColumn<bool>("delivery");  // a sales delivery, else a purchase receipt
+    QTest::addColumn<int>("field");      // the import's field the figure is mapped to
+    QTest::addColumn<int>("noNegative");
+    QTest::addColumn<double>("held");  // what the cell holds of a -5 typed or imported
+    QTest::newRow("receipt quantity") << false << int(LQty) << 0 << -5.0;
+    QTest::newRow("receipt quantity, no negatives") << false << int(LQty) << 1 << 5.0;
+    QTest::newRow("receipt price") << false << int(LPrice) << 0 << 5.0;
+    QTest::newRow("receipt amount") << false << int(LAmount) << 0 << -5.0;
+    QTest::newRow("receipt amount, no negatives") << false << int(LAmount) << 1 << 5.0;
+    QTest::newRow("delivery quantity") << true << int(LQty) << 0 << -5.0;
+    QTest::newRow("delivery quantity, no negatives") << true << int(LQty) << 1 << 5.0;
+    QTest::newRow("delivery price, no negatives") << true << int(LPrice) << 1 << 5.0;
+    QTest::newRow("delivery amount, no negatives") << true << int(LAmount) << 1 << 5.0;
+}
+
+// A figure below zero gets one answer whether typed into its cell or read by the line
+// import: the sign is kept, or dropped where the cell drops it (NoNegativeQty, prices).
+// Both lines end alike, figure for figure.
+void TestNumberRoads::signOfAFigureTypedOrImported()
+{
+    QFETCH(bool, delivery);
+    QFETCH(int, field);
+    QFETCH(int, noNegative);
+    QFETCH(double, held);
+    FreshAccountSet set;
+    App& app = set.app();
+    set.loginAs(QStringLiteral("001"));
+    app.NoNegativeQty = noNegative;
+    app.NoOverIssue = 0;
+    app.CanSeeCost = -1;
+    app.CanSeeProfit = -1;
+    for (const QString& g : {QStringLiteral("G1"), QStringLiteral("G2")})
+        AddGoods(set.db(), {g, QStringLiteral("货品") + g});
+    MessageScript msgs;
+    std::unique_ptr<StockDocForm> w;
+    if (delivery)
+        w = std::make_unique<SalesDeliveryWindow>(app);
+    else
+        w = std::make_unique<PurchaseReceiptWindow>(app);
+    trigger(w.get(), "Menu_Add");
+    LineEditor& lines = w->lines();
+    Grid* gd = lines.GdMx();
+    const LineImportLayout layout = delivery ? LineImportLayout::outbound() : LineImportLayout::standard();
+    const int col = field == LQty ? layout.qty : field == LPrice ? layout.price : layout.amount;
+    typeInto(lines, 1, 0, QStringLiteral("G1"));
+    typeInto(lines, 1, col, QStringLiteral("-5"));
+
+    gd->setCurrent(2, 0);
+    lines.GdMx_Click();
+    GridModel g;
+    FillImportGrid(g, {{QStringLiteral("G2"), QStringLiteral("-5")}});
+    const LineImportOutcome imported =
+        RunLineImport(app, lines, layout, g, Mapping(LineFieldCount, {{LCode, QStringLiteral("A")}, {field, QStringLiteral("B")}}));
+    QCOMPARE(imported.written, 1);
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(gd->textMatrix(2, 0), QStringLiteral("G2"));
+    QCOMPARE(LeadValue(gd->textMatrix(1, col)), held);
+    for (int c : {layout.qty, layout.price, layout.amount})
+        QCOMPARE(LeadValue(gd->textMatrix(2, c)), LeadValue(gd->textMatrix(1, c)));
 }
 
 VX_REGISTER_TEST(TestNumberRoads)

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void stripAndEditorRules();
     void textThatIsNoNumberKeepsTheCell_data();
     void textThatIsNoNumberKeepsTheCell();
+    void amountBeyondWhatIsKeptIsRefusedAtSave();
     void closingWhileEditingIsRefused();
     void printStagesTheShownDocument();
     void pickersFillTheDocument();
@@ -135,6 +136,28 @@ void TestB1::textThatIsNoNumberKeepsTheCell()
     QCOMPARE(msgs.count(), 1);
     QCOMPARE((QStringList{lines->textMatrix(1, 3), lines->textMatrix(1, 4), lines->textMatrix(1, 5)}), before);
     QCOMPARE(control<QLineEdit>(&w, "Txt5")->text(), total);
+}
+
+// Figures each kept in their cells can make an amount the program cannot keep: the save
+// refuses it naming the row and the column, and writes nothing.
+void TestB1::amountBeyondWhatIsKeptIsRefusedAtSave()
+{
+    FreshAccountSet set;
+    prepare(set, false);
+    MessageScript msgs;
+    B1 w(set.app(), false);
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("A001"));
+    stripLine(w, QStringLiteral("G1"), QStringLiteral("4"));
+    typeIntoCell(w, 1, 3, QStringLiteral("1e14"));
+    typeIntoCell(w, 1, 4, QStringLiteral("1e14"));
+    QCOMPARE(msgs.count(), 0);
+    msgs.expect(QStringLiteral("第 1 行 G1 的小计金额[1E+28]数值太大，不能超过15位整数！"));
+    trigger(&w, "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(w.Edstu, 1);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB11")).toInt(), 0);
 }
 
 void TestB1::addAuditUnauditDelete_data()

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void importedCountGetsTheTypedAnswer();
     void importedLinesCountAgainstTheirOwnStock_data();
     void importedLinesCountAgainstTheirOwnStock();
+    void lineWithoutValueShowsTheStockItIsMeasuredAgainst();
     void scannedCodeAddsToItsCount();
     void dateKeepsAfterTheLatestDocument();
     void printStagesBookCountAndDifference();
@@ -265,7 +266,9 @@ void TestC2::sameGoodsOnTwoLines()
     trigger(&w, "Menu_Add");
     Grid* lines = w.lines().GdMx();
     typeIntoCell(w, 1, 0, QStringLiteral("G1"));
-    QCOMPARE(lines->textMatrix(1, 3), QStringLiteral("12 个"));
+    // Before its value, a line shows the stock of the goods without one: with the
+    // attribute kept G1 has none (its stock stands in batches A and B and the opening).
+    QCOMPARE(lines->textMatrix(1, 3), attribute ? QStringLiteral("0 个") : QStringLiteral("12 个"));
     if (!attribute) {
         typeIntoCell(w, 1, 4, QStringLiteral("10"));
         msgs.expect(QStringLiteral("相同的货品编码已经存在！"));
@@ -526,6 +529,38 @@ void TestC2::importedLinesCountAgainstTheirOwnStock()
     QCOMPARE(stock(db, QStringLiteral("G1")), stockAfter);
     // What the save showed is what the audit booked.
     QCOMPARE(db.scalar(QStringLiteral("SELECT sum(F6) FROM TB11 WHERE LB = 7")).toDouble(), 1.0);
+}
+
+// With the attribute kept, goods posted both with and without values: a typed line without
+// a value shows the stock of the goods without one as its book quantity, and the audit
+// books the difference the window showed.
+void TestC2::lineWithoutValueShowsTheStockItIsMeasuredAgainst()
+{
+    FreshAccountSet set;
+    prepare(set, true);
+    Database& db = set.db();
+    DocSpec in{QStringLiteral("RK1"), QDate::currentDate().addDays(-1), QStringLiteral("A001")};
+    in.lines = {{QStringLiteral("G1"), 7, 3, QStringLiteral("A")}, {QStringLiteral("G1"), 5, 3}};
+    AddDocument(db, in);
+    PostDocument(db, PostingRules::of(set.app()), in.number, QStringLiteral("系统管理员"), {}, OutPriceRule::Zero);
+    QCOMPARE(stock(db, QStringLiteral("G1")), 15.0);
+    MessageScript msgs;
+    C2 w(set.app());
+    trigger(&w, "Menu_Add");
+    Grid* lines = w.lines().GdMx();
+    typeIntoCell(w, 1, 0, QStringLiteral("G1"));
+    QCOMPARE(LeadValue(lines->textMatrix(1, 3)), 5.0);
+    typeIntoCell(w, 1, 4, QStringLiteral("4"));
+    QCOMPARE(LeadValue(lines->textMatrix(1, 5)), -1.0);
+    trigger(&w, "Menu_save");
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w.Edstu, 0);
+    confirmCountAudit(control<QLineEdit>(&w, "Txt0")->text());
+    trigger(&w, "Menu_Ok");
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Z5 FROM TB11 WHERE LB = 7")).toDouble(), 5.0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT F6 FROM TB11 WHERE LB = 7")).toDouble(), -1.0);
+    QCOMPARE(stock(db, QStringLiteral("G1")), 14.0);
 }
 
 // The strip counts: a new goods starts counted at the scanned quantity, the same code

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QTest>
 #include <functional>
+#include <limits>
 #include <optional>
 
 // The stock-document service on receipts: save, delete, audit and unaudit by
@@ -32,6 +33,8 @@ class TestStockDocService : public QObject {
 private Q_SLOTS:
     void savesVerbatimWithLinesNumbered();
     void failedSaveLeavesTheStoredDocument();
+    void figuresTheProgramCannotKeepAreRefused_data();
+    void figuresTheProgramCannotKeepAreRefused();
     void refusesWhatAnotherWorkstationChanged_data();
     void refusesWhatAnotherWorkstationChanged();
     void unchangedSaveStoresWhatWasStored_data();
@@ -193,6 +196,58 @@ void TestStockDocService::failedSaveLeavesTheStoredDocument()
     QVERIFY_THROWS_EXCEPTION(DbError, save(set, PurchaseReceiptPolicy(), edited, no));
     QVERIFY(!set.db().inTransaction());
     QCOMPARE(PostingSnapshot(set.db()), before);
+}
+
+void TestStockDocService::figuresTheProgramCannotKeepAreRefused_data()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::addColumn<bool>("delivery");  // a sales delivery, else a purchase receipt
+    QTest::addColumn<QList<double>>("figures");  // line 2's quantity, price, amount, price before discount, discount
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("quantity 1E+308") << false << QList<double>{1e308, 1, 1, 0, 0} << 0.0
+                                     << "第 2 行 G1 的入库数量[1E+308]数值太大，不能超过15位整数！";
+    QTest::newRow("quantity 20 digits") << false << QList<double>{1e19, 1, 1, 0, 0} << 0.0
+                                        << "第 2 行 G1 的入库数量[1E+19]数值太大，不能超过15位整数！";
+    QTest::newRow("quantity NaN") << true << QList<double>{nan, 1, 1, 1, 1} << 0.0
+                                  << "第 2 行 G1 的数量[nan]不是有效的数字，请重新输入！";
+    QTest::newRow("price infinity") << false << QList<double>{1, inf, 1, 0, 0} << 0.0
+                                    << "第 2 行 G1 的入库单价[inf]不是有效的数字，请重新输入！";
+    QTest::newRow("amount 1E+15") << true << QList<double>{1, 1, -1e15, 1, 1} << 0.0
+                                  << "第 2 行 G1 的小计金额[-1E+15]数值太大，不能超过15位整数！";
+    QTest::newRow("price before discount infinity") << true << QList<double>{1, 1, 1, -inf, 1} << 0.0
+                                                    << "第 2 行 G1 的原价[-inf]不是有效的数字，请重新输入！";
+    QTest::newRow("discount NaN") << true << QList<double>{1, 1, 1, 1, nan} << 0.0
+                                  << "第 2 行 G1 的折扣[nan]不是有效的数字，请重新输入！";
+    QTest::newRow("total too large") << false << QList<double>{1, 9e14, 9e14, 0, 0} << 0.0
+                                     << "应付款[1.8E+15]数值太大，不能超过15位整数！";
+    QTest::newRow("paid infinity") << true << QList<double>{1, 1, 1, 1, 1} << inf
+                                   << "实收款[inf]不是有效的数字，请重新输入！";
+}
+
+// The save holds every figure it stores to the rule a typed one is held to, whatever its
+// caller checked: refused naming the row and the column, nothing written.
+void TestStockDocService::figuresTheProgramCannotKeepAreRefused()
+{
+    QFETCH(bool, delivery);
+    QFETCH(QList<double>, figures);
+    QFETCH(double, paid);
+    QFETCH(QString, refusal);
+    FreshAccountSet set;
+    prepare(set, false);
+    const StockDocPolicy policy = delivery ? SalesDeliveryPolicy() : PurchaseReceiptPolicy();
+    StockDocLine bad = stockLine(QStringLiteral("G1"), figures[0], figures[1]);
+    bad.amount = figures[2];
+    bad.originalPrice = figures[3];
+    bad.discount = figures[4];
+    StockDocLine good = stockLine(QStringLiteral("G2"), 1, 9e14);
+    StockDoc doc = stockDoc(QStringLiteral("D1"), QDate(2024, 5, 13),
+                            delivery ? QStringLiteral("B001") : QStringLiteral("A001"), {good, bad});
+    doc.head.paid = paid;
+    QCOMPARE(save(set, policy, doc), refusal);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB11")).toInt(), 0);
 }
 
 void TestStockDocService::refusesWhatAnotherWorkstationChanged_data()

@@ -2,6 +2,7 @@
 #include "core/Posting.h"
 #include "documents/common/StockDocPolicy.h"
 #include "documents/StockDocTestSupport.h"
+#include "documents/stocktaking/StocktakingPolicy.h"
 #include "documents/stocktaking/StocktakingService.h"
 #include "platform/Database.h"
 #include "support/Builders.h"
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void figuresTheProgramCannotKeepAreRefused();
     void aLineCountsAgainstTheStockItIsPostedTo_data();
     void aLineCountsAgainstTheStockItIsPostedTo();
+    void aLineWithoutValueShowsTheStockItIsMeasuredAgainst();
     void editOfACountChangedElsewhereIsRefused_data();
     void editOfACountChangedElsewhereIsRefused();
     void countRunsAlone();
@@ -174,11 +176,13 @@ void TestStocktaking::uncountedLineIsRefusedAndZeroWritesOff()
     const QString attr = attribute ? QStringLiteral("A") : QString();
     const double book = BookQuantity(set.app(), QStringLiteral("G1"), attr);
     QCOMPARE(book, attribute ? 3.0 : 6.0);
-    // A new line starts from the goods' whole stock and cost; unknown codes give none.
+    // A new line starts from the stock of the goods without a value (its whole stock
+    // without the attribute; with it, G1's opening 3 and batch A stand outside) and its
+    // cost; unknown codes give none.
     const QVector<CountLine> fresh = CountLinesFor(set.app(), {QStringLiteral("G1"), QStringLiteral("NONE"),
                                                                QStringLiteral("G2")});
     QCOMPARE(fresh.size(), 2);
-    QCOMPARE(fresh[0].book, 6.0);
+    QCOMPARE(fresh[0].book, attribute ? 0.0 : 6.0);
     QCOMPARE(fresh[1].goods, QStringLiteral("G2"));
     QCOMPARE(fresh[1].book, BookQuantity(set.app(), QStringLiteral("G2")));
     QCOMPARE(fresh[0].price, CountLineFor(set.app(), QStringLiteral("G1"))->price);
@@ -318,6 +322,39 @@ void TestStocktaking::aLineCountsAgainstTheStockItIsPostedTo()
     QCOMPARE(num(set.db(), QStringLiteral("SELECT count(*) FROM TB1 WHERE F1 = 'PD1'")), refusal.isEmpty() ? 1.0 : 0.0);
     if (!refusal.isEmpty())
         QCOMPARE(PostingSnapshot(set.db()), before);
+}
+
+// Goods posted both with and without values: a line without a value shows, and is saved
+// with, the stock of the goods without one, which is what its audit measures it against;
+// the audit books the difference the save showed.
+void TestStocktaking::aLineWithoutValueShowsTheStockItIsMeasuredAgainst()
+{
+    FreshAccountSet set;
+    prepare(set, true);
+    Database& db = set.db();
+    DocSpec in{QStringLiteral("H1"), QDate(2024, 5, 1), QStringLiteral("A001")};
+    in.lines = {{QStringLiteral("G1"), 7, 3, QStringLiteral("A")}, {QStringLiteral("G1"), 5, 3}};
+    AddDocument(db, in);
+    PostDocument(db, PostingRules::of(set.app()), in.number, QStringLiteral("系统管理员"), {}, OutPriceRule::Zero);
+    QCOMPARE(num(db, QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G1'")), 15.0);
+
+    QCOMPARE(BookQuantity(set.app(), QStringLiteral("G1")), 5.0);
+    QCOMPARE(BookQuantity(set.app(), QStringLiteral("G1"), QStringLiteral("A")), 7.0);
+    QCOMPARE(GoodsForLine(set.app(), StocktakingPolicy(), QStringLiteral("G1"))->book, 5.0);
+    QCOMPARE(CountLinesFor(set.app(), {QStringLiteral("G1")}).value(0).book, 5.0);
+    std::optional<CountLine> line = CountLineFor(set.app(), QStringLiteral("G1"));
+    QVERIFY(line);
+    QCOMPARE(line->book, 5.0);
+
+    line->counted = 4;
+    CountDoc doc = countDoc(QStringLiteral("PD1"), QDate(2024, 5, 13), {*line});
+    QCOMPARE(SaveStocktaking(set.app(), doc, {}), QString());
+    QCOMPARE(num(db, QStringLiteral("SELECT F6 FROM TB11 WHERE F0 = 'PD1'")), -1.0);
+    QCOMPARE(AuditStocktaking(set.app(), QStringLiteral("PD1")), QString());
+    QCOMPARE(num(db, QStringLiteral("SELECT Z5 FROM TB11 WHERE F0 = 'PD1'")), 5.0);
+    QCOMPARE(num(db, QStringLiteral("SELECT F6 FROM TB11 WHERE F0 = 'PD1'")), -1.0);
+    QCOMPARE(num(db, QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G1'")), 14.0);
+    QCOMPARE(BookQuantity(set.app(), QStringLiteral("G1")), 4.0);
 }
 
 void TestStocktaking::editOfACountChangedElsewhereIsRefused_data()

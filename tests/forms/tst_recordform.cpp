@@ -57,7 +57,7 @@ protected:
     RecordSaveResult saveRecord() override { return {saveAnswer, {}}; }
     bool codeInUse(const QString&) override { return false; }
     bool otherRecordExists(const QString&) override { return true; }
-    void deleteRecord(const QString&) override {}
+    bool deleteRecord(const QString&) override { return true; }
 };
 
 // An operator holding every item of the basic-data word and none of the others.

@@ -54,6 +54,12 @@ void priceFromDiscount(LineCells& cells, int row)
     amountFromQtyPrice(cells, row);
 }
 
+// A typed quantity or amount loses its sign where the books take none (NoNegativeQty).
+TypedFigure withoutSignByChoice(const App& app, double v)
+{
+    return {app.NoNegativeQty == 1 ? std::abs(v) : v, {}};
+}
+
 NextCell to(LineRole role, int step = 0)
 {
     return {role, step};
@@ -121,10 +127,9 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
             l.unit = AfterSpace(t);
         };
         c.editText = [](const QString& cell) { return NumText(LeadValue(cell)); };
+        c.figure = withoutSignByChoice;
         c.commit = [](LineCells& cells, int row, const QString& text) {
             double q = text.toDouble();
-            if (cells.lineApp().NoNegativeQty == 1)
-                q = std::abs(q);
             if (!cells.stockCovers(row, q))
                 q = 0;
             cells.setCell(row, LineRole::Quantity,
@@ -177,8 +182,10 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
         c.show = [](const App& app, const StockDocLine& l) { return price(app, l.price); };
         c.store = [](StockDocLine& l, const QString& t) { l.price = t.toDouble(); };
         c.editable = pricesOpen;
+        // A price is never negative.
+        c.figure = [](const App&, double v) { return TypedFigure{std::abs(v), {}}; };
         c.commit = [](LineCells& cells, int row, const QString& text) {
-            cells.setCell(row, LineRole::Price, price(cells.lineApp(), std::abs(text.toDouble())));
+            cells.setCell(row, LineRole::Price, price(cells.lineApp(), text.toDouble()));
             amountFromQtyPrice(cells, row);
         };
         c.next = [](const LineCells&, int) { return to(LineRole::Amount); };
@@ -189,10 +196,9 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
         c.show = [](const App& app, const StockDocLine& l) { return amount(app, l.amount); };
         c.store = [](StockDocLine& l, const QString& t) { l.amount = t.toDouble(); };
         c.editable = pricesOpen;
+        c.figure = withoutSignByChoice;
         c.commit = [](LineCells& cells, int row, const QString& text) {
-            double a = text.toDouble();
-            if (cells.lineApp().NoNegativeQty == 1)
-                a = std::abs(a);
+            const double a = text.toDouble();
             cells.setCell(row, LineRole::Amount, amount(cells.lineApp(), a));
             const double q = LeadValue(cells.cell(row, LineRole::Quantity));
             if (q != 0)
@@ -241,6 +247,8 @@ LineColumn CompletedLineColumn(const LineColumn& column)
         c.editable = standard.editable;
     if (!c.numeric)
         c.numeric = standard.numeric;
+    if (!c.figure)
+        c.figure = standard.figure;
     if (!c.editText)
         c.editText = standard.editText;
     if (!c.commit)

@@ -103,7 +103,38 @@ const QString ChangedElsewhere = QStringLiteral("此单据在本窗口打开之�
 const QString AlreadyAudited = QStringLiteral("该单据已审核，不需要再次审核！");
 const QString NotAudited = QStringLiteral("该单据未审核，不能执行撤销审核！");
 
+// The caption a figure of the role is named by: its column's header in the kind, else `fallback`.
+QString columnCaption(const StockDocPolicy& policy, LineRole role, const char* fallback)
+{
+    const int c = policy.columnOf(role);
+    if (c >= 0 && !policy.storage.columns[c].header.isEmpty())
+        return policy.storage.columns[c].header;
+    return QString::fromUtf8(fallback);
+}
+
 }  // namespace
+
+QString UnkeptLineFigure(int row, const QString& goods, const QVector<LineFigure>& figures)
+{
+    for (const LineFigure& f : figures)
+        if (!KeptNumber(f.value))
+            return QStringLiteral("第 %1 行 %2 的").arg(row).arg(goods) + f.caption + UnkeptNumberText(f.value);
+    return {};
+}
+
+double BookQuantity(const App& app, const QString& goods, const QString& attr)
+{
+    const Database& db = app.CurrentDatabase;
+    if (app.HpsxName.isEmpty())
+        return db.scalarRow(QStringLiteral("SELECT ifnull(F8, 0) FROM TA4 WHERE F1 = ? LIMIT 1"), {goods.trimmed()})
+            .value_or(QVariant(0.0))
+            .toDouble();
+    // The audit's walk of a goods and value: its posted lines' quantities, nothing else.
+    return db.scalarRow(QStringLiteral("SELECT ifnull(sum(F6), 0) FROM TB11 WHERE SRT <> '' AND F1 = ? AND HPSX = ?"),
+                        {goods.trimmed(), attr.trimmed()})
+        .value_or(QVariant(0.0))
+        .toDouble();
+}
 
 QString StockDocTypeName(const Database& db, const StockDocPolicy& policy)
 {
@@ -328,6 +359,23 @@ QString SaveStockDoc(App& app, const StockDocPolicy& policy, const QString& type
     }
     if (lines.isEmpty())
         return QStringLiteral("不能保存空的单据！请录入") + policy.texts.lineNoun + app.GoodsTerm + QStringLiteral("！");
+    // Every figure stored is held to the rule a typed one is, whatever the caller checked.
+    const QString qtyCaption = columnCaption(policy, LineRole::Quantity, "数量");
+    const QString priceCaption = columnCaption(policy, LineRole::Price, "单价");
+    const QString amountCaption = columnCaption(policy, LineRole::Amount, "金额");
+    const QString originalCaption = columnCaption(policy, LineRole::OriginalPrice, "原价");
+    const QString discountCaption = columnCaption(policy, LineRole::Discount, "折扣");
+    for (int i = 0; i < lines.size(); ++i) {
+        const StockDocLine& l = lines[i];
+        const QString unkept = UnkeptLineFigure(i + 1, l.goods,
+                                                {{qtyCaption, l.qty},
+                                                 {priceCaption, l.price},
+                                                 {amountCaption, l.amount},
+                                                 {originalCaption, l.originalPrice},
+                                                 {discountCaption, l.discount}});
+        if (!unkept.isEmpty())
+            return unkept;
+    }
     if (policy.storage.refusesZeroQuantity) {
         for (int i = 0; i < lines.size(); ++i)
             if (lines[i].qty == 0)
@@ -356,6 +404,9 @@ QString SaveStockDoc(App& app, const StockDocPolicy& policy, const QString& type
         h.paid = 0;
     }
     h.settlementText = policy.balance.settlementText(h.paid, h.settlement);
+    for (const LineFigure& f : {LineFigure{policy.texts.amountLabel, h.amount}, LineFigure{policy.texts.paidLabel, h.paid}})
+        if (!KeptNumber(f.value))
+            return f.caption + UnkeptNumberText(f.value);
 
     Transaction tx(db);
     const bool adding = oldNumber.trimmed().isEmpty();
@@ -526,7 +577,9 @@ std::optional<StockDocLine> GoodsForLine(const App& app, const StockDocPolicy& p
     l.goods = rs.text(0, 0);
     l.name = rs.text(0, 1) + QLatin1Char('/') + rs.text(0, 2);
     l.unit = rs.text(0, 3);
-    l.book = rs.number(0, 4);
+    // A count line starts without a value: while the attribute is kept its book quantity
+    // is the stock of the goods without one, the stock its audit measures it against.
+    l.book = app.HpsxName.isEmpty() ? rs.number(0, 4) : BookQuantity(app, l.goods);
     const double price = policy.pricing.proposePrice ? policy.pricing.proposePrice(app, l.goods, unit, date) : 0.0;
     l.price = RoundToPattern(price, app.PriceFormat);
     l.proposed = l.price;

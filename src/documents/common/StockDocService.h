@@ -126,7 +126,9 @@ std::optional<StockDoc> LoadStockDoc(const Database& db, const QString& number);
 // (lines without goods dropped), the policy's signs and sides, its save extras. Adding
 // when `oldNumber` is "", else replacing the stored document `oldNumber`, which must be
 // the one loaded (doc.loadedStamp). Refused when the number is taken, the stored document
-// was changed, deleted or audited meanwhile, or no line is left.
+// was changed, deleted or audited meanwhile, no line is left, or a figure of a line (or
+// their total, or the paid amount) is one the program cannot keep (KeptNumber; the row
+// and the column are named).
 // Fills doc.head.amount with the lines' total and the settlement from the policy.
 // A kind with a service of its own (StockDocRoutes) is saved, audited and unaudited by it.
 QString SaveStockDoc(App& app, const StockDocPolicy& policy, const QString& typeName, StockDoc& doc,
@@ -159,7 +161,22 @@ QString UnauditStockDoc(App& app, const StockDocPolicy& policy, const QString& n
 // True while a stocktaking document is saved but not audited: adding and unauditing wait.
 bool StocktakingPending(const Database& db);
 
-// The goods of a code for a new line: name/spec, unit, its stock TA4.F8 as book quantity and the proposed price
+// A figure a line stores, named by the caption of its column.
+struct LineFigure {
+    QString caption;
+    double value = 0;
+};
+// "" when every figure is one the program keeps (KeptNumber); else the refusal naming the
+// row, the goods and the first figure that is not, with the reason a typed one gets.
+QString UnkeptLineFigure(int row, const QString& goods, const QVector<LineFigure>& figures);
+
+// The stock a count line of `goods` and `attr` is measured against, as its audit measures
+// it: while the attribute is kept, the posted stock of exactly that goods and value over
+// all dates (the empty value is a value of its own); else the goods' stock TA4.F8.
+double BookQuantity(const App& app, const QString& goods, const QString& attr = QString());
+
+// The goods of a code for a new line: name/spec, unit, the BookQuantity of the goods
+// without a value and the proposed price
 // (rounded to the price pattern), which a kind with a discount setting (sales) also
 // takes as the price before discount; a kind with a discount column (sales and department
 // issues alike) starts it at discount 1, whether or not the columns are shown; nullopt

@@ -113,6 +113,8 @@ QVector<LineColumn> countColumns()
     difference.show = [](const App&, const StockDocLine& l) { return countedText(l.qty, l); };
     difference.store = [](StockDocLine& l, const QString& t) { l.qty = LeadValue(t); };
     difference.editText = figureOf;
+    // A difference keeps its sign whatever NoNegativeQty says: a loss is typed below zero.
+    difference.figure = [](const App&, double v) { return TypedFigure{v, {}}; };
     difference.commit = [](LineCells& cells, int row, const QString& text) {
         recount(cells, row, LeadValue(cells.cell(row, BookRole)) + text.toDouble());
     };

@@ -46,19 +46,16 @@ QString unpostedOther(const Database& db, const QString& except)
     return text.isEmpty() ? QStringLiteral("?") : text;
 }
 
-// "" when every figure a line stores is one the program keeps; else the first
-// that is not, by its caption, and why. The save checks them whatever its caller did.
-QString unkeptFigure(const App& app, const CountLine& l)
+// "" when every figure a line stores is one the program keeps; else the refusal naming
+// the row and the first figure that is not. The save checks them whatever its caller did.
+QString unkeptFigure(const App& app, int row, const CountLine& l)
 {
-    const std::pair<const char*, double> typed[] = {{"实盘数", *l.counted}, {"帐面数", l.book}, {"单价", l.price}};
-    for (const auto& [caption, v] : typed)
-        if (!KeptNumber(v))
-            return QString::fromUtf8(caption) + UnkeptNumberText(v);
-    const std::pair<const char*, double> computed[] = {{"盈亏数", l.difference()}, {"盈亏额", CountLineAmount(app, l)}};
-    for (const auto& [caption, v] : computed)
-        if (!KeptNumber(v))
-            return QString::fromUtf8(caption) + UnkeptNumberText(v);
-    return {};
+    return UnkeptLineFigure(row, l.goods,
+                            {{QStringLiteral("实盘数"), *l.counted},
+                             {QStringLiteral("帐面数"), l.book},
+                             {QStringLiteral("单价"), l.price},
+                             {QStringLiteral("盈亏数"), l.difference()},
+                             {QStringLiteral("盈亏额"), CountLineAmount(app, l)}});
 }
 
 const QString AlreadyAudited = QStringLiteral("该单据已审核，不需要再次审核！");
@@ -86,25 +83,14 @@ double CountLineAmount(const App& app, const CountLine& line)
     return RoundToPattern(line.difference() * line.price, app.AmountFormat);
 }
 
-double BookQuantity(const App& app, const QString& goods, const QString& attr)
-{
-    const Database& db = app.CurrentDatabase;
-    if (app.HpsxName.isEmpty() || attr.trimmed().isEmpty())
-        return db.scalarRow(QStringLiteral("SELECT ifnull(F8, 0) FROM TA4 WHERE F1 = ? LIMIT 1"), {goods.trimmed()})
-            .value_or(QVariant(0.0))
-            .toDouble();
-    return db.scalarRow(QStringLiteral("SELECT ifnull(sum(F6), 0) FROM TB11 WHERE SRT <> '' AND F1 = ? AND HPSX = ?"),
-                        {goods.trimmed(), attr.trimmed()})
-        .value_or(QVariant(0.0))
-        .toDouble();
-}
-
 namespace {
 
 const QString GoodsLineSql =
     QStringLiteral("SELECT F1, F2, F5, F4, ifnull(F7, 0), ifnull(F8, 0) FROM TA4 WHERE F1 = ? LIMIT 1");
 
-CountLine goodsLine(int priceDecimals, const QString& goods, const QString& name, const QString& spec,
+// `stock` is the goods' TA4.F8; while the attribute is kept the line, still without a
+// value, is measured against the stock of the goods without one.
+CountLine goodsLine(const App& app, int priceDecimals, const QString& goods, const QString& name, const QString& spec,
                     const QString& unit, double cost, double stock)
 {
     CountLine l;
@@ -112,7 +98,7 @@ CountLine goodsLine(int priceDecimals, const QString& goods, const QString& name
     l.name = name + QLatin1Char('/') + spec;
     l.unit = unit;
     l.price = RoundToDecimals(cost, priceDecimals);
-    l.book = stock;
+    l.book = app.HpsxName.isEmpty() ? stock : BookQuantity(app, goods);
     return l;
 }
 
@@ -123,7 +109,7 @@ std::optional<CountLine> CountLineFor(const App& app, const QString& code)
     const RecordSet rs = app.CurrentDatabase.query(GoodsLineSql, {code.trimmed()});
     if (rs.isEmpty())
         return std::nullopt;
-    return goodsLine(PatternDecimals(app.PriceFormat), rs.text(0, 0), rs.text(0, 1), rs.text(0, 2), rs.text(0, 3),
+    return goodsLine(app, PatternDecimals(app.PriceFormat), rs.text(0, 0), rs.text(0, 1), rs.text(0, 2), rs.text(0, 3),
                      rs.number(0, 4), rs.number(0, 5));
 }
 
@@ -136,8 +122,8 @@ QVector<CountLine> CountLinesFor(App& app, const QStringList& codes)
     for (const QString& code : codes) {
         look.bindAll({code.trimmed()});
         if (look.step())
-            lines << goodsLine(priceDecimals, look.text(0), look.text(1), look.text(2), look.text(3), look.real(4),
-                               look.real(5));
+            lines << goodsLine(app, priceDecimals, look.text(0), look.text(1), look.text(2), look.text(3),
+                               look.real(4), look.real(5));
         look.reset();
     }
     return lines;
@@ -241,9 +227,9 @@ QString SaveStocktaking(App& app, CountDoc& doc, const QString& oldNumber)
             return QStringLiteral("第 %1 行 %2 的实盘数还没有录入！\r\r请录入实盘数（盘亏为零时请录入 0）。")
                 .arg(i + 1)
                 .arg(l.goods);
-        const QString unkept = unkeptFigure(app, l);
+        const QString unkept = unkeptFigure(app, i + 1, l);
         if (!unkept.isEmpty())
-            return QStringLiteral("第 %1 行 %2 的").arg(i + 1).arg(l.goods) + unkept;
+            return unkept;
         // A count is never negative; the cells and the import refuse it (or drop the sign
         // with NoNegativeQty) before it comes here.
         if (*l.counted < 0)

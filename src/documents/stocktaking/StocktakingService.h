@@ -57,12 +57,8 @@ struct CountDoc {
 // The difference amount of a line, rounded to the amount pattern.
 double CountLineAmount(const App& app, const CountLine& line);
 
-// The book quantity of a goods: its stock TA4.F8, or with an attribute value (while the
-// attribute is kept) the posted stock of that goods and value over all dates.
-double BookQuantity(const App& app, const QString& goods, const QString& attr = QString());
-
-// A new line for a goods code: name, unit, book quantity and the cost price TA4.F7;
-// nullopt for an unknown code.
+// A new line for a goods code: name, unit, book quantity (BookQuantity of the goods
+// without a value) and the cost price TA4.F7; nullopt for an unknown code.
 std::optional<CountLine> CountLineFor(const App& app, const QString& code);
 // The lines of many goods codes at once, in their order, unknown codes left out: one
 // prepared look-up for them all.
