@@ -155,20 +155,6 @@ void RecordForm::LeaveEditMode()
     CmDan1->setVisible(S.prevNext);
 }
 
-bool RecordForm::hasCurrentRecord() const
-{
-    return ListCount > 0 && CurrentRow >= 1 && CurrentRow < GD->rows()
-           && !GD->textMatrix(CurrentRow, 0).trimmed().isEmpty();
-}
-
-void RecordForm::showListTab()
-{
-    if (TabS->currentIndex() == 0)
-        TabS_Click(0);
-    else
-        TabS->setCurrentIndex(0);
-}
-
 void RecordForm::Menu_Add_Click()
 {
     const MessageScope command(this);

@@ -79,6 +79,9 @@ public:
     // Fills the list from a statement (the member adds its kind filter).
     void FillList(const QString& statement);
 
+    // Wide enough for every command of the menu bar: none waits behind "»".
+    QSize sizeHint() const override;
+
     // Box texts, whatever kind of box (one line or several).
     QString boxText(int i) const;
     void setBoxText(int i, const QString& text);

@@ -114,6 +114,17 @@ RecordForm::RecordForm(App& app, int rightGroup, QWidget* parent)
 
 RecordForm::~RecordForm() = default;
 
+QSize RecordForm::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    // The menu bar's own hint is the width of all its shown commands in one row.
+    if (const QMenuBar* menus = findChild<QMenuBar*>(QStringLiteral("MenuBar"), Qt::FindDirectChildrenOnly)) {
+        const QMargins m = layout()->contentsMargins();
+        hint.setWidth(qMax(hint.width(), menus->sizeHint().width() + m.left() + m.right()));
+    }
+    return hint;
+}
+
 QAction* RecordForm::action(const char* name, const char* caption)
 {
     auto* a = new QAction(QString::fromUtf8(caption), this);
@@ -225,6 +236,20 @@ void RecordForm::FillList(const QString& statement)
     ShowStatusLine();
     if (S.backToList)
         showListTab();
+}
+
+bool RecordForm::hasCurrentRecord() const
+{
+    return ListCount > 0 && CurrentRow >= 1 && CurrentRow < GD->rows()
+           && !GD->textMatrix(CurrentRow, 0).trimmed().isEmpty();
+}
+
+void RecordForm::showListTab()
+{
+    if (TabS->currentIndex() == 0)
+        TabS_Click(0);
+    else
+        TabS->setCurrentIndex(0);
 }
 
 int RecordForm::openBlankListRow()

@@ -103,6 +103,23 @@ struct StatTable {
 };
 StatTable StatCells(StatMember member, const std::vector<StatLine>& lines, const StatView& view);
 
+// A run made straight into the grid's cells, row by row without a line
+// record: what the window shows. Its statement reads only the columns the
+// cells are made of. The same cells and totals as StatCells of ListStatLines.
+struct StatRowColours {
+    int row;  // data row, from 0
+    qint64 back, fore;
+};
+struct StatGrid {
+    std::vector<QString> cells;  // `rows` data rows of StatColumnCount cells, then the totals row
+    int rows = 0;
+    QStringList totals;          // empty when there is no line
+    std::vector<StatRowColours> colours;  // the rows with stored colours
+    bool cancelled = false;
+};
+StatGrid ListStatGrid(Database& db, const StatFilter& filter, const StatView& view,
+                      const StatKeepGoing& keepGoing = {});
+
 // ------------------------------------------------------------------- prints
 
 enum class StatPrintKind { Detail, Summary, AmountSummary };
@@ -111,8 +128,12 @@ enum class StatPrintKind { Detail, Summary, AmountSummary };
 struct StatPrintContext {
     QString caption;     // the window caption
     QString unitHeader;  // header of grid column 3
+    // The grid's header row: the prints head their extra-item, measure and
+    // delivered-quantity columns as the window does ("" = a column the
+    // window hides for want of a caption, printed empty).
+    QStringList headers;
     QString unitName;    // UnitName of the unit combo's text
-    QString fromDate, toDate;
+    QString fromDate, toDate;  // "yyyy-MM-dd"
     bool amountsHidden = false;  // the operator may not see the amounts (or the set keeps none)
     QString priceFormat = QStringLiteral("#0.00");
     QString amountFormat = QStringLiteral("#0.00");

@@ -10,6 +10,7 @@
 #include "shell/MForm.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
+#include "support/ColumnHeadings.h"
 #include "support/Fixture.h"
 #include "support/Popups.h"
 #include "support/Scripted.h"
@@ -27,6 +28,7 @@
 #include <QRegularExpression>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QToolButton>
 #include <vector>
 
 namespace {
@@ -85,6 +87,8 @@ private Q_SLOTS:
     void codesStandLeftNumbersRight();
     void headerClickOffersTheSort_data();
     void headerClickOffersTheSort();
+    void menuBarShowsEveryCommand_data();
+    void menuBarShowsEveryCommand();
 };
 
 void TestMdiWindows::openedAgainComesToTheFront()
@@ -376,6 +380,39 @@ void TestMdiWindows::headerClickOffersTheSort()
     const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     QTRY_COMPARE(caption, QStringLiteral("按") + gd->textMatrix(0, col) + QStringLiteral("排序"));
+}
+
+// A record window opens wide enough to show every command of its menu bar:
+// none waits behind the bar's "»" button.
+void TestMdiWindows::menuBarShowsEveryCommand_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("goods categories") << QStringLiteral("Menu_AA4");
+    QTest::newRow("suppliers") << QStringLiteral("Menu_AA0");
+    QTest::newRow("departments") << QStringLiteral("Menu_AA2");
+}
+
+void TestMdiWindows::menuBarShowsEveryCommand()
+{
+    QFETCH(QString, menu);
+    FreshAccountSet set;
+    Frame f(set);
+    QMdiSubWindow* sub = f.open(set.app(), menu);
+    QVERIFY(sub);
+    settle();
+    auto* bar = sub->widget()->findChild<QMenuBar*>();
+    QVERIFY(bar);
+    QStringList hidden;
+    for (QAction* a : bar->actions()) {
+        if (!a->isVisible() || a->isSeparator())
+            continue;
+        if (!bar->rect().contains(bar->actionGeometry(a)))
+            hidden << a->text();
+    }
+    QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(QLatin1Char(' '))));
+    auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    QVERIFY(!more || !more->isVisible());
+    QVERIFY(!GrabWindow(sub, menu).isNull());
 }
 
 VX_REGISTER_TEST(TestMdiWindows)

@@ -8,14 +8,13 @@
 #include "print/PlistPrint.h"
 #include "print/PrintEngine.h"
 #include "reports/DocStatistics.h"
+#include "reports/StatisticsModes.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
 
 #include <QDir>
-#include <QHash>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,41 +47,6 @@ struct Case {
     QStringList headings;
     QList<int> unprinted;  // record columns the template leaves out on purpose
 };
-
-// Qt's PDF writer names each glyph by the first character of the face that
-// maps to it, and the Chinese faces map a radical and its ideograph to one
-// glyph: 金 reads back as the radical ⾦. The drawn page is right; only the
-// text layer carries the radical. The comparison reads the radicals as their
-// ideographs, and nothing else is changed.
-QString IdeographsForRadicals(const QString& text)
-{
-    // CJK Radicals Supplement characters that stand for a simplified ideograph.
-    static const QHash<QChar, QChar> supplement{{QChar(0x2ED3), QChar(0x957F)},   // ⻓ 长
-                                                {QChar(0x2ED4), QChar(0x95E8)},   // ⻔ 门
-                                                {QChar(0x2EE9), QChar(0x9EC4)},   // ⻩ 黄
-                                                {QChar(0x2EC5), QChar(0x89C1)},   // ⻅ 见
-                                                {QChar(0x2EC6), QChar(0x89D2)},   // ⻆ 角
-                                                {QChar(0x2EE2), QChar(0x9A6C)},   // ⻢ 马
-                                                {QChar(0x2EDA), QChar(0x9875)},   // ⻚ 页
-                                                {QChar(0x2EA0), QChar(0x6C11)}};  // ⺠ 民
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() == 0x2F3E)
-            out += QChar(0x6237);  // ⼾ 户: its decomposition is the traditional 戶
-        else if (c.unicode() >= 0x2F00 && c.unicode() <= 0x2FD5)
-            out += QString(c).normalized(QString::NormalizationForm_KC);  // Kangxi radicals decompose to ideographs
-        else
-            out += supplement.value(c, c);
-    }
-    return out;
-}
-
-QString Squeezed(QString text)
-{
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    return IdeographsForRadicals(text.remove(space));
-}
 
 // ---- documents
 
@@ -234,12 +198,25 @@ const QList<std::pair<QString, QString>> Period{{"FromDate", "2024-05-01"}, {"To
 
 // ---- document statistics, staged by their print service
 
+// A supplier's name of eight characters, a batch number in the measure
+// column (the members without attribute values show the unit of measure
+// there).
 const std::vector<QStringList> StatRows{
-    {"RK2405130007", "2024-05-13", "PO-7788", "华东五金供应站", "五月份补货", "A1", "不锈钢螺丝", "M6x30", "001",
-     "五金", "盒", "12.5", "10.50", "131.25", "加急", "3.5", "S001", "250"},
-    {"RK2405140002", "2024-05-14", "PO-7790", "华东五金供应站", "补单", "B2", "铜垫片", "D12", "002", "辅料", "包",
-     "40", "2.25", "90.00", "样品", "1", "S001", "120"}};
+    {"RK2405130007", "2024-05-13", "PO-7788", "南方电子有限公司", "五月份补货", "A1", "不锈钢螺丝", "M6x30", "001",
+     "五金", "L2405A", "12.5", "10.50", "131.25", "加急", "3.5", "S001", "250"},
+    {"RK2405140002", "2024-05-14", "PO-7790", "南方电子有限公司", "补单", "B2", "铜垫片", "D12", "002", "辅料",
+     "L2405B", "40", "2.25", "90.00", "样品", "1", "S001", "120"}};
 
+// Stocktaking lines: number, date, extra item, note, goods, batch, book,
+// counted and difference quantities, price, difference amount, remark, key.
+const std::vector<QStringList> CountRows{
+    {"PD2405310001", "2024-05-31", "PD-31", "月末盘点", "A1", "不锈钢螺丝", "M6x30", "001", "五金", "L2405A",
+     "20 盒", "18.5 盒", "-1.5 盒", "10.50", "-15.75", "破损", "S2024053100001"},
+    {"PD2405310001", "2024-05-31", "PD-31", "月末盘点", "B2", "铜垫片", "D12", "002", "辅料", "L2405B", "40 包",
+     "41 包", "1 包", "2.25", "2.25", "", "S2024053100002"}};
+
+// The window's context: its grid headings with the extra item "订单号码"
+// and the attribute "批号", where the member lists attribute values.
 Stage Statistics(StatMember member, StatPrintKind kind)
 {
     return [=](FreshAccountSet& set, PlistPrint& job) {
@@ -247,16 +224,22 @@ Stage Statistics(StatMember member, StatPrintKind kind)
         StatPrintContext c;
         c.caption = QStringLiteral("单据统计报表");
         c.unitHeader = QStringLiteral("供应商");
-        c.unitName = QStringLiteral("华东五金供应站");
+        c.headers = StatHeaders(member, QStringLiteral("收货"), QStringLiteral("订单号码"), QStringLiteral("货品"),
+                                QStringLiteral("批号"));
+        c.unitName = QStringLiteral("南方电子有限公司");
         c.fromDate = QStringLiteral("2024-05-01");
         c.toDate = QStringLiteral("2024-05-31");
-        HandOver(StatPrint(member, kind, StatRows, {}, c), job, set.app().AppFolder);
+        std::vector<QStringList> rows = member == StatMember::C3 ? CountRows : StatRows;
+        if (member != StatMember::Lst && member != StatMember::C3)
+            for (QStringList& r : rows)
+                r[10] = r[5] == QLatin1String("A1") ? QStringLiteral("盒") : QStringLiteral("包");
+        HandOver(StatPrint(member, kind, rows, {}, c), job, set.app().AppFolder);
     };
 }
 
 const QStringList StatDetailHeadings{"单据号码", "单据日期", "订单号码", "单据附注", "编码", "名称", "规格",
-                                     "类别编码", "所属类别", "单位", "数量", "金额", "备注"};
-const QStringList StatSummaryHeadings{"编码", "名称", "规格", "类别编码", "所属类别", "单位", "金额"};
+                                     "类别编码", "所属类别", "数量", "金额", "备注"};
+const QStringList StatSummaryHeadings{"编码", "名称", "规格", "类别编码", "所属类别", "金额"};
 
 QList<Case> Cases()
 {
@@ -367,31 +350,31 @@ QList<Case> Cases()
                   {4, 5}};
 
     c << Case{"document statistics, detail", "plst.vxp", Statistics(StatMember::Lst, StatPrintKind::Detail),
-              StatDetailHeadings + QStringList{"相关单位", "单价"}, {}}
+              StatDetailHeadings + QStringList{"相关单位", "单价", "批号"}, {}}
       << Case{"document statistics, summary", "psum.vxp", Statistics(StatMember::Lst, StatPrintKind::Summary),
-              StatSummaryHeadings + QStringList{"数量", "单价"}, {}}
+              StatSummaryHeadings + QStringList{"数量", "单价", "批号"}, {}}
       << Case{"outbound cost, detail", "Plstcb.vxp", Statistics(StatMember::CBLst, StatPrintKind::Detail),
-              StatDetailHeadings + QStringList{"出库单位", "成本单价"}, {}}
+              StatDetailHeadings + QStringList{"出库单位", "成本单价", "单位"}, {}}
       << Case{"outbound cost, summary", "Psumcb.vxp", Statistics(StatMember::CBLst, StatPrintKind::Summary),
-              StatSummaryHeadings + QStringList{"数量", "成本单价"}, {}}
+              StatSummaryHeadings + QStringList{"数量", "成本单价", "单位"}, {}}
       << Case{"reconciliation, detail", "pdzmx.vxp", Statistics(StatMember::DZLst, StatPrintKind::Detail),
-              StatDetailHeadings + QStringList{"相关单位", "单价"}, {}}
+              StatDetailHeadings + QStringList{"相关单位", "单价", "单位", "收货数："}, {}}
       << Case{"reconciliation, summary", "pdzhz.vxp", Statistics(StatMember::DZLst, StatPrintKind::Summary),
-              StatSummaryHeadings + QStringList{"净数量", "退货数"}, {}}
+              StatSummaryHeadings + QStringList{"净数量", "退货数", "单位", "收货数："}, {}}
       << Case{"reconciliation, amounts", "pdzjehz.vxp", Statistics(StatMember::DZLst, StatPrintKind::AmountSummary),
               {"单位名称", "金额"}, {}}
       << Case{"gross profit, detail", "plstml.vxp", Statistics(StatMember::MLLst, StatPrintKind::Detail),
-              StatDetailHeadings.mid(0, 11) + QStringList{"客户名称", "成本价", "成本额", "销售价", "销售额", "毛利"},
+              StatDetailHeadings.mid(0, 10) + QStringList{"客户名称", "单位", "成本价", "成本额", "销售价", "销售额", "毛利"},
               {}}
       << Case{"stocktaking statistics, detail", "plstpd.vxp", Statistics(StatMember::C3, StatPrintKind::Detail),
-              {"单据号码", "单据日期", "订单号码", "单据附注", "编码", "名称", "规格", "类别编码", "所属类别", "单位",
+              {"单据号码", "单据日期", "订单号码", "单据附注", "编码", "名称", "规格", "类别编码", "所属类别", "批号",
                "帐面数", "盘点数", "差异数", "单价", "差异金额"},
               {}}
       << Case{"stocktaking statistics, summary", "psumpd.vxp", Statistics(StatMember::C3, StatPrintKind::Summary),
-              StatSummaryHeadings + QStringList{"数量", "单价"}, {}}
+              StatSummaryHeadings + QStringList{"数量", "单价", "批号"}, {}}
       // The summary's column 11 repeats the cost amount of column 8.
       << Case{"gross profit, summary", "psumml.vxp", Statistics(StatMember::MLLst, StatPrintKind::Summary),
-              StatSummaryHeadings.mid(0, 6) + QStringList{"数量", "成本价", "成本额", "销售价", "销售额", "毛利"},
+              StatSummaryHeadings.mid(0, 5) + QStringList{"单位", "数量", "成本价", "成本额", "销售价", "销售额", "毛利"},
               {11}};
 
     // "vxp.dat" stands in for a missing template: the first ten columns, no headings.
@@ -450,11 +433,11 @@ void TestShippedPrints::printsWhatItStages()
     const PrintedPdf printed = PrintToPdf(set.app(), job, dir.path());
     QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(QLatin1Char('\n'))));
     QVERIFY(!printed.text.isNull());
-    const QString text = Squeezed(printed.text);
+    const QString text = PrintedText(printed.text);
 
     QStringList missing;
     const auto expect = [&](const QString& what, const QString& value) {
-        if (!value.trimmed().isEmpty() && !text.contains(Squeezed(value)))
+        if (!value.trimmed().isEmpty() && !text.contains(PrintedText(value)))
             missing << what + QStringLiteral(" \"") + value + QLatin1Char('"');
     };
     expect(QStringLiteral("RegName"), set.app().CompanyName);
@@ -507,10 +490,10 @@ void TestShippedPrints::longDocumentIsPagedWithHeadingsAndTotals()
         if (name == QLatin1String("SumJe"))
             total = value;
     for (int p = 0; p < pages.size(); ++p) {
-        const QString page = Squeezed(pages[p]);
+        const QString page = PrintedText(pages[p]);
         QVERIFY2(page.contains(QStringLiteral("第%1页(共%2页)").arg(p + 1).arg(pages.size())), qPrintable(pages[p]));
         QVERIFY2(page.contains(QStringLiteral("编码")) && page.contains(QStringLiteral("单据号码")), qPrintable(pages[p]));
-        QCOMPARE(page.contains(Squeezed(total)), p == pages.size() - 1);
+        QCOMPARE(page.contains(PrintedText(total)), p == pages.size() - 1);
     }
 }
 

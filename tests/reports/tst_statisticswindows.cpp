@@ -17,6 +17,7 @@
 #include "widgets/GridBehaviours.h"
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
+#include "print/Myprn.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void pricesFollowTheListedType();
     void printsThroughTheMenus_data();
     void printsThroughTheMenus();
+    void printedAsTheWindowHeadsIt_data();
+    void printedAsTheWindowHeadsIt();
     void openingAndPrintingByRights_data();
     void openingAndPrintingByRights();
     void columnsShowTheirHeadings_data();
@@ -105,6 +108,17 @@ StatisticsReportForm* open(FreshAccountSet& set, const QString& item)
     w->findChild<QDateEdit*>(QStringLiteral("DTP1"))->setDate(QDate(2024, 5, 31));
     w->findChild<QPushButton*>(QStringLiteral("Cmd"))->click();
     return w;
+}
+
+// The window of `item`, run over May 2024, with its default template
+// installed; the print command named `print`, or null.
+QAction* openForPrint(FreshAccountSet& set, const QString& item, const QString& templateFile, const QString& print,
+                      StatisticsReportForm*& w)
+{
+    if (!InstallPrintFiles(set.programFolder(), {QStringLiteral("vxp.dat"), templateFile}))
+        return nullptr;
+    w = open(set, item);
+    return w ? w->findChild<QAction*>(print) : nullptr;
 }
 
 // Closes the window as "返回" does and lets it go.
@@ -409,7 +423,7 @@ void TestStatisticsWindows::printsThroughTheMenus_data()
     const QString head = QStringLiteral("DanWeiName=所有单位");
     QTest::newRow("receipts, detail")
         << "Menu_BB6" << "Menu_print1" << "明细统计表" << "plst.vxp"
-        << QStringList{head, "DanWeiType=相关单位", "SumSL=24", "SumJe=110.00", "FromDate=2024-5-1"}
+        << QStringList{head, "DanWeiType=相关单位", "SumSL=24", "SumJe=110.00", "FromDate=2024-05-01"}
         << QStringList{"R0001|2024-05-01||供应商甲||G1|G1名称||000|无类别||20 个|5.00|100.00|",
                        "R0006|2024-05-03||供应商甲||G2|G2名称||000|无类别||4 个|2.50|10.00|"}
         << "SumJe" << 13;
@@ -502,10 +516,8 @@ void TestStatisticsWindows::printsThroughTheMenus()
     if (item == QLatin1String("Menu_Eml"))
         nameSales(set);
     FakePrinters::Installation printers(set.folder());
-    QVERIFY(InstallPrintFiles(set.programFolder(), {QStringLiteral("vxp.dat"), templateFile}));
-    StatisticsReportForm* w = open(set, item);
-    QVERIFY(w);
-    QAction* action = w->findChild<QAction*>(print);
+    StatisticsReportForm* w = nullptr;
+    QAction* action = openForPrint(set, item, templateFile, print, w);
     QVERIFY(action);
     const StagedPrint p = CapturePrint(set, [action] { action->trigger(); });
     QVERIFY(p.shown);
@@ -522,6 +534,87 @@ void TestStatisticsWindows::printsThroughTheMenus()
     for (const QString& r : p.rows)
         sum += LeadValue(r.section(QLatin1Char('|'), field, field));
     QCOMPARE(LeadValue(p.values.value(total)), sum);
+    closeWindow(w);
+}
+
+// The shipped templates printed from the window to a printer and read back
+// with pdftotext: the columns are headed as the window heads them (the
+// attribute's name over the batch numbers, the mode's word over the
+// delivered quantity, no extra-item column where none is set up), a
+// customer's name of eight characters prints whole and the period's days
+// have two digits.
+void TestStatisticsWindows::printedAsTheWindowHeadsIt_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<QString>("templateFile");
+    QTest::addColumn<QStringList>("printed");
+    QTest::addColumn<QStringList>("notPrinted");
+    QTest::newRow("receipts with batches, detail")
+        << "Menu_BB6" << "Menu_print1" << "plst.vxp" << QStringList{"批号", "L2405A", "2024-05-01"} << QStringList{};
+    QTest::newRow("receipts with batches, summary")
+        << "Menu_BB6" << "Menu_print2" << "psum.vxp" << QStringList{"批号", "L2405A"} << QStringList{};
+    QTest::newRow("stocktaking with batches, detail")
+        << "Menu_C3" << "Menu_print1" << "plstpd.vxp" << QStringList{"批号", "L2405A"} << QStringList{};
+    QTest::newRow("stocktaking with batches, summary")
+        << "Menu_C3" << "Menu_print2" << "psumpd.vxp" << QStringList{"批号", "L2405A"} << QStringList{};
+    QTest::newRow("received, detail")
+        << "menu_Edz1" << "Menu_print1" << "pdzmx.vxp" << QStringList{"收货数："} << QStringList{"发货数"};
+    QTest::newRow("received, summary")
+        << "menu_Edz1" << "Menu_print2" << "pdzhz.vxp" << QStringList{"收货数："} << QStringList{"发货数"};
+    QTest::newRow("shipped, detail")
+        << "menu_Edz2" << "Menu_print1" << "pdzmx.vxp" << QStringList{"发货数：", "南方电子有限公司"}
+        << QStringList{"收货数"};
+    QTest::newRow("gross profit, detail")
+        << "Menu_Eml" << "Menu_print1" << "plstml.vxp"
+        << QStringList{"南方电子有限公司", "期间：2024-05-01"} << QStringList{"订单号码", "2024-5-1"};
+}
+
+void TestStatisticsWindows::printedAsTheWindowHeadsIt()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, print);
+    QFETCH(QString, templateFile);
+    QFETCH(QStringList, printed);
+    QFETCH(QStringList, notPrinted);
+    FreshAccountSet set;
+    book(set);
+    const bool batches = item == QLatin1String("Menu_BB6") || item == QLatin1String("Menu_C3");
+    if (batches) {
+        set.app().HpsxName = QStringLiteral("批号");
+        PostMoves(set.app(), {"I G2 4 2.5 2024-05-03 @L2405A", "T G2 3 4 2024-05-20 @L2405A"});
+        nameTypes(set);
+    }
+    if (item == QLatin1String("Menu_Eml"))
+        nameSales(set);
+    set.db().execute(QStringLiteral("UPDATE TA1 SET F2 = '南方电子有限公司' WHERE F1 = 'B001'"));
+    FakePrinters::Installation printers(set.folder());
+    StatisticsReportForm* w = nullptr;
+    QAction* action = openForPrint(set, item, templateFile, print, w);
+    QVERIFY(action);
+    bool shown = false;
+    WhenModal([&](QWidget* m) {
+        auto* window = qobject_cast<Myprn*>(m);
+        if (window && WaitForPreview(window)) {
+            shown = true;
+            window->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
+        }
+        m->close();
+    });
+    action->trigger();
+    QVERIFY(shown);
+    QCOMPARE(printers.printers->jobs.size(), 1);
+    const QString raw = RunTool(QStringLiteral("pdftotext"), {printers.printers->jobs[0], QStringLiteral("-")});
+    QVERIFY(!raw.isNull());
+    const QString text = PrintedText(raw);
+    QStringList wrong;
+    for (const QString& t : printed)
+        if (!text.contains(PrintedText(t)))
+            wrong << QStringLiteral("missing ") + t;
+    for (const QString& t : notPrinted)
+        if (text.contains(PrintedText(t)))
+            wrong << QStringLiteral("printed ") + t;
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", ")) + QStringLiteral(" in:\n") + raw));
     closeWindow(w);
 }
 

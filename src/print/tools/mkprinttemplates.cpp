@@ -315,16 +315,21 @@ Line StatisticsHead(bool unitName = true)
 }
 
 // The detail lines: document, unit and goods columns, then the figures.
-Spec StatisticsDetail(const QString& unitHeading, const QVector<Column>& figures, const QVector<Line>& foot)
+// The extra header item and the measure column are headed as the window
+// heads them (its extra item's caption; the attribute's name or "单位"); a
+// measure column that may hold attribute values is as wide as a batch
+// number. The unit column holds a name of eight characters whole.
+Spec StatisticsDetail(const QString& unitHeading, const QVector<Column>& figures, const QVector<Line>& foot,
+                      double measure = 0.5)
 {
     Spec s = Landscape(8);
     s.head = {StatisticsHead()};
-    s.columns = {{0, QStringLiteral("单据号码"), 1.45}, {1, QStringLiteral("单据日期"), 1.1},
-                 {2, QStringLiteral("订单号码"), 0.9},  {3, unitHeading, 1.4},
-                 {4, QStringLiteral("单据附注"), 1},   {5, QStringLiteral("编码"), 1},
-                 {6, QStringLiteral("名称"), 1.3},     {7, QStringLiteral("规格"), 0.8},
-                 {8, QStringLiteral("类别编码"), 1},   {9, QStringLiteral("所属类别"), 1},
-                 {10, QStringLiteral("单位"), 0.5, Centre}};
+    s.columns = {{0, QStringLiteral("单据号码"), 1.45},    {1, QStringLiteral("单据日期"), 1.1},
+                 {2, QStringLiteral("@ExtraCaption"), 0.9}, {3, unitHeading, 1.6},
+                 {4, QStringLiteral("单据附注"), 1},       {5, QStringLiteral("编码"), 1},
+                 {6, QStringLiteral("名称"), 1.3},         {7, QStringLiteral("规格"), 0.8},
+                 {8, QStringLiteral("类别编码"), 0.9},     {9, QStringLiteral("所属类别"), 1},
+                 {10, QStringLiteral("@HpsxName"), measure, Centre}};
     s.columns += figures;
     s.foot = foot;
     s.printDate = true;
@@ -338,7 +343,7 @@ Spec StatisticsSummary(const QVector<Column>& figures, const QVector<Line>& foot
     s.head = {StatisticsHead(unitName)};
     s.columns = {{0, QStringLiteral("编码"), 1},     {1, QStringLiteral("名称"), 1.6},
                  {2, QStringLiteral("规格"), 1},     {3, QStringLiteral("类别编码"), 0.9},
-                 {4, QStringLiteral("所属类别"), 1}, {5, QStringLiteral("单位"), 0.6, Centre}};
+                 {4, QStringLiteral("所属类别"), 1}, {5, QStringLiteral("@HpsxName"), 0.6, Centre}};
     s.columns += figures;
     s.foot = foot;
     s.printDate = true;
@@ -352,7 +357,7 @@ Line Totals(const QString& qty, const QString& amount)
 
 QVector<Line> ReconciliationFoot()
 {
-    return {{{QStringLiteral("发货数："), QStringLiteral("SumSL1"), 1},
+    return {{{QStringLiteral("@DeliveredCaption"), QStringLiteral("SumSL1"), 1},
              {QStringLiteral("退货数："), QStringLiteral("SumSL2"), 1},
              {QStringLiteral("净数量："), QStringLiteral("SumSL"), 1},
              {QStringLiteral("合计金额："), QStringLiteral("SumJe"), 1}},
@@ -415,7 +420,7 @@ std::map<QString, Spec> Templates()
                                 Money(13, QStringLiteral("金额")), {14, QStringLiteral("备注"), 1}};
     const QVector<Column> summed{{6, QStringLiteral("数量"), 0.9, Right}, Money(7, QStringLiteral("单价"), 2),
                                  Money(8, QStringLiteral("金额"), 2)};
-    t["plst.vxp"] = StatisticsDetail(QStringLiteral("相关单位"), plain, {Totals("SumSL", "SumJe")});
+    t["plst.vxp"] = StatisticsDetail(QStringLiteral("相关单位"), plain, {Totals("SumSL", "SumJe")}, 0.9);
     t["psum.vxp"] = StatisticsSummary(summed, {Totals("SumSL", "SumJe")});
     QVector<Column> cost = plain;
     cost[1].heading = QStringLiteral("成本单价");
@@ -445,11 +450,11 @@ std::map<QString, Spec> Templates()
         // The stocktaking statistics: no unit column, book, counted and difference quantities.
         Spec s = StatisticsDetail(QString(), {}, {Totals("SumSL", "SumJe")});
         s.head = {StatisticsHead(false)};
-        s.columns = {{0, QStringLiteral("单据号码"), 1.45}, {1, QStringLiteral("单据日期"), 1.1},
-                     {2, QStringLiteral("订单号码"), 0.9},  {3, QStringLiteral("单据附注"), 1.2},
-                     {4, QStringLiteral("编码"), 1},        {5, QStringLiteral("名称"), 1.3},
-                     {6, QStringLiteral("规格"), 0.8},      {7, QStringLiteral("类别编码"), 1},
-                     {8, QStringLiteral("所属类别"), 1},    {9, QStringLiteral("单位"), 0.5, Centre},
+        s.columns = {{0, QStringLiteral("单据号码"), 1.45},    {1, QStringLiteral("单据日期"), 1.1},
+                     {2, QStringLiteral("@ExtraCaption"), 0.9}, {3, QStringLiteral("单据附注"), 1.2},
+                     {4, QStringLiteral("编码"), 1},           {5, QStringLiteral("名称"), 1.3},
+                     {6, QStringLiteral("规格"), 0.8},         {7, QStringLiteral("类别编码"), 1},
+                     {8, QStringLiteral("所属类别"), 1},       {9, QStringLiteral("@HpsxName"), 0.9, Centre},
                      {10, QStringLiteral("帐面数"), 0.8, Right}, {11, QStringLiteral("盘点数"), 0.8, Right},
                      {12, QStringLiteral("差异数"), 0.8, Right}, Money(13, QStringLiteral("单价")),
                      Money(14, QStringLiteral("差异金额"))};

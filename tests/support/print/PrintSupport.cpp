@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QTest>
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QPrinter>
 #include <QProcess>
 
@@ -211,4 +213,43 @@ void WhenModalOver(QWidget* current, std::function<void(QWidget*)> action)
         }
     });
     timer->start(20);
+}
+
+// Qt's PDF writer names each glyph by the first character of the face that
+// maps to it, and the Chinese faces map a radical and its ideograph to one
+// glyph: 金 reads back as the radical ⾦. The drawn page is right; only the
+// text layer carries the radical. The comparison reads the radicals as their
+// ideographs, and nothing else is changed.
+namespace {
+
+QString IdeographsForRadicals(const QString& text)
+{
+    // CJK Radicals Supplement characters that stand for a simplified ideograph.
+    static const QHash<QChar, QChar> supplement{{QChar(0x2ED3), QChar(0x957F)},   // ⻓ 长
+                                                {QChar(0x2ED4), QChar(0x95E8)},   // ⻔ 门
+                                                {QChar(0x2EE9), QChar(0x9EC4)},   // ⻩ 黄
+                                                {QChar(0x2EC5), QChar(0x89C1)},   // ⻅ 见
+                                                {QChar(0x2EC6), QChar(0x89D2)},   // ⻆ 角
+                                                {QChar(0x2EE2), QChar(0x9A6C)},   // ⻢ 马
+                                                {QChar(0x2EDA), QChar(0x9875)},   // ⻚ 页
+                                                {QChar(0x2EA0), QChar(0x6C11)}};  // ⺠ 民
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() == 0x2F3E)
+            out += QChar(0x6237);  // ⼾ 户: its decomposition is the traditional 戶
+        else if (c.unicode() >= 0x2F00 && c.unicode() <= 0x2FD5)
+            out += QString(c).normalized(QString::NormalizationForm_KC);  // Kangxi radicals decompose to ideographs
+        else
+            out += supplement.value(c, c);
+    }
+    return out;
+}
+
+}  // namespace
+
+QString PrintedText(QString text)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return IdeographsForRadicals(text.remove(space));
 }

@@ -41,6 +41,10 @@ bool InstallPrintFiles(const QString& programFolder, const QStringList& names);
 QString RunTool(const QString& program, const QStringList& args, int timeoutMs = 60000);
 // Rasterises one page of a PDF at `dpi` with pdftoppm; a null image on failure.
 QImage RasterisePdfPage(const QString& pdf, int page, int dpi, const QString& workFolder);
+// A PDF's text as pdftotext reads it, for comparing with the texts printed:
+// white space removed and the radicals Qt's PDF writer names some Chinese
+// glyphs by (金 reads back as ⾦) read as their ideographs.
+QString PrintedText(QString text);
 // Number of pages of a PDF, counted by rasterising it with pdftoppm.
 int PdfPageCount(const QString& pdf, const QString& workFolder);
 // The texts zbarimg decodes from a picture file (one per symbol).
