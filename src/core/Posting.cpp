@@ -51,6 +51,9 @@ public:
     {
     }
 
+    // The lines of the document being posted keep their amounts in `held` (CostedTotals::hold).
+    void hold(HeldAmounts* held) { m_totals.hold(held); }
+
     // Walks `goods` from `fromSRT`. At a line whose key is in `restartKeys` the
     // figures are taken afresh from the line before, as a walk starting there would.
     QString walk(const QString& goods, double& qty, double& price, double& amount, const QString& fromSRT,
@@ -180,44 +183,39 @@ struct DocLine {
     QString key;
 };
 
-// The document's header, refused when missing.
-RecordSet documentHeader(const Database& db, const QString& docNo)
-{
-    RecordSet head = db.query(QStringLiteral("SELECT F2, F3, F6, SRT FROM TB1 WHERE F1 = ?"), {docNo});
-    if (head.isEmpty())
-        throw DbError(-1, QStringLiteral("找不到单据：%1").arg(docNo));
-    return head;
-}
-
 // The lines in line-number order. When posting, each gets the line key of its
 // number; when taking back, the key it holds (or would have held).
-std::vector<DocLine> documentLines(const Database& db, const QString& docNo, const QString& docKey, bool posting)
+std::vector<DocLine> documentLines(const PostingDocument& doc, const QString& docKey, bool posting)
 {
-    const RecordSet rs = db.query(QStringLiteral("SELECT rowid, Oid, F1, HPSX, SRT FROM TB11 WHERE F0 = ? "
-                                                 "ORDER BY Oid, rowid"),
-                                  {docNo});
     std::vector<DocLine> lines;
-    lines.reserve(size_t(rs.rowCount()));
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        const int oid = rs.value(r, 1).toInt();
-        if (posting && (oid < 0 || oid > 999))
-            throw DbError(-1, QStringLiteral("单据 %1 的行号超出 1-999，不能审核！").arg(docNo));
+    lines.reserve(doc.lines.size());
+    for (const PostingLine& pl : doc.lines) {
+        if (posting && (pl.lineNo < 0 || pl.lineNo > 999))
+            throw DbError(-1, QStringLiteral("单据 %1 的行号超出 1-999，不能审核！").arg(doc.number));
         DocLine l;
-        l.rowid = rs.value(r, 0).toLongLong();
-        l.goods = rs.text(r, 2);
-        l.batch = rs.text(r, 3);
-        const QString held = rs.text(r, 4);
-        l.key = posting || held.isEmpty() ? LineKey(docKey, oid) : held;
+        l.rowid = pl.rowid;
+        l.goods = pl.goods;
+        l.batch = pl.batch;
+        l.key = posting || pl.key.isEmpty() ? LineKey(docKey, pl.lineNo) : pl.key;
         lines.push_back(l);
     }
     return lines;
 }
 
+PostingDocument documentOf(const Database& db, const QString& docNo)
+{
+    std::optional<PostingDocument> doc = ReadPostingDocument(db, docNo);
+    if (!doc)
+        throw DbError(-1, QStringLiteral("找不到单据：%1").arg(docNo));
+    return std::move(*doc);
+}
+
 // Walks every goods and attribute value of the lines once, from its first line
 // key. With `restartAtLines` the goods' figures restart at each of its lines as
-// the per-line posting cycle would restart them.
+// the per-line posting cycle would restart them. The amounts of the lines of a document
+// being posted change in `held` instead of re-totalling it from a read of its lines.
 void walkDocumentGoods(Database& db, const PostingRules& rules, const std::vector<DocLine>& lines,
-                       bool restartAtLines, OutPriceRule outPrice)
+                       bool restartAtLines, OutPriceRule outPrice, HeldAmounts* held = nullptr)
 {
     struct Goods {
         QString code;
@@ -262,6 +260,7 @@ void walkDocumentGoods(Database& db, const PostingRules& rules, const std::vecto
             reposter.walk(b.goods, b.batch, b.firstKey);
     }
     GoodsRecoster recoster(db, rules, outPrice);
+    recoster.hold(held);
     FiguresBefore before(db);
     const QSet<QString> none;
     for (const Goods& g : goods) {
@@ -459,6 +458,15 @@ double DocumentTotal(const std::vector<double>& shownAmounts, const QString& amo
     return RoundToPattern(total, amountFormat);
 }
 
+double StoredDocumentTotal(const std::vector<double>& storedAmounts, StoredSigns signs, const QString& amountFormat)
+{
+    std::vector<double> shown;
+    shown.reserve(storedAmounts.size());
+    for (double a : storedAmounts)
+        shown.push_back(signs.line * a);
+    return plain(signs.header * DocumentTotal(shown, amountFormat));
+}
+
 void RetotalDocument(Database& db, const QString& amountFormat, const QString& number)
 {
     const RecordSet head = db.query(QStringLiteral("SELECT LB, V1 FROM TB1 WHERE F1 = ? LIMIT 1"), {number});
@@ -473,57 +481,98 @@ OutPriceRule OutPriceRuleOf(DocKind kind)
     return kind == DocKind::Outbound || kind == DocKind::StockReturn ? OutPriceRule::LastOutLine : OutPriceRule::Zero;
 }
 
-QString PostDocument(Database& db, const PostingRules& rules, const QString& docNo, const QString& auditor,
-                     const BalanceMove& move, OutPriceRule outPrice)
+std::optional<PostingDocument> ReadPostingDocument(const Database& db, const QString& docNo)
 {
-    // The write lock is taken here (or by the caller), before the serial search, and held
-    // to the end. Joining the caller's transaction instead of a savepoint inside it keeps
-    // the journal from copying every touched page twice.
+    const RecordSet head =
+        db.query(QStringLiteral("SELECT F1, F2, F3, F6, SRT, LB, V1, F9 FROM TB1 WHERE F1 = ? LIMIT 1"), {docNo});
+    if (head.isEmpty())
+        return std::nullopt;
+    PostingDocument doc;
+    doc.number = head.text(0, 0);
+    doc.date = ParseSqlDate(head.text(0, 1)).value_or(QDate());
+    doc.unit = head.text(0, 2);
+    doc.auditor = head.text(0, 3);
+    doc.key = head.text(0, 4);
+    doc.signs = StoredSignsOf(DocKind(head.value(0, 5).toInt()), !head.value(0, 6).isNull() && head.value(0, 6).toInt() == 0);
+    doc.total = numberOf(head.value(0, 7));
+    const RecordSet rs = db.query(QStringLiteral("SELECT rowid, Oid, F1, HPSX, SRT, F8 FROM TB11 WHERE F0 = ? "
+                                                 "ORDER BY Oid, rowid"),
+                                  {doc.number});
+    doc.lines.reserve(size_t(rs.rowCount()));
+    for (int r = 0; r < rs.rowCount(); ++r)
+        doc.lines.push_back({rs.value(r, 0).toLongLong(), rs.value(r, 1).toInt(), rs.text(r, 2), rs.text(r, 3),
+                             rs.text(r, 4), numberOf(rs.value(r, 5))});
+    return doc;
+}
+
+PostedDocument PostDocument(Database& db, const PostingRules& rules, const PostingDocument& doc,
+                            const QString& auditor, const BalanceMove& move, OutPriceRule outPrice)
+{
+    // The write lock is taken here (or by the caller, who read the document under it),
+    // before the serial search, and held to the end. Joining the caller's transaction
+    // instead of a savepoint inside it keeps the journal from copying every touched page twice.
     JoinedTransaction tx(db);
     SizeWalkCache(db);
-    const RecordSet head = documentHeader(db, docNo);
-    if (!head.text(0, QStringLiteral("F6")).trimmed().isEmpty() || !head.text(0, QStringLiteral("SRT")).isEmpty())
+    if (!doc.auditor.trimmed().isEmpty() || !doc.key.isEmpty())
         throw DbError(-1, QStringLiteral("该单据已审核，不需要再次审核！"));
-    const std::optional<QDate> date = ParseSqlDate(head.text(0, QStringLiteral("F2")));
-    if (!date)
-        throw DbError(-1, QStringLiteral("单据 %1 的日期无效，不能审核！").arg(docNo));
-    const QString unit = head.text(0, QStringLiteral("F3"));
+    if (!doc.date.isValid())
+        throw DbError(-1, QStringLiteral("单据 %1 的日期无效，不能审核！").arg(doc.number));
 
-    const QString key = NextPostingKey(db, *date);
-    const std::vector<DocLine> lines = documentLines(db, docNo, key, true);
+    const QString key = NextPostingKey(db, doc.date);
+    const std::vector<DocLine> lines = documentLines(doc, key, true);
     db.execute(QStringLiteral("UPDATE TB1 SET SRT = ?, F6 = ?, H8 = ?, YF = ?, FK = ? WHERE F1 = ?"),
-               {key, auditor, timeStamp(), move.yf, move.fk, docNo});
-    RepostUnitBalance(db, key, unit);
+               {key, auditor, timeStamp(), move.yf, move.fk, doc.number});
+    RepostUnitBalance(db, key, doc.unit);
     {
-        // Key and auditor in one write of each line (documentLines read every line of the document).
+        // Key and auditor in one write of each line (the document's lines are all listed).
         Statement stamp(db, QStringLiteral("UPDATE TB11 SET SRT = ?, SH = ? WHERE rowid = ?"));
         for (const DocLine& l : lines) {
             stamp.bindAll({l.key, auditor, l.rowid});
             stamp.exec();
         }
     }
-    walkDocumentGoods(db, rules, lines, true, outPrice);
+    HeldAmounts held(doc);
+    walkDocumentGoods(db, rules, lines, true, outPrice, &held);
+    PostedDocument posted{key, doc.total};
+    if (doc.retotal || held.changed()) {
+        posted.total = StoredDocumentTotal(held.amounts(), doc.signs, rules.amountFormat);
+        db.execute(QStringLiteral("UPDATE TB1 SET F9 = ? WHERE F1 = ?"), {posted.total, doc.number});
+    }
     tx.commit();
-    return key;
+    return posted;
+}
+
+QString PostDocument(Database& db, const PostingRules& rules, const QString& docNo, const QString& auditor,
+                     const BalanceMove& move, OutPriceRule outPrice)
+{
+    JoinedTransaction tx(db);
+    const PostedDocument posted = PostDocument(db, rules, documentOf(db, docNo), auditor, move, outPrice);
+    tx.commit();
+    return posted.key;
+}
+
+void UnpostDocument(Database& db, const PostingRules& rules, const PostingDocument& doc, OutPriceRule outPrice,
+                    bool keepLineAuditor)
+{
+    JoinedTransaction tx(db);
+    SizeWalkCache(db);
+    if (doc.key.isEmpty())
+        throw DbError(-1, QStringLiteral("该单据未审核，不能执行撤销审核！"));
+
+    const std::vector<DocLine> lines = documentLines(doc, doc.key, false);
+    db.execute(QStringLiteral("UPDATE TB1 SET SRT = '', F6 = '', H8 = ? WHERE F1 = ?"), {timeStamp(), doc.number});
+    db.execute(keepLineAuditor ? QStringLiteral("UPDATE TB11 SET SRT = '' WHERE F0 = ?")
+                               : QStringLiteral("UPDATE TB11 SET SH = '', SRT = '' WHERE F0 = ?"),
+               {doc.number});
+    RepostUnitBalance(db, doc.key, doc.unit);
+    walkDocumentGoods(db, rules, lines, false, outPrice);
+    tx.commit();
 }
 
 void UnpostDocument(Database& db, const PostingRules& rules, const QString& docNo, OutPriceRule outPrice,
                     bool keepLineAuditor)
 {
     JoinedTransaction tx(db);
-    SizeWalkCache(db);
-    const RecordSet head = documentHeader(db, docNo);
-    const QString key = head.text(0, QStringLiteral("SRT"));
-    if (key.isEmpty())
-        throw DbError(-1, QStringLiteral("该单据未审核，不能执行撤销审核！"));
-    const QString unit = head.text(0, QStringLiteral("F3"));
-
-    const std::vector<DocLine> lines = documentLines(db, docNo, key, false);
-    db.execute(QStringLiteral("UPDATE TB1 SET SRT = '', F6 = '', H8 = ? WHERE F1 = ?"), {timeStamp(), docNo});
-    db.execute(keepLineAuditor ? QStringLiteral("UPDATE TB11 SET SRT = '' WHERE F0 = ?")
-                               : QStringLiteral("UPDATE TB11 SET SH = '', SRT = '' WHERE F0 = ?"),
-               {docNo});
-    RepostUnitBalance(db, key, unit);
-    walkDocumentGoods(db, rules, lines, false, outPrice);
+    UnpostDocument(db, rules, documentOf(db, docNo), outPrice, keepLineAuditor);
     tx.commit();
 }

@@ -38,6 +38,7 @@
 // none; a walk that fails leaves the caller to roll back. Codes and attribute
 // values reach every query as bound parameters.
 
+#include "core/DocTypes.h"
 #include "core/Kinds.h"
 
 #include <QDate>
@@ -166,9 +167,13 @@ QString StockShortageText(const App& app, const StockShortage& shortage);
 // with the type's header sign (TB1.F9) and every re-total after posting follows it.
 double DocumentTotal(const std::vector<double>& shownAmounts, const QString& amountFormat);
 
-// Sets the stored total TB1.F9 of a document from its stored line amounts by the one rule
-// of DocumentTotal, the type's signs undone and put back. The walks call it for every
-// document valued at cost (a department issue or return) whose line amounts they changed.
+// The stored total TB1.F9 of stored line amounts (TB11.F8, in line order) by the one rule
+// of DocumentTotal, the type's signs undone and put back.
+double StoredDocumentTotal(const std::vector<double>& storedAmounts, StoredSigns signs, const QString& amountFormat);
+
+// Sets the stored total TB1.F9 of a document from its stored line amounts by
+// StoredDocumentTotal. The walks re-total every document valued at cost (a department
+// issue or return) whose line amounts they changed.
 void RetotalDocument(Database& db, const QString& amountFormat, const QString& number);
 
 // Material cost of a product: its parts' usage times their moving-average cost; 0 without parts.
@@ -189,18 +194,58 @@ struct BalanceMove {
     double fk = 0;
 };
 
+// A stock document as posting needs it. Its caller reads it once, inside the transaction
+// the posting joins (the document service with the rest of the document), and hands it on.
+struct PostingLine {
+    qint64 rowid = 0;
+    int lineNo = 0;      // Oid
+    QString goods;       // F1
+    QString batch;       // HPSX
+    QString key;         // SRT as stored ("" = not posted)
+    double amount = 0;   // F8 as stored
+};
+struct PostingDocument {
+    QString number;      // F1
+    QDate date;          // F2 (invalid when the stored text is no date)
+    QString unit;        // F3
+    QString auditor;     // F6
+    QString key;         // SRT
+    StoredSigns signs;   // of its type (LB, V1)
+    double total = 0;    // F9 as stored
+    // The header total follows the lines as the posting leaves them even when no walk
+    // changed their amounts (a document valued at cost is re-totalled whenever one did).
+    bool retotal = false;
+    std::vector<PostingLine> lines;  // in line-number order
+};
+// The stored document of the number (lines in Oid, rowid order); nullopt when no header has it.
+std::optional<PostingDocument> ReadPostingDocument(const Database& db, const QString& docNo);
+
+// What posting a document handed in leaves: its key and its stored header total.
+struct PostedDocument {
+    QString key;
+    double total = 0;  // TB1.F9 after the posting
+};
+
 // Posts an unaudited stock document: key, auditor and time stamp on the header, auditor and
 // line key on every line, the unit's balance chain, and the walks of every goods (and goods
 // and attribute value) of its lines, started with the out price of `outPrice`. One
-// transaction. Answers the posting key. Throws DbError when the document is missing or
-// already audited, or when a walk fails.
+// transaction. The document's own total is kept from its lines in memory (it is not read
+// again). Throws DbError when the document is already audited, when its date is no date,
+// when a line number is out of 1-999, or when a walk fails.
+PostedDocument PostDocument(Database& db, const PostingRules& rules, const PostingDocument& doc,
+                            const QString& auditor, const BalanceMove& move, OutPriceRule outPrice);
+// The same for the document read by its number; also throws when it is missing. Answers
+// the posting key.
 QString PostDocument(Database& db, const PostingRules& rules, const QString& docNo, const QString& auditor,
                      const BalanceMove& move, OutPriceRule outPrice);
 
 // Takes an audited stock document back: clears its keys and auditor, re-chains its unit
 // without it and re-walks its goods from where its lines stood, started with the out price
-// of `outPrice`. One transaction. Throws DbError when the document is missing or not audited.
+// of `outPrice`. One transaction. Throws DbError when the document is not audited.
 // With `keepLineAuditor` the lines keep their auditor mark SH (their empty key alone says
 // they are no longer posted).
+void UnpostDocument(Database& db, const PostingRules& rules, const PostingDocument& doc, OutPriceRule outPrice,
+                    bool keepLineAuditor = false);
+// The same for the document read by its number; also throws when it is missing.
 void UnpostDocument(Database& db, const PostingRules& rules, const QString& docNo, OutPriceRule outPrice,
                     bool keepLineAuditor = false);

@@ -114,12 +114,12 @@ DocumentTotaler::DocumentTotaler(Database& db, const QString& amountFormat)
 
 void DocumentTotaler::retotal(const QString& number, StoredSigns signs)
 {
-    std::vector<double> shown;
+    std::vector<double> stored;
     m_lines.bind(0, number);
     while (m_lines.step())
-        shown.push_back(signs.line * m_lines.real(0));
+        stored.push_back(m_lines.real(0));
     m_lines.reset();
-    m_store.bindAll({plain(signs.header * DocumentTotal(shown, m_amountFormat)), number});
+    m_store.bindAll({StoredDocumentTotal(stored, signs, m_amountFormat), number});
     m_store.exec();
 }
 

@@ -266,6 +266,37 @@ private:
     Statement m_store;
 };
 
+// The stored line amounts (F8) of the document being posted, in its line order, as the
+// walks leave them: its total is taken from them instead of from a read of its lines.
+class HeldAmounts {
+public:
+    explicit HeldAmounts(const PostingDocument& doc)
+    {
+        m_amounts.reserve(doc.lines.size());
+        for (const PostingLine& l : doc.lines) {
+            m_index.insert(l.rowid, m_amounts.size());
+            m_amounts.push_back(l.amount);
+        }
+    }
+    // Takes the new amount of a line of the document; false for a line of another one.
+    bool take(qint64 rowid, Fig f8)
+    {
+        const auto it = m_index.constFind(rowid);
+        if (it == m_index.cend())
+            return false;
+        m_amounts[*it] = numberOf(f8);
+        m_changed = true;
+        return true;
+    }
+    bool changed() const { return m_changed; }
+    const std::vector<double>& amounts() const { return m_amounts; }
+
+private:
+    QHash<qint64, size_t> m_index;
+    std::vector<double> m_amounts;
+    bool m_changed = false;
+};
+
 // The documents valued at cost (department issues and returns, TB11.V1 = 0) whose line
 // amounts a walk changed: their stored totals follow once the walk of the goods is done.
 class CostedTotals {
@@ -281,9 +312,11 @@ public:
     void add(const QString& doc, DocKind kind) { m_docs.insert(doc, kind); }
     void note(const Line& before, const Line& after, const Statement& lines)
     {
-        if (changesTotal(before.f8, after))
+        if (changesTotal(before.f8, after) && !(m_held && m_held->take(after.rowid, after.f8)))
             add(lines.text(ColDoc), after.kind);
     }
+    // The lines of `held` change its amounts in memory instead of noting its number.
+    void hold(HeldAmounts* held) { m_held = held; }
     // Retotals the documents noted, in number order (on a large book, near the
     // order their lines are stored in), and forgets them.
     void store(Database& db);
@@ -291,6 +324,7 @@ public:
 private:
     QString m_amountFormat;
     QHash<QString, DocKind> m_docs;
+    HeldAmounts* m_held = nullptr;
 };
 
 }  // namespace posting

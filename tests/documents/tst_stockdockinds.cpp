@@ -1,20 +1,24 @@
 #include "core/App.h"
 #include "core/DocNumbers.h"
+#include "core/Rounding.h"
 #include "core/SavedHintMark.h"
 #include "core/SqlText.h"
 #include "documents/StockDocTestSupport.h"
 #include "documents/inbound/B1.h"
+#include "documents/inbound/ReceiptPolicies.h"
 #include "documents/outbound/D1.h"
 #include "documents/outbound/OutboundPolicies.h"
 #include "documents/stockreturn/D3.h"
 #include "documents/stockreturn/StockReturnPolicies.h"
 #include "documents/stocktaking/C2.h"
+#include "documents/stocktaking/StocktakingPolicy.h"
 #include "documents/stocktaking/StocktakingService.h"
 #include "documents/supplierreturn/B3.h"
 #include "documents/supplierreturn/SupplierReturnPolicies.h"
 #include "exchange/ToExcel.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
+#include "platform/sqlcipher.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
@@ -29,9 +33,11 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 // What the stock-document kinds do differently through the one window: each row
@@ -57,6 +63,10 @@ private Q_SLOTS:
     void batchPickerNamesTheUnit();
     void refusedSaveShowsTheUnitByName_data();
     void refusedSaveShowsTheUnitByName();
+    void auditReadsItsDocumentOnce_data();
+    void auditReadsItsDocumentOnce();
+    void auditOfEveryUnauditedReadsEachOnce_data();
+    void auditOfEveryUnauditedReadsEachOnce();
 };
 
 namespace {
@@ -513,6 +523,178 @@ void TestStockDocKinds::refusedSaveShowsTheUnitByName()
     QCOMPARE(msgs.count(), 1);
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT F3 FROM TB1")).toString(), QStringLiteral("A001"));
+}
+
+namespace {
+
+// A kind for the statement trace: its window and policy, a counter-party, and whether its
+// audit asks one question instead of the scope dialog.
+struct TracedKind {
+    std::function<StockDocForm*(App&)> window;
+    std::function<StockDocPolicy()> policy;
+    QString unit;
+    bool yesNo = false;
+};
+
+template <class W>
+std::function<StockDocForm*(App&)> windowOf()
+{
+    return [](App& app) -> StockDocForm* { return new W(app); };
+}
+
+// Goods G1 and G2 open with 10 in stock at a cost of 3 and 2.
+void stockUp(FreshAccountSet& set)
+{
+    set.db().execute(QStringLiteral("UPDATE TA4 SET V3 = 10, V4 = 3, V5 = 30 WHERE F1 = 'G1'"));
+    set.db().execute(QStringLiteral("UPDATE TA4 SET V3 = 10, V4 = 2, V5 = 20 WHERE F1 = 'G2'"));
+}
+
+// Saves an unaudited document of the kind dated today, its prices above the cost (so a
+// kind valued at cost gets other amounts from its posting).
+void saveTraced(FreshAccountSet& set, const TracedKind& kind, const QString& number)
+{
+    const StockDocPolicy policy = kind.policy();
+    StockDoc doc = stockDoc(number, QDate::currentDate(), kind.unit,
+                            {stockLine(QStringLiteral("G1"), 2, 4, QStringLiteral("X")),
+                             stockLine(QStringLiteral("G2"), 1, 2.5)});
+    for (StockDocLine& l : doc.lines)
+        l.counted = l.qty;
+    QCOMPARE(SaveStockDoc(set.app(), policy, StockDocTypeName(set.db(), policy), doc, {}), QString());
+}
+
+// The statements run on the connection while `run` runs.
+QStringList traced(Database& db, const std::function<void()>& run)
+{
+    QStringList statements;
+    sqlite3_trace_v2(
+        db.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* ctx, void*, void* sql) {
+            static_cast<QStringList*>(ctx)->append(QString::fromUtf8(static_cast<const char*>(sql)));
+            return 0;
+        },
+        &statements);
+    run();
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    return statements;
+}
+
+// The reads of a document's header and of its lines by its number.
+QStringList headerReads(const QStringList& statements)
+{
+    return statements.filter(QRegularExpression(QStringLiteral("^\\s*SELECT\\b.*\\bFROM TB1\\b.*\\bF1 = \\?")));
+}
+
+QStringList lineReads(const QStringList& statements)
+{
+    return statements.filter(QRegularExpression(QStringLiteral("^\\s*SELECT\\b.*\\bFROM TB11\\b.*\\bF0 = \\?")));
+}
+
+void addTracedKinds()
+{
+    QTest::addColumn<TracedKind>("kind");
+    QTest::newRow("purchase receipt") << TracedKind{windowOf<PurchaseReceiptWindow>(), PurchaseReceiptPolicy, "A001"};
+    QTest::newRow("production receipt")
+        << TracedKind{windowOf<ProductionReceiptWindow>(), ProductionReceiptPolicy, "P001"};
+    QTest::newRow("purchase return") << TracedKind{windowOf<PurchaseReturnWindow>(), PurchaseReturnPolicy, "A001", true};
+    QTest::newRow("rework return") << TracedKind{windowOf<ReworkReturnWindow>(), ReworkReturnPolicy, "P001", true};
+    QTest::newRow("sales delivery") << TracedKind{windowOf<SalesDeliveryWindow>(), SalesDeliveryPolicy, "B001"};
+    QTest::newRow("department issue")
+        << TracedKind{windowOf<DepartmentIssueWindow>(), DepartmentIssuePolicy, "P001"};
+    QTest::newRow("customer return") << TracedKind{windowOf<CustomerReturnWindow>(), CustomerReturnPolicy, "B001", true};
+    QTest::newRow("department return")
+        << TracedKind{windowOf<DepartmentReturnWindow>(), DepartmentReturnPolicy, "P001", true};
+    QTest::newRow("stocktaking") << TracedKind{windowOf<C2>(), StocktakingPolicy, StocktakingUnit()};
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TracedKind)
+
+void TestStockDocKinds::auditReadsItsDocumentOnce_data()
+{
+    addTracedKinds();
+}
+
+// The audit from the window, statement by statement: the service reads the document (its
+// header and its lines) once and hands it to the posting, which reads it no more, also
+// where the posting values it at cost and re-totals it; the window reads it once more to
+// show the audited document. No other statement reads it by its number.
+void TestStockDocKinds::auditReadsItsDocumentOnce()
+{
+    QFETCH(TracedKind, kind);
+    FreshAccountSet set;
+    prepareDocBooks(set, DocSide::Customer, true);
+    stockUp(set);
+    saveTraced(set, kind, QStringLiteral("D1"));
+    MessageScript msgs;
+    std::unique_ptr<StockDocForm> w(kind.window(set.app()));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    Grid* list = control<Grid>(w.get(), "GD");
+    const int row = 1;
+    QCOMPARE(list->textMatrix(row, 0), QStringLiteral("D1"));
+    if (kind.yesNo)
+        msgs.expect(QStringLiteral("真的要继续吗？"), MB::Yes);
+    else
+        chooseScope(0);
+    const QStringList statements = traced(set.db(), [&] { trigger(w.get(), "Menu_Ok"); });
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), kind.yesNo ? 1 : 0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F6 FROM TB1 WHERE F1 = 'D1'")).toString(),
+             set.app().OperatorName);
+    const QStringList header = headerReads(statements);
+    const QStringList lines = lineReads(statements);
+    QCOMPARE(header.size(), 2);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(header[0], header[1]);
+    QCOMPARE(lines[0], lines[1]);
+    // The list and the boxes show the audited document with its stored amount.
+    const double stored = set.db().scalar(QStringLiteral("SELECT F9 FROM TB1 WHERE F1 = 'D1'")).toDouble();
+    const QString amount =
+        FormatNumber(DocTypeOf(kind.policy().type).headerSign * stored, set.app().AmountFormat);
+    QCOMPARE(list->textMatrix(row, 4), set.app().OperatorName);
+    QCOMPARE(control<QLineEdit>(w.get(), "Txt4")->text(), set.app().OperatorName);
+    QCOMPARE(control<QLineEdit>(w.get(), "Txt5")->text(), amount);
+    QCOMPARE(w->lines().GdMx()->textMatrix(1, 0), QStringLiteral("G1"));
+}
+
+void TestStockDocKinds::auditOfEveryUnauditedReadsEachOnce_data()
+{
+    QTest::addColumn<TracedKind>("kind");
+    QTest::addColumn<double>("valued");
+    QTest::newRow("purchase receipt")
+        << TracedKind{windowOf<PurchaseReceiptWindow>(), PurchaseReceiptPolicy, "A001"} << 10.5;
+    // Valued at cost by the posting: 2 x 3 + 1 x 2.
+    QTest::newRow("department issue")
+        << TracedKind{windowOf<DepartmentIssueWindow>(), DepartmentIssuePolicy, "P001"} << 8.0;
+}
+
+// "Every unaudited" audits each listed document through the service, each read once,
+// and the list shows what each was posted with; the window shows the last row once.
+void TestStockDocKinds::auditOfEveryUnauditedReadsEachOnce()
+{
+    QFETCH(TracedKind, kind);
+    QFETCH(double, valued);
+    FreshAccountSet set;
+    prepareDocBooks(set, DocSide::Customer, true);
+    stockUp(set);
+    for (const QString& number : {QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")})
+        saveTraced(set, kind, number);
+    MessageScript msgs;
+    std::unique_ptr<StockDocForm> w(kind.window(set.app()));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    Grid* list = control<Grid>(w.get(), "GD");
+    chooseScope(1);
+    const QStringList statements = traced(set.db(), [&] { trigger(w.get(), "Menu_Ok"); });
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB1 WHERE F1 LIKE 'D_' AND SRT <> ''")).toInt(), 3);
+    QCOMPARE(headerReads(statements).size(), 4);
+    QCOMPARE(lineReads(statements).size(), 4);
+    QCOMPARE(list->rows(), 4);
+    for (int r = 1; r < list->rows(); ++r) {
+        QCOMPARE(list->textMatrix(r, 4), set.app().OperatorName);
+        QCOMPARE(list->textMatrix(r, 5), FormatNumber(valued, set.app().AmountFormat));
+    }
+    QCOMPARE(control<QLineEdit>(w.get(), "Txt0")->text(), list->textMatrix(list->rows() - 1, 0));
 }
 
 VX_REGISTER_TEST(TestStockDocKinds)

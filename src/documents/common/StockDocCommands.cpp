@@ -408,11 +408,28 @@ void StockDocForm::auditDocuments()
     if (scope == ShenHeBox::AuditScope::Selected) {
         postShown();
     } else {
+        // Every unaudited document of the list, in list order; the last row is shown after.
+        QStringList numbers;
+        QVector<int> rows;
         for (int r = 1; r < m_gd->rows(); ++r) {
-            DocListRow = r;
-            postShown();
+            const QString number = m_gd->textMatrix(r, 0).trimmed();
+            if (!number.isEmpty() && m_gd->textMatrix(r, 4).trimmed().isEmpty()) {
+                numbers << number;
+                rows << r;
+            }
+        }
+        const QVector<AuditedDoc> done = AuditStockDocs(m_app, m_policy, numbers);
+        for (int i = 0; i < done.size(); ++i) {
+            if (!done[i].refusal.isEmpty()) {
+                MsgBox(done[i].refusal, Info, Tip);
+                continue;
+            }
+            m_gd->setTextMatrix(rows[i], 4, m_app.OperatorName);
+            m_gd->setTextMatrix(rows[i], 5, FormatNumber(done[i].amount, m_app.AmountFormat));
         }
         DocListRow = m_gd->rows() - 1;
+        if (!numbers.isEmpty())
+            ShowDocument();
     }
     setEnabled(true);
 }

@@ -58,12 +58,11 @@ struct StockDocTexts {
     QString emptyListStatus = QStringLiteral("无单据信息");  // the status line of an empty list
 };
 
-// A kind whose documents a service of its own writes and posts (stocktaking): the
-// base service hands the save, audit and unaudit on to it. Empty = the base's own.
+// A kind whose documents a service of its own writes (stocktaking): the base service
+// hands the save on to it. Empty = the base's own. Its audit and unaudit are the base's,
+// with the kind's refusals as the audit rule's hooks.
 struct StockDocRoutes {
     std::function<QString(App&, StockDoc&, const QString& oldNumber)> save;
-    std::function<QString(App&, const QString& number)> audit;
-    std::function<QString(App&, const QString& number)> unaudit;
 };
 
 // How a document is stored. The signs and sides come from the type (DocTypeInfo);
@@ -147,6 +146,9 @@ struct AuditRule {
     std::function<void(App&, const StockDoc&)> afterPosting;
     // Run inside the audit's transaction after posting (not on unaudit).
     std::function<void(App&, const StockDoc&)> afterAudit;
+    // The posting sets the header total from the lines as it leaves them, by the rule the
+    // save totals with, even when no walk changed a line amount.
+    bool retotals = false;
     // Unaudit: the first warning's text (%1 = the goods word), the question after it.
     QString unauditWarning;
     QString unauditQuestion = QStringLiteral("真的要继续吗？");

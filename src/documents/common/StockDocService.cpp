@@ -12,20 +12,13 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// The sign a document's type stores its header amounts with (TB1.F9, TB1.K9), from its
-// kind and its department flag (V1 = 0); 1 for kinds that are no stock-document type.
-int storedHeaderSign(const QVariant& kind, const QVariant& v1)
-{
-    const std::optional<DocType> type = DocTypeFor(DocKind(kind.toInt()), !v1.isNull() && v1.toInt() == 0);
-    return type ? DocTypeOf(*type).headerSign : 1;
-}
 
 QString now()
 {
@@ -67,35 +60,56 @@ std::optional<AuditState> auditState(const Database& db, const QString& number)
     return AuditState{rs.text(0, 0), rs.text(0, 1)};
 }
 
+// Adds the columns [from, to) of the statement's current row to a document's stamp.
+void hashRow(QCryptographicHash& hash, const Statement& st, int from, int to)
+{
+    hash.addData(QByteArrayView("\x1e", 1));
+    for (int c = from; c < to; ++c) {
+        if (st.isNull(c)) {
+            hash.addData(QByteArrayView("\x00", 1));
+            continue;
+        }
+        const QByteArrayView v = st.utf8(c);
+        const qint64 size = v.size();
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
+        hash.addData(v);
+    }
+}
+
 // Every stored column of the header and of its lines, hashed; empty when no header has
 // the number. Two reads give the same stamp only while nothing was written in between
-// (each save also stamps H8 with its time).
+// (each save also stamps H8 with its time). LoadStockDoc takes the same stamp from the
+// rows it reads.
 QByteArray storedStamp(Database& db, const QString& number)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     bool found = false;
     const QString sql[] = {QStringLiteral("SELECT * FROM TB1 WHERE F1 = ? ORDER BY rowid"),
-                           QStringLiteral("SELECT * FROM TB11 WHERE F0 = ? ORDER BY rowid")};
+                           QStringLiteral("SELECT * FROM TB11 WHERE F0 = ? ORDER BY Oid, F1, rowid")};
     for (int part = 0; part < 2; ++part) {
         Statement st(db, sql[part]);
         st.bind(0, number);
         while (st.step()) {
             found = found || part == 0;
-            hash.addData(QByteArrayView("\x1e", 1));
-            for (int c = 0; c < st.columnCount(); ++c) {
-                if (st.isNull(c)) {
-                    hash.addData(QByteArrayView("\x00", 1));
-                    continue;
-                }
-                const QByteArrayView v = st.utf8(c);
-                const qint64 size = v.size();
-                hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
-                hash.addData(v);
-            }
+            hashRow(hash, st, 0, st.columnCount());
         }
     }
     return found ? hash.result() : QByteArray();
 }
+
+// The places of a statement's columns [from, to) by their names (without regard to case).
+class Columns {
+public:
+    Columns(const Statement& st, int from, int to)
+    {
+        for (int c = from; c < to; ++c)
+            m_index.insert(st.columnName(c).toUpper(), c);
+    }
+    int operator[](const char* name) const { return m_index.value(QString::fromLatin1(name).toUpper(), -1); }
+
+private:
+    QHash<QString, int> m_index;
+};
 
 const QString ChangedElsewhere = QStringLiteral("此单据在本窗口打开之后已被其他工作站修改、删除或审核，");
 
@@ -279,67 +293,83 @@ QByteArray StoredDocStamp(Database& db, const QString& number)
 
 std::optional<StockDoc> LoadStockDoc(const Database& db, const QString& number)
 {
-    const RecordSet head = db.query(
-        QStringLiteral("SELECT TB1.F1, TB1.F2, TB1.F3, TA1.F2, TB1.F5, TB1.F6, TB1.F9, TB1.F10, TB1.K9, TB1.K, "
-                       "TB1.Kstr, TB1.OD, TB1.SN, TB1.SRT, TB1.zzcp, TB1.zzsl, TB1.mcgg, TB1.LB, TB1.V1, TB1.BColor, TB1.FColor "
-                       "FROM TB1 LEFT JOIN TA1 ON TA1.F1 = TB1.F3 "
-                       "WHERE TB1.F1 = ? LIMIT 1"),
-        {number.trimmed()});
-    if (head.isEmpty())
-        return std::nullopt;
+    // The header and the lines are each read once; the stamp of a later save or delete
+    // is taken from the same rows and columns, in the order storedStamp reads them.
+    QCryptographicHash stamp(QCryptographicHash::Sha256);
+    Statement head(db, QStringLiteral("SELECT TB1.*, TA1.F2 FROM TB1 LEFT JOIN TA1 ON TA1.rowid = "
+                                      "(SELECT rowid FROM TA1 WHERE TA1.F1 = TB1.F3 LIMIT 1) "
+                                      "WHERE TB1.F1 = ? ORDER BY TB1.rowid"));
+    head.bind(0, number.trimmed());
+    const int headEnd = head.columnCount() - 1;
+    const Columns hc(head, 0, headEnd);
     StockDoc doc;
     StockDocHeader& h = doc.head;
-    h.number = head.text(0, 0);
-    h.date = QDate::fromString(head.text(0, 1).left(10), QStringLiteral("yyyy-MM-dd"));
-    h.unitCode = head.text(0, 2);
-    h.unitName = head.text(0, 3);
-    h.enteredBy = head.text(0, 4);
-    h.auditor = head.text(0, 5);
-    // Amounts are shown as typed: the type's stored header sign is undone.
-    const int sign = storedHeaderSign(head.value(0, 17), head.value(0, 18));
-    h.amount = sign * head.number(0, 6);
-    h.note = head.text(0, 7);
-    h.paid = sign * head.number(0, 8);
-    h.settlement = int(head.number(0, 9));
-    h.settlementText = head.text(0, 10);
-    h.extra = head.text(0, 11);
-    h.sn = head.number(0, 12);
-    h.postingKey = head.text(0, 13);
-    h.assemblyProduct = head.text(0, 14);
-    h.assemblyQty = head.number(0, 15);
-    h.assemblyName = head.text(0, 16);
-    h.backColour = head.value(0, 19).toLongLong();
-    h.foreColour = head.value(0, 20).toLongLong();
-    // Lines are shown as typed too: the type's line sign is undone, whatever sign was typed.
-    const std::optional<DocType> type =
-        DocTypeFor(DocKind(head.value(0, 17).toInt()), !head.value(0, 18).isNull() && head.value(0, 18).toInt() == 0);
-    const int lineSign = type ? DocTypeOf(*type).lineSign : 1;
+    bool found = false;
+    StoredSigns signs;
+    while (head.step()) {
+        hashRow(stamp, head, 0, headEnd);
+        if (found)
+            continue;
+        found = true;
+        h.number = head.text(hc["F1"]);
+        h.date = QDate::fromString(head.text(hc["F2"]).left(10), QStringLiteral("yyyy-MM-dd"));
+        h.unitCode = head.text(hc["F3"]);
+        h.unitName = head.text(headEnd);
+        h.enteredBy = head.text(hc["F5"]);
+        h.auditor = head.text(hc["F6"]);
+        h.kind = int(head.int64(hc["LB"]));
+        h.department = !head.isNull(hc["V1"]) && head.int64(hc["V1"]) == 0;
+        // Amounts and lines are shown as typed: the type's stored signs are undone,
+        // whatever sign was typed.
+        signs = StoredSignsOf(DocKind(h.kind), h.department);
+        h.amount = signs.header * head.real(hc["F9"]);
+        h.note = head.text(hc["F10"]);
+        h.paid = signs.header * head.real(hc["K9"]);
+        h.settlement = int(head.real(hc["K"]));
+        h.settlementText = head.text(hc["Kstr"]);
+        h.extra = head.text(hc["OD"]);
+        h.sn = head.real(hc["SN"]);
+        h.postingKey = head.text(hc["SRT"]);
+        h.assemblyProduct = head.text(hc["zzcp"]);
+        h.assemblyQty = head.real(hc["zzsl"]);
+        h.assemblyName = head.text(hc["mcgg"]);
+        h.backColour = head.int64(hc["BColor"]);
+        h.foreColour = head.int64(hc["FColor"]);
+    }
+    if (!found)
+        return std::nullopt;
 
-    const RecordSet rs = db.query(
-        QStringLiteral("SELECT TB11.F1, TB11.HPSX, TB11.F6, TB11.F7, TB11.F8, TB11.F9, TA4.F2, TA4.F5, TA4.F4, "
-                       "TB11.BColor, TB11.FColor, TB11.YJ, TB11.ZK, TB11.Z5, TB11.F5 FROM TB11 LEFT JOIN TA4 ON TB11.F1 = TA4.F1 WHERE TB11.F0 = ? ORDER BY TB11.Oid, TB11.F1"),
-        {h.number});
-    for (int r = 0; r < rs.rowCount(); ++r) {
+    Statement rs(db, QStringLiteral("SELECT TB11.*, TA4.F2, TA4.F5, TA4.F4, TB11.rowid FROM TB11 LEFT JOIN TA4 "
+                                    "ON TA4.rowid = (SELECT rowid FROM TA4 WHERE TA4.F1 = TB11.F1 LIMIT 1) "
+                                    "WHERE TB11.F0 = ? ORDER BY TB11.Oid, TB11.F1, TB11.rowid"));
+    rs.bind(0, h.number);
+    const int lineEnd = rs.columnCount() - 4;
+    const Columns lc(rs, 0, lineEnd);
+    while (rs.step()) {
+        hashRow(stamp, rs, 0, lineEnd);
         StockDocLine l;
-        l.goods = rs.text(r, 0);
-        l.attr = rs.text(r, 1);
-        l.qty = lineSign * rs.number(r, 2);
-        l.price = rs.number(r, 3);
-        l.amount = lineSign * rs.number(r, 4);
-        l.remark = rs.text(r, 5);
-        if (!rs.value(r, 6).isNull())
-            l.name = rs.text(r, 6) + QLatin1Char('/') + rs.text(r, 7);
-        l.unit = rs.text(r, 8);
-        l.backColour = rs.value(r, 9).toLongLong();
-        l.foreColour = rs.value(r, 10).toLongLong();
-        l.originalPrice = rs.number(r, 11);
-        l.discount = rs.number(r, 12);
-        l.book = rs.number(r, 13);
-        if (!rs.value(r, 14).isNull())
-            l.counted = std::abs(rs.number(r, 14));
+        l.rowid = rs.int64(lineEnd + 3);
+        l.lineNo = int(rs.int64(lc["Oid"]));
+        l.postingKey = rs.text(lc["SRT"]);
+        l.goods = rs.text(lc["F1"]);
+        l.attr = rs.text(lc["HPSX"]);
+        l.qty = signs.line * rs.real(lc["F6"]);
+        l.price = rs.real(lc["F7"]);
+        l.amount = signs.line * rs.real(lc["F8"]);
+        l.remark = rs.text(lc["F9"]);
+        if (!rs.isNull(lineEnd))
+            l.name = rs.text(lineEnd) + QLatin1Char('/') + rs.text(lineEnd + 1);
+        l.unit = rs.text(lineEnd + 2);
+        l.backColour = rs.int64(lc["BColor"]);
+        l.foreColour = rs.int64(lc["FColor"]);
+        l.originalPrice = rs.real(lc["YJ"]);
+        l.discount = rs.real(lc["ZK"]);
+        l.book = rs.real(lc["Z5"]);
+        if (!rs.isNull(lc["F5"]))
+            l.counted = std::abs(rs.real(lc["F5"]));
         doc.lines << l;
     }
-    doc.loadedStamp = storedStamp(const_cast<Database&>(db), h.number);
+    doc.loadedStamp = stamp.result();
     return doc;
 }
 
@@ -496,6 +526,9 @@ bool StocktakingPending(const Database& db)
 
 BalanceMove StockDocBalanceMove(const Database& db, const StockDocPolicy& policy, const StockDocHeader& head)
 {
+    // The reserved unit of a count has no account.
+    if (policy.docType().counterParty == UnitKind::Reserved)
+        return {};
     // The move follows the stored amounts: a return (stored negative) lowers the balance.
     const int sign = policy.docType().headerSign;
     BalanceMove m;
@@ -519,41 +552,103 @@ BalanceMove StockDocBalanceMove(const Database& db, const StockDocPolicy& policy
     return m;
 }
 
-QString AuditStockDoc(App& app, const StockDocPolicy& policy, const QString& number)
+namespace {
+
+// The stored document of the policy's kind, read once inside the caller's transaction;
+// nullopt when no such document has the number.
+std::optional<StockDoc> documentOfKind(const Database& db, const StockDocPolicy& policy, const QString& number)
 {
-    if (policy.storage.service.audit)
-        return policy.storage.service.audit(app, number);
+    std::optional<StockDoc> doc = LoadStockDoc(db, number);
+    if (doc && doc->head.kind != code(policy.docType().kind))
+        return std::nullopt;
+    return doc;
+}
+
+// The document as the poster takes it, its lines in Oid, rowid order.
+PostingDocument postingDocumentOf(const StockDoc& doc, bool retotal)
+{
+    PostingDocument p;
+    p.number = doc.head.number;
+    p.date = doc.head.date;
+    p.unit = doc.head.unitCode;
+    p.auditor = doc.head.auditor;
+    p.key = doc.head.postingKey;
+    p.signs = StoredSignsOf(DocKind(doc.head.kind), doc.head.department);
+    p.total = p.signs.header * doc.head.amount;
+    p.retotal = retotal;
+    p.lines.reserve(size_t(doc.lines.size()));
+    for (const StockDocLine& l : doc.lines)
+        p.lines.push_back({l.rowid, l.lineNo, l.goods, l.attr, l.postingKey, p.signs.line * l.amount});
+    std::stable_sort(p.lines.begin(), p.lines.end(), [](const PostingLine& a, const PostingLine& b) {
+        return a.lineNo != b.lineNo ? a.lineNo < b.lineNo : a.rowid < b.rowid;
+    });
+    return p;
+}
+
+// Posts the document of the number; the header amount as the window shows it after.
+AuditedDoc auditDocument(App& app, const StockDocPolicy& policy, const QString& number)
+{
+    AuditedDoc done;
+    done.number = number;
     Database& db = app.CurrentDatabase;
     Transaction tx(db);
-    const std::optional<StockDoc> doc = LoadStockDoc(db, number);
-    if (!doc)
-        return QStringLiteral("找不到单据：") + number;
-    if (!doc->head.auditor.trimmed().isEmpty() || !doc->head.postingKey.isEmpty())
-        return AlreadyAudited;
-    if (!doc->head.date.isValid())
-        return QStringLiteral("单据 %1 的日期无效，不能审核！").arg(number);
-    if (policy.audit.canAudit) {
-        const QString refused = policy.audit.canAudit(app, *doc);
-        if (!refused.isEmpty())
-            return refused;
+    std::optional<StockDoc> doc = documentOfKind(db, policy, number);
+    if (!doc) {
+        done.refusal = QStringLiteral("找不到单据：") + number;
+        return done;
     }
-    PostDocument(db, PostingRules::of(app), doc->head.number, app.OperatorName,
-                 StockDocBalanceMove(db, policy, doc->head), policy.audit.outPrice);
+    if (!doc->head.auditor.trimmed().isEmpty() || !doc->head.postingKey.isEmpty()) {
+        done.refusal = AlreadyAudited;
+        return done;
+    }
+    if (!doc->head.date.isValid()) {
+        done.refusal = QStringLiteral("单据 %1 的日期无效，不能审核！").arg(number);
+        return done;
+    }
+    if (policy.audit.canAudit) {
+        done.refusal = policy.audit.canAudit(app, *doc);
+        if (!done.refusal.isEmpty())
+            return done;
+    }
+    const PostingDocument posting = postingDocumentOf(*doc, policy.audit.retotals);
+    const PostedDocument posted = PostDocument(db, PostingRules::of(app), posting, app.OperatorName,
+                                               StockDocBalanceMove(db, policy, doc->head), policy.audit.outPrice);
+    doc->head.amount = posting.signs.header * posted.total;
     if (policy.audit.afterPosting)
         policy.audit.afterPosting(app, *doc);
     if (policy.audit.afterAudit)
         policy.audit.afterAudit(app, *doc);
     tx.commit();
-    return {};
+    done.amount = doc->head.amount;
+    return done;
+}
+
+}  // namespace
+
+QString AuditStockDoc(App& app, const StockDocPolicy& policy, const QString& number)
+{
+    return auditDocument(app, policy, number).refusal;
+}
+
+QVector<AuditedDoc> AuditStockDocs(App& app, const StockDocPolicy& policy, const QStringList& numbers)
+{
+    QVector<AuditedDoc> done;
+    done.reserve(numbers.size());
+    for (const QString& number : numbers) {
+        try {
+            done << auditDocument(app, policy, number);
+        } catch (const DbError& e) {
+            done << AuditedDoc{number, e.description(), 0};
+        }
+    }
+    return done;
 }
 
 QString UnauditStockDoc(App& app, const StockDocPolicy& policy, const QString& number)
 {
-    if (policy.storage.service.unaudit)
-        return policy.storage.service.unaudit(app, number);
     Database& db = app.CurrentDatabase;
     Transaction tx(db);
-    const std::optional<StockDoc> doc = LoadStockDoc(db, number);
+    const std::optional<StockDoc> doc = documentOfKind(db, policy, number);
     if (!doc)
         return QStringLiteral("找不到单据：") + number;
     if (doc->head.postingKey.isEmpty())
@@ -563,7 +658,7 @@ QString UnauditStockDoc(App& app, const StockDocPolicy& policy, const QString& n
         if (!refused.isEmpty())
             return refused;
     }
-    UnpostDocument(db, PostingRules::of(app), doc->head.number, policy.audit.outPrice,
+    UnpostDocument(db, PostingRules::of(app), postingDocumentOf(*doc, false), policy.audit.outPrice,
                    policy.audit.unauditKeepsLineAuditor);
     if (policy.audit.afterPosting)
         policy.audit.afterPosting(app, *doc);

@@ -43,6 +43,10 @@ struct StockDocLine {
     QString unit;  // TA4.F4
     qint64 backColour = 0;  // BColor, FColor: the row's stored colours (0 = none)
     qint64 foreColour = 0;
+    // The stored line as LoadStockDoc read it, for posting (the save numbers lines afresh).
+    qint64 rowid = 0;
+    int lineNo = 0;      // Oid
+    QString postingKey;  // SRT
 };
 
 struct StockDocHeader {
@@ -65,6 +69,8 @@ struct StockDocHeader {
     QString assemblyName;     // mcgg
     qint64 backColour = 0;    // BColor, FColor: the list row's stored colours (0 = none)
     qint64 foreColour = 0;
+    int kind = 0;             // LB as stored (0 for a document not yet saved)
+    bool department = false;  // V1 = 0 as stored
 };
 
 struct StockDoc {
@@ -119,7 +125,8 @@ StockDocList ListStockDocs(const Database& db, const StockDocPolicy& policy, con
 // The stored document with its lines in line order (a line whose goods left the goods file
 // is kept, with an empty name and unit), the quantities and amounts signed as its type's
 // window shows them, so that saving it unchanged stores what was stored; nullopt when no
-// header has the number.
+// header has the number. One read of the header and one of the lines, the stamp
+// (loadedStamp) taken from the same rows.
 std::optional<StockDoc> LoadStockDoc(const Database& db, const QString& number);
 
 // Writes the document unaudited in one transaction: header and lines numbered 1..n
@@ -151,9 +158,21 @@ QString ChangedSinceLoadedText();
 // no longer what was loaded (`loadedStamp`, see StockDoc).
 QString DeleteStockDoc(App& app, const QString& number, const QByteArray& loadedStamp);
 
-// Posts a saved document as app.OperatorName, with the balance move of its stored amounts
-// and settlement and the policy's out price, then the policy's after-posting step.
+// Posts a saved document of the policy's kind as app.OperatorName, with the balance move of
+// its stored amounts and settlement and the policy's out price, then the policy's
+// after-posting step. The document is read once, inside the transaction, and handed to
+// the poster; a document of another kind is not found.
 QString AuditStockDoc(App& app, const StockDocPolicy& policy, const QString& number);
+
+// AuditStockDoc for each of `numbers` in turn, each in a transaction of its own: a refusal
+// or a database failure of one leaves the others to go on. Per number, what to show ("" =
+// posted) and the header amount as the window shows it after the posting.
+struct AuditedDoc {
+    QString number;
+    QString refusal;
+    double amount = 0;
+};
+QVector<AuditedDoc> AuditStockDocs(App& app, const StockDocPolicy& policy, const QStringList& numbers);
 
 // Takes an audited document back; refused while a stocktaking is unaudited.
 QString UnauditStockDoc(App& app, const StockDocPolicy& policy, const QString& number);

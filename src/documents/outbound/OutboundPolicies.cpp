@@ -70,9 +70,9 @@ StockDocPolicy DepartmentIssuePolicy()
     // An issue is valued at cost.
     p.useCostPrices();
     p.pricing.listShowsAmount = false;
-    p.audit.afterAudit = [](App& app, const StockDoc& doc) {
-        RevalueIssueAtCost(app.CurrentDatabase, app.AmountFormat, doc.head.number);
-    };
+    // Valued at cost by the posting, the header total kept with the lines.
+    p.audit.retotals = true;
+    p.audit.afterAudit = [](App& app, const StockDoc& doc) { FlowIssueAtCost(app.CurrentDatabase, doc.head.number); };
     UseOutboundPrint(p.print, true);
     return p;
 }

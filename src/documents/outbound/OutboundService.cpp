@@ -30,9 +30,14 @@ void KeepLastSalePrices(App& app, const StockDoc& doc)
             KeepLastPrice(app.CurrentDatabase, doc.head.unitCode, l.goods, l.price);
 }
 
+void FlowIssueAtCost(Database& db, const QString& number)
+{
+    db.execute(QStringLiteral("UPDATE TB11 SET C238 = ifnull(C8, 0) WHERE F0 = ?"), {number});
+}
+
 void RevalueIssueAtCost(Database& db, const QString& amountFormat, const QString& number)
 {
-    db.execute(QStringLiteral("UPDATE TB11 SET F8 = -ifnull(C8, 0), C238 = ifnull(C8, 0) WHERE F0 = ?"),
-               {number});
+    db.execute(QStringLiteral("UPDATE TB11 SET F8 = -ifnull(C8, 0) WHERE F0 = ?"), {number});
+    FlowIssueAtCost(db, number);
     RetotalDocument(db, amountFormat, number);
 }

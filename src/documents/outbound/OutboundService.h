@@ -20,6 +20,11 @@ double ProposedSalePrice(const App& app, const QString& goods, const QString& cu
 // customer's last transaction price of the goods.
 void KeepLastSalePrices(App& app, const StockDoc& doc);
 
-// A department issue just posted: every line's amount becomes minus its cost amount
-// (F8 = -C8, C238 = C8) and the header's amount F9 their total in the amount pattern.
+// A department issue just posted: the out-flow amount of every line follows the cost the
+// posting valued it at (C238 = C8). The posting itself values the line amounts at cost
+// (F8 = -C8) and keeps the header's total F9 with them.
+void FlowIssueAtCost(Database& db, const QString& number);
+// A posted department issue valued at cost from its stored lines alone: every line's amount
+// becomes minus its cost amount (F8 = -C8, C238 = C8) and the header's amount F9 their
+// total in the amount pattern.
 void RevalueIssueAtCost(Database& db, const QString& amountFormat, const QString& number);

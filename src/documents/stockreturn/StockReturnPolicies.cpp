@@ -37,9 +37,7 @@ StockDocPolicy stockReturnPolicy()
     p.audit.unauditKeepsLineAuditor = true;
     // The header amount follows the lines as the posting left them, by the rule the save
     // totals every document with (signed line amounts, as the window shows them).
-    p.audit.afterAudit = [](App& app, const StockDoc& doc) {
-        RetotalDocument(app.CurrentDatabase, app.AmountFormat, doc.head.number);
-    };
+    p.audit.retotals = true;
     p.pricing.priceRight = PriceRight::Profit;
     p.print.plans = {{QStringLiteral("&1.货品退库单(方案一)")}, {QStringLiteral("&2.货品退库单(方案二)")}};
     // The print rule is asked before the lines, the printer last; the export needs the print right.

@@ -199,8 +199,6 @@ StockDocPolicy StocktakingPolicy()
     p.storage.exportNumbers = {BookRole, CountedRole, LineRole::Quantity};
     p.storage.unitRole = BookRole;
     p.storage.service.save = saveCount;
-    p.storage.service.audit = AuditStocktaking;
-    p.storage.service.unaudit = UnauditStocktaking;
     p.balance.settlementOffered = false;
     p.pricing.pricesEditable = false;
     p.pricing.proposePrice = ProposeCostPrice;
@@ -211,6 +209,10 @@ StockDocPolicy StocktakingPolicy()
     p.audit.exclusive = true;
     p.audit.canAdd = [](const Database& db) { return StocktakingAddRefusal(db); };
     p.audit.canUnaudit = [](const Database& db) { return StocktakingUnauditRefusal(db, QString()); };
+    // The audit runs alone: refused while any other document is unposted.
+    p.audit.canAudit = [](App& app, const StockDoc& doc) {
+        return StocktakingAuditRefusal(app.CurrentDatabase, doc.head.number);
+    };
     p.audit.canDate = StocktakingDateRefusal;
     p.audit.unauditWarning = QStringLiteral("如果这批已审核盘点的%1已经出库，\r\r撤销审核操作可能会造成库存%1数据出现负数，\r\r"
                                             "并且影响出库成本的计算！");

@@ -5,6 +5,7 @@
 #include "core/Posting.h"
 #include "core/Rounding.h"
 #include "core/SqlText.h"
+#include "documents/stocktaking/StocktakingPolicy.h"
 #include "platform/Database.h"
 
 #include <QDateTime>
@@ -57,9 +58,6 @@ QString unkeptFigure(const App& app, int row, const CountLine& l)
                              {QStringLiteral("盈亏数"), l.difference()},
                              {QStringLiteral("盈亏额"), CountLineAmount(app, l)}});
 }
-
-const QString AlreadyAudited = QStringLiteral("该单据已审核，不需要再次审核！");
-const QString NotAudited = QStringLiteral("该单据未审核，不能执行撤销审核！");
 
 }  // namespace
 
@@ -330,35 +328,10 @@ QString SaveStocktaking(App& app, CountDoc& doc, const QString& oldNumber)
 
 QString AuditStocktaking(App& app, const QString& number)
 {
-    Database& db = app.CurrentDatabase;
-    Transaction tx(db);
-    const std::optional<StoredState> state = storedState(db, number.trimmed());
-    if (!state || state->kind != code(DocKind::Stocktaking))
-        return QStringLiteral("找不到单据：") + number;
-    if (state->audited())
-        return AlreadyAudited;
-    const QString waiting = StocktakingAuditRefusal(db, number);
-    if (!waiting.isEmpty())
-        return waiting;
-    // No unit balance moves: the counter-party is the reserved unit.
-    PostDocument(db, PostingRules::of(app), number.trimmed(), app.OperatorName, BalanceMove{}, OutPriceRule::Zero);
-    tx.commit();
-    return {};
+    return AuditStockDoc(app, StocktakingPolicy(), number);
 }
 
 QString UnauditStocktaking(App& app, const QString& number)
 {
-    Database& db = app.CurrentDatabase;
-    Transaction tx(db);
-    const std::optional<StoredState> state = storedState(db, number.trimmed());
-    if (!state || state->kind != code(DocKind::Stocktaking))
-        return QStringLiteral("找不到单据：") + number;
-    if (state->key.isEmpty())
-        return NotAudited;
-    const QString waiting = StocktakingUnauditRefusal(db, number);
-    if (!waiting.isEmpty())
-        return waiting;
-    UnpostDocument(db, PostingRules::of(app), number.trimmed(), OutPriceRule::Zero);
-    tx.commit();
-    return {};
+    return UnauditStockDoc(app, StocktakingPolicy(), number);
 }

@@ -85,8 +85,9 @@ std::optional<CountDoc> LoadStocktaking(const Database& db, const QString& numbe
 // (doc.loadedStamp, when set). Fills doc.head.amount.
 QString SaveStocktaking(App& app, CountDoc& doc, const QString& oldNumber);
 
-// Posts the stored stocktaking as app.OperatorName; refused while another document of any
-// kind is unposted.
+// Posts the stored stocktaking as app.OperatorName (AuditStockDoc with the stocktaking
+// policy); refused while another document of any kind is unposted.
 QString AuditStocktaking(App& app, const QString& number);
-// Takes the posted stocktaking back; refused while another document of any kind is unposted.
+// Takes the posted stocktaking back (UnauditStockDoc); refused while another document of
+// any kind is unposted.
 QString UnauditStocktaking(App& app, const QString& number);
