@@ -183,7 +183,7 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
         c.show = [](const App& app, const StockDocLine& l) { return price(app, l.price); };
         c.store = [](StockDocLine& l, const QString& t) { l.price = t.toDouble(); };
         c.editable = pricesOpen;
-        // A price is never negative (a kind may drop its sign only with NoNegativeQty).
+        // A typed price loses its sign (a kind may drop it only with NoNegativeQty instead).
         c.figure = FigureWithSign(SignDropped::Always);
         c.commit = [](LineCells& cells, int row, const QString& text) {
             cells.setCell(row, LineRole::Price, price(cells.lineApp(), text.toDouble()));
