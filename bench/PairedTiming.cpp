@@ -4,6 +4,7 @@
 #include "platform/sqlcipher.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <algorithm>
 #include <cstdio>
 
@@ -162,6 +163,40 @@ const char* CheckSameCells(const char* job, const std::vector<QString>& program,
                          "\"%s\" against \"%s\"\n",
                  job, program.size(), least.size(), i, i < program.size() ? qPrintable(program[i]) : "",
                  i < least.size() ? qPrintable(least[i]) : "");
+    return "DIFFERENT";
+}
+
+void KeptCells::keep(std::vector<QString>& run)
+{
+    if (run.empty())
+        return;
+    any = true;
+    count = run.size();
+    if (count <= KeptCellLimit) {
+        cells.swap(run);
+        digest = 0;
+    } else {
+        quint64 h = 1469598103934665603ULL;
+        for (const QString& cell : run)
+            h = (h ^ quint64(qHash(cell, 0))) * 1099511628211ULL;
+        digest = h;
+        cells.clear();
+        cells.shrink_to_fit();
+    }
+    run.clear();
+    run.shrink_to_fit();
+}
+
+const char* CheckSameCells(const char* job, const KeptCells& program, const KeptCells& least)
+{
+    if (program.count <= KeptCells::KeptCellLimit && least.count <= KeptCells::KeptCellLimit)
+        return CheckSameCells(job, program.cells, least.cells);
+    if (program.count == least.count && program.digest == least.digest)
+        return "same";
+    anyDifferent = true;
+    std::fprintf(stderr, "%s: the least work made other cells: %zu cells against %zu, digest %016llx against %016llx\n",
+                 job, program.count, least.count, static_cast<unsigned long long>(program.digest),
+                 static_cast<unsigned long long>(least.digest));
     return "DIFFERENT";
 }
 

@@ -79,5 +79,20 @@ void PrintPaired(const char* label, const PairedTimes& t, const char* check);
 // the first differing cell of `job` to stderr and remembers the failure.
 // Answers "same" or "DIFFERENT".
 const char* CheckSameCells(const char* job, const std::vector<QString>& program, const std::vector<QString>& least);
+// The output of one side kept for the check: the cells of its last run while
+// they are few, past KeptCellLimit only their count and a 64-bit digest (the
+// lists of a book of 10 000 000 lines would not fit in memory three times).
+struct KeptCells {
+    static constexpr size_t KeptCellLimit = 2000000;
+    bool any = false;
+    size_t count = 0;
+    quint64 digest = 0;
+    std::vector<QString> cells;  // empty past the limit
+    // Takes the cells of a run, leaving `cells` empty; an empty output is not kept.
+    void keep(std::vector<QString>& cells);
+};
+// The same check on kept outputs; past the limit a difference is told by its count and digest.
+const char* CheckSameCells(const char* job, const KeptCells& program, const KeptCells& least);
+
 // The exit code of a bench: 1 once any check failed.
 int PairedExitCode();

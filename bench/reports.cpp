@@ -11,7 +11,11 @@
 // Every job is timed cold (the first run on a fresh connection, what a clerk
 // waits for when opening the report) and warm (the best of `runs` further
 // runs on it, 2 by default), over runs + 1 rounds with the two sides
-// alternating (PairedTiming.h).
+// alternating (PairedTiming.h). Freed memory stays in the process
+// (KeepFreedMemory): after the summaries hand back a few hundred MB, a short
+// job such as the stock list otherwise pays for the kernel handing pages out
+// again, more on the side that allocates more (the stock list measured 1.80
+// cold at 1 000 000 lines so, 0.94 run alone).
 
 #include "BookGenerator.h"
 #include "PairedTiming.h"
@@ -316,6 +320,7 @@ Cells leastBatchStock(Database& db)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    KeepFreedMemory();
     BookSpec defaults;
     defaults.lines = 100000;
     defaults.goods = 2000;

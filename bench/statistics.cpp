@@ -4,9 +4,13 @@
 // policy, in the same run, cold and warm, the sides alternating
 // (PairedTiming.h). The least work is the raw SQLite API: one statement that
 // starts from the headers of the member's kinds in the period (by their key
-// index) and reads only their lines, in the member's order, and the cells and
+// index) and reads only their lines, in the member's order (stocktaking: its
+// lines of the period by their key index, in key order), and the cells and
 // totals made straight from its columns, each figure formatted once. The
-// cells of both sides are compared; the bench fails when they differ.
+// cells of both sides are compared; the bench fails when they differ. Freed
+// memory stays in the process (KeepFreedMemory): a list of a year is a few
+// hundred MB of cells, and otherwise either side pays by turns for the kernel
+// handing the pages out again.
 //
 //   bench_statistics [lines [goods [runs]]]   default 100 000 lines, 2 000 goods;
 //                                              1000000 for the large book
@@ -28,40 +32,58 @@ namespace {
 
 using Cells = std::vector<QString>;
 
-Cells flat(const StatTable& t)
+// What the window loads into its grid: the cells row by row, then the totals.
+Cells program(Database& db, const StatFilter& f)
 {
-    Cells c;
-    for (const QStringList& row : t.rows)
-        c.insert(c.end(), row.begin(), row.end());
-    c.insert(c.end(), t.totals.begin(), t.totals.end());
-    return c;
-}
-
-StatTable program(Database& db, const StatFilter& f)
-{
-    return StatCells(f.member, ListStatLines(db, f).lines, StatView());
+    return ListStatGrid(db, f, StatView()).cells;
 }
 
 // Columns of the least work's statement.
 enum { cDocNo, cDate, cOrder, cUnit, cUnitName, cNote, cGoods, cName, cSpec, cCatCode, cCatName, cMeasure,
-       cRemark, cKey, cKind, cQty, cPrice, cAmount, cCostPrice, cCostAmount, cBook, cCounted };
+       cRemark, cKey, cKind, cQty, cPrice, cAmount, cCostPrice, cCostAmount, cBook, cCounted, cColumns };
+const char* const Columns[cColumns] = {"d.F1", "d.F2", "d.OD", "d.F3", "u.F2", "d.F10", "l.F1", "g.F2",
+                                       "g.F5", "g.F3", "c.F2", "g.F4", "l.F9", "l.SRT", "d.LB", "l.F6",
+                                       "l.F7", "l.F8", "l.C7", "l.C8", "l.Z5", "l.F5"};
+
+// The columns a member's cells are made of; the others are selected as NULL.
+std::vector<bool> columnsOf(StatMember m)
+{
+    std::vector<bool> read(cColumns, false);
+    for (int c : {cDocNo, cDate, cOrder, cNote, cGoods, cName, cSpec, cCatCode, cCatName, cMeasure, cKey, cQty})
+        read[size_t(c)] = true;
+    read[cUnitName] = m != StatMember::C3;
+    read[cRemark] = m != StatMember::MLLst;
+    switch (m) {
+    case StatMember::Lst: read[cPrice] = read[cAmount] = true; break;
+    case StatMember::DZLst: read[cUnit] = read[cKind] = read[cAmount] = true; break;
+    case StatMember::CBLst: read[cCostPrice] = read[cCostAmount] = true; break;
+    case StatMember::MLLst: read[cCostPrice] = read[cCostAmount] = read[cPrice] = read[cAmount] = true; break;
+    case StatMember::C3: read[cPrice] = read[cAmount] = read[cBook] = read[cCounted] = true; break;
+    }
+    return read;
+}
 
 // The member's lines read from its headers, the cells made as the window
 // shows them (no attribute column) and the totals row summed from the values
-// the cells show.
+// the cells show. The statement reads only the columns the cells are made of.
 Cells least(Database& db, const StatFilter& f)
 {
     SizeWalkCache(db);
     const bool c3 = f.member == StatMember::C3;
     const bool pair = f.member != StatMember::Lst && !c3;
-    const QByteArray sql =
-        QByteArrayLiteral(
-            "SELECT d.F1, d.F2, d.OD, d.F3, u.F2, d.F10, l.F1, g.F2, g.F5, g.F3, c.F2, g.F4, l.F9, l.SRT, d.LB,"
-            " l.F6, l.F7, l.F8, l.C7, l.C8, l.Z5, l.F5"
-            " FROM TB1 d JOIN TB11 l ON l.F0 = d.F1 LEFT JOIN TA1 u ON u.F1 = d.F3"
-            " LEFT JOIN TA4 g ON g.F1 = l.F1 LEFT JOIN TA3 c ON c.F1 = g.F3"
-            " WHERE d.SRT >= ?1 AND d.SRT < ?2 AND d.LB IN (?3, ?4) AND d.F6 <> '' AND +l.SRT >= ?1 AND +l.SRT < ?2") +
-        (c3 ? " ORDER BY l.SRT, l.rowid" : " ORDER BY d.SN, d.F1, l.Oid, l.rowid");
+    const std::vector<bool> read = columnsOf(f.member);
+    QByteArray sql("SELECT ");
+    for (int c = 0; c < cColumns; ++c)
+        sql += QByteArray(c ? ", " : "") + (read[size_t(c)] ? Columns[c] : "NULL");
+    sql += " FROM TB1 d JOIN TB11 l ON l.F0 = d.F1";
+    if (read[cUnitName])
+        sql += " LEFT JOIN TA1 u ON u.F1 = d.F3";
+    sql += " LEFT JOIN TA4 g ON g.F1 = l.F1 LEFT JOIN TA3 c ON c.F1 = g.F3";
+    // Stocktaking is listed in key order: its lines read by their key index
+    // need no sort, where its headers' lines would.
+    sql += c3 ? " WHERE l.SRT >= ?1 AND l.SRT < ?2 AND d.LB IN (?3, ?4) AND d.F6 <> '' ORDER BY l.SRT, l.rowid"
+              : " WHERE d.SRT >= ?1 AND d.SRT < ?2 AND d.LB IN (?3, ?4) AND d.F6 <> '' AND +l.SRT >= ?1 AND +l.SRT < ?2"
+                " ORDER BY d.SN, d.F1, l.Oid, l.rowid";
     RawStatement st(db, sql.constData());
     st.bindText(1, PostingKeyPrefix(f.from));
     st.bindText(2, PostingKeyPrefix(f.to.addDays(1)));
@@ -179,6 +201,7 @@ Cells least(Database& db, const StatFilter& f)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    KeepFreedMemory();
     BookSpec defaults;
     defaults.lines = 100000;
     defaults.goods = 2000;
@@ -221,20 +244,16 @@ int main(int argc, char** argv)
         };
         PrintPairedHeader("statistics (seconds)");
         for (const Job& j : jobs) {
-            StatTable programTable, programKept;
-            Cells leastCells, leastKept;
+            Cells programCells, leastCells;
+            KeptCells programKept, leastKept;
             const PairedTimes t = TimePaired(
-                book, runs, [&](Database& db) { programTable = program(db, j.filter); },
+                book, runs, [&](Database& db) { programCells = program(db, j.filter); },
                 [&](Database& db) { leastCells = least(db, j.filter); },
                 [&] {
-                    if (!programTable.rows.empty())
-                        std::swap(programKept, programTable);
-                    if (!leastCells.empty())
-                        leastKept.swap(leastCells);
-                    programTable = StatTable();
-                    leastCells.clear();
+                    programKept.keep(programCells);
+                    leastKept.keep(leastCells);
                 });
-            PrintPaired(j.name, t, CheckSameCells(j.name, flat(programKept), leastKept));
+            PrintPaired(j.name, t, CheckSameCells(j.name, programKept, leastKept));
         }
         std::printf("(ratio = program / least work; cold: the first run on a fresh connection, warm: the best of "
                     "%d more on it; %d rounds, 9 of each for a job under 50 ms; the sides alternating)\n",

@@ -8,6 +8,9 @@
 #include "platform/Database.h"
 #include "print/PlistPrint.h"
 
+#include <array>
+#include <memory>
+
 namespace {
 
 // Result columns of the statement: the document and goods columns every
@@ -17,11 +20,17 @@ enum Col {
     cRemark, cAttr, cKey, cKind, cBack, cFore, cFigures
 };
 
-const char* const SelectColumns =
-    "SELECT d.F1, d.F2, d.OD, d.F3, u.F2, d.F10, l.F1, g.F2, g.F5, g.F3, c.F2, g.F4, l.F9, l.HPSX, l.SRT, d.LB,"
-    " l.BColor, l.FColor";
-const char* const Lookups =
-    " LEFT JOIN TA1 u ON u.F1 = d.F3 LEFT JOIN TA4 g ON g.F1 = l.F1 LEFT JOIN TA3 c ON c.F1 = g.F3";
+const char* const Columns[cFigures] = {"d.F1", "d.F2",  "d.OD",   "d.F3", "u.F2", "d.F10", "l.F1",
+                                      "g.F2", "g.F5",  "g.F3",   "c.F2", "g.F4", "l.F9",  "l.HPSX",
+                                      "l.SRT", "d.LB", "l.BColor", "l.FColor"};
+// Which of those a run reads; the others are selected as NULL, so neither
+// the sort nor the rows carry them, and a lookup nothing reads is left out.
+using ColumnSet = std::array<bool, cFigures>;
+constexpr ColumnSet EveryColumn = [] {
+    ColumnSet all{};
+    all.fill(true);
+    return all;
+}();
 // The lines of the period in key order, by the TB11(SRT) index: the order
 // stocktaking is listed in, read without sorting.
 const char* const FromLines = " FROM TB11 l JOIN TB1 d ON d.F1 = l.F0";
@@ -64,18 +73,25 @@ void addPattern(QString& sql, QVariantList& params, const char* column, const QS
     params << LikePattern(t);
 }
 
-QString statement(const StatFilter& f, const StatStatement& parts, QVariantList& params)
+QString statement(const StatFilter& f, const StatStatement& parts, const ColumnSet& read, QVariantList& params)
 {
     const QString from = PostingKeyPrefix(f.from), after = PostingKeyPrefix(f.to.addDays(1));
-    QString sql = QLatin1String(SelectColumns);
+    QString sql = QStringLiteral("SELECT ");
+    for (int c = 0; c < cFigures; ++c)
+        sql += QLatin1String(c ? ", " : "") + QLatin1String(read[size_t(c)] ? Columns[c] : "NULL");
     for (const Figures& fig : figuresOf(parts))
         sql += QStringLiteral(", l.%1").arg(QLatin1String(fig.figure->column));
+    QString lookups;
+    if (read[cUnitName])
+        lookups += QStringLiteral(" LEFT JOIN TA1 u ON u.F1 = d.F3");
+    lookups += QStringLiteral(" LEFT JOIN TA4 g ON g.F1 = l.F1");
+    if (read[cCatName])
+        lookups += QStringLiteral(" LEFT JOIN TA3 c ON c.F1 = g.F3");
     if (parts.kinds == StatKinds::Stocktaking) {
-        sql += QLatin1String(FromLines) + QLatin1String(Lookups) +
-               QStringLiteral(" WHERE l.SRT >= ? AND l.SRT < ? AND d.F6 <> ''");
+        sql += QLatin1String(FromLines) + lookups + QStringLiteral(" WHERE l.SRT >= ? AND l.SRT < ? AND d.F6 <> ''");
         params << from << after;
     } else {
-        sql += QLatin1String(FromHeaders) + QLatin1String(Lookups) +
+        sql += QLatin1String(FromHeaders) + lookups +
                QStringLiteral(" WHERE d.SRT >= ? AND d.SRT < ? AND d.F6 <> '' AND +l.SRT >= ? AND +l.SRT < ?");
         params << from << after << from << after;
     }
@@ -112,11 +128,6 @@ QString statement(const StatFilter& f, const StatStatement& parts, QVariantList&
     return sql;
 }
 
-QString fmt(double v, const QString& pattern)
-{
-    return FormatNumber(v, pattern);
-}
-
 double signOf(StatSign sign, double memberSign)
 {
     return sign == StatSign::AsStored ? 1.0 : sign == StatSign::Member ? memberSign : -memberSign;
@@ -131,41 +142,216 @@ double StatSignOf(StatMember member, DocKind kind)
     return (kind == DocKind::SupplierReturn || kind == DocKind::Outbound) ? -1 : 1;
 }
 
+namespace {
+
+// The figures of a line as the member shows them, from the statement's row.
+void readFigures(const Statement& st, const std::vector<Figures>& figures, double memberSign, StatLine& l)
+{
+    l.kind = int(st.int64(cKind));
+    for (size_t i = 0; i < figures.size(); ++i)
+        l.*figures[i].field = signOf(figures[i].figure->sign, memberSign) * st.real(cFigures + int(i));
+}
+
+// The text of a statement column as a line keeps it.
+const QString& lineText(const StatLine& l, Col col)
+{
+    switch (col) {
+    case cDocNo: return l.docNo;
+    case cDate: return l.date;
+    case cOrder: return l.orderNo;
+    case cUnit: return l.unitCode;
+    case cUnitName: return l.unitName;
+    case cNote: return l.docNote;
+    case cGoods: return l.goods;
+    case cName: return l.name;
+    case cSpec: return l.spec;
+    case cCatCode: return l.categoryCode;
+    case cCatName: return l.categoryName;
+    case cMeasure: return l.measure;
+    case cRemark: return l.remark;
+    case cAttr: return l.attribute;
+    default: return l.key;
+    }
+}
+
+// The statement column a text cell shows, -1 for a figure.
+int textColumn(StatCell cell, bool attribute)
+{
+    switch (cell) {
+    case StatCell::DocNo: return cDocNo;
+    case StatCell::Date: return cDate;
+    case StatCell::OrderNo: return cOrder;
+    case StatCell::UnitName: return cUnitName;
+    case StatCell::DocNote: return cNote;
+    case StatCell::Goods: return cGoods;
+    case StatCell::Name: return cName;
+    case StatCell::Spec: return cSpec;
+    case StatCell::CategoryCode: return cCatCode;
+    case StatCell::CategoryName: return cCatName;
+    case StatCell::Measure: return attribute ? cAttr : cMeasure;
+    case StatCell::Remark: return cRemark;
+    case StatCell::Key: return cKey;
+    case StatCell::UnitCode: return cUnit;
+    default: return -1;
+    }
+}
+
+bool isQuantity(StatCell cell)
+{
+    return cell == StatCell::Quantity || cell == StatCell::Delivered || cell == StatCell::Returned ||
+           cell == StatCell::Book || cell == StatCell::Counted;
+}
+
+// Writes the cells of a member's grid, one line at a time, and sums the
+// totals from the values the cells show. What each column shows and the
+// decimals of the patterns are worked out once per run.
+class CellWriter {
+public:
+    CellWriter(const StatMemberRow& row, const StatView& v)
+        : m_row(row),
+          m_pricePlaces(PatternDecimals(v.priceFormat)),
+          m_amountPlaces(PatternDecimals(v.amountFormat)),
+          m_sums(row.columns.size(), 0.0)
+    {
+        const bool attribute = row.showsAttribute && !v.hpsxName.isEmpty();
+        m_withUnit = row.qtyUnit == StatQtyUnit::Always || (row.qtyUnit == StatQtyUnit::WithAttribute && attribute);
+        for (const StatColumn& c : row.columns)
+            m_text.push_back(textColumn(c.cell, attribute));
+    }
+
+    int columns() const { return int(m_text.size()); }
+
+    // The statement columns the cells are made of, with the kind (deliveries
+    // and returns) and the row colours.
+    ColumnSet reads() const
+    {
+        ColumnSet read{};
+        for (int c : m_text)
+            if (c >= 0)
+                read[size_t(c)] = true;
+        read[cMeasure] = read[cMeasure] || m_withUnit;
+        read[cKind] = true;
+        read[cBack] = read[cFore] = true;
+        return read;
+    }
+
+    // Appends the line's cells to `out`: its texts through `text` (a
+    // statement column's text), its figures from `l`.
+    template <class Text>
+    void add(const StatLine& l, const Text& text, std::vector<QString>& out)
+    {
+        QString unit;
+        if (m_withUnit)
+            unit = QLatin1Char(' ') + text(cMeasure);
+        for (size_t i = 0; i < m_text.size(); ++i) {
+            if (m_text[i] >= 0)
+                out.push_back(text(Col(m_text[i])));
+            else
+                out.push_back(figure(m_row.columns[i].cell, l, unit, m_sums[i]));
+        }
+    }
+
+    // The totals row ("合计：" in column 6).
+    QStringList totals() const
+    {
+        QStringList t(columns(), QString());
+        t[6] = QStringLiteral("合计：");
+        for (size_t i = 0; i < m_sums.size(); ++i) {
+            const StatColumn& column = m_row.columns[i];
+            if (column.totalled)
+                t[int(i)] = isQuantity(column.cell) ? NumText(m_sums[i]) : FormatDecimals(m_sums[i], m_amountPlaces);
+        }
+        return t;
+    }
+
+private:
+    // A figure's cell; adds the value it shows to `sum`.
+    QString figure(StatCell cell, const StatLine& l, const QString& unit, double& sum) const
+    {
+        const auto quantity = [&](double q) {
+            sum += NumTextValue(q);
+            return NumText(q) + unit;
+        };
+        const auto amount = [&](double a) {
+            const double shown = RoundToDecimals(a, m_amountPlaces);
+            sum += shown;
+            return FormatDecimals(shown, m_amountPlaces);
+        };
+        const bool delivery = l.kind % 2 == 1;
+        switch (cell) {
+        case StatCell::Quantity: return quantity(l.qty);
+        case StatCell::Delivered:
+            if (!delivery)
+                return QString();
+            sum += NumTextValue(l.qty);
+            return NumText(l.qty);
+        case StatCell::Returned:
+            if (delivery)
+                return QString();
+            sum += NumTextValue(-l.qty);
+            return NumText(-l.qty);
+        case StatCell::Book: return quantity(l.book);
+        case StatCell::Counted: return quantity(l.counted);
+        case StatCell::Price: return FormatDecimals(l.price, m_pricePlaces);
+        case StatCell::Amount: return amount(l.amount);
+        case StatCell::SalePrice: return FormatDecimals(l.salePrice, m_pricePlaces);
+        case StatCell::SaleAmount: return amount(l.saleAmount);
+        case StatCell::Profit:
+            return amount(RoundToDecimals(l.saleAmount, m_amountPlaces) - RoundToDecimals(l.amount, m_amountPlaces));
+        default: return QString();
+        }
+    }
+
+    const StatMemberRow& m_row;
+    int m_pricePlaces, m_amountPlaces;
+    bool m_withUnit = false;
+    std::vector<int> m_text;  // per column: the statement column of a text cell, -1 for a figure
+    std::vector<double> m_sums;
+};
+
+// The statement of a run, bound; none for a period that is no period.
+std::unique_ptr<Statement> openRun(Database& db, const StatFilter& f, const ColumnSet& read)
+{
+    if (!f.from.isValid() || !f.to.isValid() || f.from > f.to)
+        return nullptr;
+    SizeWalkCache(db);
+    QVariantList params;
+    auto st = std::make_unique<Statement>(db, statement(f, StatMemberOf(f.member).statement, read, params));
+    st->bindAll(params);
+    return st;
+}
+
+}  // namespace
+
 StatResult ListStatLines(Database& db, const StatFilter& f, const StatKeepGoing& keepGoing)
 {
     StatResult result;
-    if (!f.from.isValid() || !f.to.isValid() || f.from > f.to)
+    const std::vector<Figures> figures = figuresOf(StatMemberOf(f.member).statement);
+    const std::unique_ptr<Statement> st = openRun(db, f, EveryColumn);
+    if (!st)
         return result;
-    SizeWalkCache(db);
-    const StatStatement& parts = StatMemberOf(f.member).statement;
-    const std::vector<Figures> figures = figuresOf(parts);
-    QVariantList params;
-    Statement st(db, statement(f, parts, params));
-    st.bindAll(params);
     const double s = StatSignOf(f.member, f.kind);
     int n = 0;
-    while (st.step()) {
+    while (st->step()) {
         StatLine l;
-        l.docNo = st.text(cDocNo);
-        l.date = st.text(cDate);
-        l.orderNo = st.text(cOrder);
-        l.unitCode = st.text(cUnit);
-        l.unitName = st.text(cUnitName);
-        l.docNote = st.text(cNote);
-        l.goods = st.text(cGoods);
-        l.name = st.text(cName);
-        l.spec = st.text(cSpec);
-        l.categoryCode = st.text(cCatCode);
-        l.categoryName = st.text(cCatName);
-        l.measure = st.text(cMeasure);
-        l.remark = st.text(cRemark);
-        l.attribute = st.text(cAttr);
-        l.key = st.text(cKey);
-        l.kind = int(st.int64(cKind));
-        l.backColor = st.int64(cBack);
-        l.textColor = st.int64(cFore);
-        for (size_t i = 0; i < figures.size(); ++i)
-            l.*figures[i].field = signOf(figures[i].figure->sign, s) * st.real(cFigures + int(i));
+        l.docNo = st->text(cDocNo);
+        l.date = st->text(cDate);
+        l.orderNo = st->text(cOrder);
+        l.unitCode = st->text(cUnit);
+        l.unitName = st->text(cUnitName);
+        l.docNote = st->text(cNote);
+        l.goods = st->text(cGoods);
+        l.name = st->text(cName);
+        l.spec = st->text(cSpec);
+        l.categoryCode = st->text(cCatCode);
+        l.categoryName = st->text(cCatName);
+        l.measure = st->text(cMeasure);
+        l.remark = st->text(cRemark);
+        l.attribute = st->text(cAttr);
+        l.key = st->text(cKey);
+        l.backColor = st->int64(cBack);
+        l.textColor = st->int64(cFore);
+        readFigures(*st, figures, s, l);
         result.lines.push_back(std::move(l));
         if (keepGoing && ++n % 256 == 0 && !keepGoing(n)) {
             result.cancelled = true;
@@ -173,6 +359,37 @@ StatResult ListStatLines(Database& db, const StatFilter& f, const StatKeepGoing&
         }
     }
     return result;
+}
+
+StatGrid ListStatGrid(Database& db, const StatFilter& f, const StatView& view, const StatKeepGoing& keepGoing)
+{
+    StatGrid grid;
+    const StatMemberRow& row = StatMemberOf(f.member);
+    const std::vector<Figures> figures = figuresOf(row.statement);
+    CellWriter writer(row, view);
+    const std::unique_ptr<Statement> st = openRun(db, f, writer.reads());
+    if (!st)
+        return grid;
+    const double s = StatSignOf(f.member, f.kind);
+    const auto text = [&st](Col col) { return st->text(col); };
+    StatLine l;  // its figures only: the texts go from the statement into the cells
+    while (st->step()) {
+        readFigures(*st, figures, s, l);
+        writer.add(l, text, grid.cells);
+        const qint64 back = st->int64(cBack), fore = st->int64(cFore);
+        if (back != 0 || fore != 0)
+            grid.colours.push_back({grid.rows, back, fore});
+        ++grid.rows;
+        if (keepGoing && grid.rows % 256 == 0 && !keepGoing(grid.rows)) {
+            grid.cancelled = true;
+            break;
+        }
+    }
+    if (grid.rows > 0) {
+        grid.totals = writer.totals();
+        grid.cells.insert(grid.cells.end(), grid.totals.begin(), grid.totals.end());
+    }
+    return grid;
 }
 
 int StatColumnCount(StatMember member)
@@ -185,90 +402,21 @@ int StatKeyColumn(StatMember member)
     return StatColumnOf(StatMemberOf(member), StatCell::Key);
 }
 
-namespace {
-
-// A cell of a line as the grid shows it, and the value it adds to its total.
-struct Cell {
-    QString text;
-    double value = 0;
-};
-
-Cell cellOf(StatCell cell, const StatLine& l, const StatView& v, bool attribute, bool withUnit)
-{
-    const auto quantity = [&](double q) {
-        return Cell{withUnit ? NumText(q) + QLatin1Char(' ') + l.measure : NumText(q), NumTextValue(q)};
-    };
-    const auto amount = [&](double a) {
-        const double shown = RoundToPattern(a, v.amountFormat);
-        return Cell{fmt(shown, v.amountFormat), shown};
-    };
-    const bool delivery = l.kind % 2 == 1;
-    switch (cell) {
-    case StatCell::DocNo: return {l.docNo};
-    case StatCell::Date: return {l.date};
-    case StatCell::OrderNo: return {l.orderNo};
-    case StatCell::UnitName: return {l.unitName};
-    case StatCell::DocNote: return {l.docNote};
-    case StatCell::Goods: return {l.goods};
-    case StatCell::Name: return {l.name};
-    case StatCell::Spec: return {l.spec};
-    case StatCell::CategoryCode: return {l.categoryCode};
-    case StatCell::CategoryName: return {l.categoryName};
-    case StatCell::Measure: return {attribute ? l.attribute : l.measure};
-    case StatCell::Quantity: return quantity(l.qty);
-    case StatCell::Delivered: return delivery ? Cell{NumText(l.qty), NumTextValue(l.qty)} : Cell{};
-    case StatCell::Returned: return delivery ? Cell{} : Cell{NumText(-l.qty), NumTextValue(-l.qty)};
-    case StatCell::Book: return quantity(l.book);
-    case StatCell::Counted: return quantity(l.counted);
-    case StatCell::Price: return {fmt(l.price, v.priceFormat)};
-    case StatCell::Amount: return amount(l.amount);
-    case StatCell::SalePrice: return {fmt(l.salePrice, v.priceFormat)};
-    case StatCell::SaleAmount: return amount(l.saleAmount);
-    case StatCell::Profit:
-        return amount(RoundToPattern(l.saleAmount, v.amountFormat) - RoundToPattern(l.amount, v.amountFormat));
-    case StatCell::Remark: return {l.remark};
-    case StatCell::Key: return {l.key};
-    case StatCell::UnitCode: return {l.unitCode};
-    }
-    return {};
-}
-
-bool isQuantity(StatCell cell)
-{
-    return cell == StatCell::Quantity || cell == StatCell::Delivered || cell == StatCell::Returned ||
-           cell == StatCell::Book || cell == StatCell::Counted;
-}
-
-}  // namespace
-
 StatTable StatCells(StatMember member, const std::vector<StatLine>& lines, const StatView& v)
 {
-    const StatMemberRow& row = StatMemberOf(member);
     StatTable t;
-    const int cols = int(row.columns.size());
-    const bool attribute = row.showsAttribute && !v.hpsxName.isEmpty();
-    const bool withUnit = row.qtyUnit == StatQtyUnit::Always || (row.qtyUnit == StatQtyUnit::WithAttribute && attribute);
-    std::vector<double> sums(size_t(cols), 0.0);
+    CellWriter writer(StatMemberOf(member), v);
+    const int cols = writer.columns();
+    std::vector<QString> cells;
+    cells.reserve(size_t(cols));
     t.rows.reserve(lines.size());
     for (const StatLine& l : lines) {
-        QStringList c;
-        c.reserve(cols);
-        for (int i = 0; i < cols; ++i) {
-            const Cell cell = cellOf(row.columns[size_t(i)].cell, l, v, attribute, withUnit);
-            c << cell.text;
-            sums[size_t(i)] += cell.value;
-        }
-        t.rows.push_back(c);
+        cells.clear();
+        writer.add(l, [&l](Col col) { return lineText(l, col); }, cells);
+        t.rows.emplace_back(cells.begin(), cells.end());
     }
-    if (lines.empty())
-        return t;
-    t.totals = QStringList(QList<QString>(cols));
-    t.totals[6] = QStringLiteral("合计：");
-    for (int i = 0; i < cols; ++i) {
-        const StatColumn& column = row.columns[size_t(i)];
-        if (column.totalled)
-            t.totals[i] = isQuantity(column.cell) ? NumText(sums[size_t(i)]) : fmt(sums[size_t(i)], v.amountFormat);
-    }
+    if (!lines.empty())
+        t.totals = writer.totals();
     return t;
 }
 

@@ -103,6 +103,23 @@ struct StatTable {
 };
 StatTable StatCells(StatMember member, const std::vector<StatLine>& lines, const StatView& view);
 
+// A run made straight into the grid's cells, row by row without a line
+// record: what the window shows. Its statement reads only the columns the
+// cells are made of. The same cells and totals as StatCells of ListStatLines.
+struct StatRowColours {
+    int row;  // data row, from 0
+    qint64 back, fore;
+};
+struct StatGrid {
+    std::vector<QString> cells;  // `rows` data rows of StatColumnCount cells, then the totals row
+    int rows = 0;
+    QStringList totals;          // empty when there is no line
+    std::vector<StatRowColours> colours;  // the rows with stored colours
+    bool cancelled = false;
+};
+StatGrid ListStatGrid(Database& db, const StatFilter& filter, const StatView& view,
+                      const StatKeepGoing& keepGoing = {});
+
 // ------------------------------------------------------------------- prints
 
 enum class StatPrintKind { Detail, Summary, AmountSummary };

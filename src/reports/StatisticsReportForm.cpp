@@ -3,6 +3,7 @@
 #include "basicdata/QueryGoods.h"
 #include "basicdata/QueryGys.h"
 #include "core/App.h"
+#include "core/CodeOfItem.h"
 #include "core/Permissions.h"
 #include "core/Settings.h"
 #include "core/SqlText.h"
@@ -355,9 +356,9 @@ bool StatisticsReportForm::BuildStatsList()
     const QString unit = CmbF3->currentText().trimmed();
     CmbF3->setEditText(unit);
     if (!unit.isEmpty() && !unit.startsWith(QStringLiteral("所有")))
-        f.unit = StatCodeOf(unit);
+        f.unit = CodeOfItem(unit, {.leadingPointIsCode = true});
     if (!CmbLB->currentText().startsWith(QStringLiteral("所有")))
-        f.category = StatCodeOf(CmbLB->currentText().trimmed());
+        f.category = CodeOfItem(CmbLB->currentText().trimmed(), {.leadingPointIsCode = true});
     f.goods = Txt->text().trimmed();
     f.orderNo = TxtOD->isHidden() ? QString() : TxtOD->text().trimmed();
     if (m_extended && m_extended->isVisibleTo(Frm)) {
@@ -373,34 +374,21 @@ bool StatisticsReportForm::BuildStatsList()
     f.from = DTP0->date();
     f.to = DTP1->date();
 
-    const StatResult result = ListStatLines(app.CurrentDatabase, f, [this](int n) {
-        return keepGoing(QStringLiteral("已读取 %1 行").arg(n));
-    });
     StatView view;
     view.priceFormat = app.PriceFormat;
     view.amountFormat = app.AmountFormat;
     view.hpsxName = app.HpsxName;
-    m_table = StatCells(m_row.member, result.lines, view);
-    if (result.cancelled)
+    StatGrid grid = ListStatGrid(app.CurrentDatabase, f, view, [this](int n) {
+        return keepGoing(QStringLiteral("已读取 %1 行").arg(n));
+    });
+    m_totals = grid.totals;
+    if (grid.cancelled)
         return false;
-    if (m_table.rows.empty())
+    if (grid.rows == 0)
         return true;
-
-    const int cols = GD->cols();
-    const int n = int(m_table.rows.size());
-    std::vector<QString> cells;
-    cells.reserve(size_t(n + 1) * size_t(cols));
-    for (const QStringList& r : m_table.rows)
-        for (int c = 0; c < cols; ++c)
-            cells.push_back(r.value(c));
-    for (int c = 0; c < cols; ++c)
-        cells.push_back(m_table.totals.value(c));
-    GD->load(n + 1, cols, std::move(cells));
-    for (int i = 0; i < n; ++i) {
-        const StatLine& l = result.lines[size_t(i)];
-        if (l.backColor != 0 || l.textColor != 0)
-            PaintRowColours(GD, i + 1, l.backColor, l.textColor);
-    }
+    GD->load(grid.rows + 1, StatColumnCount(m_row.member), std::move(grid.cells));
+    for (const StatRowColours& c : grid.colours)
+        PaintRowColours(GD, c.row + 1, c.back, c.fore);
     GD->setCurrent(1, 0);
     ShowStatsStatus();
     layoutColumns();
@@ -433,7 +421,7 @@ StatPrintJob StatisticsReportForm::printJob(StatPrintKind kind) const
     c.amountsHidden = amountsHidden();
     c.priceFormat = app.PriceFormat;
     c.amountFormat = app.AmountFormat;
-    return StatPrint(m_row.member, kind, rows, m_table.totals, c);
+    return StatPrint(m_row.member, kind, rows, m_totals, c);
 }
 
 void StatisticsReportForm::print(StatPrintKind kind, bool needsRight)

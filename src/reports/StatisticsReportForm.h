@@ -86,7 +86,7 @@ private:
     bool m_hasBuilt = false;
     ColumnSortMenu* m_sort = nullptr;
     QWidget* m_extended = nullptr;
-    StatTable m_table;
+    QStringList m_totals;  // the totals row of the last run
 };
 
 // Inbound and outbound document lists.

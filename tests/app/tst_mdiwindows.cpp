@@ -76,6 +76,7 @@ void settle()
 class TestMdiWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void openedAgainComesToTheFront();
     void returnClosesTheFrame_data();
     void returnClosesTheFrame();
     void openerIsActiveAfterItsDialog();
@@ -89,6 +90,25 @@ private Q_SLOTS:
     void menuBarShowsEveryCommand_data();
     void menuBarShowsEveryCommand();
 };
+
+void TestMdiWindows::openedAgainComesToTheFront()
+{
+    FreshAccountSet set;
+    Frame f(set);
+    MessageScript msgs;
+    QMdiSubWindow* supplier = f.open(set.app(), QStringLiteral("Menu_AA0"));
+    QVERIFY(supplier);
+    QCOMPARE(f.frame.MdiArea->activeSubWindow(), supplier);
+    QMdiSubWindow* goods = f.open(set.app(), QStringLiteral("Menu_AA5"));
+    QVERIFY(goods && goods != supplier);
+    supplier->showMinimized();
+
+    // Chosen again: the same frame, restored and active; no second window.
+    QCOMPARE(f.open(set.app(), QStringLiteral("Menu_AA0")), supplier);
+    QCOMPARE(f.frame.MdiArea->subWindowList().size(), 2);
+    QVERIFY(!supplier->isMinimized());
+    QCOMPARE(f.frame.MdiArea->activeSubWindow(), supplier);
+}
 
 void TestMdiWindows::returnClosesTheFrame_data()
 {

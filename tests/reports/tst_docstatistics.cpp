@@ -30,6 +30,8 @@ private Q_SLOTS:
     void grossProfitSummaryColumns();
     void membersTableHoldsTogether_data();
     void membersTableHoldsTogether();
+    void gridIsTheCellsOfTheLines_data();
+    void gridIsTheCellsOfTheLines();
 };
 
 namespace {
@@ -349,6 +351,71 @@ void TestDocStatistics::membersTableHoldsTogether()
         QVERIFY(!r.value(row.shape.goods).isEmpty());
     }
     QCOMPARE(t.totals.size(), cols);
+}
+
+// The window's grid is made straight from the statement's rows: the same
+// cells and totals, row for row, as the cells of the listed lines, with the
+// attribute shown or not and other decimals; the rows' stored colours kept.
+void TestDocStatistics::gridIsTheCellsOfTheLines_data()
+{
+    QTest::addColumn<int>("member");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("attribute");
+    QTest::newRow("document lists") << int(StatMember::Lst) << int(DocKind::Outbound) << QString();
+    QTest::newRow("document lists, attribute") << int(StatMember::Lst) << int(DocKind::Inbound) << "批号";
+    QTest::newRow("reconciliation") << int(StatMember::DZLst) << int(DocKind::Inbound) << "批号";
+    QTest::newRow("outbound cost") << int(StatMember::CBLst) << int(DocKind::Outbound) << QString();
+    QTest::newRow("gross profit") << int(StatMember::MLLst) << int(DocKind::Outbound) << QString();
+    QTest::newRow("stocktaking") << int(StatMember::C3) << int(DocKind::Stocktaking) << QString();
+    QTest::newRow("stocktaking, attribute") << int(StatMember::C3) << int(DocKind::Stocktaking) << "批号";
+}
+
+void TestDocStatistics::gridIsTheCellsOfTheLines()
+{
+    QFETCH(int, member);
+    QFETCH(int, kind);
+    QFETCH(QString, attribute);
+    FreshAccountSet set;
+    set.app().HpsxName = attribute;
+    PostMoves(set.app(), {"I G1 20 5.125 2024-05-01 @A", "I G2 3 1.5 2024-05-01", "S G1 2 5.125 2024-05-02 @A",
+                          "O G1 10 7.333 2024-05-13 @A", "O G2 1 2 2024-05-13", "B G1 2 7 2024-05-14 @A",
+                          "T G1 8 10 2024-05-15 @A", "T G2 1 2 2024-05-16"});
+    set.db().execute(QStringLiteral("UPDATE TB11 SET BColor = 255, FColor = 65280 WHERE F1 = 'G2'"));
+    const StatFilter f = filterOf(StatMember(member), DocKind(kind));
+    StatView view;
+    view.priceFormat = QStringLiteral("#0.000");
+    view.amountFormat = QStringLiteral("#0.0");
+    view.hpsxName = attribute;
+
+    const StatResult lines = ListStatLines(set.db(), f);
+    const StatTable table = StatCells(f.member, lines.lines, view);
+    const StatGrid grid = ListStatGrid(set.db(), f, view);
+    QVERIFY(!table.rows.empty());
+    std::vector<QString> cells;
+    for (const QStringList& r : table.rows)
+        cells.insert(cells.end(), r.begin(), r.end());
+    cells.insert(cells.end(), table.totals.begin(), table.totals.end());
+    QCOMPARE(grid.rows, int(table.rows.size()));
+    QCOMPARE(grid.cells, cells);
+    QCOMPARE(grid.totals, table.totals);
+    QList<int> painted;
+    for (size_t i = 0; i < lines.lines.size(); ++i)
+        if (lines.lines[i].backColor != 0)
+            painted << int(i);
+    QVERIFY(!painted.isEmpty());
+    QCOMPARE(int(grid.colours.size()), painted.size());
+    for (size_t i = 0; i < grid.colours.size(); ++i) {
+        QCOMPARE(grid.colours[i].row, painted[int(i)]);
+        QCOMPARE(grid.colours[i].back, qint64(255));
+        QCOMPARE(grid.colours[i].fore, qint64(65280));
+    }
+
+    // A period that is no period lists nothing.
+    StatFilter none = f;
+    none.to = none.from.addDays(-1);
+    const StatGrid empty = ListStatGrid(set.db(), none, view);
+    QCOMPARE(empty.rows, 0);
+    QVERIFY(empty.cells.empty() && empty.totals.isEmpty());
 }
 
 VX_REGISTER_TEST(TestDocStatistics)
