@@ -2,7 +2,9 @@
 
 #include "accounts/LedgerService.h"
 #include "basicdata/QueryGys.h"
+#include "basicdata/UnitPicker.h"
 #include "core/App.h"
+#include "core/CodeOfItem.h"
 #include "core/Permissions.h"
 #include "core/Rounding.h"
 #include "core/SqlText.h"
@@ -122,11 +124,7 @@ void LedgerForm::FillUnitList()
     Cmb->clear();
     Cmb->addItem(QStringLiteral("所有") + LabDW->text());
     try {
-        const RecordSet rs = app.CurrentDatabase.query(
-            QStringLiteral("SELECT F1, F2 FROM TA1 WHERE LB = ? ORDER BY F1"), {code(unitKind())});
-        for (int r = 0; r < rs.rowCount(); ++r)
-            if (!rs.value(r, 0).isNull() && !rs.value(r, 1).isNull())
-                Cmb->addItem(rs.text(r, 0) + QLatin1Char('.') + rs.text(r, 1));
+        Cmb->addItems(UnitItems(app.CurrentDatabase, code(unitKind()), {}));
     } catch (const DbError& e) {
         MsgBox(e.description(), MB::Information, QStringLiteral("提示"));
     }
@@ -139,8 +137,7 @@ void LedgerForm::Cmd_Click()
     const QString v = SqlSafe(Cmb->currentText());
     QString unit;
     if (!v.isEmpty() && !v.startsWith(QStringLiteral("所有"))) {
-        const int dot = v.indexOf(QLatin1Char('.'));
-        unit = dot <= 0 ? v : v.left(dot);
+        unit = CodeOfItem(v, {.leadingPointIsCode = true});
         Txt->setText(unit);
         QString name;
         try {

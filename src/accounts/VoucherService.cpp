@@ -1,6 +1,8 @@
 #include "accounts/VoucherService.h"
 
+#include "basicdata/UnitPicker.h"
 #include "core/App.h"
+#include "core/CodeOfItem.h"
 #include "core/DocNumbers.h"
 #include "core/Permissions.h"
 #include "core/Posting.h"
@@ -114,13 +116,7 @@ QString VoucherSortClause(const VoucherSide& side, int item)
 
 QStringList VoucherUnitChoices(const Database& db, const VoucherSide& side)
 {
-    const RecordSet rs = db.query(
-        QStringLiteral("select F1||'.'||F2 from TA1 where LB=? and F2 is not null order by F1"), {code(side.unitKind)});
-    QStringList choices;
-    for (int r = 0; r < rs.rowCount(); ++r)
-        if (!rs.value(r, 0).isNull())
-            choices << rs.text(r, 0);
-    return choices;
+    return UnitItems(db, code(side.unitKind), {});
 }
 
 QVector<QueryField> VoucherQueryFields(const VoucherSide& side)
@@ -226,12 +222,6 @@ std::optional<double> VoucherAmountValue(const QString& text)
     return TypedNumber(text);
 }
 
-QString VoucherUnitCode(const QString& unitText)
-{
-    const int point = unitText.indexOf(QLatin1Char('.'));
-    return point > 0 ? unitText.left(point) : unitText;
-}
-
 QDate VoucherDateValue(const QString& text)
 {
     if (text.isEmpty())
@@ -300,7 +290,7 @@ VoucherSaveResult SaveVoucher(App& app, const VoucherSide& side, VoucherInput& i
     Database& db = app.CurrentDatabase;
     VoucherSaveResult result;
     input.number = input.number.toUpper();
-    result.unitCode = VoucherUnitCode(input.unitText);
+    result.unitCode = CodeOfItem(input.unitText, {.leadingPointIsCode = true});
     for (const KeptText& t : KeptTexts)
         if ((input.*t.text).size() > t.length) {
             result.status = VoucherSaveStatus::TooLong;

@@ -107,10 +107,6 @@ QString ProposeVoucherNumber(const Database& db, const VoucherSide& side, const 
 // for what no box takes ("12abc", "1,000", 1E+15 and more, "nan").
 std::optional<double> VoucherAmountValue(const QString& text);
 
-// The unit code of a unit field "code.name" (the whole text when it has no
-// "." after its first character).
-QString VoucherUnitCode(const QString& unitText);
-
 // The date of a date field: an invalid date when it is empty or no date.
 QDate VoucherDateValue(const QString& text);
 

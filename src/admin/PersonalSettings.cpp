@@ -7,20 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QWidget>
-
-namespace {
-
-// The background window of the main window, by its object name; null without one.
-QWidget* background(const App& app)
-{
-    if (!app.MainWindow || !app.MainWindow->widget())
-        return nullptr;
-    return app.MainWindow->widget()->findChild<QWidget*>(QStringLiteral("BGForm"));
-}
-
-}  // namespace
 
 QString StoredPassword(const Database& db, const QString& code)
 {
@@ -103,31 +89,22 @@ void RemovePersonalPicture(const App& app, const QString& code)
 
 QString BackgroundBigText(const App& app)
 {
-    QWidget* bg = background(app);
-    const QLabel* big = bg ? bg->findChild<QLabel*>(QStringLiteral("LabBig0")) : nullptr;
-    return big ? big->text() : QString();
+    return app.MainWindow ? app.MainWindow->backgroundBigText() : QString();
 }
 
 void SetBackgroundBigText(App& app, const QString& text)
 {
-    if (QWidget* bg = background(app)) {
-        QMetaObject::invokeMethod(bg, "SetBigText", Q_ARG(QString, text));
-        QMetaObject::invokeMethod(bg, "Form_Resize");
-    }
+    if (app.MainWindow)
+        app.MainWindow->setBackgroundBigText(text);
 }
 
 void SetBackgroundLabelsVisible(App& app, bool visible)
 {
-    if (QWidget* bg = background(app))
-        QMetaObject::invokeMethod(bg, "SetLabelsVisible", Q_ARG(bool, visible));
+    if (app.MainWindow)
+        app.MainWindow->setBackgroundLabelsVisible(visible);
 }
 
 bool SetBackgroundPicture(App& app, const QString& path)
 {
-    QWidget* bg = background(app);
-    if (!bg)
-        return true;
-    bool loaded = false;
-    QMetaObject::invokeMethod(bg, "LoadPicture", Q_RETURN_ARG(bool, loaded), Q_ARG(QString, path));
-    return loaded;
+    return app.MainWindow ? app.MainWindow->setBackgroundPicture(path) : true;
 }

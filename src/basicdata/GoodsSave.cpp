@@ -1,5 +1,6 @@
 #include "basicdata/GoodsSave.h"
 
+#include "core/CodeOfItem.h"
 #include "core/Rounding.h"
 #include "core/SqlText.h"
 #include "platform/Database.h"
@@ -36,14 +37,6 @@ QString removeLineBreaks(QString text)
 {
     text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QLatin1Char('\t'));
     return text;
-}
-
-// The part of a "code.name" text before its first "." (the whole text
-// without a "." or with the "." first).
-QString codePart(const QString& text)
-{
-    const int dot = text.indexOf(QLatin1Char('.'));
-    return dot > 0 ? text.left(dot) : text;
 }
 
 QString starToX(QString text)
@@ -115,7 +108,7 @@ GoodsSaveOutcome SaveGoods(Database& db, const GoodsSaveContext& ctx, const Good
     if (in.supplierShown) {
         SqlSafe(in.supplier);
         if (!in.supplier.isEmpty()) {
-            supplierCode = codePart(in.supplier);
+            supplierCode = CodeOfItem(in.supplier, {.leadingPointIsCode = true});
             const QString name = SqlScalar(db, QStringLiteral("SELECT F2 FROM TA1 WHERE LB = ? AND F1 = ?"),
                                            {::code(UnitKind::Supplier), supplierCode});
             if (name.isEmpty())
@@ -127,7 +120,7 @@ GoodsSaveOutcome SaveGoods(Database& db, const GoodsSaveContext& ctx, const Good
     const QString categoryText = in.category.trimmed();
     if (categoryText.isEmpty())
         return refuse(out, CategoryCaption + QStringLiteral("不能为空！"), Hint);
-    const QString categoryCode = codePart(categoryText).trimmed();
+    const QString categoryCode = CodeOfItem(categoryText, {.trimmed = true, .leadingPointIsCode = true});
     out.categoryName = SqlScalar(db, QStringLiteral("SELECT F2 FROM TA3 WHERE F1 = ?"), {categoryCode}).trimmed();
     if (out.categoryName.isEmpty())
         return refuse(out, CategoryCaption + QStringLiteral("编码输入错误！"), Hint, GoodsBox::Category);

@@ -1,6 +1,7 @@
 #include "basicdata/QueryGoods.h"
 
 #include "core/App.h"
+#include "core/CodeOfItem.h"
 #include "widgets/GridBehaviours.h"
 #include "core/MainFrame.h"
 #include "widgets/NoRightsRefusal.h"
@@ -277,7 +278,7 @@ bool QueryGoods::categoryFilter(QString& code)
         return false;
     }
     CmbLB->setEditText(choice);
-    code = choice.section(QLatin1Char('.'), 0, 0);
+    code = CodeOfItem(choice);
     return true;
 }
 

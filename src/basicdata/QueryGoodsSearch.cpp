@@ -1,18 +1,9 @@
 #include "basicdata/QueryGoodsSearch.h"
 
+#include "core/CodeOfItem.h"
 #include "core/Kinds.h"
 #include "core/SqlText.h"
 #include "platform/Database.h"
-
-namespace {
-
-QString codeOf(const QString& text)
-{
-    const int dot = text.indexOf(QLatin1Char('.'));
-    return dot > 0 ? text.left(dot) : text;
-}
-
-}  // namespace
 
 GoodsSearchResult SearchGoods(const Database& db, const GoodsSearch& s)
 {
@@ -59,7 +50,7 @@ GoodsSearchResult SearchGoods(const Database& db, const GoodsSearch& s)
 
 QString CategoryChoice(const Database& db, const QString& typed)
 {
-    const QString code = codeOf(SqlSafe(typed));
+    const QString code = CodeOfItem(SqlSafe(typed), {.leadingPointIsCode = true});
     if (code.isEmpty())
         return QString();
     const QString name = SqlScalar(db, QStringLiteral("SELECT F2 FROM TA3 WHERE F1 = ?"), {code});
@@ -81,7 +72,7 @@ QString QuickAddGoods(Database& db, const QuickGoods& g)
         return QStringLiteral("在系统中已经存在[") + code + QStringLiteral("]这个编码！");
     db.execute(QStringLiteral("INSERT INTO TA4 (Fcplj, F11, F1, F2, F3, F4, F5, F6, F7, F8, F71, V1, V2, V3, V4, V5) "
                               "VALUES (?, '0', ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0)"),
-               {::code(GoodsClass::Part), code, name, codeOf(category), g.unit.trimmed(), g.spec.trimmed(),
+               {::code(GoodsClass::Part), code, name, CodeOfItem(category, {.leadingPointIsCode = true}), g.unit.trimmed(), g.spec.trimmed(),
                 g.remark.trimmed()});
     return QString();
 }

@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QueryTA1::QueryTA1(App& app, QObject* loader, const QString& head, QWidget* parent)
-    : QDialog(parent), KeywordSqlHead(head), Loader(loader)
+QueryTA1::QueryTA1(App& app, const QString& head, QWidget* parent)
+    : QDialog(parent), KeywordSqlHead(head)
 {
     setObjectName(QStringLiteral("QueryTA1"));
     setWindowTitle(QStringLiteral(" 查找"));
@@ -51,11 +51,9 @@ void QueryTA1::Cmd_Click(int index)
             MsgBox(QStringLiteral("请输入关键字！"));
             return;
         }
-        if (Loader)
-            Loader->setProperty("PubSql", UnitKeywordStatement(KeywordSqlHead, keyword));
+        Answer = UnitKeywordStatement(KeywordSqlHead, keyword);
     } else if (index == 2) {
-        if (Loader)
-            Loader->setProperty("PubSql", KeywordSqlHead);
+        Answer = KeywordSqlHead;
     }
     accept();
 }

@@ -1,10 +1,11 @@
 #pragma once
 // " 查找" (QueryTA1): one keyword searched in every text column of the units
-// (code, name, address, phone, fax, contact, remark). The statement, the
-// caller's list head followed by the keyword condition, goes into the
-// caller's PubSql property; "查找全部" (operator 001) hands back the head alone.
+// (code, name, address, phone, fax, contact, remark). The answer is the
+// caller's list head followed by the keyword condition; "查找全部" (operator
+// 001) answers the head alone, "取  消" answers nothing.
 
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -14,7 +15,7 @@ struct App;
 class QueryTA1 : public QDialog {
     Q_OBJECT
 public:
-    QueryTA1(App& app, QObject* loader, const QString& head, QWidget* parent = nullptr);
+    QueryTA1(App& app, const QString& head, QWidget* parent = nullptr);
 
     QString KeywordSqlHead;
     QLabel* Label1;
@@ -24,7 +25,9 @@ public:
     QPushButton* Cmd2;
 
     void Cmd_Click(int index);
+    // The statement chosen; none after "取  消" or before a button was clicked.
+    const std::optional<QString>& answer() const { return Answer; }
 
 private:
-    QObject* Loader;
+    std::optional<QString> Answer;
 };

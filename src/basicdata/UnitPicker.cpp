@@ -15,19 +15,11 @@ QString likeContains(const QString& safeText)
     return QLatin1Char('%') + LikePattern(safeText, Wildcards::StarOnly) + QLatin1Char('%');
 }
 
-}  // namespace
-
-bool PickerOffersDualRole(const Database& db, int pickKind, bool noDualRole)
-{
-    if (pickKind == code(UnitKind::Department) || noDualRole)
-        return false;
-    return SettingValue(db, SetDualRoleUnits) == 1;
-}
-
-RecordList ListPickerUnits(Database& db, int pickKind, bool withDualRole, const UnitPickerBoxes& boxes)
+// The units of a picker's kind, with the dual-role units when asked: the
+// condition in parentheses, its values appended to `params`.
+QString kindCondition(int pickKind, bool withDualRole, QVariantList& params)
 {
     QString kind;
-    QVariantList params;
     if (pickKind == PickSuppliersAndDepartments) {
         kind = QStringLiteral("LB <> ? AND LB <> ?");
         params << code(UnitKind::Customer) << code(UnitKind::Reserved);
@@ -40,7 +32,23 @@ RecordList ListPickerUnits(Database& db, int pickKind, bool withDualRole, const 
     }
     if (withDualRole)
         kind += QStringLiteral(" OR SCSF = 1");
-    QString sql = QStringLiteral("SELECT F1, F2, F3, F4, F5, F7 FROM TA1 WHERE (") + kind + QLatin1Char(')');
+    return QLatin1Char('(') + kind + QLatin1Char(')');
+}
+
+}  // namespace
+
+bool PickerOffersDualRole(const Database& db, int pickKind, bool noDualRole)
+{
+    if (pickKind == code(UnitKind::Department) || noDualRole)
+        return false;
+    return SettingValue(db, SetDualRoleUnits) == 1;
+}
+
+RecordList ListPickerUnits(Database& db, int pickKind, bool withDualRole, const UnitPickerBoxes& boxes)
+{
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT F1, F2, F3, F4, F5, F7 FROM TA1 WHERE ") +
+                  kindCondition(pickKind, withDualRole, params);
     for (int i = 0; i < 6; ++i) {
         const QString safe = SqlSafe(boxes[size_t(i)]);
         if (safe.isEmpty())
@@ -50,6 +58,24 @@ RecordList ListPickerUnits(Database& db, int pickKind, bool withDualRole, const 
     }
     sql += QStringLiteral(" ORDER BY F1");
     return ListRecords(db, sql, 6, -1, params);
+}
+
+QStringList UnitItems(const Database& db, int pickKind, UnitItemsRule rule)
+{
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT F1, F2 FROM TA1 WHERE ") + kindCondition(pickKind, rule.dualRole, params);
+    if (!rule.blanksToo)
+        sql += QStringLiteral(" AND F1 IS NOT NULL AND F2 IS NOT NULL");
+    sql += rule.kindBeforeCode ? QStringLiteral(" ORDER BY LB, F1") : QStringLiteral(" ORDER BY F1");
+    const RecordSet rs = db.query(sql, params);
+    QStringList items;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        if (rule.blanksToo)
+            items << rs.text(r, 0).trimmed() + QLatin1Char('.') + rs.text(r, 1).trimmed();
+        else
+            items << rs.text(r, 0) + QLatin1Char('.') + rs.text(r, 1);
+    }
+    return items;
 }
 
 int QuickAddKind(int pickKind)

@@ -27,6 +27,21 @@ bool PickerOffersDualRole(const Database& db, int pickKind, bool noDualRole);
 // (made safe first), in code order: code, name, address, phone, fax, remark.
 RecordList ListPickerUnits(Database& db, int pickKind, bool withDualRole, const UnitPickerBoxes& boxes);
 
+// What a unit combo box offers besides the units of its kind, and how.
+struct UnitItemsRule {
+    // Every unit marked dual-role too, of any kind (PickerOffersDualRole).
+    bool dualRole = false;
+    // Units without a code or a name too, codes and names trimmed ("K1.");
+    // otherwise they are left out and the texts stay as stored.
+    bool blanksToo = false;
+    // In kind order, then code order; otherwise in code order.
+    bool kindBeforeCode = false;
+};
+
+// The units of `pickKind` (a unit kind or one of the two sides) as the items
+// of a combo box, "code.name" each.
+QStringList UnitItems(const Database& db, int pickKind, UnitItemsRule rule);
+
 // The unit kind a quick add from a list of `pickKind` writes; -1 for none.
 int QuickAddKind(int pickKind);
 

@@ -14,9 +14,36 @@ public:
     virtual QWidget* widget() = 0;
     // The MDI area child windows are added to (null before it exists).
     virtual QMdiArea* mdiArea() = 0;
+    // Takes a modeless window the window registry made as a child of the MDI
+    // area, shown and active (its frame closes with it); false when the frame
+    // has no MDI area, so the window stands alone.
+    virtual bool addChildWindow(QWidget* window)
+    {
+        (void)window;
+        return false;
+    }
+    // Brings an open child window to the front, restored and active; false
+    // when it is not a child of the MDI area.
+    virtual bool raiseChildWindow(QWidget* window)
+    {
+        (void)window;
+        return false;
+    }
     // Status-bar panels are numbered from 1; panel 4 is the shared status line.
     virtual void setStatusText(int panel, const QString& text) = 0;
     virtual QString statusText(int panel) const = 0;
     // Font of the background window, used to measure texts for grid columns.
     virtual QFont backgroundFont() const = 0;
+    // The background window under the MDI area: its big text, its labels
+    // (shown or hidden together) and its picture (false when the file cannot
+    // be read; the picture stays). A frame without one has no text and takes
+    // every change as done.
+    virtual QString backgroundBigText() const { return QString(); }
+    virtual void setBackgroundBigText(const QString& text) { (void)text; }
+    virtual void setBackgroundLabelsVisible(bool visible) { (void)visible; }
+    virtual bool setBackgroundPicture(const QString& path)
+    {
+        (void)path;
+        return true;
+    }
 };

@@ -1,5 +1,6 @@
 #include "core/SqlText.h"
 
+#include "core/CodeOfItem.h"
 #include "platform/Database.h"
 #include "platform/SqlFunctions.h"
 
@@ -456,10 +457,7 @@ QString AfterSpace(const QString& text)
 
 QString UnitName(const Database& db, const QString& codeText)
 {
-    QString c = trimBlanks(codeText);
-    const int dot = c.indexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        c = c.left(dot);
+    const QString c = CodeOfItem(codeText, {.trimmed = true});
     const QString name = SqlScalar(db, QStringLiteral("select F2 from Ta1 where F1=?"), {c});
     return name.isEmpty() ? c : name;
 }

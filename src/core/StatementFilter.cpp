@@ -42,10 +42,3 @@ StatementFilter& StatementFilter::present(const QString& column)
     m_sql += QStringLiteral(" AND %1 IS NOT NULL").arg(column);
     return *this;
 }
-
-QString StatementFilter::codePart(const QString& text)
-{
-    const QString t = text.trimmed();
-    const int dot = t.indexOf(QLatin1Char('.'));
-    return dot >= 1 ? t.left(dot) : t;
-}

@@ -29,10 +29,6 @@ public:
     // The column holds a value.
     StatementFilter& present(const QString& column);
 
-    // The code of a list text "code.name": the text before a "." found at
-    // the second position or later, else the whole (trimmed) text.
-    static QString codePart(const QString& text);
-
 private:
     QString& m_sql;
     QVariantList& m_params;

@@ -3,16 +3,12 @@
 #include "core/App.h"
 #include "core/MainFrame.h"
 
-#include <QDialog>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <memory>
-
 void WindowRegistry::standIn(const QString& name, std::function<void(App&)> run)
 {
     WindowEntry& e = m_entries[name];
     e.mode = WindowMode::Action;
     e.make = {};
+    e.runModal = {};
     e.run = std::move(run);
 }
 
@@ -47,7 +43,7 @@ QString instanceOf(const App& app, const QString& name)
 
 QWidget* OpenedWindow(App& app, const QString& name)
 {
-    return app.Windows.opened.value(instanceOf(app, name)).data();
+    return app.Windows.opened.value(instanceOf(app, name)).get();
 }
 
 namespace {
@@ -59,35 +55,18 @@ QWidget* mainWidget(App& app)
 
 void openModeless(App& app, const QString& name, const WindowEntry& e)
 {
-    QMdiArea* area = app.MainWindow ? app.MainWindow->mdiArea() : nullptr;
     if (QWidget* open = OpenedWindow(app, name)) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget()); sub && area) {
-            sub->showNormal();
-            area->setActiveSubWindow(sub);
-        } else {
-            open->showNormal();
-            open->raise();
-            open->activateWindow();
-        }
+        if (!app.MainWindow || !app.MainWindow->raiseChildWindow(open))
+            e.raiseAlone(open);
         if (e.reopen)
             e.reopen(open);
         return;
     }
-    QWidget* w = e.make(app, nullptr);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    app.Windows.opened.insert(instanceOf(app, name), w);
-    if (area) {
-        QMdiSubWindow* sub = area->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        // A window that closes itself ("返回") takes its frame along; queued,
-        // so that a frame already on its way out is not closed twice.
-        QObject::connect(w, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
-        sub->show();
-        area->setActiveSubWindow(sub);
-    } else {
-        // No main window (a test or a window opened before it): a window of its own.
-        w->show();
-    }
+    const OpenedWindowRef made = e.make(app);
+    app.Windows.opened.insert(instanceOf(app, name), made);
+    // Without a main window (a test or a window opened before it): a window of its own.
+    if (!app.MainWindow || !app.MainWindow->addChildWindow(made.window))
+        e.showAlone(made.window);
 }
 
 }  // namespace
@@ -105,11 +84,9 @@ bool OpenWindow(App& app, const QString& name)
     case WindowMode::Modeless:
         openModeless(app, name, e);
         break;
-    case WindowMode::Modal: {
-        std::unique_ptr<QWidget> w(e.make(app, mainWidget(app)));
-        static_cast<QDialog*>(w.get())->exec();
+    case WindowMode::Modal:
+        e.runModal(app, mainWidget(app));
         break;
-    }
     case WindowMode::Action:
         if (e.run)
             e.run(app);

@@ -18,15 +18,20 @@
 //     OpenedWindow(...) or findChild, as a user's click would reach it.
 
 #include <QHash>
+#include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 struct App;
 class MainFrame;
+// Windows stay opaque to core: the registrations below are templates over the
+// window class, so what a made window is asked to do (show, raise, run modal,
+// close) is compiled where that class is known, never here.
 class QDialog;
+class QWidget;
 
 // What the operator asked for with a link of the login window: the window
 // opened once the login is done (LoginLinkEntry names its entry).
@@ -69,11 +74,26 @@ using Right = std::function<bool(App&)>;
 
 enum class WindowMode { Modeless, Modal, Action };
 
+// A modeless window an entry made: the window and a guard that clears when it
+// is destroyed.
+struct OpenedWindowRef {
+    QPointer<QObject> alive;
+    QWidget* window = nullptr;
+    QWidget* get() const { return alive ? window : nullptr; }
+};
+
 struct WindowEntry {
     WindowMode mode = WindowMode::Action;
     Right right;
-    std::function<QWidget*(App&, QWidget* parent)> make;  // Modeless and Modal
-    std::function<void(App&)> run;                        // Action
+    // Modeless: makes the window (deleted when it closes); the main window
+    // takes it as a child (MainFrame::addChildWindow), else it shows alone
+    // and is brought to the front alone when chosen again.
+    std::function<OpenedWindowRef(App&)> make;
+    std::function<void(QWidget*)> showAlone;
+    std::function<void(QWidget*)> raiseAlone;
+    // Modal: makes the dialog over `parent`, runs it and deletes it.
+    std::function<void(App&, QWidget* parent)> runModal;
+    std::function<void(App&)> run;  // Action
     // Modeless: the instance the entry opens ("" = its own, by its name), and
     // what choosing the entry does to that instance when it is already open.
     QString instance;
@@ -87,15 +107,15 @@ public:
     template <class W>
     void modeless(const QString& name, Right right = {})
     {
-        static_assert(std::is_base_of_v<QWidget, W>);
-        add(name, {WindowMode::Modeless, std::move(right),
-                   [](App& app, QWidget* parent) -> QWidget* { return new W(app, parent); }, {}});
+        add(name, modelessEntry<W>([](App& app, QWidget* parent) { return new W(app, parent); }, std::move(right)));
     }
     // The same for a window its item opens in a mode of its own (one window
-    // class behind two items): `make` builds it.
-    void modeless(const QString& name, std::function<QWidget*(App&, QWidget* parent)> make, Right right = {})
+    // class behind two items): `make` (App&, QWidget* parent) builds it.
+    template <class Make>
+    void modeless(const QString& name, Make make, Right right = {})
     {
-        add(name, {WindowMode::Modeless, std::move(right), std::move(make), {}});
+        using W = std::remove_pointer_t<std::invoke_result_t<Make&, App&, QWidget*>>;
+        add(name, modelessEntry<W>(std::move(make), std::move(right)));
     }
     // One window behind several items, each opening it in a mode of its own:
     // the items share the one instance named `instance`; `make` builds it in
@@ -105,9 +125,7 @@ public:
     void modelessInMode(const QString& name, const QString& instance, std::function<W*(App&, QWidget*)> make,
                         std::function<void(W*)> remode, Right right = {})
     {
-        static_assert(std::is_base_of_v<QWidget, W>);
-        WindowEntry e{WindowMode::Modeless, std::move(right),
-                      [make](App& app, QWidget* parent) -> QWidget* { return make(app, parent); }, {}};
+        WindowEntry e = modelessEntry<W>(std::move(make), std::move(right));
         e.instance = instance;
         e.reopen = [remode](QWidget* w) {
             if (W* window = qobject_cast<W*>(w))
@@ -119,19 +137,21 @@ public:
     template <class W>
     void modal(const QString& name, Right right = {})
     {
-        static_assert(std::is_base_of_v<QDialog, W>, "a modal window is a QDialog");
-        add(name, {WindowMode::Modal, std::move(right),
-                   [](App& app, QWidget* parent) -> QWidget* { return new W(app, parent); }, {}});
+        add(name, modalEntry<W>([](App& app, QWidget* parent) { return new W(app, parent); }, std::move(right)));
     }
     // The same for a dialog an entry opens in a state of its own: `make` builds it.
-    void modal(const QString& name, std::function<QWidget*(App&, QWidget* parent)> make, Right right = {})
+    template <class Make>
+    void modal(const QString& name, Make make, Right right = {})
     {
-        add(name, {WindowMode::Modal, std::move(right), std::move(make), {}});
+        using W = std::remove_pointer_t<std::invoke_result_t<Make&, App&, QWidget*>>;
+        add(name, modalEntry<W>(std::move(make), std::move(right)));
     }
     // An item that runs a procedure (which may show its own windows).
     void action(const QString& name, std::function<void(App&)> run, Right right = {})
     {
-        add(name, {WindowMode::Action, std::move(right), {}, std::move(run)});
+        WindowEntry e = entry(WindowMode::Action, std::move(right));
+        e.run = std::move(run);
+        add(name, std::move(e));
     }
     // Replaces what an entry does, keeping its right (tests put stand-ins in).
     void standIn(const QString& name, std::function<void(App&)> run);
@@ -144,9 +164,46 @@ public:
 
     // The open instance of each modeless window, by entry name (or by the
     // instance name its entries share).
-    QHash<QString, QPointer<QWidget>> opened;
+    QHash<QString, OpenedWindowRef> opened;
 
 private:
+    static WindowEntry entry(WindowMode mode, Right right)
+    {
+        WindowEntry e;
+        e.mode = mode;
+        e.right = std::move(right);
+        return e;
+    }
+    template <class W, class Make>
+    static WindowEntry modelessEntry(Make make, Right right)
+    {
+        static_assert(std::is_base_of_v<QWidget, W>, "a modeless window is a QWidget");
+        WindowEntry e = entry(WindowMode::Modeless, std::move(right));
+        e.make = [make](App& app) mutable -> OpenedWindowRef {
+            W* w = make(app, nullptr);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            return {w, w};
+        };
+        e.showAlone = [](QWidget* w) { static_cast<W*>(w)->show(); };
+        e.raiseAlone = [](QWidget* w) {
+            W* window = static_cast<W*>(w);
+            window->showNormal();
+            window->raise();
+            window->activateWindow();
+        };
+        return e;
+    }
+    template <class W, class Make>
+    static WindowEntry modalEntry(Make make, Right right)
+    {
+        static_assert(std::is_base_of_v<QDialog, W>, "a modal window is a QDialog");
+        WindowEntry e = entry(WindowMode::Modal, std::move(right));
+        e.runModal = [make](App& app, QWidget* parent) mutable {
+            std::unique_ptr<W> w(make(app, parent));
+            w->exec();
+        };
+        return e;
+    }
     void add(const QString& name, WindowEntry entry) { m_entries.insert(name, std::move(entry)); }
     QHash<QString, WindowEntry> m_entries;
 };

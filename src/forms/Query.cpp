@@ -209,13 +209,13 @@ void Query::CmdQuery_Click()
 {
     if ((!Txt->text().isEmpty() || !DTP->isHidden()) && !AddQueryCondition())
         return;
-    writeLoader(QueryStatement(SqlHeadstr, Conditions));
+    Answer = QueryStatement(SqlHeadstr, Conditions);
     accept();
 }
 
 void Query::CmdCancel_Click()
 {
-    writeLoader(QString());
+    Answer = QString();
     accept();
 }
 
@@ -272,18 +272,11 @@ bool Query::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void Query::writeLoader(const QString& text)
+QString RunQuery(App& app, QWidget* parent, const QString& head, const QVector<QueryField>& fields, int defaultField)
 {
-    if (Loader)
-        Loader->setProperty("PubSql", text);
-}
-
-void RunQuery(App& app, QWidget* loader, const QString& head, const QVector<QueryField>& fields, int defaultField)
-{
-    loader->setProperty("PubSql", QString());
-    Query dialog(app, loader);
-    dialog.Loader = loader;
+    Query dialog(app, parent);
     dialog.SqlHeadstr = head;
     dialog.setFields(fields, defaultField);
     dialog.exec();
+    return dialog.answer().value_or(QString());
 }

@@ -2,18 +2,18 @@
 // "查找条件" (Query): the modal dialog through which a list window filters its
 // list. The caller names the searchable fields and the head of its list
 // statement; the operator builds conditions, joined by "并且", "或者" or
-// "排除"; the statement goes back into the caller's `PubSql` property, written
-// by name (any window with a QString property PubSql can call it). "" back
-// means: leave the list as it is. The conditions are made safe and enclosed
-// in parentheses by QueryStatement (QueryConditions.h).
+// "排除"; the statement is the dialog's answer, which RunQuery hands back to
+// the caller. "" back means: leave the list as it is. The conditions are made
+// safe and enclosed in parentheses by QueryStatement (QueryConditions.h).
 //
-//   RunQuery(app, this, "Select TA1.* from TA1 ", fields, 1);
+//   PubSql = RunQuery(app, this, "Select TA1.* from TA1 ", fields, 1);
 //   if (!PubSql.isEmpty()) fill(PubSql);
 
 #include "forms/QueryConditions.h"
 
 #include <QDialog>
 #include <QPoint>
+#include <optional>
 
 class Grid;
 class QComboBox;
@@ -29,8 +29,9 @@ class Query : public QDialog {
 public:
     explicit Query(App& app, QWidget* parent = nullptr);
 
-    QObject* Loader = nullptr;  // the caller; its property "PubSql" receives the result
     QString SqlHeadstr;
+    // The statement chosen ("" when cancelled); none while the dialog has not answered.
+    const std::optional<QString>& answer() const { return Answer; }
 
     // Fills the hidden field grid GD and the field combo, and selects the default field.
     void setFields(const QVector<QueryField>& fields, int defaultField);
@@ -69,14 +70,14 @@ private:
     bool AddQueryCondition();
     void Txt_Change();
     QueryField field(int row) const;
-    void writeLoader(const QString& text);
 
     App& app;
     QVector<QueryCondition> Conditions;
+    std::optional<QString> Answer;
     bool Advanced = false;
     QPoint DragStart;
 };
 
-// The whole calling protocol: the caller's PubSql = "", the dialog shown
-// modal over `loader`, the caller's PubSql set by the dialog.
-void RunQuery(App& app, QWidget* loader, const QString& head, const QVector<QueryField>& fields, int defaultField);
+// The whole calling protocol: the dialog shown modal over `parent`, its
+// answer returned ("" when it was closed without one).
+QString RunQuery(App& app, QWidget* parent, const QString& head, const QVector<QueryField>& fields, int defaultField);

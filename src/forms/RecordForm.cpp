@@ -331,7 +331,7 @@ void RecordForm::Menu_query_Click()
     const MessageScope command(this);
     if (queryHandled())
         return;
-    RunQuery(app, this, S.queryHead, S.queryFields, S.queryDefaultField);
+    PubSql = RunQuery(app, this, S.queryHead, S.queryFields, S.queryDefaultField);
     if (!PubSql.isEmpty())
         FillList(PubSql);
 }

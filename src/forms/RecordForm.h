@@ -52,7 +52,6 @@ struct App;
 class RecordForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int Edstu READ edstu)
-    Q_PROPERTY(QString PubSql READ pubSql WRITE setPubSql)
 public:
     ~RecordForm() override;
 
@@ -63,8 +62,6 @@ public:
     QString CodeBeforeEdit;
 
     int edstu() const { return Edstu; }
-    QString pubSql() const { return PubSql; }
-    void setPubSql(const QString& s) { PubSql = s; }
 
     // The commands, as their menu items run them; each runs as this window's
     // MessageScope, so its messages stand over this window.

@@ -102,11 +102,6 @@ QStringList CategoryFilterItems(Database& db)
     return items;
 }
 
-QString CategoryCodeOf(const QString& item)
-{
-    return item.section(QLatin1Char('.'), 0, 0);
-}
-
 UnitFilterPart AddUnitFilter(QWidget* frame, QGridLayout* layout, int row, int col, const QString& caption,
                              const char* name, BoxPicker pick, const char* buttonName)
 {

@@ -38,8 +38,6 @@ CategoryFilterPart AddCategoryFilter(QWidget* frame, QGridLayout* layout, int ro
 // The categories as the list offers them, "code.name" in code order (categories
 // without a name left out); throws DbError when the category table cannot be read.
 QStringList CategoryFilterItems(Database& db);
-// The category code of a list text "code.name" (the whole text without a ".").
-QString CategoryCodeOf(const QString& item);
 
 struct UnitFilterPart {
     QLabel* label = nullptr;

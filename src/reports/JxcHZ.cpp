@@ -99,9 +99,6 @@ void JxcHZ::setupGrid()
         GD->setTextMatrix(0, c, goods ? groups[c] : sides[(c - 6) / 3]);
         GD->setTextMatrix(1, c, goods ? heads[c] : QStringList{QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("金额")}[(c - 6) % 3]);
         GD->setFixedAlignment(c, Qt::AlignCenter);
-        // The goods' texts stand left even when they look like numbers (a spec "0805").
-        if (goods)
-            GD->setColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
     }
     GD->setMergeRow(0, true);
 }

@@ -1,5 +1,6 @@
 #include "reports/StatisticsModes.h"
 
+#include "basicdata/UnitPicker.h"
 #include "core/DocTypes.h"
 #include "core/MenuModel.h"
 #include "core/Settings.h"
@@ -145,27 +146,9 @@ std::vector<StatTypeItem> StatTypeItems(StatMember member, const QString& whoami
 
 QStringList StatUnitItems(const Database& db, int unitKind)
 {
-    QString where;
-    switch (unitKind) {
-    case StatSuppliersAndDepartments: where = QStringLiteral("LB IN (0, 8)"); break;
-    case StatCustomersAndDepartments: where = QStringLiteral("LB IN (1, 8)"); break;
-    default: where = QStringLiteral("LB = %1").arg(unitKind); break;
-    }
-    if (SettingValue(db, SetDualRoleUnits) == 1 && unitKind != code(UnitKind::Department))
-        where += QStringLiteral(" OR SCSF = 1");
-    QStringList items;
-    const RecordSet rs = db.query(QStringLiteral("SELECT F1 || '.' || F2 FROM TA1 WHERE (%1) AND F1 IS NOT NULL "
-                                                 "AND F2 IS NOT NULL ORDER BY LB, F1")
-                                      .arg(where));
-    for (int r = 0; r < rs.rowCount(); ++r)
-        items << rs.text(r, 0);
-    return items;
-}
-
-QString StatCodeOf(const QString& text)
-{
-    const int dot = text.indexOf(QLatin1Char('.'));
-    return dot > 0 ? text.left(dot) : text;
+    static_assert(StatSuppliersAndDepartments == PickSuppliersAndDepartments &&
+                  StatCustomersAndDepartments == PickCustomersAndDepartments);
+    return UnitItems(db, unitKind, {.dualRole = PickerOffersDualRole(db, unitKind, false), .kindBeforeCode = true});
 }
 
 StatShape StatShapeOf(StatMember member)

@@ -48,10 +48,6 @@ std::vector<StatTypeItem> StatTypeItems(StatMember member, const QString& whoami
 // the dual-role units when the set has them on (not for departments alone).
 QStringList StatUnitItems(const Database& db, int unitKind);
 
-// The code of a "code.name" text: the text before its first "." unless the
-// "." comes first, then the whole text.
-QString StatCodeOf(const QString& text);
-
 // The roles of the grid's columns (StatShape).
 StatShape StatShapeOf(StatMember member);
 

@@ -3,6 +3,7 @@
 #include "basicdata/QueryGoods.h"
 #include "basicdata/QueryGys.h"
 #include "core/App.h"
+#include "core/CodeOfItem.h"
 #include "core/Permissions.h"
 #include "core/Settings.h"
 #include "core/SqlText.h"
@@ -355,9 +356,9 @@ bool StatisticsReportForm::BuildStatsList()
     const QString unit = CmbF3->currentText().trimmed();
     CmbF3->setEditText(unit);
     if (!unit.isEmpty() && !unit.startsWith(QStringLiteral("所有")))
-        f.unit = StatCodeOf(unit);
+        f.unit = CodeOfItem(unit, {.leadingPointIsCode = true});
     if (!CmbLB->currentText().startsWith(QStringLiteral("所有")))
-        f.category = StatCodeOf(CmbLB->currentText().trimmed());
+        f.category = CodeOfItem(CmbLB->currentText().trimmed(), {.leadingPointIsCode = true});
     f.goods = Txt->text().trimmed();
     f.orderNo = TxtOD->isHidden() ? QString() : TxtOD->text().trimmed();
     if (m_extended && m_extended->isVisibleTo(Frm)) {

@@ -2,6 +2,7 @@
 
 #include "basicdata/QueryGoods.h"
 #include "core/App.h"
+#include "core/CodeOfItem.h"
 #include "forms/ReportFilters.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
@@ -89,7 +90,7 @@ StockMovementFilter StockMovementForm::filter() const
 {
     StockMovementFilter f;
     if (Comb->currentIndex() > 0)
-        f.category = CategoryCodeOf(Comb->currentText());
+        f.category = CodeOfItem(Comb->currentText());
     f.goods = GoodsPatternOf(Txt->text(), app.GoodsTerm);
     f.from = DTP0->date();
     f.to = DTP1->date();

@@ -1,5 +1,6 @@
 #include "reports/StockStatistics.h"
 
+#include "core/CodeOfItem.h"
 #include "core/Posting.h"
 #include "core/Rounding.h"
 #include "core/SqlText.h"
@@ -52,13 +53,13 @@ std::vector<StockListRow> ListStock(Database& db, const StockListFilter& f, Pric
         if (f.filterRun)
             sql += QStringLiteral(" AND g.F2 IS NOT NULL");
         StatementFilter(sql, params)
-            .like(QStringLiteral("g.F3"), StatementFilter::codePart(f.category))
+            .like(QStringLiteral("g.F3"), CodeOfItem(f.category, {.trimmed = true, .leadingPointIsCode = true}))
             .like(QStringLiteral("g.F1"), f.code)
             .like(QStringLiteral("g.F2"), f.name, StatementFilter::Anywhere)
             .like(QStringLiteral("g.F5"), f.spec)
             .like(QStringLiteral("g.F6"), f.remark)
             .like(QStringLiteral("g.HW"), f.location)
-            .like(QStringLiteral("g.Gys"), StatementFilter::codePart(f.supplier));
+            .like(QStringLiteral("g.Gys"), CodeOfItem(f.supplier, {.trimmed = true, .leadingPointIsCode = true}));
         if (f.qty == StockListFilter::Qty::Compare && !compareOp(f.qtyOp).isEmpty()) {
             sql += QStringLiteral(" AND g.F8 %1 ?").arg(compareOp(f.qtyOp));
             params << f.qtyValue;
@@ -208,7 +209,7 @@ BatchStockReport ListBatchStock(Database& db, const BatchStockFilter& f)
         " g.F8, g.V3 FROM TB11 l LEFT JOIN TA4 g ON g.F1 = l.F1 WHERE l.SRT <> ''");
     QVariantList params;
     StatementFilter filter(sql, params);
-    filter.equals(QStringLiteral("g.F3"), StatementFilter::codePart(f.category))
+    filter.equals(QStringLiteral("g.F3"), CodeOfItem(f.category, {.trimmed = true, .leadingPointIsCode = true}))
         .like(QStringLiteral("l.F1"), f.code)
         .like(QStringLiteral("g.F2"), f.name, StatementFilter::Anywhere)
         .like(QStringLiteral("g.F5"), f.spec, StatementFilter::Anywhere);

@@ -1,9 +1,9 @@
 #pragma once
 // The background of the main window: a picture over the client area, a small
 // label near the top right and a big text with a grey shadow, centred at one
-// third of the height. Other windows reach it by object name ("BGForm", and
-// its children "Img", "Lab", "LabBig0", "LabBig1") and lay it out again with
-// Form_Resize (invokable by name).
+// third of the height. Other windows reach it through the main window
+// (MainFrame's background calls); its controls keep their names ("BGForm",
+// "Img", "Lab", "LabBig0", "LabBig1").
 
 #include <QWidget>
 #include <array>

@@ -1,5 +1,6 @@
 #include "shell/Login.h"
 
+#include "core/CodeOfItem.h"
 #include "core/Permissions.h"
 #include "platform/ChineseUi.h"
 
@@ -159,7 +160,7 @@ void Login::operatorChosen()
         Txt[0]->clear();
         return;
     }
-    const QString account = AccountOfItem(t);
+    const QString account = CodeOfItem(t);
     Txt[0]->setText(account);
     LabAddUser->setVisible(false);
     LabNoPWD->setVisible(false);

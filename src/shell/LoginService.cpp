@@ -37,12 +37,6 @@ int PreselectIndex(const QStringList& items, const QString& saved)
     return 0;
 }
 
-QString AccountOfItem(const QString& item)
-{
-    const int dot = item.indexOf(QLatin1Char('.'));
-    return dot < 0 ? item : item.left(dot);
-}
-
 QString NoPasswordLinkCaption(const QString& account, const QString& name)
 {
     return QStringLiteral("【设置") + (name.size() <= 4 ? name : account) + QStringLiteral("登录密码】");

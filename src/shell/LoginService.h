@@ -14,9 +14,6 @@ QStringList OperatorList(const Database& db);
 // (so a saved 12 never selects 123), else 0; -1 for an empty list.
 int PreselectIndex(const QStringList& items, const QString& saved);
 
-// The account of a list item: the text before the first "." (all of it without one).
-QString AccountOfItem(const QString& item);
-
 // The caption of the "set a password" link for an operator without a
 // password: his name when it has at most 4 characters, else his account.
 QString NoPasswordLinkCaption(const QString& account, const QString& name);

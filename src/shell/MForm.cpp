@@ -17,6 +17,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -122,9 +123,52 @@ QString MForm::statusText(int panel) const
     return panel >= 1 && panel <= 5 ? Panels[size_t(panel - 1)]->text() : QString();
 }
 
+bool MForm::addChildWindow(QWidget* window)
+{
+    QMdiSubWindow* sub = MdiArea->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that closes itself ("返回") takes its frame along; queued,
+    // so that a frame already on its way out is not closed twice.
+    connect(window, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
+    sub->show();
+    MdiArea->setActiveSubWindow(sub);
+    return true;
+}
+
+bool MForm::raiseChildWindow(QWidget* window)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!sub || sub->mdiArea() != MdiArea)
+        return false;
+    sub->showNormal();
+    MdiArea->setActiveSubWindow(sub);
+    return true;
+}
+
 QFont MForm::backgroundFont() const
 {
     return Bg->font();
+}
+
+QString MForm::backgroundBigText() const
+{
+    return Bg->LabBig[0]->text();
+}
+
+void MForm::setBackgroundBigText(const QString& text)
+{
+    Bg->SetBigText(text);
+    Bg->Form_Resize();
+}
+
+void MForm::setBackgroundLabelsVisible(bool visible)
+{
+    Bg->SetLabelsVisible(visible);
+}
+
+bool MForm::setBackgroundPicture(const QString& path)
+{
+    return Bg->LoadPicture(path);
 }
 
 void MForm::setPanelToolTip(int panel, const QString& tip)

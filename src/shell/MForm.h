@@ -35,9 +35,15 @@ public:
     // MainFrame
     QWidget* widget() override { return this; }
     QMdiArea* mdiArea() override { return MdiArea; }
+    bool addChildWindow(QWidget* window) override;
+    bool raiseChildWindow(QWidget* window) override;
     void setStatusText(int panel, const QString& text) override;
     QString statusText(int panel) const override;
     QFont backgroundFont() const override;
+    QString backgroundBigText() const override;
+    void setBackgroundBigText(const QString& text) override;
+    void setBackgroundLabelsVisible(bool visible) override;
+    bool setBackgroundPicture(const QString& path) override;
 
     BGForm* background() const { return Bg; }
     QLabel* panel(int panel) const { return Panels.at(size_t(panel - 1)); }

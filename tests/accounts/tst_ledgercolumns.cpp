@@ -42,8 +42,8 @@ struct Books {
     }
     ~Books()
     {
-        for (const QPointer<QWidget>& w : set.app().Windows.opened)
-            delete w.data();
+        for (const OpenedWindowRef& w : set.app().Windows.opened)
+            delete w.get();
     }
     App& app() { return set.app(); }
 };

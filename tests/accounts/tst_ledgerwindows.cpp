@@ -70,8 +70,8 @@ struct Books {
     // The windows the menu opened go before the account set they show.
     ~Books()
     {
-        for (const QPointer<QWidget>& w : set.app().Windows.opened)
-            delete w.data();
+        for (const OpenedWindowRef& w : set.app().Windows.opened)
+            delete w.get();
     }
     Database& db() { return set.db(); }
     App& app() { return set.app(); }

@@ -7,6 +7,7 @@
 #include "core/App.h"
 #include "core/WindowRegistry.h"
 #include "platform/ProgramIcon.h"
+#include "reports/C1.h"
 #include "shell/MForm.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
@@ -76,8 +77,10 @@ void settle()
 class TestMdiWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void openedAgainComesToTheFront();
     void returnClosesTheFrame_data();
     void returnClosesTheFrame();
+    void stockAlarmReturnClosesTheFrame();
     void openerIsActiveAfterItsDialog();
     void altKeysReachTheActiveChild_data();
     void altKeysReachTheActiveChild();
@@ -89,6 +92,25 @@ private Q_SLOTS:
     void menuBarShowsEveryCommand_data();
     void menuBarShowsEveryCommand();
 };
+
+void TestMdiWindows::openedAgainComesToTheFront()
+{
+    FreshAccountSet set;
+    Frame f(set);
+    MessageScript msgs;
+    QMdiSubWindow* supplier = f.open(set.app(), QStringLiteral("Menu_AA0"));
+    QVERIFY(supplier);
+    QCOMPARE(f.frame.MdiArea->activeSubWindow(), supplier);
+    QMdiSubWindow* goods = f.open(set.app(), QStringLiteral("Menu_AA5"));
+    QVERIFY(goods && goods != supplier);
+    supplier->showMinimized();
+
+    // Chosen again: the same frame, restored and active; no second window.
+    QCOMPARE(f.open(set.app(), QStringLiteral("Menu_AA0")), supplier);
+    QCOMPARE(f.frame.MdiArea->subWindowList().size(), 2);
+    QVERIFY(!supplier->isMinimized());
+    QCOMPARE(f.frame.MdiArea->activeSubWindow(), supplier);
+}
 
 void TestMdiWindows::returnClosesTheFrame_data()
 {
@@ -119,6 +141,25 @@ void TestMdiWindows::returnClosesTheFrame()
         settle();
         QCOMPARE(f.frame.MdiArea->subWindowList().size(), 0);
     }
+}
+
+// The stock alarm opened after the login is a child of the main window like
+// any other: active, and gone with its frame when left with "返回".
+void TestMdiWindows::stockAlarmReturnClosesTheFrame()
+{
+    FreshAccountSet set;
+    Frame f(set);
+    MessageScript msgs;
+    ShowStockAlarm(set.app(), 1);
+    settle();
+    QCOMPARE(f.frame.MdiArea->subWindowList().size(), 1);
+    QMdiSubWindow* sub = f.frame.MdiArea->subWindowList().first();
+    QCOMPARE(f.frame.MdiArea->activeSubWindow(), sub);
+    QAction* back = command(sub->widget(), "Menu_Return");
+    QVERIFY(back);
+    back->trigger();
+    settle();
+    QCOMPARE(f.frame.MdiArea->subWindowList().size(), 0);
 }
 
 void TestMdiWindows::openerIsActiveAfterItsDialog()

@@ -1,6 +1,7 @@
 // One answer for a figure, whichever road it comes by: the same bad values typed
-// into a count cell, a voucher's amount box and a record window's number box,
-// read by the line and goods imports, and handed to the services. Each road
+// into a count cell, the quick-entry strip's quantity box, a voucher's amount box and a
+// record window's number box, read by the line and goods imports, and handed to the
+// services. Each road
 // refuses them with the same reason and writes nothing; a figure below zero is
 // taken where the road takes one (a voucher lowers the balance, an opening
 // quantity may be negative) and refused where it never stands (a count).
@@ -29,6 +30,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <limits>
 #include <memory>
@@ -70,6 +72,25 @@ void typeInto(LineEditor& lines, int row, int col, const QString& typed)
     QVERIFY(!lines.TxtEnter()->isHidden());
     lines.TxtEnter()->setText(typed);
     lines.TxtEnter_LostFocus();
+}
+
+// Enters `qty` of goods `code` through the quick-entry strip.
+void stripInto(QWidget* w, const QString& code, const QString& qty)
+{
+    box(w, "TxtHPBM")->setText(code);
+    box(w, "TxtSL")->setText(qty);
+    auto* enter = w->findChild<QPushButton*>(QStringLiteral("CmdEnter"));
+    QVERIFY(enter);
+    enter->click();
+}
+
+// The first line of goods `code`, -1 when none holds it.
+int lineOf(Grid* g, const QString& code)
+{
+    for (int r = 1; r < g->rows(); ++r)
+        if (g->textMatrix(r, 0) == code)
+            return r;
+    return -1;
 }
 
 int count(const Database& db, const QString& sql)
@@ -141,6 +162,26 @@ void TestNumberRoads::oneAnswerOnEveryRoad()
     if (!countAnswer.isEmpty()) {
         QCOMPARE(imported.problems.size(), 1);
         QVERIFY2(imported.problems[0].endsWith(countAnswer), qPrintable(imported.problems[0]));
+    }
+
+    // The count window's quick-entry strip: its figure is a count too.
+    refusedWith(countAnswer);
+    stripInto(countWindow, QStringLiteral("G3"), text);
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(lineOf(lines.GdMx(), QStringLiteral("G3")) > 0, countAnswer.isEmpty());
+
+    // A receipt's quick-entry strip.
+    {
+        PurchaseReceiptWindow receipt(app);
+        trigger(&receipt, "Menu_Add");
+        refusedWith(answer);
+        stripInto(&receipt, QStringLiteral("G3"), text);
+        QCOMPARE(msgs.pending(), 0);
+        Grid* receiptLines = receipt.lines().GdMx();
+        const int row = lineOf(receiptLines, QStringLiteral("G3"));
+        QCOMPARE(row > 0, answer.isEmpty());
+        if (row > 0)
+            QCOMPARE(LeadValue(receiptLines->textMatrix(row, LineImportLayout::standard().qty)), handed.toDouble());
     }
 
     // The stocktaking service, handed the figure.
@@ -239,17 +280,21 @@ void TestNumberRoads::signOfAFigureTypedOrImported_data()
     QTest::newRow("receipt quantity") << false << int(LQty) << 0 << -5.0;
     QTest::newRow("receipt quantity, no negatives") << false << int(LQty) << 1 << 5.0;
     QTest::newRow("receipt price") << false << int(LPrice) << 0 << 5.0;
+    QTest::newRow("receipt price, no negatives") << false << int(LPrice) << 1 << 5.0;
     QTest::newRow("receipt amount") << false << int(LAmount) << 0 << -5.0;
     QTest::newRow("receipt amount, no negatives") << false << int(LAmount) << 1 << 5.0;
     QTest::newRow("delivery quantity") << true << int(LQty) << 0 << -5.0;
     QTest::newRow("delivery quantity, no negatives") << true << int(LQty) << 1 << 5.0;
+    QTest::newRow("delivery price") << true << int(LPrice) << 0 << -5.0;
     QTest::newRow("delivery price, no negatives") << true << int(LPrice) << 1 << 5.0;
+    QTest::newRow("delivery amount") << true << int(LAmount) << 0 << -5.0;
     QTest::newRow("delivery amount, no negatives") << true << int(LAmount) << 1 << 5.0;
 }
 
-// A figure below zero gets one answer whether typed into its cell or read by the line
-// import: the sign is kept, or dropped where the cell drops it (NoNegativeQty, prices).
-// Both lines end alike, figure for figure.
+// A figure below zero gets one answer whether typed into its cell, read by the line
+// import or, for a quantity, entered through the quick-entry strip: the sign is kept, or
+// dropped where the cell drops it (NoNegativeQty; a receipt's price always, a delivery's
+// with NoNegativeQty). The lines end alike, figure for figure.
 void TestNumberRoads::signOfAFigureTypedOrImported()
 {
     QFETCH(bool, delivery);
@@ -263,7 +308,7 @@ void TestNumberRoads::signOfAFigureTypedOrImported()
     app.NoOverIssue = 0;
     app.CanSeeCost = -1;
     app.CanSeeProfit = -1;
-    for (const QString& g : {QStringLiteral("G1"), QStringLiteral("G2")})
+    for (const QString& g : {QStringLiteral("G1"), QStringLiteral("G2"), QStringLiteral("G3")})
         AddGoods(set.db(), {g, QStringLiteral("货品") + g});
     MessageScript msgs;
     std::unique_ptr<StockDocForm> w;
@@ -286,11 +331,17 @@ void TestNumberRoads::signOfAFigureTypedOrImported()
     const LineImportOutcome imported =
         RunLineImport(app, lines, layout, g, Mapping(LineFieldCount, {{LCode, QStringLiteral("A")}, {field, QStringLiteral("B")}}));
     QCOMPARE(imported.written, 1);
+    QList<int> rows{2};
+    if (field == LQty) {
+        stripInto(w.get(), QStringLiteral("G3"), QStringLiteral("-5"));
+        rows << 3;
+    }
     QCOMPARE(msgs.count(), 0);
     QCOMPARE(gd->textMatrix(2, 0), QStringLiteral("G2"));
     QCOMPARE(LeadValue(gd->textMatrix(1, col)), held);
-    for (int c : {layout.qty, layout.price, layout.amount})
-        QCOMPARE(LeadValue(gd->textMatrix(2, c)), LeadValue(gd->textMatrix(1, c)));
+    for (int r : rows)
+        for (int c : {layout.qty, layout.price, layout.amount})
+            QCOMPARE(LeadValue(gd->textMatrix(r, c)), LeadValue(gd->textMatrix(1, c)));
 }
 
 VX_REGISTER_TEST(TestNumberRoads)

@@ -21,6 +21,26 @@ class MdiFrame : public StatusFrame {
 public:
     QWidget* widget() override { return &area; }
     QMdiArea* mdiArea() override { return &area; }
+    // The main window's way of taking child windows into its MDI area and
+    // bringing them to the front (shell/MForm).
+    bool addChildWindow(QWidget* window) override
+    {
+        QMdiSubWindow* sub = area.addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(window, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
+        sub->show();
+        area.setActiveSubWindow(sub);
+        return true;
+    }
+    bool raiseChildWindow(QWidget* window) override
+    {
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        if (!sub)
+            return false;
+        sub->showNormal();
+        area.setActiveSubWindow(sub);
+        return true;
+    }
     QMdiArea area;
 };
 

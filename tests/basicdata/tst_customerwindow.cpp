@@ -366,14 +366,16 @@ void TestCustomerWindow::keywordSearch()
     set.db().execute(QStringLiteral("UPDATE TA1 SET F5 = 'fax-AB' WHERE F1 = 'K2'"));
     MessageScript msgs;
     A2 w(set.app());
-    QueryTA1 search(set.app(), &w, QStringLiteral("Select TA1.* from TA1 "));
+    QueryTA1 search(set.app(), QStringLiteral("Select TA1.* from TA1 "), &w);
     QVERIFY(search.Cmd2->isVisibleTo(&search));
     search.Txt->setText(QStringLiteral("   "));
     msgs.expect(QStringLiteral("请输入关键字！"));
     search.Cmd0->click();
     search.Txt->setText(QStringLiteral("ab"));
+    QVERIFY(!search.answer());
     search.Cmd0->click();
-    w.FillList(w.RecordForm::PubSql);
+    QVERIFY(search.answer());
+    w.FillList(*search.answer());
     QCOMPARE(GridCodes(&w), QStringList{QStringLiteral("K2")});
     QCOMPARE(msgs.pending(), 0);
 }

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void quotationsLoadInGoodsOrder();
     void pickerLists_data();
     void pickerLists();
+    void unitItems_data();
+    void unitItems();
     void quickAdd_data();
     void quickAdd();
 };
@@ -143,6 +145,45 @@ void TestOtherServices::pickerLists()
     boxes[1] = name;
     const bool dual = PickerOffersDualRole(set.db(), kind, noDualRole);
     QCOMPARE(ListCodes(ListPickerUnits(set.db(), kind, dual, boxes)), expected);
+}
+
+void TestOtherServices::unitItems_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("dualRole");
+    QTest::addColumn<bool>("blanksToo");
+    QTest::addColumn<bool>("kindBeforeCode");
+    QTest::addColumn<QStringList>("expected");
+    // S0's name has blanks around it, S2 has none (NULL), S3 an empty one.
+    QTest::newRow("as stored, no name left out") << 0 << false << false << false
+                                                 << QStringList{"S0. 戊供应 ", "S1.甲供应", "S3."};
+    QTest::newRow("dual-role units of any kind") << 0 << true << false << false
+                                                 << QStringList{"C2.丙两用", "S0. 戊供应 ", "S1.甲供应", "S3."};
+    QTest::newRow("blanks too, trimmed") << 0 << true << true << false
+                                         << QStringList{"C2.丙两用", "S0.戊供应", "S1.甲供应", "S2.", "S3."};
+    QTest::newRow("customers") << 1 << false << false << false << QStringList{"C1.乙客户", "C2.丙两用"};
+    QTest::newRow("inbound side in kind order") << 80 << true << false << true
+                                                << QStringList{"S0. 戊供应 ", "S1.甲供应", "S3.", "C2.丙两用", "D1.丁部门"};
+    QTest::newRow("inbound side in code order") << 80 << false << false << false
+                                                << QStringList{"D1.丁部门", "S0. 戊供应 ", "S1.甲供应", "S3."};
+    QTest::newRow("outbound side in kind order") << 81 << false << false << true
+                                                 << QStringList{"C1.乙客户", "C2.丙两用", "D1.丁部门"};
+    QTest::newRow("departments") << 8 << false << true << false << QStringList{"D1.丁部门"};
+}
+
+void TestOtherServices::unitItems()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, dualRole);
+    QFETCH(bool, blanksToo);
+    QFETCH(bool, kindBeforeCode);
+    QFETCH(QStringList, expected);
+    FreshAccountSet set;
+    someUnits(set.db());
+    set.db().execute(QStringLiteral("INSERT INTO TA1 (F1, F2, LB) VALUES ('S0', ' 戊供应 ', 0), ('S2', NULL, 0), "
+                                    "('S3', '', 0)"));
+    QCOMPARE(UnitItems(set.db(), kind, {.dualRole = dualRole, .blanksToo = blanksToo, .kindBeforeCode = kindBeforeCode}),
+             expected);
 }
 
 void TestOtherServices::quickAdd_data()

@@ -11,8 +11,6 @@ class TestStatementFilter : public QObject {
 private Q_SLOTS:
     void conditions_data();
     void conditions();
-    void codePart_data();
-    void codePart();
     void typedTextsFindWhatIsStored_data();
     void typedTextsFindWhatIsStored();
 };
@@ -62,23 +60,6 @@ void TestStatementFilter::conditions()
     apply(f, kind, typed);
     QCOMPARE(statement, QStringLiteral("SELECT 1 WHERE 1 = 1") + sql);
     QCOMPARE(bound, QVariantList{42} + params);
-}
-
-void TestStatementFilter::codePart_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("code");
-    QTest::newRow("code.name") << " 01.五金 " << "01";
-    QTest::newRow("no dot") << "01" << "01";
-    QTest::newRow("leading dot") << ".5" << ".5";
-    QTest::newRow("empty") << "" << "";
-}
-
-void TestStatementFilter::codePart()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, code);
-    QCOMPARE(StatementFilter::codePart(text), code);
 }
 
 // Quotes, percent signs and underscores typed by the operator reach the

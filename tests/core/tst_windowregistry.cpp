@@ -6,27 +6,32 @@
 
 #include <QDialog>
 #include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
 
 namespace {
 
-// A main window with nothing but its MDI area.
+// A main window that keeps the child windows handed to it in a list (the
+// real one's MDI area: tests/app/tst_mdiwindows.cpp).
 class StandInMain : public QMainWindow, public MainFrame {
 public:
-    StandInMain()
-    {
-        Area = new QMdiArea(this);
-        setCentralWidget(Area);
-    }
     QWidget* widget() override { return this; }
-    QMdiArea* mdiArea() override { return Area; }
+    QMdiArea* mdiArea() override { return nullptr; }
     void setStatusText(int, const QString&) override {}
     QString statusText(int) const override { return {}; }
     QFont backgroundFont() const override { return font(); }
-    QMdiArea* Area;
+    bool addChildWindow(QWidget* window) override
+    {
+        children << window;
+        return true;
+    }
+    bool raiseChildWindow(QWidget* window) override
+    {
+        raised << window;
+        return children.contains(window);
+    }
+    QList<QPointer<QWidget>> children;
+    QList<QWidget*> raised;
 };
 
 int created = 0;
@@ -63,7 +68,8 @@ class TestWindowRegistry : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { created = 0; dialogParent = nullptr; dialogShownModal = false; }
-    void modelessOpensOnceInTheMdiArea();
+    void modelessOpensOnceInTheMainWindow();
+    void withoutMainWindowTheWindowStandsAlone();
     void modalIsADialogOverTheMainWindow();
     void rightRefusesBeforeTheWindowIsMade();
     void unknownItemOpensNothing();
@@ -71,36 +77,52 @@ private Q_SLOTS:
     void standInKeepsTheRight();
 };
 
-void TestWindowRegistry::modelessOpensOnceInTheMdiArea()
+void TestWindowRegistry::modelessOpensOnceInTheMainWindow()
 {
     App app;
     StandInMain main;
     app.MainWindow = &main;
-    main.show();
     app.Windows.modeless<ListWindow>(QStringLiteral("Menu_AA0"));
 
     QVERIFY(OpenWindow(app, QStringLiteral("Menu_AA0")));
     QCOMPARE(created, 1);
-    QCOMPARE(main.Area->subWindowList().size(), 1);
+    QCOMPARE(main.children.size(), 1);
     QPointer<QWidget> first = OpenedWindow(app, QStringLiteral("Menu_AA0"));
     QVERIFY(first);
-    QCOMPARE(main.Area->subWindowList().first()->widget(), first.data());
+    QCOMPARE(main.children.first().data(), first.data());
+    QVERIFY(first->testAttribute(Qt::WA_DeleteOnClose));
 
     // Open again: the same window comes to the front, none is made.
-    main.Area->subWindowList().first()->showMinimized();
     QVERIFY(OpenWindow(app, QStringLiteral("Menu_AA0")));
     QCOMPARE(created, 1);
-    QCOMPARE(main.Area->subWindowList().size(), 1);
-    QVERIFY(!main.Area->subWindowList().first()->isMinimized());
-    QCOMPARE(main.Area->activeSubWindow()->widget(), first.data());
+    QCOMPARE(main.children.size(), 1);
+    QCOMPARE(main.raised, QList<QWidget*>{first.data()});
 
     // Closed, it is gone; the next choice makes it afresh.
-    main.Area->closeAllSubWindows();
+    first->close();
     QTRY_VERIFY(!first);
     QVERIFY(!OpenedWindow(app, QStringLiteral("Menu_AA0")));
     QVERIFY(OpenWindow(app, QStringLiteral("Menu_AA0")));
     QCOMPARE(created, 2);
+    delete OpenedWindow(app, QStringLiteral("Menu_AA0"));
     app.MainWindow = nullptr;
+}
+
+void TestWindowRegistry::withoutMainWindowTheWindowStandsAlone()
+{
+    App app;
+    app.Windows.modeless<ListWindow>(QStringLiteral("Menu_AA0"));
+    QVERIFY(OpenWindow(app, QStringLiteral("Menu_AA0")));
+    QPointer<QWidget> w = OpenedWindow(app, QStringLiteral("Menu_AA0"));
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QVERIFY(w->isWindow());
+    w->showMinimized();
+    QVERIFY(OpenWindow(app, QStringLiteral("Menu_AA0")));
+    QCOMPARE(created, 1);
+    QVERIFY(!w->isMinimized());
+    w->close();
+    QTRY_VERIFY(!w);
 }
 
 void TestWindowRegistry::modalIsADialogOverTheMainWindow()
@@ -114,7 +136,7 @@ void TestWindowRegistry::modalIsADialogOverTheMainWindow()
     QCOMPARE(dialogParent, static_cast<QWidget*>(&main));
     QVERIFY(dialogShownModal);
     QVERIFY(!main.findChild<QDialog*>(QStringLiteral("SmallDialog")));
-    QVERIFY(main.Area->subWindowList().isEmpty());
+    QVERIFY(main.children.isEmpty());
     app.MainWindow = nullptr;
 }
 

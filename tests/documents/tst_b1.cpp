@@ -362,6 +362,13 @@ void TestB1::stripAndEditorRules()
     QVERIFY(w.lines().EnterHPBM());
     QCOMPARE(w.lines().GdMx()->rows(), 3);
     QCOMPARE(w.lines().GdMx()->textMatrix(1, 3), QStringLiteral("3 个"));
+    // A clicked line shows its figure in the strip, which adds it again as typed.
+    w.lines().GdMx()->setCurrent(1, 0);
+    w.lines().GdMx_Click();
+    QCOMPARE(control<QLineEdit>(&w, "TxtSL")->text(), QStringLiteral("3"));
+    w.lines().commitEditor();
+    QVERIFY(w.lines().EnterHPBM());
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 3), QStringLiteral("6 个"));
     // An unknown code is refused with a message and adds nothing.
     msgs.expect(QStringLiteral("资料库中不存在“NOPE”"));
     control<QLineEdit>(&w, "TxtHPBM")->setText(QStringLiteral("NOPE"));
@@ -378,7 +385,7 @@ void TestB1::stripAndEditorRules()
     // A negative price is stored as its absolute value.
     typeIntoCell(w, 1, 4, QStringLiteral("-3"));
     QCOMPARE(w.lines().GdMx()->textMatrix(1, 4), QStringLiteral("3.00"));
-    QCOMPARE(w.lines().GdMx()->textMatrix(1, 5), QStringLiteral("9.00"));
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 5), QStringLiteral("18.00"));
     // Saving without a unit is refused and keeps the edit.
     control<QComboBox>(&w, "CmbLB")->setEditText(QString());
     msgs.expect(QStringLiteral("供货单位不能为空！"));

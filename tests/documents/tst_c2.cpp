@@ -592,6 +592,12 @@ void TestC2::scannedCodeAddsToItsCount()
     QCOMPARE(lines->textMatrix(1, 7), QStringLiteral("6.66"));
     QVERIFY(lines->cellForeColor(1, 5) != QColor(Qt::red));
     QVERIFY(lines->textMatrix(2, 0).isEmpty());
+    // A clicked line shows its count in the strip.
+    lines->setCurrent(1, 0);
+    w.lines().GdMx_Click();
+    w.lines().commitEditor();
+    QCOMPARE(qty->text(), QStringLiteral("5"));
+    qty->setText(QStringLiteral("4"));
     msgs.expect(QStringLiteral("货品资料库中不存在“X9”这个货品编码！"));
     code->setText(QStringLiteral("X9"));
     add->click();

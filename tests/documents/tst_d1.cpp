@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -379,6 +380,10 @@ void TestD1::assemblyFillsThePartsOfAProduct()
     MessageScript msgs;
     D1 w(set.app(), true);
     QVERIFY(!control<QWidget>(&w, "FrmAssembly")->isHidden());
+    // The row stands on the detail tab, under the header and above the lines.
+    QWidget* detail = control<QWidget>(&w, "Frm");
+    QCOMPARE(control<QWidget>(&w, "FrmAssembly")->parentWidget(), detail);
+    QCOMPARE(detail->layout()->indexOf(control<QWidget>(&w, "FrmAssembly")), 1);
     QVERIFY(control<QPushButton>(&w, "CmdAutoZZ")->isHidden());
     trigger(&w, "Menu_Add");
     QVERIFY(control<QPushButton>(&w, "CmdAutoZZ")->isHidden());

@@ -31,17 +31,9 @@ const QVector<QueryField> Fields{{QStringLiteral("编码"), QStringLiteral("T.F1
                                  {QStringLiteral("日期"), QStringLiteral("T.F3"), QueryFieldType::Date},
                                  {QStringLiteral("金额"), QStringLiteral("T.F4"), QueryFieldType::Number}};
 
-struct Caller : QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QString PubSql MEMBER PubSql)
-public:
-    QString PubSql = QStringLiteral("untouched");
-};
-
 struct Dialog {
     explicit Dialog(App& app) : q(app, &caller)
     {
-        q.Loader = &caller;
         q.SqlHeadstr = QStringLiteral("H");
         q.setFields(Fields, 1);
     }
@@ -55,7 +47,9 @@ struct Dialog {
         q.Txt->setText(value);
         q.CmdAdd->click();
     }
-    Caller caller;
+    // The dialog's answer; "untouched" while it has given none.
+    QString answer() const { return q.answer().value_or(QStringLiteral("untouched")); }
+    QWidget caller;
     Query q;
 };
 
@@ -70,7 +64,7 @@ void TestQueryDialog::simpleModeOneCondition()
     QCOMPARE(d.q.CmdQuery->text(), QStringLiteral("按条件查找(&Q)"));
     d.q.cmbGx->setCurrentIndex(1);
     d.q.CmdQuery->click();
-    QCOMPARE(d.caller.PubSql, QStringLiteral("H Where (T.F2 like '%甲%' ESCAPE '\\')"));
+    QCOMPARE(d.answer(), QStringLiteral("H Where (T.F2 like '%甲%' ESCAPE '\\')"));
 }
 
 void TestQueryDialog::numberFieldRefusesTextThatIsNoNumber_data()
@@ -95,11 +89,11 @@ void TestQueryDialog::numberFieldRefusesTextThatIsNoNumber()
     msgs.expect(QStringLiteral("[") + typed + QStringLiteral("]不是有效的数字"));
     d.q.CmdQuery->click();
     QCOMPARE(msgs.count(), 1);
-    QCOMPARE(d.caller.PubSql, QStringLiteral("untouched"));
+    QCOMPARE(d.answer(), QStringLiteral("untouched"));
     QCOMPARE(d.q.Lst->count(), 0);
     d.q.Txt->setText(QStringLiteral("12.5"));
     d.q.CmdQuery->click();
-    QVERIFY2(d.caller.PubSql.endsWith(QStringLiteral("12.5)")), qPrintable(d.caller.PubSql));
+    QVERIFY2(d.answer().endsWith(QStringLiteral("12.5)")), qPrintable(d.answer()));
 }
 
 void TestQueryDialog::listAllWithoutConditions()
@@ -107,7 +101,7 @@ void TestQueryDialog::listAllWithoutConditions()
     FreshAccountSet set;
     Dialog d(set.app());
     d.q.CmdQuery->click();
-    QCOMPARE(d.caller.PubSql, QStringLiteral("H"));
+    QCOMPARE(d.answer(), QStringLiteral("H"));
 }
 
 void TestQueryDialog::removingTheFirstKeepsItsNot()
@@ -125,7 +119,7 @@ void TestQueryDialog::removingTheFirstKeepsItsNot()
     d.q.CmdRemove->click();
     QCOMPARE(d.q.Lst->item(0)->text(), QStringLiteral("      名称  等于     b"));
     d.q.CmdQuery->click();
-    QCOMPARE(d.caller.PubSql, QStringLiteral("H Where (Not T.F2 = 'b' Or T.F4 > 12.5)"));
+    QCOMPARE(d.answer(), QStringLiteral("H Where (Not T.F2 = 'b' Or T.F4 > 12.5)"));
 }
 
 void TestQueryDialog::escapeClearsAdvancedMode()
@@ -138,7 +132,7 @@ void TestQueryDialog::escapeClearsAdvancedMode()
     QVERIFY(!d.q.advanced());
     QVERIFY(d.q.conditions().isEmpty());
     QCOMPARE(d.q.CmdAdd->text(), QStringLiteral("高级模式(&M)"));
-    QCOMPARE(d.caller.PubSql, QStringLiteral("untouched"));
+    QCOMPARE(d.answer(), QStringLiteral("untouched"));
 }
 
 void TestQueryDialog::dateFieldToTextEmptiesTheBox()
@@ -158,7 +152,7 @@ void TestQueryDialog::dateFieldToTextEmptiesTheBox()
     d.q.DTP->setDate(QDate(2024, 1, 5));
     d.q.cmbGx->setCurrentIndex(2);
     d.q.CmdQuery->click();  // a date field always adds the picked day
-    QCOMPARE(d.caller.PubSql, QStringLiteral("H Where ((T.F3 >= '2024-01-05' And T.F3 < '2024-01-06'))"));
+    QCOMPARE(d.answer(), QStringLiteral("H Where ((T.F3 >= '2024-01-05' And T.F3 < '2024-01-06'))"));
 }
 
 void TestQueryDialog::cancelWritesNothing()
@@ -167,7 +161,7 @@ void TestQueryDialog::cancelWritesNothing()
     Dialog d(set.app());
     d.q.Txt->setText(QStringLiteral("x"));
     d.q.CmdCancel->click();
-    QCOMPARE(d.caller.PubSql, QString());
+    QCOMPARE(d.answer(), QString());
 }
 
 VX_REGISTER_TEST(TestQueryDialog)

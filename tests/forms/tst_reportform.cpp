@@ -1,4 +1,5 @@
 #include "forms/ReportFilters.h"
+#include "core/CodeOfItem.h"
 #include "forms/ReportForm.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
@@ -192,7 +193,7 @@ void TestReportForm::filterParts()
     QCOMPARE(category.combo->objectName(), QStringLiteral("CmbLB"));
     const QStringList items = CategoryFilterItems(set.db());
     QCOMPARE(items, (QStringList{"000.无类别", "01.五金"}));
-    QCOMPARE(CategoryCodeOf(items.last()), QStringLiteral("01"));
+    QCOMPARE(CodeOfItem(items.last()), QStringLiteral("01"));
 
     const UnitFilterPart unit = AddUnitFilter(&frame, layout, 2, 0, QStringLiteral("供应商"), "TxtGys");
     QCOMPARE(unit.box->objectName(), QStringLiteral("TxtGys"));

@@ -1,5 +1,7 @@
+#include "admin/PersonalSettings.h"
 #include "core/App.h"
 #include "platform/ProgramIcon.h"
+#include "shell/BGForm.h"
 #include "shell/FileAssociation.h"
 #include "shell/MForm.h"
 #include "support/Fixture.h"
@@ -73,6 +75,7 @@ private Q_SLOTS:
     void init() { removeAssociation(); }
     void panelWidths();
     void loadShowsTitleAndSetName();
+    void personalSettingsReachTheBackground();
     void setFromCommandLineShowsItsFileName();
     void exitAsksAndNoKeepsRunning();
     void exitYesBacksUpAndAssociates();
@@ -103,6 +106,36 @@ void TestMainWindow::loadShowsTitleAndSetName()
     QCOMPARE(frame.statusText(2), QStringLiteral("操作员:"));
     QCOMPARE(frame.statusText(4), QStringLiteral("测试账套"));
     QVERIFY(frame.findChild<QWidget*>(QStringLiteral("BGForm")));
+}
+
+void TestMainWindow::personalSettingsReachTheBackground()
+{
+    FreshAccountSet set;
+    MForm frame(set.app());
+    App& app = set.app();
+    SetBackgroundBigText(app, QStringLiteral("仓库一部"));
+    QCOMPARE(BackgroundBigText(app), QStringLiteral("仓库一部"));
+    QCOMPARE(frame.background()->LabBig[0]->text(), QStringLiteral("仓库一部"));
+    QCOMPARE(frame.background()->LabBig[1]->text(), QStringLiteral("仓库一部"));
+
+    SetBackgroundLabelsVisible(app, false);
+    QVERIFY(frame.background()->LabBig[1]->isHidden());
+    QVERIFY(frame.background()->Lab->isHidden());
+    SetBackgroundLabelsVisible(app, true);
+    QVERIFY(!frame.background()->LabBig[1]->isHidden());
+
+    QVERIFY(!SetBackgroundPicture(app, set.folder() + QStringLiteral("no-such-picture.jpg")));
+    const QString picture = set.folder() + QStringLiteral("bg.png");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(picture));
+    QVERIFY(SetBackgroundPicture(app, picture));
+
+    // Without a main window nothing is shown and nothing refuses.
+    app.MainWindow = nullptr;
+    QCOMPARE(BackgroundBigText(app), QString());
+    QVERIFY(SetBackgroundPicture(app, picture));
+    app.MainWindow = &frame;
 }
 
 void TestMainWindow::setFromCommandLineShowsItsFileName()

@@ -213,15 +213,27 @@ void LineEditor::putGoodsOnLine(int row, StockDocLine goods, double qty)
     markAlarms(row);
 }
 
-void LineEditor::addToStripRole(int row, double qty)
+std::optional<double> LineEditor::shownFigure(const TypedFigure& figure, const QString& text)
+{
+    if (figure.refusal.isEmpty())
+        return figure.value;
+    MsgBox(figure.refusal, MB::OKOnly | (TypedNumber(text) ? MB::Information : MB::Exclamation), Tip);
+    return std::nullopt;
+}
+
+std::optional<double> LineEditor::stripFigure(double held, double qty)
+{
+    return shownFigure(typedFigure(col(m_policy.storage.stripRole), QString::number(held + qty, 'g', 17)),
+                       m_txtSL->text());
+}
+
+QString LineEditor::stripText(int row) const
 {
     const int c = col(m_policy.storage.stripRole);
     if (c < 0)
-        return;
+        return QString();
     const QString held = m_grid->textMatrix(row, c);
-    const double sum = (held.trimmed().isEmpty() ? 0.0 : LeadValue(held)) + qty;
-    m_columns[c].commit(*this, row, QString::number(sum, 'g', 17));
-    markAlarms(row);
+    return m_columns[c].editText ? m_columns[c].editText(held) : held;
 }
 
 void LineEditor::markAlarms(int row)
@@ -241,29 +253,40 @@ bool LineEditor::EnterHPBM()
     // Reaching the strip leaves the cell editor, which commits it first.
     commitEditor();
     const QString code = m_txtHPBM->text().trimmed();
-    const double qty = m_txtSL->text().toDouble();
-    if (code.isEmpty() || qty == 0)
+    const int stripCol = col(m_policy.storage.stripRole);
+    if (code.isEmpty() || stripCol < 0)
+        return false;
+    // The strip's quantity is read as its cell reads a typed figure; the figure the cell
+    // then holds (the line's own plus the strip's) goes through the cell's rule.
+    const QString typedText = m_txtSL->text();
+    const std::optional<double> qty = shownFigure(LineGridHost::typedFigure(stripCol, typedText), typedText);
+    if (!qty || *qty == 0)
         return false;
     const bool ownRole = m_policy.storage.stripRole != LineRole::Quantity;
     for (int i = 1; i < m_grid->rows(); ++i) {
         if (cell(i, LineRole::Code).trimmed() != code)
             continue;
-        if (ownRole) {
-            m_curMxR = i;
-            addToStripRole(i, qty);
-            showCurrentLine();
-            sumTotals();
-            return true;
-        }
-        const QString qtyCell = cell(i, LineRole::Quantity);
-        const double q = LeadValue(qtyCell) + (stockCovers(i, LeadValue(qtyCell) + qty) ? qty : 0);
-        setCell(i, LineRole::Quantity, NumText(q) + QLatin1Char(' ') + AfterSpace(qtyCell));
-        setCell(i, LineRole::Amount, FormatNumber(q * cell(i, LineRole::Price).toDouble(), m_app.AmountFormat));
+        const QString held = m_grid->textMatrix(i, stripCol);
+        const double before = held.trimmed().isEmpty() ? 0.0 : LeadValue(held);
+        const std::optional<double> figure = stripFigure(before, *qty);
+        if (!figure)
+            return false;
         m_curMxR = i;
+        if (ownRole) {
+            m_columns[stripCol].commit(*this, i, QString::number(*figure, 'g', 17));
+            markAlarms(i);
+        } else {
+            const double q = stockCovers(i, *figure) ? *figure : before;
+            setCell(i, LineRole::Quantity, NumText(q) + QLatin1Char(' ') + AfterSpace(held));
+            setCell(i, LineRole::Amount, FormatNumber(q * cell(i, LineRole::Price).toDouble(), m_app.AmountFormat));
+        }
         showCurrentLine();
         sumTotals();
         return true;
     }
+    const std::optional<double> figure = stripFigure(0, *qty);
+    if (!figure)
+        return false;
     bool added = false;
     const std::optional<StockDocLine> goods =
         GoodsForLine(m_app, m_policy, code, m_owner.lineCounterParty(), m_owner.lineDate());
@@ -276,10 +299,12 @@ bool LineEditor::EnterHPBM()
             m_grid->setRows(++row + 1);
         // The proposed price whether or not the operator may see cost prices: a
         // hidden price is still the goods' price, never 0.
-        putGoodsOnLine(row, *goods, qty);
+        putGoodsOnLine(row, *goods, *figure);
         m_curMxR = row;
-        if (ownRole)
-            addToStripRole(row, qty);
+        if (ownRole) {
+            m_columns[stripCol].commit(*this, row, QString::number(*figure, 'g', 17));
+            markAlarms(row);
+        }
         added = true;
     }
     linesChanged();
@@ -322,7 +347,7 @@ void LineEditor::GdMx_Click()
     if (m_curMxC >= 0 && m_curMxC < m_columns.size() && m_columns[m_curMxC].editable(*this, hasGoods))
         placeCellEditor();
     m_txtHPBM->setText(cell(m_grid->row(), LineRole::Code));
-    m_txtSL->setText(cell(m_grid->row(), LineRole::Quantity));
+    m_txtSL->setText(stripText(m_grid->row()));
 }
 
 void LineEditor::editAt(int row, LineRole role)
@@ -387,12 +412,10 @@ void LineEditor::TxtEnter_LostFocus()
     QString committed = text;
     if (column.numeric.value_or(false)) {
         // A figure that is no number, or that the column refuses, is refused; the cell keeps what it held.
-        const TypedFigure figure = typedFigure(m_curMxC, text);
-        if (!figure.refusal.isEmpty()) {
-            MsgBox(figure.refusal, MB::OKOnly | (TypedNumber(text) ? MB::Information : MB::Exclamation), Tip);
+        const std::optional<double> figure = shownFigure(typedFigure(m_curMxC, text), text);
+        if (!figure)
             return;
-        }
-        committed = QString::number(figure.value, 'g', 17);
+        committed = QString::number(*figure, 'g', 17);
     }
     column.commit(*this, r, committed);
     markAlarms(r);

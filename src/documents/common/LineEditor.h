@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class Grid;
 class QLineEdit;
@@ -102,7 +103,12 @@ protected:
 private:
     void build(QWidget* page);
     void putGoodsOnLine(int row, StockDocLine goods, double qty);
-    void addToStripRole(int row, double qty);  // the strip's quantity into a role of the kind's own
+    // The figure of a typed text, or nothing once the refusal was shown (the cell keeps its own).
+    std::optional<double> shownFigure(const TypedFigure& figure, const QString& text);
+    // What the cell of the strip's role holds of `held` plus the strip's `qty`, by the
+    // column's rule for a typed figure; nothing when the column refuses it.
+    std::optional<double> stripFigure(double held, double qty);
+    QString stripText(int row) const;  // the strip's quantity box of a clicked line: its figure
     void markAlarms(int row);  // red text where a column's alarm holds
     void putTypedGoods(const QString& code);
     void placeCellEditor();

@@ -54,18 +54,19 @@ void priceFromDiscount(LineCells& cells, int row)
     amountFromQtyPrice(cells, row);
 }
 
-// A typed quantity or amount loses its sign where the books take none (NoNegativeQty).
-TypedFigure withoutSignByChoice(const App& app, double v)
-{
-    return {app.NoNegativeQty == 1 ? std::abs(v) : v, {}};
-}
-
 NextCell to(LineRole role, int step = 0)
 {
     return {role, step};
 }
 
 }  // namespace
+
+FigureRule FigureWithSign(SignDropped sign)
+{
+    if (sign == SignDropped::Always)
+        return [](const App&, double v) { return TypedFigure{std::abs(v), {}}; };
+    return [](const App& app, double v) { return TypedFigure{app.NoNegativeQty == 1 ? std::abs(v) : v, {}}; };
+}
 
 LineColumn StandardLineColumn(LineRole role, const QString& header)
 {
@@ -127,7 +128,7 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
             l.unit = AfterSpace(t);
         };
         c.editText = [](const QString& cell) { return NumText(LeadValue(cell)); };
-        c.figure = withoutSignByChoice;
+        c.figure = FigureWithSign(SignDropped::WithNoNegativeQty);
         c.commit = [](LineCells& cells, int row, const QString& text) {
             double q = text.toDouble();
             if (!cells.stockCovers(row, q))
@@ -182,8 +183,8 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
         c.show = [](const App& app, const StockDocLine& l) { return price(app, l.price); };
         c.store = [](StockDocLine& l, const QString& t) { l.price = t.toDouble(); };
         c.editable = pricesOpen;
-        // A price is never negative.
-        c.figure = [](const App&, double v) { return TypedFigure{std::abs(v), {}}; };
+        // A typed price loses its sign (a kind may drop it only with NoNegativeQty instead).
+        c.figure = FigureWithSign(SignDropped::Always);
         c.commit = [](LineCells& cells, int row, const QString& text) {
             cells.setCell(row, LineRole::Price, price(cells.lineApp(), text.toDouble()));
             amountFromQtyPrice(cells, row);
@@ -196,7 +197,7 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
         c.show = [](const App& app, const StockDocLine& l) { return amount(app, l.amount); };
         c.store = [](StockDocLine& l, const QString& t) { l.amount = t.toDouble(); };
         c.editable = pricesOpen;
-        c.figure = withoutSignByChoice;
+        c.figure = FigureWithSign(SignDropped::WithNoNegativeQty);
         c.commit = [](LineCells& cells, int row, const QString& text) {
             const double a = text.toDouble();
             cells.setCell(row, LineRole::Amount, amount(cells.lineApp(), a));

@@ -47,6 +47,15 @@ struct NextCell {
     int rowStep = 0;
 };
 
+// What a cell makes of a typed number: the value it holds, or why it refuses it.
+using FigureRule = std::function<TypedFigure(const App&, double)>;
+
+// When a figure typed or imported below zero loses its sign: where the books take no
+// negative figures (NoNegativeQty), or always.
+enum class SignDropped { WithNoNegativeQty, Always };
+// The rule of a quantity, price or amount cell that takes any number and drops its sign by `sign`.
+FigureRule FigureWithSign(SignDropped sign);
+
 struct LineColumn {
     LineRole role;
     QString header;  // "" = the role's own header (goods word, attribute name ...)
@@ -60,7 +69,7 @@ struct LineColumn {
     std::optional<bool> numeric;  // the editor's text must be a number (TypedNumber) to commit
     // What a typed number becomes in the cell (a sign dropped), or why the cell refuses it;
     // empty = taken as typed. The commit gets the value; the line import asks it too.
-    std::function<TypedFigure(const App&, double)> figure;
+    FigureRule figure;
     std::function<QString(const QString&)> editText;                // the editor's text of a cell
     std::function<void(LineCells&, int row, const QString& text)> commit;
     std::function<NextCell(const LineCells&, int row)> next;

@@ -3,6 +3,7 @@
 // window's controls, asks the service and shows what comes back.
 
 #include "core/App.h"
+#include "core/CodeOfItem.h"
 #include "core/DocNumbers.h"
 #include "core/Permissions.h"
 #include "core/Rounding.h"
@@ -265,7 +266,7 @@ void StockDocForm::saveDocument()
         MsgBox(m_lab[2]->text() + QStringLiteral("不能为空！"), Info, Tip);
         return;
     }
-    const QString unitCode = unitText.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
+    const QString unitCode = CodeOfItem(unitText, {.trimmed = true, .upperCase = true});
     const QString unitName = CounterPartyName(m_app.CurrentDatabase, unitCode);
     if (unitName.isEmpty() && !fixedUnit()) {
         MsgBox(m_lab[2]->text() + QStringLiteral("编码输入错误！"), Info, Tip);

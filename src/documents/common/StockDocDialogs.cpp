@@ -100,10 +100,10 @@ void StockDocForm::Menu_query_Click()
     QStringList headers;
     for (int c = 0; c < m_gd->cols(); ++c)
         headers << m_gd->textMatrix(0, c);
-    RunQuery(m_app, this, StockDocSearchHead(), StockDocSearchFields(headers), 0);
+    const QString answer = RunQuery(m_app, this, StockDocSearchHead(), StockDocSearchFields(headers), 0);
     if (m_tabs->currentIndex() == 1)
         m_tabs->setCurrentIndex(0);
-    const std::optional<QString> condition = StockDocSearchCondition(m_pubSql);
+    const std::optional<QString> condition = StockDocSearchCondition(answer);
     if (condition)
         LoadDocList(*condition, {}, true);
 }

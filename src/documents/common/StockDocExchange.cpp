@@ -1,5 +1,6 @@
 #include "documents/common/StockDocExchange.h"
 
+#include "core/CodeOfItem.h"
 #include "core/Settings.h"
 #include "core/SettingsCatalogue.h"
 #include "core/SqlText.h"
@@ -63,11 +64,7 @@ QString SupplierGoodsFilter(const Database& db, bool fixedSupplierOn, const QStr
 {
     if (!fixedSupplierOn)
         return {};
-    QString code = unitText.trimmed();
-    const int dot = code.indexOf(QLatin1Char('.'));
-    if (dot >= 1)
-        code = code.left(dot);
-    code = code.trimmed().toUpper();
+    const QString code = CodeOfItem(unitText, {.trimmed = true, .upperCase = true, .leadingPointIsCode = true});
     if (code.isEmpty())
         return {};
     return SqlScalar(db, QStringLiteral("SELECT F2 FROM TA1 WHERE F1 = ?"), {code}).isEmpty() ? QString() : code;

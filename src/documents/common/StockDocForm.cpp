@@ -1,6 +1,7 @@
 #include "documents/common/StockDocForm.h"
 
 #include "core/App.h"
+#include "core/CodeOfItem.h"
 #include "core/MainFrame.h"
 #include "core/Permissions.h"
 #include "core/Rounding.h"
@@ -86,7 +87,7 @@ QString StockDocForm::unitOfForm() const
 {
     if (fixedUnit())
         return QString::fromUtf8(m_policy.docType().fixedUnit);
-    return m_cmbLB->currentText().section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
+    return CodeOfItem(m_cmbLB->currentText(), {.trimmed = true, .upperCase = true});
 }
 
 QDate StockDocForm::dateOfForm() const

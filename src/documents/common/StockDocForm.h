@@ -30,8 +30,6 @@ struct App;
 class StockDocForm : public QWidget, private LineEditorOwner {
     Q_OBJECT
     Q_PROPERTY(int Edstu READ edstu)
-    // The search dialog writes its answer here by name.
-    Q_PROPERTY(QString PubSql READ pubSqlText WRITE setPubSqlText)
 public:
     StockDocForm(App& app, StockDocPolicy policy, QWidget* parent = nullptr);
 
@@ -43,8 +41,6 @@ public:
     // The line grid with its cell editor and quick-entry strip: the LineGridHost
     // the pickers and the line import fill.
     LineEditor& lines() { return *m_lines; }
-    QString pubSqlText() const { return m_pubSql; }
-    void setPubSqlText(const QString& text) { m_pubSql = text; }
 
     // Loads the list of the documents that `condition` selects (see ListStockDocs).
     void LoadDocList(const QString& condition, const QVariantList& params, bool orphansToo = false);
@@ -59,6 +55,9 @@ protected:
     // After ShowDocument: the stored document shown (null while adding, or when none is stored).
     virtual void documentShown(const StockDoc*) {}
     virtual void fillHeaderExtras(StockDocHeader&) const {}  // the save reads the header
+    // Places a kind's own row of controls on the detail tab, under the header
+    // and above the lines (the row becomes a child of the tab).
+    void addHeaderRow(QWidget* row);
     const StockDocPolicy& policy() const { return m_policy; }
     const QString& caption() const { return m_caption; }
 
@@ -130,7 +129,6 @@ private:
     QString DocHeldNumber;
     std::optional<StockDoc> m_shown;  // the stored document the detail shows (none while adding)
     double DocKeptSN = 0;
-    QString m_pubSql;
     bool m_filling = false;
 
     QTabBar* m_tabs = nullptr;

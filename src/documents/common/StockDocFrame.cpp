@@ -117,6 +117,12 @@ void StockDocForm::buildFrame()
     });
 }
 
+void StockDocForm::addHeaderRow(QWidget* row)
+{
+    // The detail tab's layout (buildDetail): the header first, then the lines.
+    static_cast<QVBoxLayout*>(m_frm->layout())->insertWidget(1, row);
+}
+
 void StockDocForm::buildMenus(QMenuBar* bar)
 {
     auto action = [&](const QString& name, const QString& text, void (StockDocForm::*slot)()) {

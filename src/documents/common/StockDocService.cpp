@@ -1,5 +1,6 @@
 #include "documents/common/StockDocService.h"
 
+#include "basicdata/UnitPicker.h"
 #include "core/App.h"
 #include "core/CapitalAmount.h"
 #include "core/DocNumbers.h"
@@ -187,15 +188,9 @@ double GoodsPrice(const Database& db, const QString& goods, const char* column)
 
 QStringList CounterPartyItems(const Database& db, const StockDocPolicy& policy)
 {
-    QString sql = QStringLiteral("SELECT F1, F2 FROM TA1 WHERE LB = ?");
-    if (policy.docType().dualRoleUnits &&
-        SettingValue(db, SetDualRoleUnits) == 1)
-        sql += QStringLiteral(" OR SCSF = 1");
-    const RecordSet rs = db.query(sql + QStringLiteral(" ORDER BY F1"), {code(policy.docType().counterParty)});
-    QStringList items;
-    for (int r = 0; r < rs.rowCount(); ++r)
-        items << rs.text(r, 0).trimmed() + QLatin1Char('.') + rs.text(r, 1).trimmed();
-    return items;
+    const int kind = code(policy.docType().counterParty);
+    return UnitItems(db, kind,
+                     {.dualRole = PickerOffersDualRole(db, kind, !policy.docType().dualRoleUnits), .blanksToo = true});
 }
 
 QString StockDocExtraItemCaption(const Database& db, const StockDocPolicy& policy)

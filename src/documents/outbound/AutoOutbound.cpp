@@ -1,6 +1,7 @@
 #include "documents/outbound/AutoOutbound.h"
 
 #include "core/App.h"
+#include "core/CodeOfItem.h"
 #include "core/DocNumbers.h"
 #include "core/Permissions.h"
 #include "core/Posting.h"
@@ -73,7 +74,7 @@ AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeN
     if (const QString r = dateRefusal(tmpRq, doc.head.date, steps); !r.isEmpty())
         return refused(r);
 
-    const QString unitCode = tmpBm.section(QLatin1Char('.'), 0, 0).trimmed();
+    const QString unitCode = CodeOfItem(tmpBm, {.trimmed = true});
     if (tmpBm.trimmed().isEmpty())
         return refused(policy.texts.unitLabel + QStringLiteral("不能为空！"));
     const QString unitName =

@@ -11,8 +11,8 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 
-#include <QBoxLayout>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,9 +37,7 @@ D1::D1(App& app, bool F3isBm, QWidget* parent)
 
 void D1::buildAssemblyRow()
 {
-    QWidget* frm = findChild<QWidget*>(QStringLiteral("Frm"));
-    auto* layout = qobject_cast<QBoxLayout*>(frm->layout());
-    m_assembly = new QWidget(frm);
+    m_assembly = new QWidget(this);
     m_assembly->setObjectName(QStringLiteral("FrmAssembly"));
     auto* row = new QHBoxLayout(m_assembly);
     row->setContentsMargins(0, 0, 0, 0);
@@ -51,24 +49,24 @@ void D1::buildAssemblyRow()
         return b;
     };
     m_txt7 = box("产品编码", "Txt7");
-    auto* query = new QPushButton(QStringLiteral("?"), m_assembly);
-    query->setObjectName(QStringLiteral("CmdZZQuery"));
-    query->setToolTip(QStringLiteral("查找货品编码资料"));
-    row->addWidget(query);
+    m_cmdZZQuery = new QPushButton(QStringLiteral("?"), m_assembly);
+    m_cmdZZQuery->setObjectName(QStringLiteral("CmdZZQuery"));
+    m_cmdZZQuery->setToolTip(QStringLiteral("查找货品编码资料"));
+    row->addWidget(m_cmdZZQuery);
     m_txt8 = box("组装数量", "Txt8");
     m_labDW10 = new QLabel(QStringLiteral("件"), m_assembly);
     m_labDW10->setObjectName(QStringLiteral("LabDW10"));
     row->addWidget(m_labDW10);
     m_txt9 = box("名称规格", "Txt9");
-    auto* refresh = new QPushButton(QStringLiteral("组装"), m_assembly);
-    refresh->setObjectName(QStringLiteral("CmdRfSL"));
+    m_cmdRfSL = new QPushButton(QStringLiteral("组装"), m_assembly);
+    m_cmdRfSL->setObjectName(QStringLiteral("CmdRfSL"));
     auto* fill = new QPushButton(QStringLiteral("组装"), m_assembly);
     fill->setObjectName(QStringLiteral("CmdAutoZZ"));
-    row->addWidget(refresh);
+    row->addWidget(m_cmdRfSL);
     // The fill without the quantity question; the operator starts it with CmdRfSL,
     // so the window shows one "组装" button.
     fill->hide();
-    layout->insertWidget(1, m_assembly);
+    addHeaderRow(m_assembly);
     m_assembly->setVisible(SettingValue(m_app.CurrentDatabase, SetPartWord) == 1);
 
     const auto assemblyRow = [this] { return AssemblyRow{m_txt7, m_txt8, m_txt9, m_labDW10, &OldZZCP}; };
@@ -77,12 +75,12 @@ void D1::buildAssemblyRow()
         if (FillAssemblyLines(m_app, policy(), assemblyRow(), lines()))
             lines().linesChanged();
     });
-    connect(refresh, &QPushButton::clicked, this, [this, assemblyRow] {
+    connect(m_cmdRfSL, &QPushButton::clicked, this, [this, assemblyRow] {
         const MessageScope command(this);
         if (RefreshAssemblyLines(m_app, policy(), assemblyRow(), lines()))
             lines().linesChanged();
     });
-    connect(query, &QPushButton::clicked, this, [this, assemblyRow] {
+    connect(m_cmdZZQuery, &QPushButton::clicked, this, [this, assemblyRow] {
         const MessageScope command(this);
         PickAssemblyProduct(m_app, assemblyRow(), this);
     });
@@ -97,8 +95,8 @@ void D1::editStateChanged()
     const bool editing = Edstu != 0;
     for (QLineEdit* b : {m_txt7, m_txt8, m_txt9})
         b->setReadOnly(!editing);
-    for (const char* name : {"CmdZZQuery", "CmdRfSL"})
-        findChild<QPushButton*>(QString::fromLatin1(name))->setVisible(editing);
+    for (QPushButton* b : {m_cmdZZQuery, m_cmdRfSL})
+        b->setVisible(editing);
     if (Edstu == 1) {
         for (QLineEdit* b : {m_txt7, m_txt8, m_txt9})
             b->clear();

@@ -6,6 +6,7 @@
 #include "documents/common/StockDocForm.h"
 
 class QLabel;
+class QPushButton;
 class RecordSet;
 
 class D1 : public StockDocForm {
@@ -31,6 +32,8 @@ private:
     QLineEdit* m_txt8 = nullptr;  // assembly quantity
     QLineEdit* m_txt9 = nullptr;  // product name/spec
     QLabel* m_labDW10 = nullptr;
+    QPushButton* m_cmdZZQuery = nullptr;  // picks the product
+    QPushButton* m_cmdRfSL = nullptr;     // fills the lines with its parts
     QString OldZZCP;
     QWidget* m_autoCkCover = nullptr;
 };

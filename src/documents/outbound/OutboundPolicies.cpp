@@ -29,6 +29,9 @@ StockDocPolicy outboundPolicy()
                  {LineRole::Amount, QStringLiteral("小计金额")},
                  {LineRole::Remark, QStringLiteral("备注")},
                  {LineRole::Proposed, {}}};
+    // An outbound price loses its sign only where the books take no negative figures, as
+    // its quantity and amount do.
+    p.storage.columns[p.storage.columnOf(LineRole::Price)].figure = FigureWithSign(SignDropped::WithNoNegativeQty);
     p.useCustomerAccount();
     p.audit.outPrice = OutPriceRule::LastOutLine;
     p.useCarefulUnaudit();
