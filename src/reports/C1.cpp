@@ -20,8 +20,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -376,16 +374,12 @@ void C1::Menu_print_Click()
 void ShowStockAlarm(App& app, int autoOpen)
 {
     // Each alarm has a window of its own beside the menu's stock statistics.
+    // A child of the main window as the registry's windows are, so "返回"
+    // takes its frame along.
     auto* w = new C1(app, nullptr, autoOpen);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiArea* area = app.MainWindow ? app.MainWindow->mdiArea() : nullptr;
-    if (area) {
-        QMdiSubWindow* sub = area->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-    } else {
+    if (!app.MainWindow || !app.MainWindow->addChildWindow(w))
         w->show();
-    }
     if (autoOpen == 2)
         w->Menu_Morethan_Click();
     else

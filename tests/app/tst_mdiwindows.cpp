@@ -7,6 +7,7 @@
 #include "core/App.h"
 #include "core/WindowRegistry.h"
 #include "platform/ProgramIcon.h"
+#include "reports/C1.h"
 #include "shell/MForm.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void openedAgainComesToTheFront();
     void returnClosesTheFrame_data();
     void returnClosesTheFrame();
+    void stockAlarmReturnClosesTheFrame();
     void openerIsActiveAfterItsDialog();
     void altKeysReachTheActiveChild_data();
     void altKeysReachTheActiveChild();
@@ -139,6 +141,25 @@ void TestMdiWindows::returnClosesTheFrame()
         settle();
         QCOMPARE(f.frame.MdiArea->subWindowList().size(), 0);
     }
+}
+
+// The stock alarm opened after the login is a child of the main window like
+// any other: active, and gone with its frame when left with "返回".
+void TestMdiWindows::stockAlarmReturnClosesTheFrame()
+{
+    FreshAccountSet set;
+    Frame f(set);
+    MessageScript msgs;
+    ShowStockAlarm(set.app(), 1);
+    settle();
+    QCOMPARE(f.frame.MdiArea->subWindowList().size(), 1);
+    QMdiSubWindow* sub = f.frame.MdiArea->subWindowList().first();
+    QCOMPARE(f.frame.MdiArea->activeSubWindow(), sub);
+    QAction* back = command(sub->widget(), "Menu_Return");
+    QVERIFY(back);
+    back->trigger();
+    settle();
+    QCOMPARE(f.frame.MdiArea->subWindowList().size(), 0);
 }
 
 void TestMdiWindows::openerIsActiveAfterItsDialog()
