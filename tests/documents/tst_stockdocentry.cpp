@@ -3,6 +3,9 @@
 #include "documents/StockDocTestSupport.h"
 #include "documents/inbound/B1.h"
 #include "documents/outbound/D1.h"
+#include "documents/stockreturn/D3.h"
+#include "documents/stocktaking/C2.h"
+#include "documents/supplierreturn/B3.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
@@ -36,6 +39,8 @@ private Q_SLOTS:
     void outboundShowsOneAssemblyButton();
     void windowDestroyedWhileEditingWritesNothing_data();
     void windowDestroyedWhileEditingWritesNothing();
+    void stripQuantityLeftBelowZeroIsZero_data();
+    void stripQuantityLeftBelowZeroIsZero();
 };
 
 namespace {
@@ -79,6 +84,27 @@ void kinds()
     QTest::addColumn<bool>("outbound");
     QTest::newRow("receipt") << false;
     QTest::newRow("outbound") << true;
+}
+
+// A window of every kind, by the name of its row.
+std::unique_ptr<StockDocForm> openKind(App& app, const QByteArray& kind)
+{
+    std::unique_ptr<StockDocForm> w;
+    if (kind == "receipt")
+        w = std::make_unique<PurchaseReceiptWindow>(app);
+    else if (kind == "outbound")
+        w = std::make_unique<SalesDeliveryWindow>(app);
+    else if (kind == "supplier return")
+        w = std::make_unique<PurchaseReturnWindow>(app);
+    else if (kind == "stock return")
+        w = std::make_unique<CustomerReturnWindow>(app);
+    else
+        w = std::make_unique<C2>(app);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->resize(1100, 700);
+    w->show();
+    w->activateWindow();
+    return w;
 }
 
 // Where a control stands in the window.
@@ -278,6 +304,57 @@ void TestStockDocEntry::windowDestroyedWhileEditingWritesNothing()
     w.reset();
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
     QCOMPARE(msgs.count(), 0);
+}
+
+
+void TestStockDocEntry::stripQuantityLeftBelowZeroIsZero_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<int>("noNegative");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("left");  // the box's text once the focus has left it
+    for (const char* kind : {"receipt", "outbound", "supplier return", "stock return", "stocktaking"}) {
+        for (const int noNegative : {0, 1}) {
+            const auto row = [&](const char* name, const QString& typed, const QString& left) {
+                QTest::addRow("%s, NoNegativeQty %d, %s", kind, noNegative, name)
+                    << QByteArray(kind) << noNegative << typed << left;
+            };
+            row("-5", QStringLiteral("-5"), QStringLiteral("0"));
+            row("-0.5", QStringLiteral(" -0.5 "), QStringLiteral("0"));
+            row("5", QStringLiteral("5"), QStringLiteral("5"));
+            row("0", QStringLiteral("0"), QStringLiteral("0"));
+            row("text", QStringLiteral("数量"), QStringLiteral("数量"));
+            row("-5abc", QStringLiteral("-5abc"), QStringLiteral("-5abc"));
+        }
+    }
+}
+
+void TestStockDocEntry::stripQuantityLeftBelowZeroIsZero()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(int, noNegative);
+    QFETCH(QString, typed);
+    QFETCH(QString, left);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().NoNegativeQty = noNegative;
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    trigger(w.get(), "Menu_Add");
+    auto* qty = control<QLineEdit>(w.get(), "TxtSL");
+    auto* code = control<QLineEdit>(w.get(), "TxtHPBM");
+    QVERIFY(qty->isVisible());
+    qty->setFocus();
+    QVERIFY(qty->hasFocus());
+    qty->setText(typed);
+    code->setFocus();
+    QVERIFY(code->hasFocus());
+    QCOMPARE(qty->text(), left);
+    // Nothing was entered by leaving the box.
+    QVERIFY(w->lines().GdMx()->textMatrix(1, 0).isEmpty());
+    QCOMPARE(msgs.count(), 0);
+    trigger(w.get(), "Menu_cancel");
 }
 
 VX_REGISTER_TEST(TestStockDocEntry)

@@ -86,6 +86,7 @@ void LineEditor::build(QWidget* page)
     strip->addStretch();
     m_txtHPBM->setMinimumWidth(180);
     m_txtSL->setMaximumWidth(110);
+    m_txtSL->installEventFilter(this);
     m_cmdQry->setFixedWidth(m_cmdQry->sizeHint().height() + 4);
     m_picLRQ->hide();
 
@@ -673,6 +674,14 @@ bool LineEditor::eventFilter(QObject* watched, QEvent* event)
         if (!m_picking && !m_txtEnter->isHidden() && reason != Qt::ActiveWindowFocusReason &&
             reason != Qt::PopupFocusReason)
             TxtEnter_LostFocus();
+    }
+    // Leaving the strip's quantity box with a figure below zero leaves "0" in it, whatever
+    // the kind and the negative-quantity setting; Enter in the box takes the figure as typed.
+    // The figure is read as the box's Enter reads it: text that is no number stays as typed.
+    if (watched == m_txtSL && event->type() == QEvent::FocusOut) {
+        const std::optional<double> typed = TypedNumber(m_txtSL->text());
+        if (typed && *typed < 0)
+            m_txtSL->setText(QStringLiteral("0"));
     }
     if (watched == m_txtEnter && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
