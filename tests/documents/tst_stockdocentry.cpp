@@ -65,20 +65,6 @@ void prepare(FreshAccountSet& set)
     AddGoods(db, g1);
 }
 
-std::unique_ptr<StockDocForm> openWindow(App& app, bool outbound)
-{
-    std::unique_ptr<StockDocForm> w;
-    if (outbound)
-        w = std::make_unique<D1>(app, false);
-    else
-        w = std::make_unique<PurchaseReceiptWindow>(app);
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->resize(1100, 700);
-    w->show();
-    w->activateWindow();
-    return w;
-}
-
 void kinds()
 {
     QTest::addColumn<bool>("outbound");
@@ -105,6 +91,11 @@ std::unique_ptr<StockDocForm> openKind(App& app, const QByteArray& kind)
     w->show();
     w->activateWindow();
     return w;
+}
+
+std::unique_ptr<StockDocForm> openWindow(App& app, bool outbound)
+{
+    return openKind(app, outbound ? "outbound" : "receipt");
 }
 
 // Where a control stands in the window.
