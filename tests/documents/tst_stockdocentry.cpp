@@ -41,6 +41,8 @@ private Q_SLOTS:
     void windowDestroyedWhileEditingWritesNothing();
     void stripQuantityLeftBelowZeroIsZero_data();
     void stripQuantityLeftBelowZeroIsZero();
+    void stripQuantityEnteredOffersOne_data();
+    void stripQuantityEnteredOffersOne();
 };
 
 namespace {
@@ -343,6 +345,56 @@ void TestStockDocEntry::stripQuantityLeftBelowZeroIsZero()
     QVERIFY(code->hasFocus());
     QCOMPARE(qty->text(), left);
     // Nothing was entered by leaving the box.
+    QVERIFY(w->lines().GdMx()->textMatrix(1, 0).isEmpty());
+    QCOMPARE(msgs.count(), 0);
+    trigger(w.get(), "Menu_cancel");
+}
+
+void TestStockDocEntry::stripQuantityEnteredOffersOne_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("entered");  // the box's text once it has the focus
+    for (const char* kind : {"receipt", "outbound", "stocktaking"}) {
+        const auto row = [&](const char* name, const QString& before, const QString& entered) {
+            QTest::addRow("%s, %s", kind, name) << QByteArray(kind) << before << entered;
+        };
+        row("0", QStringLiteral("0"), QStringLiteral("1"));
+        row("empty", QString(), QStringLiteral("1"));
+        row("3", QStringLiteral("3"), QStringLiteral("3"));
+        row("text", QStringLiteral("数量"), QStringLiteral("数量"));
+    }
+}
+
+void TestStockDocEntry::stripQuantityEnteredOffersOne()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(QString, before);
+    QFETCH(QString, entered);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    trigger(w.get(), "Menu_Add");
+    auto* qty = control<QLineEdit>(w.get(), "TxtSL");
+    auto* code = control<QLineEdit>(w.get(), "TxtHPBM");
+    QVERIFY(qty->isVisible());
+    code->setFocus();
+    QVERIFY(code->hasFocus());
+    const QColor own = qty->palette().color(QPalette::Base);
+    QVERIFY(own != QColor(192, 255, 255));
+    qty->setText(before);
+    qty->setFocus();
+    QVERIFY(qty->hasFocus());
+    QCOMPARE(qty->text(), entered);
+    QTRY_COMPARE(qty->selectedText(), entered);
+    QCOMPARE(qty->palette().color(QPalette::Base), QColor(192, 255, 255));
+    code->setFocus();
+    QVERIFY(code->hasFocus());
+    QCOMPARE(qty->palette().color(QPalette::Base), own);
+    QCOMPARE(qty->text(), entered);
+    // Nothing was entered by passing through the box.
     QVERIFY(w->lines().GdMx()->textMatrix(1, 0).isEmpty());
     QCOMPARE(msgs.count(), 0);
     trigger(w.get(), "Menu_cancel");
