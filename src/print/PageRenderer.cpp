@@ -6,6 +6,7 @@
 #include "print/PageSurface.h"
 #include "print/Primitives.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace LayoutWord;
@@ -235,6 +236,7 @@ void PrintEngine::RenderPage(PageSurface& s)
     m_layoutFault.clear();
     readFieldProps(m_pageH);
     rebuildFieldNumbers();
+    dropEmptyColumns();
     if (!LogoPic.isEmpty() && !LogoHide && LogoBG)
         s.PaintPicture(logoPicture, LogoLeft, LogoTop);
 
@@ -330,8 +332,14 @@ void PrintEngine::drawItems(PageSurface& s)
         bool hasDec = false;
         int dec = 0;
         double spac = 0;
+        int row = -1;
     } it;
     const auto draw = [this, &s](Pending& p) {
+        if (std::find(m_droppedItems.begin(), m_droppedItems.end(), p.row) != m_droppedItems.end())
+            return;
+        for (const auto& [row, left] : m_movedItems)
+            if (row == p.row)
+                p.left = left;
         if (p.kind == Pending::Text) {
             if (p.text.isEmpty() || p.hide == 1 || p.left < 0)
                 return;
@@ -354,10 +362,12 @@ void PrintEngine::drawItems(PageSurface& s)
             DrawRule(s, p.left, y1, p.right, y2, p.fontSize, Qt::black);
         }
     };
-    for (const ItemRow& r : GdM) {
+    for (int i = 0; i < int(GdM.size()); ++i) {
+        const ItemRow& r = GdM[size_t(i)];
         if (r.key == Value) {
             draw(it);
             it = Pending();
+            it.row = i;
             if (r.owner == Const) {
                 it.kind = Pending::Text;
                 const int cut = r.value.indexOf(QStringLiteral("~#"));
@@ -403,5 +413,77 @@ void PrintEngine::rebuildFieldNumbers()
         const auto& p = m_fieldProps[j];
         m_fieldNumbers[j] = {!p[SLeft].isEmpty(), Num(p[SLeft]), Num(p[STop]), Num(p[SRight]), Num(p[SAlign]),
                              Num(p[SFontSize]), Num(p[SHide]), Num(p[SFontBold]), Num(p[SSpac])};
+    }
+}
+
+// A column heading that is a named value with HIDE=2 is optional: when the
+// value is empty at print time (a column the print's window hides) the
+// column is left out. Its fields are not drawn, nor the rule on its right,
+// and the items that begin at that rule (the next column's heading and
+// fields) begin at the dropped column's left instead, so the next column
+// takes its width. Only this page's drawing changes; the layout stays.
+void PrintEngine::dropEmptyColumns()
+{
+    m_droppedItems.clear();
+    m_movedItems.clear();
+    struct Box {
+        int row = 0;
+        QString owner;
+        int field = -1;
+        double left = -1, top = 0, right = 0, bottom = 0;
+        int hide = 0;
+    };
+    std::vector<Box> boxes;
+    for (int i = 0; i < int(GdM.size()); ++i) {
+        const ItemRow& r = GdM[size_t(i)];
+        if (r.key == Value) {
+            Box b;
+            b.row = i;
+            b.owner = r.owner;
+            if (r.owner == Field)
+                b.field = int(Num(r.value));
+            boxes.push_back(b);
+            continue;
+        }
+        if (boxes.empty())
+            continue;
+        Box& b = boxes.back();
+        const double v = std::floor(Num(r.value));
+        if (r.key == QLatin1String("LEFT")) b.left = v;
+        else if (r.key == QLatin1String("TOP")) b.top = v < 0 ? m_pageH + v : v;
+        else if (r.key == QLatin1String("RIGHT")) b.right = v;
+        else if (r.key == QLatin1String("BOTTOM")) b.bottom = v < 0 ? m_pageH + v : v;
+        else if (r.key == QLatin1String("HIDE")) b.hide = int(v);
+    }
+    const auto isText = [](const Box& b) { return b.owner != Field && b.owner != Line; };
+    for (const Box& heading : boxes) {
+        if (heading.hide != 2 || heading.left < 0 || !isText(heading) || heading.owner == Const)
+            continue;
+        QString name = heading.owner;
+        if (!EvalVariable(name).isEmpty())
+            continue;
+        const double spanLeft = heading.left, spanRight = heading.right;
+        for (const Box& b : boxes) {
+            if (b.owner == Field && b.field >= 0 && b.field < int(m_fieldNumbers.size()) && b.left >= spanLeft - 1 &&
+                b.right <= spanRight + 1)
+                m_fieldNumbers[size_t(b.field)].hide = 1;
+        }
+        // The rule closing the column on the right, across the heading.
+        const auto rule = std::find_if(boxes.begin(), boxes.end(), [&](const Box& b) {
+            return b.owner == Line && b.left == b.right && b.left >= spanRight && b.left <= spanRight + 2 &&
+                   std::min(b.top, b.bottom) <= heading.top && std::max(b.top, b.bottom) >= heading.top;
+        });
+        if (rule == boxes.end())
+            continue;
+        m_droppedItems.push_back(rule->row);
+        const double x = rule->left, top = std::min(rule->top, rule->bottom), bottom = std::max(rule->top, rule->bottom);
+        for (const Box& b : boxes) {
+            if (b.left <= x || b.left > x + 2)
+                continue;
+            if (b.owner == Field && b.field >= 0 && b.field < int(m_fieldNumbers.size()))
+                m_fieldNumbers[size_t(b.field)].left = spanLeft;
+            else if (isText(b) && b.top >= top && b.top <= bottom)
+                m_movedItems.emplace_back(b.row, spanLeft);
+        }
     }
 }

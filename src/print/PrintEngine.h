@@ -129,6 +129,7 @@ private:
     void drawField(PageSurface& s, int col, const QString& text, double xOffset);
     void drawRuleRow(PageSurface& s, int row);
     void drawItems(PageSurface& s);
+    void dropEmptyColumns();
 
     bool m_firstLayout = true;
     double m_pageW = 0, m_pageH = 0;
@@ -139,5 +140,9 @@ private:
         double left = 0, top = 0, right = 0, align = 0, fontSize = 0, hide = 0, bold = 0, spac = 0;
     };
     std::array<FieldNumbers, 51> m_fieldNumbers;
+    // Items of the page left out or moved by a dropped column (their VALUE
+    // rows in GdM), from dropEmptyColumns.
+    std::vector<int> m_droppedItems;
+    std::vector<std::pair<int, double>> m_movedItems;
     QString m_layoutFault;
 };

@@ -4,6 +4,7 @@
 
 #include <QPageSize>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -42,6 +43,20 @@ int FindFormBySize(const std::vector<PaperForm>& forms, int width, int height, Q
             return int(i) + 1;
         }
     return 0;
+}
+
+QString FreeFormName(const std::vector<PaperForm>& forms, const QString& base)
+{
+    const auto taken = [&](const QString& name) {
+        return std::any_of(forms.begin(), forms.end(), [&](const PaperForm& f) {
+            return f.name.compare(name, Qt::CaseInsensitive) == 0 ||
+                   f.name.compare(CustomPrefix + name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    QString name = base;
+    for (int n = 2; taken(name); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
 }
 
 std::vector<PaperForm> CustomForms()

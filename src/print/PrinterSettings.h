@@ -25,6 +25,9 @@ inline const QString CustomPrefix = QStringLiteral("Vorlo");
 std::vector<PaperForm> Forms(const QString& printer);
 // 1-based position of the first form of exactly that size, 0 none; its name into `name`.
 int FindFormBySize(const std::vector<PaperForm>& forms, int width, int height, QString& name);
+// A name for a new form: `base` when no form is called `base` or the custom
+// prefix and `base`, else `base` with the first free counter ("New12-2").
+QString FreeFormName(const std::vector<PaperForm>& forms, const QString& base);
 // The custom forms kept by the program.
 std::vector<PaperForm> CustomForms();
 // Adds a custom form; false when one of that name exists.

@@ -130,7 +130,7 @@ struct StatPrintContext {
     QString unitHeader;  // header of grid column 3
     // The grid's header row: the prints head their extra-item, measure and
     // delivered-quantity columns as the window does ("" = a column the
-    // window hides for want of a caption, printed empty).
+    // window hides for want of a caption, which the detail prints leave out).
     QStringList headers;
     QString unitName;    // UnitName of the unit combo's text
     QString fromDate, toDate;  // "yyyy-MM-dd"

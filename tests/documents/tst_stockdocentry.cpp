@@ -3,6 +3,9 @@
 #include "documents/StockDocTestSupport.h"
 #include "documents/inbound/B1.h"
 #include "documents/outbound/D1.h"
+#include "documents/stockreturn/D3.h"
+#include "documents/stocktaking/C2.h"
+#include "documents/supplierreturn/B3.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
@@ -36,6 +39,10 @@ private Q_SLOTS:
     void outboundShowsOneAssemblyButton();
     void windowDestroyedWhileEditingWritesNothing_data();
     void windowDestroyedWhileEditingWritesNothing();
+    void stripQuantityLeftBelowZeroIsZero_data();
+    void stripQuantityLeftBelowZeroIsZero();
+    void stripQuantityEnteredOffersOne_data();
+    void stripQuantityEnteredOffersOne();
 };
 
 namespace {
@@ -60,13 +67,27 @@ void prepare(FreshAccountSet& set)
     AddGoods(db, g1);
 }
 
-std::unique_ptr<StockDocForm> openWindow(App& app, bool outbound)
+void kinds()
+{
+    QTest::addColumn<bool>("outbound");
+    QTest::newRow("receipt") << false;
+    QTest::newRow("outbound") << true;
+}
+
+// A window of every kind, by the name of its row.
+std::unique_ptr<StockDocForm> openKind(App& app, const QByteArray& kind)
 {
     std::unique_ptr<StockDocForm> w;
-    if (outbound)
-        w = std::make_unique<D1>(app, false);
-    else
+    if (kind == "receipt")
         w = std::make_unique<PurchaseReceiptWindow>(app);
+    else if (kind == "outbound")
+        w = std::make_unique<SalesDeliveryWindow>(app);
+    else if (kind == "supplier return")
+        w = std::make_unique<PurchaseReturnWindow>(app);
+    else if (kind == "stock return")
+        w = std::make_unique<CustomerReturnWindow>(app);
+    else
+        w = std::make_unique<C2>(app);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->resize(1100, 700);
     w->show();
@@ -74,11 +95,9 @@ std::unique_ptr<StockDocForm> openWindow(App& app, bool outbound)
     return w;
 }
 
-void kinds()
+std::unique_ptr<StockDocForm> openWindow(App& app, bool outbound)
 {
-    QTest::addColumn<bool>("outbound");
-    QTest::newRow("receipt") << false;
-    QTest::newRow("outbound") << true;
+    return openKind(app, outbound ? "outbound" : "receipt");
 }
 
 // Where a control stands in the window.
@@ -278,6 +297,107 @@ void TestStockDocEntry::windowDestroyedWhileEditingWritesNothing()
     w.reset();
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
     QCOMPARE(msgs.count(), 0);
+}
+
+
+void TestStockDocEntry::stripQuantityLeftBelowZeroIsZero_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<int>("noNegative");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("left");  // the box's text once the focus has left it
+    for (const char* kind : {"receipt", "outbound", "supplier return", "stock return", "stocktaking"}) {
+        for (const int noNegative : {0, 1}) {
+            const auto row = [&](const char* name, const QString& typed, const QString& left) {
+                QTest::addRow("%s, NoNegativeQty %d, %s", kind, noNegative, name)
+                    << QByteArray(kind) << noNegative << typed << left;
+            };
+            row("-5", QStringLiteral("-5"), QStringLiteral("0"));
+            row("-0.5", QStringLiteral(" -0.5 "), QStringLiteral("0"));
+            row("5", QStringLiteral("5"), QStringLiteral("5"));
+            row("0", QStringLiteral("0"), QStringLiteral("0"));
+            row("text", QStringLiteral("数量"), QStringLiteral("数量"));
+            row("-5abc", QStringLiteral("-5abc"), QStringLiteral("-5abc"));
+        }
+    }
+}
+
+void TestStockDocEntry::stripQuantityLeftBelowZeroIsZero()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(int, noNegative);
+    QFETCH(QString, typed);
+    QFETCH(QString, left);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().NoNegativeQty = noNegative;
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    trigger(w.get(), "Menu_Add");
+    auto* qty = control<QLineEdit>(w.get(), "TxtSL");
+    auto* code = control<QLineEdit>(w.get(), "TxtHPBM");
+    QVERIFY(qty->isVisible());
+    qty->setFocus();
+    QVERIFY(qty->hasFocus());
+    qty->setText(typed);
+    code->setFocus();
+    QVERIFY(code->hasFocus());
+    QCOMPARE(qty->text(), left);
+    // Nothing was entered by leaving the box.
+    QVERIFY(w->lines().GdMx()->textMatrix(1, 0).isEmpty());
+    QCOMPARE(msgs.count(), 0);
+    trigger(w.get(), "Menu_cancel");
+}
+
+void TestStockDocEntry::stripQuantityEnteredOffersOne_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("entered");  // the box's text once it has the focus
+    for (const char* kind : {"receipt", "outbound", "stocktaking"}) {
+        const auto row = [&](const char* name, const QString& before, const QString& entered) {
+            QTest::addRow("%s, %s", kind, name) << QByteArray(kind) << before << entered;
+        };
+        row("0", QStringLiteral("0"), QStringLiteral("1"));
+        row("empty", QString(), QStringLiteral("1"));
+        row("3", QStringLiteral("3"), QStringLiteral("3"));
+        row("text", QStringLiteral("数量"), QStringLiteral("数量"));
+    }
+}
+
+void TestStockDocEntry::stripQuantityEnteredOffersOne()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(QString, before);
+    QFETCH(QString, entered);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    trigger(w.get(), "Menu_Add");
+    auto* qty = control<QLineEdit>(w.get(), "TxtSL");
+    auto* code = control<QLineEdit>(w.get(), "TxtHPBM");
+    QVERIFY(qty->isVisible());
+    code->setFocus();
+    QVERIFY(code->hasFocus());
+    const QColor own = qty->palette().color(QPalette::Base);
+    QVERIFY(own != QColor(192, 255, 255));
+    qty->setText(before);
+    qty->setFocus();
+    QVERIFY(qty->hasFocus());
+    QCOMPARE(qty->text(), entered);
+    QTRY_COMPARE(qty->selectedText(), entered);
+    QCOMPARE(qty->palette().color(QPalette::Base), QColor(192, 255, 255));
+    code->setFocus();
+    QVERIFY(code->hasFocus());
+    QCOMPARE(qty->palette().color(QPalette::Base), own);
+    QCOMPARE(qty->text(), entered);
+    // Nothing was entered by passing through the box.
+    QVERIFY(w->lines().GdMx()->textMatrix(1, 0).isEmpty());
+    QCOMPARE(msgs.count(), 0);
+    trigger(w.get(), "Menu_cancel");
 }
 
 VX_REGISTER_TEST(TestStockDocEntry)

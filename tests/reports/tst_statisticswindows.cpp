@@ -1,6 +1,7 @@
 #include "CapturedPrint.h"
 #include "ReportBooks.h"
 #include "core/App.h"
+#include "core/DocTypes.h"
 #include "core/MainMenuTree.h"
 #include "core/Settings.h"
 #include "core/SqlText.h"
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void printsThroughTheMenus();
     void printedAsTheWindowHeadsIt_data();
     void printedAsTheWindowHeadsIt();
+    void grossProfitPrintLeavesOutAHiddenColumn();
     void openingAndPrintingByRights_data();
     void openingAndPrintingByRights();
     void columnsShowTheirHeadings_data();
@@ -119,6 +121,45 @@ QAction* openForPrint(FreshAccountSet& set, const QString& item, const QString& 
         return nullptr;
     w = open(set, item);
     return w ? w->findChild<QAction*>(print) : nullptr;
+}
+
+// Opens the window of `item` for print, prints with `print` from its
+// preview to the test printer; the printed PDF, "" when nothing printed.
+QString printToPrinter(FreshAccountSet& set, FakePrinters::Installation& printers, const QString& item,
+                       const QString& templateFile, const QString& print, StatisticsReportForm*& w)
+{
+    QAction* action = openForPrint(set, item, templateFile, print, w);
+    if (!action)
+        return QString();
+    bool shown = false;
+    WhenModal([&](QWidget* m) {
+        auto* window = qobject_cast<Myprn*>(m);
+        if (window && WaitForPreview(window)) {
+            shown = true;
+            window->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
+        }
+        m->close();
+    });
+    action->trigger();
+    return shown && printers.printers->jobs.size() == 1 ? printers.printers->jobs[0] : QString();
+}
+
+// Left edges (pixels) of the vertical rules of a printed page: the runs of
+// pixel columns dark over more than a third of the page's height.
+QList<int> VerticalRules(const QImage& page)
+{
+    QList<int> rules;
+    bool inRule = false;
+    for (int x = 0; x < page.width(); ++x) {
+        int dark = 0;
+        for (int y = 0; y < page.height(); ++y)
+            dark += qGray(page.pixel(x, y)) < 128;
+        const bool rule = dark * 3 > page.height();
+        if (rule && !inRule)
+            rules << x;
+        inRule = rule;
+    }
+    return rules;
 }
 
 // Closes the window as "返回" does and lets it go.
@@ -590,21 +631,9 @@ void TestStatisticsWindows::printedAsTheWindowHeadsIt()
     set.db().execute(QStringLiteral("UPDATE TA1 SET F2 = '南方电子有限公司' WHERE F1 = 'B001'"));
     FakePrinters::Installation printers(set.folder());
     StatisticsReportForm* w = nullptr;
-    QAction* action = openForPrint(set, item, templateFile, print, w);
-    QVERIFY(action);
-    bool shown = false;
-    WhenModal([&](QWidget* m) {
-        auto* window = qobject_cast<Myprn*>(m);
-        if (window && WaitForPreview(window)) {
-            shown = true;
-            window->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
-        }
-        m->close();
-    });
-    action->trigger();
-    QVERIFY(shown);
-    QCOMPARE(printers.printers->jobs.size(), 1);
-    const QString raw = RunTool(QStringLiteral("pdftotext"), {printers.printers->jobs[0], QStringLiteral("-")});
+    const QString pdf = printToPrinter(set, printers, item, templateFile, print, w);
+    QVERIFY(!pdf.isEmpty());
+    const QString raw = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY(!raw.isNull());
     const QString text = PrintedText(raw);
     QStringList wrong;
@@ -616,6 +645,50 @@ void TestStatisticsWindows::printedAsTheWindowHeadsIt()
             wrong << QStringLiteral("printed ") + t;
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", ")) + QStringLiteral(" in:\n") + raw));
     closeWindow(w);
+}
+
+// The gross-profit detail printed from the window: without an extra item
+// set up the window hides its column and the print leaves it out (one ruled
+// column fewer, the other rules where they were, the customers' column
+// taking the room); with one, the column is there, headed by its caption.
+void TestStatisticsWindows::grossProfitPrintLeavesOutAHiddenColumn()
+{
+    QList<int> rules[2];
+    const QString captions[2] = {QString(), QStringLiteral("合同号")};
+    for (int i = 0; i < 2; ++i) {
+        const QString& caption = captions[i];
+        FreshAccountSet set;
+        book(set);
+        nameSales(set);
+        const int setting = DocTypeOf(DocType::SalesDelivery).extraItemSetting();
+        set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = ?"), {setting});
+        if (!caption.isEmpty())
+            set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (?, 1, ?)"),
+                             {setting, caption});
+        set.db().execute(QStringLiteral("UPDATE TA1 SET F2 = '南方电子有限公司' WHERE F1 = 'B001'"));
+        FakePrinters::Installation printers(set.folder());
+        StatisticsReportForm* w = nullptr;
+        const QString pdf = printToPrinter(set, printers, QStringLiteral("Menu_Eml"), QStringLiteral("plstml.vxp"),
+                                           QStringLiteral("Menu_print1"), w);
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(w->findChild<Grid*>(QStringLiteral("GD"))->textMatrix(0, 2), caption);
+        const QString raw = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const QString text = PrintedText(raw);
+        QVERIFY2(text.contains(PrintedText(QStringLiteral("南方电子有限公司"))), qPrintable(raw));
+        QVERIFY2(!text.contains(PrintedText(QStringLiteral("订单号码"))), qPrintable(raw));
+        if (!caption.isEmpty())
+            QVERIFY2(text.contains(caption), qPrintable(raw));
+        const QImage page = RasterisePdfPage(pdf, 1, 60, set.folder());
+        QVERIFY(!page.isNull());
+        rules[i] = VerticalRules(page);
+        closeWindow(w);
+    }
+    // Seventeen columns with the extra one, sixteen without: the rule between
+    // the extra column and the customers' is the one gone.
+    QCOMPARE(rules[1].size(), 18);
+    QList<int> kept = rules[1];
+    kept.removeAt(3);
+    QCOMPARE(rules[0], kept);
 }
 
 // Who may open each member, and who may print it: the operator must see the

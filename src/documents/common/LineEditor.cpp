@@ -17,6 +17,7 @@
 #include "documents/common/StockDocService.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/EditFocusColour.h"
 #include "widgets/GridBehaviours.h"
 
 #include <QHBoxLayout>
@@ -86,6 +87,9 @@ void LineEditor::build(QWidget* page)
     strip->addStretch();
     m_txtHPBM->setMinimumWidth(180);
     m_txtSL->setMaximumWidth(110);
+    m_txtSL->installEventFilter(this);
+    // The strip's boxes are always for typing: light cyan and all selected while focused.
+    new EditFocusColour(m_txtSL, [] { return true; });
     m_cmdQry->setFixedWidth(m_cmdQry->sizeHint().height() + 4);
     m_picLRQ->hide();
 
@@ -673,6 +677,21 @@ bool LineEditor::eventFilter(QObject* watched, QEvent* event)
         if (!m_picking && !m_txtEnter->isHidden() && reason != Qt::ActiveWindowFocusReason &&
             reason != Qt::PopupFocusReason)
             TxtEnter_LostFocus();
+    }
+    // Leaving the strip's quantity box with a figure below zero leaves "0" in it, whatever
+    // the kind and the negative-quantity setting; Enter in the box takes the figure as typed.
+    // The figure is read as the box's Enter reads it: text that is no number stays as typed.
+    // Entering the quantity box with nothing or a zero in it offers one piece, selected so
+    // that typing replaces it. Text that is no number stays as typed.
+    if (watched == m_txtSL && event->type() == QEvent::FocusIn) {
+        const std::optional<double> typed = TypedNumber(m_txtSL->text());
+        if (m_txtSL->text().trimmed().isEmpty() || (typed && *typed == 0))
+            m_txtSL->setText(QStringLiteral("1"));
+    }
+    if (watched == m_txtSL && event->type() == QEvent::FocusOut) {
+        const std::optional<double> typed = TypedNumber(m_txtSL->text());
+        if (typed && *typed < 0)
+            m_txtSL->setText(QStringLiteral("0"));
     }
     if (watched == m_txtEnter && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

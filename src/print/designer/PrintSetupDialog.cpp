@@ -139,7 +139,11 @@ PrintSetupDialog::PrintSetupDialog(PrintEngine& engine, Database& db, const QStr
     connect(CmbPrinters, &QComboBox::currentTextChanged, this, &PrintSetupDialog::choosePrinter);
     connect(List1, &QListWidget::itemClicked, this, &PrintSetupDialog::chooseForm);
     connect(add, &QPushButton::clicked, this, [this] {
-        TxtN->setText(QStringLiteral("New") + QString::number(QTime::currentTime().second()));
+        // A name no paper has yet: a second click within the same second
+        // would otherwise propose the paper just made.
+        TxtN->setText(PrinterSettings::FreeFormName(PrinterSettings::Forms(CmbPrinters->currentText()),
+                                                    QStringLiteral("New") +
+                                                        QString::number(QTime::currentTime().second())));
         Frm->setVisible(true);
     });
     connect(drop, &QPushButton::clicked, this, [this] { Frm->setVisible(false); });

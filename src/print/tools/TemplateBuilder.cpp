@@ -180,8 +180,12 @@ private:
             text(g.text, edges[g.first], top + 1, edges[g.last + 1], s.fontSize, true, Centre);
             line(QString(), edges[g.first], top + groupHeight, edges[g.last + 1], top + groupHeight);
         }
-        for (int i = 0; i < s.columns.size(); ++i)
-            text(s.columns[i].heading, edges[i] + 1, top + groupHeight + 1, edges[i + 1] - 1, s.fontSize, true, Centre);
+        for (int i = 0; i < s.columns.size(); ++i) {
+            const Column& c = s.columns[i];
+            text(c.heading, edges[i] + 1, top + groupHeight + 1, edges[i + 1] - 1, s.fontSize, true, Centre);
+            if (c.optional && c.heading.startsWith(QLatin1Char('@')))
+                add(c.heading.mid(1), "HIDE", QStringLiteral("2"));
+        }
 
         // Field 0 carries the record table, placed or not.
         bool zeroPlaced = false;

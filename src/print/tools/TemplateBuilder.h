@@ -38,6 +38,9 @@ struct Column {
     double weight = 1;
     Align align = Left;
     int dec = -1;  // decimals the engine gives a number, -1 as it comes
+    // A heading that is a named value may leave its column out: the print
+    // drops the column when the value is empty.
+    bool optional = false;
 };
 
 // A heading over several neighbouring columns (the first and last index into

@@ -315,6 +315,15 @@ Line StatisticsHead(bool unitName = true)
 }
 
 // The detail lines: document, unit and goods columns, then the figures.
+// The extra header item's column, headed with its caption; without an extra
+// item set up the window hides it, and the print leaves it out.
+Column ExtraColumn()
+{
+    Column c{2, QStringLiteral("@ExtraCaption"), 0.9};
+    c.optional = true;
+    return c;
+}
+
 // The extra header item and the measure column are headed as the window
 // heads them (its extra item's caption; the attribute's name or "单位"); a
 // measure column that may hold attribute values is as wide as a batch
@@ -325,7 +334,7 @@ Spec StatisticsDetail(const QString& unitHeading, const QVector<Column>& figures
     Spec s = Landscape(8);
     s.head = {StatisticsHead()};
     s.columns = {{0, QStringLiteral("单据号码"), 1.45},    {1, QStringLiteral("单据日期"), 1.1},
-                 {2, QStringLiteral("@ExtraCaption"), 0.9}, {3, unitHeading, 1.6},
+                 ExtraColumn(), {3, unitHeading, 1.6},
                  {4, QStringLiteral("单据附注"), 1},       {5, QStringLiteral("编码"), 1},
                  {6, QStringLiteral("名称"), 1.3},         {7, QStringLiteral("规格"), 0.8},
                  {8, QStringLiteral("类别编码"), 0.9},     {9, QStringLiteral("所属类别"), 1},
@@ -451,7 +460,7 @@ std::map<QString, Spec> Templates()
         Spec s = StatisticsDetail(QString(), {}, {Totals("SumSL", "SumJe")});
         s.head = {StatisticsHead(false)};
         s.columns = {{0, QStringLiteral("单据号码"), 1.45},    {1, QStringLiteral("单据日期"), 1.1},
-                     {2, QStringLiteral("@ExtraCaption"), 0.9}, {3, QStringLiteral("单据附注"), 1.2},
+                     ExtraColumn(), {3, QStringLiteral("单据附注"), 1.2},
                      {4, QStringLiteral("编码"), 1},           {5, QStringLiteral("名称"), 1.3},
                      {6, QStringLiteral("规格"), 0.8},         {7, QStringLiteral("类别编码"), 1},
                      {8, QStringLiteral("所属类别"), 1},       {9, QStringLiteral("@HpsxName"), 0.9, Centre},

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void marginsShowAsTheLayoutHoldsThem();
     void typedMarginIsMillimetresOnThePage();
     void newPaperIsNamedAndADuplicateIsChosen();
+    void proposedPaperNameIsFree_data();
+    void proposedPaperNameIsFree();
 
 private:
     void run(int rows, const std::function<void(Myprn*)>& during);
@@ -186,6 +188,48 @@ void TestPrintSetup::newPaperIsNamedAndADuplicateIsChosen()
     });
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(int(PrinterSettings::CustomForms().size()), 1);
+}
+
+// 新建纸张 proposes a name no paper has, so the paper is made at once: with
+// every "New" and seconds name taken (as after a paper made within the same
+// second) it adds a counter.
+void TestPrintSetup::proposedPaperNameIsFree_data()
+{
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("no papers") << false << QStringLiteral("^New[0-9]{1,2}$");
+    QTest::newRow("a paper of the proposed name") << true << QStringLiteral("^New[0-9]{1,2}-2$");
+}
+
+void TestPrintSetup::proposedPaperNameIsFree()
+{
+    QFETCH(bool, taken);
+    QFETCH(QString, pattern);
+    for (const PaperForm& f : PrinterSettings::CustomForms())
+        QVERIFY(PrinterSettings::DeleteCustomForm(f.name));
+    if (taken)
+        for (int s = 0; s < 60; ++s)
+            QVERIFY(PrinterSettings::AddCustomForm({QStringLiteral("VorloNew%1").arg(s), 10000 + s * 1000, 20000}));
+    const int before = int(PrinterSettings::CustomForms().size());
+    MessageScript msgs;
+    QString proposed;
+    run(2, [&](Myprn* w) {
+        WhenModalOver(w, [&](QWidget* box) {
+            Button(box, "Command1")->click();
+            proposed = Edit(box, "TxtN")->text();
+            Edit(box, "TxtWN")->setText(QStringLiteral("123"));
+            Edit(box, "TxtHN")->setText(QStringLiteral("77"));
+            Button(box, "Command5")->click();
+            Button(box, "Command4")->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+    });
+    QCOMPARE(msgs.count(), 0);
+    QVERIFY2(QRegularExpression(pattern).match(proposed).hasMatch(), qPrintable(proposed));
+    const std::vector<PaperForm> forms = PrinterSettings::CustomForms();
+    QCOMPARE(int(forms.size()), before + 1);
+    QCOMPARE(forms.back().name, QStringLiteral("Vorlo") + proposed);
+    QCOMPARE(forms.back().width, 123000);
 }
 
 VX_REGISTER_TEST(TestPrintSetup)
