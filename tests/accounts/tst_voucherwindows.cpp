@@ -528,18 +528,8 @@ void TestVoucherWindows::exportLeavesTheHiddenColumnsOut()
     auto w = openWindow(b.set.app(), DocKind::Receipt);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("receipts.csv"));
-    WhenModal([&](QWidget* dialog) {
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("Txt"));
-        auto* type = dialog->findChild<QComboBox*>(QStringLiteral("CmbLX"));
-        auto* go = dialog->findChild<QPushButton*>(QStringLiteral("Cmd0"));
-        QVERIFY2(name && type && go, "export window controls");
-        type->setCurrentIndex(1);
-        name->setText(file);
-        b.messages.allowAny();
-        go->click();
-        if (dialog->isVisible())
-            dialog->close();
-    });
+    b.messages.allowAny();
+    WhenExportWindow(file, 1);
     trigger(*w, "Menu_TE");
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));

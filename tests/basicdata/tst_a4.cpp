@@ -677,17 +677,7 @@ void TestA4::structureExportHasItsTitle()
     pickGoods(w, QStringLiteral("CP-01"));
     w.TabS->setCurrentIndex(1);
     QVERIFY(!w.Detail->Structure->isHidden());
-    WhenModal([&](QWidget* dialog) {
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("Txt"));
-        auto* type = dialog->findChild<QComboBox*>(QStringLiteral("CmbLX"));
-        auto* go = dialog->findChild<QPushButton*>(QStringLiteral("Cmd0"));
-        QVERIFY2(name && type && go, "export window controls");
-        type->setCurrentIndex(1);
-        name->setText(file);
-        go->click();
-        if (dialog->isVisible())
-            dialog->close();
-    });
+    WhenExportWindow(file, 1);
     Trigger(&w, "Menu_TE");
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));

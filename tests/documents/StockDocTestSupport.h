@@ -201,16 +201,8 @@ inline QString importWorkbookLines(QWidget* window, const QString& book, Message
 // command into the workbook `path`; the export must say it is done.
 inline void exportShown(QWidget* window, const QString& path, MessageScript& msgs)
 {
-    WhenModal([&msgs, path](QWidget* d) {
-        auto* form = qobject_cast<ToExcelForm*>(d);
-        QVERIFY(form);
-        form->CmbLX->setCurrentIndex(0);
-        form->Txt->setText(path);
-        msgs.expect(QStringLiteral("数据导出完成！"));
-        form->Cmd0->click();
-        if (form->isVisible())
-            form->reject();
-    });
+    msgs.expect(QStringLiteral("数据导出完成！"));
+    WhenExportWindow(path, 0);
     trigger(window, "Menu_TE");
     QCOMPARE(msgs.pending(), 0);
 }

@@ -1,8 +1,11 @@
 #include "support/Fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -98,6 +101,21 @@ void WhenModal(std::function<void(QWidget*)> action, int timeoutMs)
         }
     });
     timer->start(20);
+}
+
+void WhenExportWindow(const QString& path, int type)
+{
+    WhenModal([path, type](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("Txt"));
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("CmbLX"));
+        auto* go = dialog->findChild<QPushButton*>(QStringLiteral("Cmd0"));
+        QVERIFY2(name && types && go, "export window controls");
+        types->setCurrentIndex(type);
+        name->setText(path);
+        go->click();
+        if (dialog->isVisible())
+            dialog->close();
+    });
 }
 
 void WritePlainSqliteFile(const QString& path)

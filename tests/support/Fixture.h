@@ -43,5 +43,10 @@ private:
 // so a test can drive a dialog shown with exec(). The action runs once.
 void WhenModal(std::function<void(QWidget*)> action, int timeoutMs = 5000);
 
+// Fills the export window that opens next: file type `type` (0 workbook,
+// 1 text file) and target `path`; then runs the export and closes the window.
+// The caller opens it (a window's export command) and scripts its messages.
+void WhenExportWindow(const QString& path, int type);
+
 // A plain (unencrypted) SQLite file, for refusal tests.
 void WritePlainSqliteFile(const QString& path);
