@@ -43,6 +43,8 @@ private Q_SLOTS:
     void stripQuantityLeftBelowZeroIsZero();
     void stripQuantityEnteredOffersOne_data();
     void stripQuantityEnteredOffersOne();
+    void stripCodeBoxTintedExceptInACount_data();
+    void stripCodeBoxTintedExceptInACount();
 };
 
 namespace {
@@ -396,6 +398,53 @@ void TestStockDocEntry::stripQuantityEnteredOffersOne()
     QCOMPARE(qty->text(), entered);
     // Nothing was entered by passing through the box.
     QVERIFY(w->lines().GdMx()->textMatrix(1, 0).isEmpty());
+    QCOMPARE(msgs.count(), 0);
+    trigger(w.get(), "Menu_cancel");
+}
+
+void TestStockDocEntry::stripCodeBoxTintedExceptInACount_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<bool>("tinted");
+    for (const char* kind : {"receipt", "outbound", "supplier return", "stock return"})
+        QTest::newRow(kind) << QByteArray(kind) << true;
+    QTest::newRow("stocktaking") << QByteArray("stocktaking") << false;
+}
+
+// Entering the strip's code box tints it and selects its text, so a new code replaces the
+// last one; a count's box, fed by the scanner, stays as it is.
+void TestStockDocEntry::stripCodeBoxTintedExceptInACount()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(bool, tinted);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    trigger(w.get(), "Menu_Add");
+    auto* qty = control<QLineEdit>(w.get(), "TxtSL");
+    auto* code = control<QLineEdit>(w.get(), "TxtHPBM");
+    QVERIFY(code->isVisible());
+    qty->setFocus();
+    QVERIFY(qty->hasFocus());
+    const QColor own = code->palette().color(QPalette::Base);
+    QVERIFY(own != QColor(192, 255, 255));
+    code->setText(QStringLiteral("G1"));
+    code->setFocus();
+    QVERIFY(code->hasFocus());
+    if (tinted) {
+        QTRY_COMPARE(code->selectedText(), QStringLiteral("G1"));
+        QCOMPARE(code->palette().color(QPalette::Base), QColor(192, 255, 255));
+    } else {
+        QTest::qWait(50);
+        QCOMPARE(code->selectedText(), QString());
+        QCOMPARE(code->palette().color(QPalette::Base), own);
+    }
+    qty->setFocus();
+    QVERIFY(qty->hasFocus());
+    QCOMPARE(code->palette().color(QPalette::Base), own);
+    QCOMPARE(code->text(), QStringLiteral("G1"));
     QCOMPARE(msgs.count(), 0);
     trigger(w.get(), "Menu_cancel");
 }

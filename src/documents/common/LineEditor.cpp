@@ -90,6 +90,8 @@ void LineEditor::build(QWidget* page)
     m_txtSL->installEventFilter(this);
     // The strip's boxes are always for typing: light cyan and all selected while focused.
     new EditFocusColour(m_txtSL, [] { return true; });
+    if (m_policy.storage.stripCodeTinted)
+        new EditFocusColour(m_txtHPBM, [] { return true; });
     m_cmdQry->setFixedWidth(m_cmdQry->sizeHint().height() + 4);
     m_picLRQ->hide();
 

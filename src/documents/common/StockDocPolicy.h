@@ -81,6 +81,9 @@ struct StockDocStorage {
     // The role the quick-entry strip's quantity adds to. Another role than the quantity
     // takes the sum (or, on a new line, the strip's quantity) through its own commit.
     LineRole stripRole = LineRole::Quantity;
+    // The strip's goods-code box is tinted and all selected while focused (a count's box,
+    // fed mostly by a scanner, stays plain).
+    bool stripCodeTinted = true;
     // The column whose text carries the unit behind the figure (the attribute picker names it).
     LineRole unitRole = LineRole::Quantity;
     // The line columns the export writes as numbers (the rest go out as text).
