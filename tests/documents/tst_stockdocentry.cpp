@@ -102,6 +102,24 @@ std::unique_ptr<StockDocForm> openWindow(App& app, bool outbound)
     return openKind(app, outbound ? "outbound" : "receipt");
 }
 
+// A window of `kind` adding a new document, and the two boxes of its quick-entry strip.
+struct AddingWindow {
+    std::unique_ptr<StockDocForm> w;
+    QLineEdit* qty = nullptr;
+    QLineEdit* code = nullptr;
+    bool active = false;
+};
+
+AddingWindow openAdding(App& app, const QByteArray& kind)
+{
+    AddingWindow a{openKind(app, kind)};
+    a.active = QTest::qWaitForWindowActive(a.w.get());
+    trigger(a.w.get(), "Menu_Add");
+    a.qty = control<QLineEdit>(a.w.get(), "TxtSL");
+    a.code = control<QLineEdit>(a.w.get(), "TxtHPBM");
+    return a;
+}
+
 // Where a control stands in the window.
 QRect placeOf(QWidget* w, const char* name)
 {
@@ -334,11 +352,11 @@ void TestStockDocEntry::stripQuantityLeftBelowZeroIsZero()
     prepare(set);
     set.app().NoNegativeQty = noNegative;
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    trigger(w.get(), "Menu_Add");
-    auto* qty = control<QLineEdit>(w.get(), "TxtSL");
-    auto* code = control<QLineEdit>(w.get(), "TxtHPBM");
+    AddingWindow a = openAdding(set.app(), kind);
+    QVERIFY(a.active);
+    auto& w = a.w;
+    QLineEdit* qty = a.qty;
+    QLineEdit* code = a.code;
     QVERIFY(qty->isVisible());
     qty->setFocus();
     QVERIFY(qty->hasFocus());
@@ -376,11 +394,11 @@ void TestStockDocEntry::stripQuantityEnteredOffersOne()
     FreshAccountSet set;
     prepare(set);
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    trigger(w.get(), "Menu_Add");
-    auto* qty = control<QLineEdit>(w.get(), "TxtSL");
-    auto* code = control<QLineEdit>(w.get(), "TxtHPBM");
+    AddingWindow a = openAdding(set.app(), kind);
+    QVERIFY(a.active);
+    auto& w = a.w;
+    QLineEdit* qty = a.qty;
+    QLineEdit* code = a.code;
     QVERIFY(qty->isVisible());
     code->setFocus();
     QVERIFY(code->hasFocus());
@@ -420,11 +438,11 @@ void TestStockDocEntry::stripCodeBoxTintedExceptInACount()
     FreshAccountSet set;
     prepare(set);
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    trigger(w.get(), "Menu_Add");
-    auto* qty = control<QLineEdit>(w.get(), "TxtSL");
-    auto* code = control<QLineEdit>(w.get(), "TxtHPBM");
+    AddingWindow a = openAdding(set.app(), kind);
+    QVERIFY(a.active);
+    auto& w = a.w;
+    QLineEdit* qty = a.qty;
+    QLineEdit* code = a.code;
     QVERIFY(code->isVisible());
     qty->setFocus();
     QVERIFY(qty->hasFocus());
