@@ -56,6 +56,25 @@ void onFile(FreshAccountSet& set, const QString& path, const std::function<void(
     app.CurrentDatabase.open(real);
 }
 
+// Operator 001, the attribute 批号 kept or not, a supplier, a customer and a department
+// (opening with `departmentOpening`), and goods G1 and G2 at cost 1.5.
+void prepareBook(FreshAccountSet& set, bool attribute, double departmentOpening)
+{
+    set.loginAs(QStringLiteral("001"));
+    App& app = set.app();
+    app.HpsxName = attribute ? QStringLiteral("批号") : QString();
+    app.NoOverIssue = 0;
+    Database& db = set.db();
+    AddUnit(db, {QStringLiteral("A001"), QStringLiteral("供应商一"), UnitKind::Supplier, 100});
+    AddUnit(db, {QStringLiteral("B001"), QStringLiteral("客户一"), UnitKind::Customer, 50});
+    AddUnit(db, {QStringLiteral("P001"), QStringLiteral("部门一"), UnitKind::Department, departmentOpening});
+    for (const QString& g : {QStringLiteral("G1"), QStringLiteral("G2")}) {
+        GoodsSpec spec{g, QStringLiteral("货品") + g};
+        spec.cost = 1.5;
+        AddGoods(db, spec);
+    }
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(PolicyCase)
@@ -86,19 +105,9 @@ void TestStockDocDifferential::everyPolicyMatchesThePerLineCycle()
     QFETCH(PolicyCase, kind);
     QFETCH(bool, attribute);
     FreshAccountSet set;
-    set.loginAs(QStringLiteral("001"));
+    prepareBook(set, attribute, 0);
     App& app = set.app();
-    app.HpsxName = attribute ? QStringLiteral("批号") : QString();
-    app.NoOverIssue = 0;
     Database& db = set.db();
-    AddUnit(db, {QStringLiteral("A001"), QStringLiteral("供应商一"), UnitKind::Supplier, 100});
-    AddUnit(db, {QStringLiteral("B001"), QStringLiteral("客户一"), UnitKind::Customer, 50});
-    AddUnit(db, {QStringLiteral("P001"), QStringLiteral("部门一"), UnitKind::Department, 0});
-    for (const QString& g : {QStringLiteral("G1"), QStringLiteral("G2")}) {
-        GoodsSpec spec{g, QStringLiteral("货品") + g};
-        spec.cost = 1.5;
-        AddGoods(db, spec);
-    }
     const QString a = attribute ? QStringLiteral("A") : QString();
     const QString b = attribute ? QStringLiteral("B") : QString();
     // Receipts and deliveries alternate, each later one back-dated into the ones before it.
@@ -171,19 +180,9 @@ void TestStockDocDifferential::refreshRebuildsABookPostedByTheServices()
 {
     QFETCH(bool, attribute);
     FreshAccountSet set;
-    set.loginAs(QStringLiteral("001"));
+    prepareBook(set, attribute, 30);
     App& app = set.app();
-    app.HpsxName = attribute ? QStringLiteral("批号") : QString();
-    app.NoOverIssue = 0;
     Database& db = set.db();
-    AddUnit(db, {QStringLiteral("A001"), QStringLiteral("供应商一"), UnitKind::Supplier, 100});
-    AddUnit(db, {QStringLiteral("B001"), QStringLiteral("客户一"), UnitKind::Customer, 50});
-    AddUnit(db, {QStringLiteral("P001"), QStringLiteral("部门一"), UnitKind::Department, 30});
-    for (const QString& g : {QStringLiteral("G1"), QStringLiteral("G2")}) {
-        GoodsSpec spec{g, QStringLiteral("货品") + g};
-        spec.cost = 1.5;
-        AddGoods(db, spec);
-    }
     const QString a = attribute ? QStringLiteral("A") : QString();
     const QString g1 = QStringLiteral("G1"), g2 = QStringLiteral("G2");
     struct Posted {
