@@ -26,6 +26,7 @@ constexpr double ShortJobSeconds = 0.05;
 constexpr size_t KeptCellLimit = 2000000;
 const char* const SideFlag = "--paired-side";
 const char* const TryCachesFlag = "--try-caches";
+const char* const OnlyFlag = "--only=";
 const char* const ReportTag = "paired-side:";
 
 const char* cacheName(LeastCache c)
@@ -249,17 +250,23 @@ std::optional<int> RunPairedSide(int argc, char** argv, const std::vector<Paired
     return 0;
 }
 
-bool TryCachesRequested(int argc, char** argv)
+PairedOptions PairedOptionsFromArguments(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], TryCachesFlag) == 0)
-            return true;
-    return false;
+    PairedOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String(TryCachesFlag))
+            o.tryCaches = true;
+        else if (a.startsWith(QLatin1String(OnlyFlag)))
+            o.only = a.mid(int(std::strlen(OnlyFlag))).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    }
+    return o;
 }
 
 void TimePairedJobs(const QString& book, const PairedRuns& runs, const std::vector<PairedJob>& jobs,
-                    const char* firstColumn, bool tryCaches)
+                    const char* firstColumn, const PairedOptions& options)
 {
+    const bool tryCaches = options.tryCaches;
     std::printf("%-38s %8s %8s %5s  %8s %8s %5s  %6s %6s %5s  %s\n", firstColumn, "cold", "least", "ratio", "warm",
                 "least", "ratio", "MB", "least", "ratio", "output");
     QTemporaryDir dir;
@@ -267,6 +274,10 @@ void TimePairedJobs(const QString& book, const PairedRuns& runs, const std::vect
     const QString leastFile = dir.filePath(QStringLiteral("least.cells"));
     for (size_t j = 0; j < jobs.size(); ++j) {
         const PairedJob& job = jobs[j];
+        if (!options.only.isEmpty() &&
+            std::none_of(options.only.begin(), options.only.end(),
+                         [&](const QString& text) { return QString::fromUtf8(job.name).contains(text); }))
+            continue;
         const LeastCache other = job.leastCache == LeastCache::Walk ? LeastCache::Default : LeastCache::Walk;
         SideFigures program, least, leastOther;
         int rounds = runs.rounds;

@@ -24,10 +24,10 @@
 //
 // The least work runs on the page cache that makes it fastest (LeastCache):
 // a read that passes over its pages once on the engine's default, one that
-// comes back to its pages on the walk cache. `--try-caches` after the
-// bench's numbers times the least work of every job on both and prints them.
+// comes back to its pages on the walk cache (PairedOptions).
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -119,8 +119,15 @@ struct PairedRuns {
 // first in main, with the same jobs the bench times.
 std::optional<int> RunPairedSide(int argc, char** argv, const std::vector<PairedJob>& jobs);
 
-// Whether the command line asks for the least work on both caches (--try-caches).
-bool TryCachesRequested(int argc, char** argv);
+// What the command line asks for after the bench's numbers: `--try-caches`
+// times each least work on the other cache too; `--only=TEXT[,TEXT...]`
+// times only the jobs whose names hold one of the texts (a book of
+// 10 000 000 lines takes long for every job).
+struct PairedOptions {
+    bool tryCaches = false;
+    QStringList only;
+};
+PairedOptions PairedOptionsFromArguments(int argc, char** argv);
 
 // Times every job on `book` and prints a row for each: cold and warm times
 // of both sides and their ratio, both sides' peak memory and its ratio, and
@@ -128,7 +135,7 @@ bool TryCachesRequested(int argc, char** argv);
 // least 9 rounds of 9 warm runs. With `tryCaches` each job's least work also
 // runs on the other cache, printed below its row.
 void TimePairedJobs(const QString& book, const PairedRuns& runs, const std::vector<PairedJob>& jobs,
-                    const char* firstColumn, bool tryCaches);
+                    const char* firstColumn, const PairedOptions& options);
 
 // Compares the program's cells with the least work's; on a difference prints
 // the first differing cell of `job` to stderr and remembers the failure.

@@ -13,7 +13,7 @@
 //    alternating (PairedTiming.h). The bench fails when they differ.
 // Targets: at most 1.3 x.
 //
-//   bench_accounts [lines [goods [runs]]]
+//   bench_accounts [lines [goods [runs]]] [--try-caches] [--only=TEXT,...]
 
 #include "DocumentBench.h"
 #include "accounts/LedgerService.h"
@@ -270,6 +270,6 @@ int main(int argc, char** argv)
                     db.scalar(QStringLiteral("SELECT count(*) FROM TA1 WHERE LB = 1")).toInt());
         std::fflush(stdout);
         TimePairedJobs(bench.book, {bench.runs + 1, bench.runs}, ledgers, "ledger",
-                       TryCachesRequested(argc, argv));
+                       PairedOptionsFromArguments(argc, argv));
     });
 }

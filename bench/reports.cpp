@@ -5,7 +5,7 @@
 // run, each side in a process of its own. The cells of both sides are
 // compared; the bench fails when they differ.
 //
-//   bench_reports [lines [goods [runs]]] [--try-caches]
+//   bench_reports [lines [goods [runs]]] [--try-caches] [--only=TEXT,...]
 //       default 100 000 lines, 2 000 goods; 1000000 and 10000000 for the large
 //       books (VX_BENCH_BOOK=file keeps the book, see GenerateOrReuseBook)
 //
@@ -367,7 +367,7 @@ int main(int argc, char** argv)
                     spec.goods, info.lines, info.documents, Seconds(t), double(bytes) / 1e6,
                     WalkCacheKiBFor(bytes) / 1024);
         std::fflush(stdout);
-        TimePairedJobs(book, runs, jobs, "job", TryCachesRequested(argc, argv));
+        TimePairedJobs(book, runs, jobs, "job", PairedOptionsFromArguments(argc, argv));
     } catch (const DbError& e) {
         std::fprintf(stderr, "database error: %s\n", qPrintable(e.description()));
         return 1;

@@ -10,7 +10,7 @@
 // side runs in a process of its own and its peak memory is printed beside
 // its times.
 //
-//   bench_statistics [lines [goods [runs]]] [--try-caches]
+//   bench_statistics [lines [goods [runs]]] [--try-caches] [--only=TEXT,...]
 //       default 100 000 lines, 2 000 goods; 1000000 and 10000000 for the large
 //       books (VX_BENCH_BOOK=file keeps the book for the next run, see
 //       GenerateOrReuseBook)
@@ -251,7 +251,7 @@ int main(int argc, char** argv)
         std::printf("book: %d goods, %d posted lines in %d documents over 4 years (%.0f MB)\n", spec.goods,
                     info.lines, info.documents, double(QFile(book).size()) / 1e6);
         std::fflush(stdout);
-        TimePairedJobs(book, runs, jobs, "statistics", TryCachesRequested(argc, argv));
+        TimePairedJobs(book, runs, jobs, "statistics", PairedOptionsFromArguments(argc, argv));
     } catch (const DbError& e) {
         std::fprintf(stderr, "database error: %s\n", qPrintable(e.description()));
         return 1;
