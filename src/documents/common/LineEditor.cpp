@@ -345,9 +345,12 @@ void LineEditor::putTypedGoods(const QString& code)
         GoodsForLine(m_app, m_policy, code, m_owner.lineCounterParty(), m_owner.lineDate());
     if (!goods) {
         const QString header = m_grid->textMatrix(0, col(LineRole::Code));
-        MsgBox(m_app.GoodsTerm + QStringLiteral("资料库中不存在这个") + header +
-                   QStringLiteral("！\r\r请在顶部 “货品编码”栏输入模糊查找条件，并点击“？”按钮查找系统中存在的") +
-                   header + QStringLiteral("，\r\r或在基础数据中增加新的") + m_app.GoodsTerm + QStringLiteral("资料！"),
+        const auto& told = m_policy.texts.unknownCellGoods;
+        MsgBox(told ? told(m_app.GoodsTerm, header)
+                    : m_app.GoodsTerm + QStringLiteral("资料库中不存在这个") + header +
+                          QStringLiteral("！\r\r请在顶部 “货品编码”栏输入模糊查找条件，并点击“？”按钮查找系统中存在的") +
+                          header + QStringLiteral("，\r\r或在基础数据中增加新的") + m_app.GoodsTerm +
+                          QStringLiteral("资料！"),
                MB::OKOnly | MB::Information, Tip);
     } else {
         // Where issues are checked against stock, the operator types the quantity.

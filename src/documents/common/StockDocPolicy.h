@@ -56,6 +56,9 @@ struct StockDocTexts {
     // The footer amount (Lab(5)'s box) is blue when 0 or more and red when negative.
     bool amountSignColours = false;
     QString emptyListStatus = QStringLiteral("无单据信息");  // the status line of an empty list
+    // What a code typed into a line's code cell that no goods has is told, from the goods
+    // word and the code column's caption; empty = the long text that points to the picker.
+    std::function<QString(const QString& goodsTerm, const QString& codeHeader)> unknownCellGoods;
     // The status line of a document without lines (%1 = the goods word).
     QString emptyLinesStatus = QStringLiteral("无%1信息");
     QString attributePickerCaption = QStringLiteral("∵");  // the attribute picker's button over a cell

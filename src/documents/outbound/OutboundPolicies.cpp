@@ -48,6 +48,9 @@ StockDocPolicy outboundPolicy()
     p.storage.importLayout = LineImportLayout::outbound();
     p.texts.importCaption = QStringLiteral("从Excel文件中读取出库单明细");
     p.texts.emptyLinesStatus = QStringLiteral("无信息");
+    p.texts.unknownCellGoods = [](const QString&, const QString& codeHeader) {
+        return QStringLiteral("无效的") + codeHeader + QStringLiteral("!");
+    };
     p.texts.attributePickerCaption = QStringLiteral("…");
     p.texts.unitPickerToolTip = QStringLiteral("查找货品编码资料");
     p.texts.wideNoteWithoutAmount = true;
