@@ -4,6 +4,7 @@
 #include "core/Files.h"
 #include "core/Startup.h"
 #include "platform/ChineseUi.h"
+#include "platform/PasswordStars.h"
 #include "platform/ProgramIcon.h"
 #include "platform/Database.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Vorlixstore"));
     UseChineseUi(qapp);
     UseProgramIcon();
+    UseStarPasswords();
     App app;
     QApplication::setApplicationDisplayName(app.AppTitle);
     // The user reads plain words; the engine's own text goes to the maker's log.
