@@ -131,13 +131,14 @@ void TestGridBehaviours::noSortOfferOnShortLists()
     fill(g, {QStringLiteral("b\t乙\t1"), QStringLiteral("a\t甲\t2")}, true);  // 4 rows with header and totals
     ColumnSortMenu sort(&g, goodsKinds, 4);
     bool offered = false;
-    WhenPopup([&offered](QMenu* menu) {
+    const QPointer<QTimer> wait = WhenPopup([&offered](QMenu* menu) {
         offered = true;
         menu->close();
     }, 300);
     g.selectColumn(0);
     sort.offerAt(0, QPoint(10, 10));
     QTest::qWait(400);
+    delete wait.data();  // no wait outlives this test's `offered`
     QVERIFY(!offered);
     QCOMPARE(column(g, 0), (QStringList{"b", "a", "合计："}));
 }
