@@ -90,8 +90,8 @@ void LineEditor::build(QWidget* page)
     m_txtSL->installEventFilter(this);
     // The strip's boxes are always for typing: light cyan and all selected while focused.
     new EditFocusColour(m_txtSL, [] { return true; });
-    if (m_policy.storage.stripCodeTinted)
-        new EditFocusColour(m_txtHPBM, [] { return true; });
+    new EditFocusColour(m_txtHPBM, [] { return true; }, nullptr,
+                        m_policy.storage.stripCodeScanned ? EditFocusColour::SelectOnly : EditFocusColour::Tinted);
     m_cmdQry->setFixedWidth(m_cmdQry->sizeHint().height() + 4);
     m_picLRQ->hide();
 
@@ -326,9 +326,12 @@ void LineEditor::putTypedGoods(const QString& code)
         GoodsForLine(m_app, m_policy, code, m_owner.lineCounterParty(), m_owner.lineDate());
     if (!goods) {
         const QString header = m_grid->textMatrix(0, col(LineRole::Code));
-        MsgBox(m_app.GoodsTerm + QStringLiteral("资料库中不存在这个") + header +
-                   QStringLiteral("！\r\r请在顶部 “货品编码”栏输入模糊查找条件，并点击“？”按钮查找系统中存在的") +
-                   header + QStringLiteral("，\r\r或在基础数据中增加新的") + m_app.GoodsTerm + QStringLiteral("资料！"),
+        const auto& told = m_policy.texts.unknownCellGoods;
+        MsgBox(told ? told(m_app.GoodsTerm, header)
+                    : m_app.GoodsTerm + QStringLiteral("资料库中不存在这个") + header +
+                          QStringLiteral("！\r\r请在顶部 “货品编码”栏输入模糊查找条件，并点击“？”按钮查找系统中存在的") +
+                          header + QStringLiteral("，\r\r或在基础数据中增加新的") + m_app.GoodsTerm +
+                          QStringLiteral("资料！"),
                MB::OKOnly | MB::Information, Tip);
     } else {
         // Where issues are checked against stock, the operator types the quantity.
@@ -486,6 +489,8 @@ void LineEditor::stripEnter()
 
 void LineEditor::stripCodeEnter()
 {
+    if (m_policy.storage.stripCodeScanned)
+        return;
     m_txtHPBM->setText(m_txtHPBM->text().toUpper());
     m_txtSL->setFocus();
     m_txtSL->setText(QStringLiteral("1"));
@@ -639,7 +644,8 @@ void LineEditor::pickStripGoods()
     m_page->setEnabled(true);
     if (!code.isEmpty()) {
         m_txtHPBM->setText(code);
-        m_txtSL->setFocus();
+        if (!m_policy.storage.stripCodeScanned)
+            m_txtSL->setFocus();
     }
 }
 
