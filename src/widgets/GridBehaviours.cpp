@@ -114,12 +114,9 @@ void GridContextMenu::chooseColour(int index)
 {
     m_app.PopupRowColors[0] = index;
     const std::optional<QColor> chosen = Dialogs().pickColour(Grid::colorFromValue(m_app.PopupRowColors[index]));
-    if (!chosen) {
-        // Cancelling the colour dialog changes nothing: the row keeps its colour.
-        m_app.PopupRowColors[0] = 0;
-        return;
-    }
-    m_app.PopupRowColors[index] = Grid::colorToValue(*chosen);
+    // Cancelling the colour dialog chooses the default colour (0): it is the
+    // one way to give a coloured row its plain look back.
+    m_app.PopupRowColors[index] = chosen ? Grid::colorToValue(*chosen) : 0;
 }
 
 void GridContextMenu::writeColour(int row, int index)

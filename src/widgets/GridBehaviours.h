@@ -56,6 +56,7 @@ struct RowColourTarget {
 
 // Right-click popup of a list grid: copy the cell text, and on record grids
 // set the row's background or text colour, written to the row's record at once.
+// Cancelling the colour dialog gives the row its default colour back.
 // A right click on the header, or while the window edits (Edstu >= 1), shows nothing.
 class GridContextMenu : public QObject {
     Q_OBJECT

@@ -282,6 +282,12 @@ void StockDocForm::saveDocument()
                Info, Tip);
         return;
     }
+    // A line without quantity is told before the document's number is looked at.
+    const QString zero = ZeroQuantityRefusal(m_policy, m_lines->read(nullptr));
+    if (!zero.isEmpty()) {
+        MsgBox(zero, Info, QString());
+        return;
+    }
     if (m_policy.storage.refusesNumberReservedElsewhere && number != DocHeldNumber &&
         !IsDocNumberFree(m_app.CurrentDatabase, number)) {
         MsgBox(QStringLiteral("系统内已经有其它单据使用了 ") + number + QStringLiteral(" 这个单号!"));
@@ -352,14 +358,9 @@ bool StockDocForm::postShown()
     const QString number = m_gd->textMatrix(DocListRow, 0).trimmed();
     if (number.isEmpty() || !m_gd->textMatrix(DocListRow, 4).trimmed().isEmpty())
         return false;
-    try {
-        const QString refused = AuditStockDoc(m_app, m_policy, number);
-        if (!refused.isEmpty()) {
-            MsgBox(refused, Info, Tip);
-            return false;
-        }
-    } catch (const DbError& e) {
-        MsgBox(e.description(), Info, Tip);
+    const AuditedDoc done = AuditStockDocs(m_app, m_policy, {number}).value(0);
+    if (!done.refusal.isEmpty()) {
+        MsgBox(done.refusal, Info, done.title);
         return false;
     }
     m_gd->setTextMatrix(DocListRow, 4, m_app.OperatorName);
@@ -423,7 +424,7 @@ void StockDocForm::auditDocuments()
         const QVector<AuditedDoc> done = AuditStockDocs(m_app, m_policy, numbers);
         for (int i = 0; i < done.size(); ++i) {
             if (!done[i].refusal.isEmpty()) {
-                MsgBox(done[i].refusal, Info, Tip);
+                MsgBox(done[i].refusal, Info, done[i].title);
                 continue;
             }
             m_gd->setTextMatrix(rows[i], 4, m_app.OperatorName);
