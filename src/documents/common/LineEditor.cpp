@@ -109,7 +109,7 @@ void LineEditor::build(QWidget* page)
     connect(m_txtSL, &QLineEdit::returnPressed, this, command(&LineEditor::stripQtyEnter));
     // Letters typed into the code box become upper case as they are typed, so that a code
     // typed in lower case adds to the line of its goods (a count's scanned codes stay as read).
-    if (m_policy.storage.stripCodeTinted)
+    if (!m_policy.storage.stripCodeScanned)
         connect(m_txtHPBM, &QLineEdit::textEdited, this, [this](const QString& text) {
             const QString upper = text.toUpper();
             if (upper == text)
