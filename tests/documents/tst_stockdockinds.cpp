@@ -830,6 +830,8 @@ void TestStockDocKinds::unknownCellCodeIsTold_data()
                           "货品编码，\r\r或在基础数据中增加新的货品资料！");
     QTest::newRow("sales delivery") << "sales delivery" << QStringLiteral("无效的货品编码!");
     QTest::newRow("department issue") << "department issue" << QStringLiteral("无效的货品编码!");
+    QTest::newRow("customer return") << "customer return" << QStringLiteral("无效的货品编码!");
+    QTest::newRow("department return") << "department return" << QStringLiteral("无效的货品编码!");
 }
 
 // A code typed into a code cell that no goods has is told in the kind's words; the line stays empty.
