@@ -451,7 +451,7 @@ void StockDocForm::unauditDocument()
         return;
     const QString warning = m_policy.audit.unauditWarning.arg(m_app.GoodsTerm);
     if (MsgBox(warning + QStringLiteral("\r\r") + m_policy.audit.unauditQuestion,
-               MB::YesNo | MB::Question | MB::DefaultButton2, Tip) != MB::Yes)
+               MB::YesNo | MB::Question | (m_policy.audit.unauditYesByDefault ? 0 : MB::DefaultButton2), Tip) != MB::Yes)
         return;
     if (m_policy.audit.unauditWarnsTwice &&
         MsgBox(QStringLiteral("再次警告:\r\r") + warning +

@@ -169,6 +169,7 @@ struct AuditRule {
     // Unaudit: the first warning's text (%1 = the goods word), the question after it.
     QString unauditWarning;
     QString unauditQuestion = QStringLiteral("真的要继续吗？");
+    bool unauditYesByDefault = false;  // the first unaudit question has Yes as its default button
     bool unauditWarnsTwice = true;
     bool unauditDoneMessage = true;
     bool unauditKeepsLineAuditor = false;  // the lines keep SH when the audit is taken back

@@ -37,6 +37,7 @@ StockDocPolicy outboundPolicy()
     p.useCustomerAccount();
     p.audit.outPrice = OutPriceRule::LastOutLine;
     p.useCarefulUnaudit();
+    p.audit.unauditYesByDefault = true;
     p.audit.checksStock = true;
     p.storage.refusesZeroQuantity = true;
     p.storage.attributeFromPicker = true;
