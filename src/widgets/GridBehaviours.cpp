@@ -231,18 +231,24 @@ void ColumnSortMenu::sortBy(int col)
     if (kind == Kind::None)
         return;
     bool ascending;
+    qint16& last = *m_lastCode;
     if (kind == Kind::Text) {
-        ascending = m_lastCode != 5;
-        m_lastCode = ascending ? 5 : 6;
+        ascending = last != 5;
+        last = ascending ? 5 : 6;
     } else {
-        ascending = m_lastCode != 3;
-        m_lastCode = ascending ? 3 : 4;
+        ascending = last != 3;
+        last = ascending ? 3 : 4;
     }
-    int last = m_grid->rows() - 1;
-    if (isTotalsRow(m_grid, last))
-        --last;
+    int lastRow = m_grid->rows() - 1;
+    if (isTotalsRow(m_grid, lastRow))
+        --lastRow;
     m_grid->sortRows(col, kind == Kind::Text ? GridModel::SortKind::Text : GridModel::SortKind::Number, ascending,
-                     m_grid->fixedRows(), last);
+                     m_grid->fixedRows(), lastRow);
+}
+
+void ColumnSortMenu::shareOrderWith(ColumnSortMenu* other)
+{
+    other->m_lastCode = m_lastCode;
 }
 
 // ---- RecordStatusLine ---------------------------------------------------
