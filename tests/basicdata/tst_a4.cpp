@@ -666,6 +666,11 @@ void TestA4::detailBoxesTakeTheFocusOnlyWhileEditing()
     QTRY_VERIFY(w.TabS->hasFocus());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
     QCOMPARE(code->text(), QStringLiteral("LS-M3"));
+    // The stock box keeps the focus it is given; Enter moves on as Tab.
+    w.Detail->TxtSL->setFocus();
+    QTRY_VERIFY(w.Detail->TxtSL->hasFocus());
+    QTest::keyClick(w.Detail->TxtSL, Qt::Key_Return);
+    QTRY_VERIFY(!w.Detail->TxtSL->hasFocus());
     Trigger(&w, "Menu_edit");
     QLineEdit* name = w.Detail->Txt[1];
     name->setFocus();
