@@ -314,6 +314,9 @@ void StockDocForm::EnterEditMode(const StockDoc* read)
     }
     m_tabs->setEnabled(false);
     m_txt[0]->setReadOnly(false);
+    // A new document starts empty, its paid amount (7) and extra item (8) too: a paid
+    // amount left from the document shown before would be saved as money paid with the
+    // new one, and would change its settlement, unless the clerk noticed and cleared it.
     for (int i = 1; i <= 8; ++i) {
         if (Edstu == 1)
             m_txt[size_t(i)]->clear();
