@@ -474,11 +474,14 @@ void TestStockDocKinds::typedBatchSearchesThePicker()
     QVERIFY(editor->isReadOnly());
     QStringList listed;
     QString search;
+    QString typed;
     WhenModal([&](QWidget* d) {
         auto* box = control<QLineEdit>(d, "Txt");
         Grid* gd = control<Grid>(d, "GD");
         search = box->text();
+        // Typed on quickly, the next keys go on after the first.
         QTest::keyClicks(box, QStringLiteral("B2"));
+        typed = box->text();
         QTest::keyClick(box, Qt::Key_Return);
         for (int r = 1; r < gd->rows(); ++r)
             listed << gd->textMatrix(r, 0);
@@ -486,6 +489,7 @@ void TestStockDocKinds::typedBatchSearchesThePicker()
     });
     QTest::keyClick(editor, 'X');
     QCOMPARE(search, QStringLiteral("X"));
+    QCOMPARE(typed, QStringLiteral("XB2"));
     QCOMPARE(listed, QStringList{QStringLiteral("XB2")});
     QCOMPARE(editor->text(), QStringLiteral("XB2"));
     QTest::keyClick(editor, Qt::Key_Return);
@@ -830,6 +834,8 @@ void TestStockDocKinds::unknownCellCodeIsTold_data()
                           "货品编码，\r\r或在基础数据中增加新的货品资料！");
     QTest::newRow("sales delivery") << "sales delivery" << QStringLiteral("无效的货品编码!");
     QTest::newRow("department issue") << "department issue" << QStringLiteral("无效的货品编码!");
+    QTest::newRow("customer return") << "customer return" << QStringLiteral("无效的货品编码!");
+    QTest::newRow("department return") << "department return" << QStringLiteral("无效的货品编码!");
 }
 
 // A code typed into a code cell that no goods has is told in the kind's words; the line stays empty.

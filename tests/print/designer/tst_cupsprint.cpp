@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTest>
 #include <unistd.h>
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void printSetUpSendsTheLayoutsPaperToTheQueue();
     void queueFormsAreItsPageSizes();
+    void layoutWithoutPrinterUsesTheFirstQueue();
 
 private:
     std::unique_ptr<CupsServer> server;
@@ -155,6 +157,57 @@ void TestCupsPrint::queueFormsAreItsPageSizes()
     QCOMPARE(name, QString());
     QVERIFY(!PrinterSettings::DeleteCustomForm(QStringLiteral("A4")));
     QVERIFY(PrinterSettings::DeleteCustomForm(QStringLiteral("Vorlo标签")));
+}
+
+void TestCupsPrint::layoutWithoutPrinterUsesTheFirstQueue()
+{
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    std::unique_ptr<PrinterSystem> previous = InstallPrinters(std::make_unique<QtPrinters>());
+    const auto restore = qScopeGuard([&previous] { InstallPrinters(std::move(previous)); });
+    // The test server's queue is installed but not marked as the default.
+    QCOMPARE(QPrinterInfo::defaultPrinterName(), QString());
+    QCOMPARE(Printers().printerNames().value(0), server->queue());
+    QCOMPARE(Printers().defaultPrinterName(), server->queue());
+
+    PrintLayout layout;
+    QVERIFY(TemplateFile::ReadLines(layout, LandscapeA5(), Pid));
+    layout.GdM.erase(layout.GdM.begin(), layout.GdM.begin() + 4);
+    layout.PrnSQL = QStringLiteral("select F1,F2 from Plist order by F0");
+    QCOMPARE(TemplateFile::Save(layout, set.app().AppFolder + QStringLiteral("label.vxp")), QString());
+    // The layout's file is assigned without a printer of its own.
+    PrintSetStore(set.db()).Assign(Pid, ComputerName(), QString(), QStringLiteral("label.vxp"), false);
+
+    PlistPrint job(set.app());
+    job.Pid = Pid;
+    job.RptFile = set.app().AppFolder + QStringLiteral("vxp.dat");
+    job.addRow({QStringLiteral("货品1"), QStringLiteral("A-1")});
+    job.PrnSQL = QStringLiteral("select F1,F2 from Plist order by F0");
+    MessageScript msgs;
+    msgs.allowAny();
+    QVERIFY(ShowPrintJob(job, [&](Myprn* window) {
+        QCOMPARE(window->engine().MyPrinterName, server->queue());
+        QVERIFY(window->findChild<QLabel*>(QStringLiteral("Panel1"))->text().startsWith(server->queue() + QStringLiteral(" ( ")));
+        window->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
+        QCOMPARE(window->windowTitle(), QStringLiteral("打印完成！"));
+    }));
+    QCOMPARE(msgs.count(), 0);
+    const QString pdf = server->waitForPdf();
+    QVERIFY2(!pdf.isEmpty(), "the queue wrote no PDF");
+    // The layout's paper, with the page drawn on it.
+    double w = 0, h = 0;
+    int rotation = 0;
+    QVERIFY(PdfPage(pdf, w, h, rotation));
+    QVERIFY2(qAbs(std::min(w, h) - 420) < 2 && qAbs(std::max(w, h) - 595) < 2,
+             qPrintable(QStringLiteral("%1 x %2").arg(w).arg(h)));
+    QTemporaryDir work;
+    const QImage raster = RasterisePdfPage(pdf, 1, 48, work.path());
+    QVERIFY(!raster.isNull());
+    int ink = 0;
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x)
+            ink += qGray(raster.pixel(x, y)) < 128;
+    QVERIFY2(ink > 200, qPrintable(QString::number(ink)));
 }
 
 VX_REGISTER_TEST(TestCupsPrint)
