@@ -187,6 +187,8 @@ void RecordForm::start(const Shape& shape, const QString& statement)
 void RecordForm::SetListHeader()
 {
     SetRecordListHeader(GD, S.headers, exportNumericColumns());
+    for (int c : S.centredColumns)
+        GD->setColAlignment(c, Qt::AlignCenter);
     placeListColumns();
     CurrentRow = 1;
 }

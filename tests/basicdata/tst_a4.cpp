@@ -666,6 +666,11 @@ void TestA4::detailBoxesTakeTheFocusOnlyWhileEditing()
     QTRY_VERIFY(w.TabS->hasFocus());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
     QCOMPARE(code->text(), QStringLiteral("LS-M3"));
+    // The stock box keeps the focus it is given; Enter moves on as Tab.
+    w.Detail->TxtSL->setFocus();
+    QTRY_VERIFY(w.Detail->TxtSL->hasFocus());
+    QTest::keyClick(w.Detail->TxtSL, Qt::Key_Return);
+    QTRY_VERIFY(!w.Detail->TxtSL->hasFocus());
     Trigger(&w, "Menu_edit");
     QLineEdit* name = w.Detail->Txt[1];
     name->setFocus();
@@ -776,6 +781,11 @@ void TestA4::listColumnsFillTheGrid()
     QVERIFY2(ListColumnsFillRefusal(&w).isEmpty(), qPrintable(ListColumnsFillRefusal(&w)));
     // Code, name and category share the width; the name is widest.
     QVERIFY(w.GD->columnWidth(1) > w.GD->columnWidth(0));
+    // Texts stand left, the category name and the unit centred, the price right.
+    const int hAlign[] = {int(Qt::AlignLeft), int(Qt::AlignLeft), int(Qt::AlignLeft), int(Qt::AlignHCenter),
+                          int(Qt::AlignHCenter), int(Qt::AlignRight), int(Qt::AlignLeft)};
+    for (int c = 0; c < 7; ++c)
+        QCOMPARE(int(w.GD->colAlignment(c) & Qt::AlignHorizontal_Mask), hAlign[c]);
     w.resize(1300, 560);
     QCoreApplication::processEvents();
     QVERIFY2(ListColumnsFillRefusal(&w).isEmpty(), qPrintable(ListColumnsFillRefusal(&w)));

@@ -53,6 +53,21 @@ bool PdfPage(const QString& pdf, double& w, double& h, int& rotation)
     return true;
 }
 
+// Saves the landscape A5 layout as "label.vxp" of the set and assigns it, with
+// `printer` ("" = none of its own), as the print set-up stores it.
+bool AssignLabelLayout(FreshAccountSet& set, const QString& printer)
+{
+    PrintLayout layout;
+    if (!TemplateFile::ReadLines(layout, LandscapeA5(), Pid))
+        return false;
+    layout.GdM.erase(layout.GdM.begin(), layout.GdM.begin() + 4);  // the automatic values come with every read
+    layout.PrnSQL = QStringLiteral("select F1,F2 from Plist order by F0");
+    if (!TemplateFile::Save(layout, set.app().AppFolder + QStringLiteral("label.vxp")).isEmpty())
+        return false;
+    PrintSetStore(set.db()).Assign(Pid, ComputerName(), printer, QStringLiteral("label.vxp"), false);
+    return true;
+}
+
 }  // namespace
 
 class TestCupsPrint : public QObject {
@@ -90,12 +105,7 @@ void TestCupsPrint::printSetUpSendsTheLayoutsPaperToTheQueue()
     QVERIFY(Printers().printerNames().contains(server->queue()));
 
     // The template of the layout, and its assignment as the print set-up stores it.
-    PrintLayout layout;
-    QVERIFY(TemplateFile::ReadLines(layout, LandscapeA5(), Pid));
-    layout.GdM.erase(layout.GdM.begin(), layout.GdM.begin() + 4);  // the automatic values come with every read
-    layout.PrnSQL = QStringLiteral("select F1,F2 from Plist order by F0");
-    QCOMPARE(TemplateFile::Save(layout, set.app().AppFolder + QStringLiteral("label.vxp")), QString());
-    PrintSetStore(set.db()).Assign(Pid, ComputerName(), server->queue(), QStringLiteral("label.vxp"), false);
+    QVERIFY(AssignLabelLayout(set, server->queue()));
 
     PlistPrint job(set.app());
     job.Pid = Pid;
@@ -170,13 +180,8 @@ void TestCupsPrint::layoutWithoutPrinterUsesTheFirstQueue()
     QCOMPARE(Printers().printerNames().value(0), server->queue());
     QCOMPARE(Printers().defaultPrinterName(), server->queue());
 
-    PrintLayout layout;
-    QVERIFY(TemplateFile::ReadLines(layout, LandscapeA5(), Pid));
-    layout.GdM.erase(layout.GdM.begin(), layout.GdM.begin() + 4);
-    layout.PrnSQL = QStringLiteral("select F1,F2 from Plist order by F0");
-    QCOMPARE(TemplateFile::Save(layout, set.app().AppFolder + QStringLiteral("label.vxp")), QString());
     // The layout's file is assigned without a printer of its own.
-    PrintSetStore(set.db()).Assign(Pid, ComputerName(), QString(), QStringLiteral("label.vxp"), false);
+    QVERIFY(AssignLabelLayout(set, QString()));
 
     PlistPrint job(set.app());
     job.Pid = Pid;
