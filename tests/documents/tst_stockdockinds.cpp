@@ -792,6 +792,10 @@ void TestStockDocKinds::goodsPickersOfferQuickAdd_data()
     QTest::newRow("purchase receipt") << "purchase receipt" << true;
     QTest::newRow("sales delivery") << "sales delivery" << false;
     QTest::newRow("department issue") << "department issue" << false;
+    QTest::newRow("purchase return") << "purchase return" << false;
+    QTest::newRow("rework return") << "rework return" << false;
+    QTest::newRow("customer return") << "customer return" << false;
+    QTest::newRow("department return") << "department return" << false;
 }
 
 // The goods pickers of the strip and of a code cell offer "→ 新 增 资 料" where the kind does.
