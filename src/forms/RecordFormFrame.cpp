@@ -233,7 +233,7 @@ void RecordForm::FillList(const QString& statement)
     ListCount = list.rows;
     if (ListCount == 0)
         return;
-    LoadRecordList(GD, std::move(list));
+    LoadRecordList(GD, std::move(list), S.colouredColumns);
     CurrentRow = 1;
     ShowStatusLine();
     if (S.backToList)
