@@ -203,7 +203,6 @@ void LedgerForm::layoutLedgerColumns(int divisor, std::initializer_list<int> hid
     for (int c : hidden)
         if (c < GD->cols())
             GD->setColWidth(c, 0);
-    widenToHeadings();
 }
 
 void LedgerForm::Menu_print_Click()

@@ -16,7 +16,6 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -212,25 +211,6 @@ void ReportForm::printList(const ReportListPrint& p)
     }
     job.PrnSQL = QStringLiteral("select F1,F2,F4,F5,F3,F6,F7,F8,F9,F10,F11 from plist order by F0");
     job.show(this);
-}
-
-// The grid leaves 3 pixels of blank space each side of a cell's text; one
-// more each side keeps a heading off the column's rule.
-constexpr int HeadingMargin = 8;
-
-void ReportForm::widenToHeadings()
-{
-    const QFontMetrics metrics(GD->horizontalHeader()->font());
-    for (int c = 0; c < GD->cols(); ++c) {
-        const int present = GD->colWidth(c);
-        if (present == 0)
-            continue;
-        int wanted = 0;
-        for (int r = 0; r < GD->fixedRows(); ++r)
-            wanted = qMax(wanted, metrics.horizontalAdvance(GD->textMatrix(r, c)) + HeadingMargin);
-        if (present < Grid::pixelsToTwips(wanted))
-            GD->setColWidth(c, Grid::pixelsToTwips(wanted));
-    }
 }
 
 void ReportForm::resizeEvent(QResizeEvent* event)

@@ -85,8 +85,6 @@ protected:
     virtual void setupGrid() {}
     // Column widths for the window width and the mode.
     virtual void layoutColumns() {}
-    // Widens every shown column of GD to its heading, so that no heading is cut.
-    void widenToHeadings();
 
     // ---- steps a member uses
     // For the services: shows progress, lets the window breathe, answers

@@ -13,6 +13,14 @@
 //
 // Row numbers are grid rows everywhere in this interface (data rows start at
 // fixedRows()); only the Qt model indexes count data rows from 0.
+//
+// Column widths: a width set by code (or dragged by the user) is the least
+// the column shows. After every fill (load, cell changes, inserted rows, a
+// sort) a shown column is also at least as wide as its headings and as the
+// widest text it holds, so nothing a cell holds is cut; a long text (not a
+// figure) counts only up to a cap and shows whole in its tool tip. Hidden
+// columns (width 0) stay hidden. The widest texts are found from a table of
+// character widths, so a fill of 100 000 rows lays out no cell.
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -48,6 +56,8 @@ public:
     // Out-of-range reads give "", out-of-range writes are ignored.
     QString text(int row, int col) const;
     void setText(int row, int col, const QString& text);
+    // The text of a cell in range, without a copy, for loops over many cells.
+    const QString& cellText(int row, int col) const { return m_text[at(row, col)]; }
 
     // Cell colours; an invalid colour means the grid's default.
     QColor backColor(int row, int col) const;
@@ -207,10 +217,14 @@ public:
     int topRow() const;
     void setTopRow(int row);
 
-    // Column widths in twips; a width under half a pixel hides the column,
-    // a negative width restores the default.
+    // Column widths in twips. colWidth() is the shown width; setColWidth()
+    // sets the least width (see above): a width under half a pixel hides the
+    // column, a negative width restores the default.
     int colWidth(int col) const;
     void setColWidth(int col, int twips);
+    // Pixels a column needs to show its headings and texts whole (long texts
+    // up to the cap); 0 for a column out of range.
+    int neededWidth(int col) const;
     Qt::Alignment colAlignment(int col) const { return m_model->alignment(col); }
     void setColAlignment(int col, Qt::Alignment a) { m_model->setAlignment(col, a); }
     void setFixedAlignment(int col, Qt::Alignment a) { m_model->setFixedAlignment(col, a); }
@@ -264,6 +278,10 @@ public:
     // picture; a null image when it is too large to hold in memory.
     QImage picture() const;
 
+    // Wide enough for every shown column and high enough for a few rows, so
+    // that a window opens showing its columns where there is room.
+    QSize sizeHint() const override;
+
 Q_SIGNALS:
     void clicked_(int row, int col);        // left button released after a press on a data cell
     void doubleClicked_(int row, int col);  // a double click on a data cell
@@ -283,6 +301,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     friend class GridHeader;
@@ -297,6 +316,25 @@ private:
     void syncView();
     void notifyCurrent();
     bool moveByKey(QKeyEvent* e);
+
+    // ---- column widths (GridWidths.cpp)
+    struct ColumnWidth {
+        int least = -1;    // pixels set by code or the user; -1 the default, 0 hidden
+        int heading = 0;   // pixels the fixed rows' texts need
+        int content = 0;   // pixels the data rows' texts need (long texts capped)
+    };
+    void connectWidths();
+    void measureHeadings(int col1, int col2);
+    void measureData(int row1, int row2, int col1, int col2, bool fresh);
+    void measureAll();
+    void applyWidths(int col1, int col2);
+    void applyWidth(int col);
+    void columnsChanged();
+    int cellPadding() const;
+    int textCap() const;
+    std::vector<ColumnWidth> m_widths;
+    bool m_applying = false;
+    bool m_headerPressed = false;  // a drag on the header resizes a column: the user's least width
 
     GridModel* m_model;
     GridHeader* m_header;

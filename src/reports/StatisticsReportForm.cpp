@@ -332,7 +332,6 @@ void StatisticsReportForm::layoutColumns()
             GD->setColWidth(c, 0);
         }
     }
-    widenToHeadings();
 }
 
 bool StatisticsReportForm::generate()
