@@ -41,6 +41,7 @@ ReportForm::ReportForm(App& a, const QString& caption, QWidget* parent) : QWidge
     GD->setObjectName(QStringLiteral("GD"));
     root->addWidget(GD, 1);
 
+    GD->viewport()->installEventFilter(this);
     new GridColumnAutoWiden(app, GD);
     new StatusPanelRestore(app, this);
 }
@@ -213,10 +214,14 @@ void ReportForm::printList(const ReportListPrint& p)
     job.show(this);
 }
 
-void ReportForm::resizeEvent(QResizeEvent* event)
+bool ReportForm::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    layoutColumns();
+    // The columns share the grid's width: laid out when the grid has its new
+    // size (a window's own resize comes before its layout has resized the
+    // grid when it is maximised in the main window).
+    if (watched == GD->viewport() && event->type() == QEvent::Resize)
+        layoutColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportForm::closeEvent(QCloseEvent* event)

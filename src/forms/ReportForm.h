@@ -83,7 +83,8 @@ protected:
     virtual void runClicked() { Run(); }
     // Resets GD to its caption rows (before each run).
     virtual void setupGrid() {}
-    // Column widths for the window width and the mode.
+    // Column widths for the window width and the mode; run again on every
+    // resize of the grid.
     virtual void layoutColumns() {}
 
     // ---- steps a member uses
@@ -105,7 +106,7 @@ protected:
     // Marks a cancelled run on the grid and in the status line.
     void markCancelled();
 
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
     App& app;

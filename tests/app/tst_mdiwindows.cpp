@@ -102,6 +102,8 @@ private Q_SLOTS:
     void menuBarShowsEveryCommand();
     void everyWindowShowsWhatItHolds_data();
     void everyWindowShowsWhatItHolds();
+    void statisticsColumnsFollowTheWindow_data();
+    void statisticsColumnsFollowTheWindow();
 };
 
 void TestMdiWindows::openedAgainComesToTheFront()
@@ -323,16 +325,26 @@ void TestMdiWindows::numbersNeverShowPartly()
     auto* style = new PaintedCells;
     style->setParent(gd);
     gd->setStyle(style);
-    gd->viewport()->grab();
     static const QRegularExpression number(QStringLiteral("^-?[0-9][0-9,]*(\\.[0-9]+)?$"));
-    int cut = 0;
-    for (const PaintedCells::Cell& c : style->cells) {
-        if (!number.match(c.text.trimmed()).hasMatch() || c.width <= c.room)
-            continue;
-        ++cut;
-        QVERIFY2(c.elide != Qt::ElideNone, qPrintable(c.text + QStringLiteral(" is clipped")));
-    }
-    QVERIFY2(cut > 0, "no number was too wide: the window is not narrow enough for the test");
+    const auto tooWide = [&] {
+        style->cells.clear();
+        gd->viewport()->grab();
+        QStringList out;
+        for (const PaintedCells::Cell& c : style->cells)
+            if (number.match(c.text.trimmed()).hasMatch() && c.width > c.room)
+                out << c.text + (c.elide == Qt::ElideNone ? QStringLiteral(" clipped") : QStringLiteral(" elided"));
+        return out;
+    };
+    // However narrow the window, its columns show every number whole.
+    QCOMPARE(tooWide(), QStringList());
+    // Dragged narrower by the user, a number that no longer fits ends in "…".
+    for (int c = 0; c < gd->cols(); ++c)
+        if (!gd->isColumnHidden(c))
+            gd->setColumnWidth(c, 24);
+    const QStringList cut = tooWide();
+    QVERIFY2(!cut.isEmpty(), "no number was too wide: the columns are not narrow enough for the test");
+    for (const QString& c : cut)
+        QVERIFY2(c.endsWith(QStringLiteral(" elided")), qPrintable(c));
 }
 
 void TestMdiWindows::codesStandLeftNumbersRight()
@@ -631,6 +643,49 @@ void TestMdiWindows::everyWindowShowsWhatItHolds()
         settle();
     }
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+// A statistics window lays its columns out again on every resize: maximised
+// and restored, its columns share the grid's new width without another run.
+void TestMdiWindows::statisticsColumnsFollowTheWindow_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("sales gross profit") << QStringLiteral("Menu_Eml");
+    QTest::newRow("delivery reconciliation") << QStringLiteral("menu_Edz2");
+    QTest::newRow("inbound list") << QStringLiteral("Menu_BB6");
+}
+
+void TestMdiWindows::statisticsColumnsFollowTheWindow()
+{
+    QFETCH(QString, menu);
+    FreshAccountSet set;
+    longTextBook(set);
+    Frame f(set);
+    f.frame.resize(1600, 960);
+    settle();
+    MessageScript msgs;
+    QMdiSubWindow* sub = f.open(set.app(), menu);
+    QVERIFY(sub);
+    sub->resize(700, 400);
+    settle();
+    auto* run = sub->widget()->findChild<QPushButton*>(QStringLiteral("Cmd"));
+    QVERIFY(run);
+    run->click();
+    settle();
+    Grid* gd = sub->widget()->findChild<Grid*>(QStringLiteral("GD"));
+    QVERIFY(gd);
+    // Column 0 (the document number) takes a thirteenth of the grid's width.
+    const auto share = [gd] { return gd->viewport()->width() / 13; };
+    const int opened = gd->columnWidth(0);
+    QVERIFY2(opened >= share() - 1, qPrintable(QStringLiteral("%1 < %2").arg(opened).arg(share())));
+    sub->showMaximized();
+    settle();
+    QVERIFY(gd->viewport()->width() / 13 > opened);
+    QVERIFY2(gd->columnWidth(0) >= share() - 1, qPrintable(QStringLiteral("%1 < %2").arg(gd->columnWidth(0)).arg(share())));
+    sub->showNormal();
+    settle();
+    QVERIFY2(gd->columnWidth(0) >= share() - 1 && gd->columnWidth(0) <= std::max(share() + 1, gd->neededWidth(0)),
+             qPrintable(QStringLiteral("%1 against %2").arg(gd->columnWidth(0)).arg(share())));
 }
 
 VX_REGISTER_TEST(TestMdiWindows)
