@@ -339,6 +339,18 @@ void Grid::removeItem(int row)
     m_model->removeRow(row);
 }
 
+void Grid::sortByColumn(int col, bool ascending)
+{
+    const QScopedValueRollback<bool> reordering(m_reordering, true);
+    m_model->sortByColumn(col, ascending);
+}
+
+void Grid::sortRows(int col, GridModel::SortKind kind, bool ascending, int fromRow, int toRow)
+{
+    const QScopedValueRollback<bool> reordering(m_reordering, true);
+    m_model->sortRows(col, kind, ascending, fromRow, toRow);
+}
+
 void Grid::setRedraw(bool on)
 {
     if (on == m_redraw)

@@ -130,7 +130,8 @@ private:
     size_t at(int row, int col) const { return size_t(row) * size_t(m_cols) + size_t(col); }
     bool inRange(int row, int col) const { return row >= 0 && row < m_rows && col >= 0 && col < m_cols; }
     void resize(int rows, int cols);
-    void changed(int row1, int col1, int row2, int col2);
+    // Announces a change of cells; `roles` names what changed (empty: all).
+    void changed(int row1, int col1, int row2, int col2, const QList<int>& roles = {});
     void setColor(std::vector<QRgb>& v, int row, int col1, int col2, const QColor& c);
 
     int m_rows = 1;
@@ -259,11 +260,9 @@ public:
     // Empties every cell and its colours; counts and widths stay.
     void clear() { m_model->clear(); }
 
-    void sortByColumn(int col, bool ascending) { m_model->sortByColumn(col, ascending); }
-    void sortRows(int col, GridModel::SortKind kind, bool ascending, int fromRow, int toRow)
-    {
-        m_model->sortRows(col, kind, ascending, fromRow, toRow);
-    }
+    // A sort moves rows and changes no text: the widths stay.
+    void sortByColumn(int col, bool ascending);
+    void sortRows(int col, GridModel::SortKind kind, bool ascending, int fromRow, int toRow);
 
     // Redraw off stops painting and batches cell changes; on announces them
     // once and shows the current cell again.
@@ -334,6 +333,7 @@ private:
     int textCap() const;
     std::vector<ColumnWidth> m_widths;
     bool m_applying = false;
+    bool m_reordering = false;  // rows move, texts stay
     bool m_headerPressed = false;  // a drag on the header resizes a column: the user's least width
 
     GridModel* m_model;

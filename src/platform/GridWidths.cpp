@@ -29,14 +29,22 @@ constexpr int Measured = 4;
 // without laying out every cell.
 class CharWidths {
 public:
-    explicit CharWidths(const QFont& font) : m_metrics(font), m_advance(0x10000, -1.0f) {}
+    explicit CharWidths(const QFont& font) : m_metrics(font), m_advance(0x10000, -1.0f)
+    {
+        for (char16_t c = 0; c < 128; ++c)
+            m_ascii[c] = float(m_metrics.horizontalAdvance(QChar(c)));
+    }
 
     double of(const QString& text)
     {
-        double sum = 0;
+        float sum = 0;
         const QChar* p = text.constData();
         for (qsizetype i = 0, n = text.size(); i < n; ++i) {
             const char16_t c = p[i].unicode();
+            if (c < 128) {
+                sum += m_ascii[c];
+                continue;
+            }
             if (QChar::isSurrogate(c))
                 return exact(text);
             float& a = m_advance[c];
@@ -50,6 +58,7 @@ public:
 
 private:
     QFontMetricsF m_metrics;
+    float m_ascii[128];  // figures and codes, kept close
     std::vector<float> m_advance;
 };
 
@@ -112,7 +121,11 @@ struct Widest {
 void Grid::connectWidths()
 {
     connect(m_model, &QAbstractItemModel::modelReset, this, &Grid::measureAll);
-    connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& tl, const QModelIndex& br) {
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& tl, const QModelIndex& br, const QList<int>& roles) {
+        // Colours, alignment and a sort leave every text as wide as it was.
+        if (m_reordering || (!roles.isEmpty() && !roles.contains(Qt::DisplayRole)))
+            return;
         const int f = fixedRows();
         // A change of every data row (a batch, a sort, a column's alignment)
         // measures its columns afresh; a change of some rows can only widen.
