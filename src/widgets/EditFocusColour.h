@@ -17,9 +17,11 @@ class EditFocusColour : public QObject {
 public:
     static QColor editColour() { return QColor(192, 255, 255); }
 
+    enum Look { Tinted, SelectOnly };  // SelectOnly: the text is selected, the colour stays
+
     // `editing` tells whether the window is adding or editing now; the
     // behaviour is owned by `box`.
-    EditFocusColour(QWidget* box, std::function<bool()> editing, QWidget* browseTarget = nullptr);
+    EditFocusColour(QWidget* box, std::function<bool()> editing, QWidget* browseTarget = nullptr, Look look = Tinted);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,5 +30,6 @@ private:
     QWidget* m_box;
     std::function<bool()> m_editing;
     QWidget* m_browseTarget;
-    QPalette m_own;
+    Look m_look;
+    QColor m_own;  // the box's own back colour
 };

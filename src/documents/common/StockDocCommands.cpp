@@ -282,6 +282,12 @@ void StockDocForm::saveDocument()
                Info, Tip);
         return;
     }
+    // A line without quantity is told before the document's number is looked at.
+    const QString zero = ZeroQuantityRefusal(m_policy, m_lines->read(nullptr));
+    if (!zero.isEmpty()) {
+        MsgBox(zero, Info, QString());
+        return;
+    }
     if (m_policy.storage.refusesNumberReservedElsewhere && number != DocHeldNumber &&
         !IsDocNumberFree(m_app.CurrentDatabase, number)) {
         MsgBox(QStringLiteral("系统内已经有其它单据使用了 ") + number + QStringLiteral(" 这个单号!"));
@@ -352,14 +358,9 @@ bool StockDocForm::postShown()
     const QString number = m_gd->textMatrix(DocListRow, 0).trimmed();
     if (number.isEmpty() || !m_gd->textMatrix(DocListRow, 4).trimmed().isEmpty())
         return false;
-    try {
-        const QString refused = AuditStockDoc(m_app, m_policy, number);
-        if (!refused.isEmpty()) {
-            MsgBox(refused, Info, Tip);
-            return false;
-        }
-    } catch (const DbError& e) {
-        MsgBox(e.description(), Info, Tip);
+    const AuditedDoc done = AuditStockDocs(m_app, m_policy, {number}).value(0);
+    if (!done.refusal.isEmpty()) {
+        MsgBox(done.refusal, Info, done.title);
         return false;
     }
     m_gd->setTextMatrix(DocListRow, 4, m_app.OperatorName);
@@ -386,7 +387,8 @@ void StockDocForm::auditDocuments()
         MsgBox(QStringLiteral("该单据已审核，不需要再次审核！"), Info, Tip);
         return;
     }
-    const QString question = m_policy.audit.auditQuestion.arg(m_app.GoodsTerm);
+    // The goods word goes where the kind's text has a place for it; a text without one stays as it is.
+    const QString question = QString(m_policy.audit.auditQuestion).replace(QStringLiteral("%1"), m_app.GoodsTerm);
     ShenHeBox::AuditScope scope = ShenHeBox::AuditScope::Cancelled;
     if (m_policy.audit.confirmation == AuditConfirmation::YesNo) {
         if (MsgBox(question, MB::YesNo | MB::Question, Tip) == MB::Yes)
@@ -422,7 +424,7 @@ void StockDocForm::auditDocuments()
         const QVector<AuditedDoc> done = AuditStockDocs(m_app, m_policy, numbers);
         for (int i = 0; i < done.size(); ++i) {
             if (!done[i].refusal.isEmpty()) {
-                MsgBox(done[i].refusal, Info, Tip);
+                MsgBox(done[i].refusal, Info, done[i].title);
                 continue;
             }
             m_gd->setTextMatrix(rows[i], 4, m_app.OperatorName);
@@ -448,9 +450,9 @@ void StockDocForm::unauditDocument()
     const bool exclusive = m_policy.audit.exclusive;
     if (!exclusive && refusedBy(m_policy.audit.canUnaudit))
         return;
-    const QString warning = m_policy.audit.unauditWarning.arg(m_app.GoodsTerm);
+    const QString warning = QString(m_policy.audit.unauditWarning).replace(QStringLiteral("%1"), m_app.GoodsTerm);
     if (MsgBox(warning + QStringLiteral("\r\r") + m_policy.audit.unauditQuestion,
-               MB::YesNo | MB::Question | MB::DefaultButton2, Tip) != MB::Yes)
+               MB::YesNo | MB::Question | (m_policy.audit.unauditYesByDefault ? 0 : MB::DefaultButton2), Tip) != MB::Yes)
         return;
     if (m_policy.audit.unauditWarnsTwice &&
         MsgBox(QStringLiteral("再次警告:\r\r") + warning +
@@ -463,7 +465,7 @@ void StockDocForm::unauditDocument()
         ShowDocument();
     setEnabled(false);
     try {
-        const QString refused = UnauditStockDoc(m_app, m_policy, m_txt[0]->text().trimmed());
+        const QString refused = UnauditStockDoc(m_app, m_policy, DocLoadedNumber);
         setEnabled(true);
         if (!refused.isEmpty()) {
             MsgBox(refused, Info, Tip);

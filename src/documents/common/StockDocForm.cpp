@@ -129,7 +129,7 @@ void StockDocForm::SetListGridHeader()
         m_gd->setColWidth(c, 0);
     if (fixedUnit() && m_lab[9]->text().isEmpty())
         m_gd->setColWidth(2, 0);
-    if (amountsHidden() || !m_policy.pricing.listShowsAmount)
+    if (!listShowsAmount())
         m_gd->setColWidth(5, 0);
     fitColumns();
     DocListRow = 1;
@@ -180,6 +180,8 @@ void StockDocForm::selectTab(int index)
         m_cmDan[1]->hide();
         DocListRow = std::clamp(DocListRow, 1, std::max(1, m_gd->rows() - 1));
         m_gd->setRow(DocListRow);
+        // The arrow keys move through the list at once.
+        m_gd->setFocus();
         ShowListStatus();
     } else {
         ShowDocument();
@@ -211,6 +213,7 @@ void StockDocForm::ShowDocument(const StockDoc* read)
     // The stored document first: its list row takes what is stored now, so the boxes
     // below show the header the stamp of a later save or delete was read with.
     m_shown.reset();
+    DocLoadedNumber.clear();
     if (Edstu == 1)
         SetLineGridHeader();
     else
@@ -249,6 +252,7 @@ void StockDocForm::LoadDocLines(const StockDoc* read)
     const QString number = m_gd->textMatrix(DocListRow, 0).trimmed();
     if (number.isEmpty())
         return;
+    DocLoadedNumber = number;
     if (read) {
         m_shown = *read;
     } else {
@@ -275,7 +279,7 @@ void StockDocForm::lineMoved(int lines, int current)
     if (m_tabs->currentIndex() == 0)
         ShowListStatus();
     else if (lines == 0)
-        setStatus(QStringLiteral("无") + m_app.GoodsTerm + QStringLiteral("信息"));
+        setStatus(m_policy.texts.emptyLinesStatus.arg(m_app.GoodsTerm));
     else
         setStatus(QStringLiteral("共 %1 条记录 当前为第 %2 条").arg(lines).arg(current));
 }
@@ -309,6 +313,7 @@ void StockDocForm::EnterEditMode(const StockDoc* read)
         m_pages->setCurrentIndex(1);
     }
     m_tabs->setEnabled(false);
+    m_txt[0]->setReadOnly(false);
     for (int i = 1; i <= 8; ++i) {
         if (Edstu == 1)
             m_txt[size_t(i)]->clear();
@@ -338,8 +343,8 @@ void StockDocForm::EnterEditMode(const StockDoc* read)
 void StockDocForm::LeaveEditMode()
 {
     m_tabs->setEnabled(true);
-    for (int i = 1; i <= 8; ++i)
-        m_txt[size_t(i)]->setReadOnly(i != 7 && i != 8);
+    for (QLineEdit* box : m_txt)
+        box->setReadOnly(true);
     m_txt[2]->setVisible(!fixedUnit());
     m_txt[1]->show();
     m_lab[8]->setVisible(!m_txt[7]->isHidden());
@@ -357,6 +362,7 @@ void StockDocForm::LeaveEditMode()
     m_menuCancel->setVisible(false);
     m_menuReturn->setEnabled(true);
     Edstu = 0;
+    m_tabs->setFocus();
     DocListRow = std::clamp(DocListRow, 1, std::max(1, m_gd->rows() - 1));
     m_gd->setRow(DocListRow);
     editStateChanged();

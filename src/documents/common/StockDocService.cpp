@@ -406,11 +406,9 @@ QString SaveStockDoc(App& app, const StockDocPolicy& policy, const QString& type
         if (!unkept.isEmpty())
             return unkept;
     }
-    if (policy.storage.refusesZeroQuantity) {
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines[i].qty == 0)
-                return QStringLiteral("第 %1 行,数量不能为 0 ！").arg(i + 1);
-    }
+    const QString zero = ZeroQuantityRefusal(policy, lines);
+    if (!zero.isEmpty())
+        return zero;
     if (lines.size() > 999)
         return QStringLiteral("一张单据最多 999 行，请分成几张单据录入！");
     if (policy.storage.attributeOut) {
@@ -602,12 +600,21 @@ AuditedDoc auditDocument(App& app, const StockDocPolicy& policy, const QString& 
     }
     if (policy.audit.canAudit) {
         done.refusal = policy.audit.canAudit(app, *doc);
-        if (!done.refusal.isEmpty())
+        if (!done.refusal.isEmpty()) {
+            done.title = policy.audit.canAuditTitle;
             return done;
+        }
     }
     const PostingDocument posting = postingDocumentOf(*doc, policy.audit.retotals);
-    const PostedDocument posted = PostDocument(db, PostingRules::of(app), posting, app.OperatorName,
-                                               StockDocBalanceMove(db, policy, doc->head), policy.audit.outPrice);
+    PostedDocument posted;
+    try {
+        posted = PostDocument(db, PostingRules::of(app), posting, app.OperatorName,
+                              StockDocBalanceMove(db, policy, doc->head), policy.audit.outPrice);
+    } catch (const UnkeptRunningFigure& e) {
+        // Refused; the transaction is rolled back unwritten.
+        done.refusal = e.description();
+        return done;
+    }
     doc->head.amount = posting.signs.header * posted.total;
     if (policy.audit.afterPosting)
         policy.audit.afterPosting(app, *doc);
@@ -619,6 +626,15 @@ AuditedDoc auditDocument(App& app, const StockDocPolicy& policy, const QString& 
 }
 
 }  // namespace
+
+QString ZeroQuantityRefusal(const StockDocPolicy& policy, const QVector<StockDocLine>& lines)
+{
+    if (policy.storage.refusesZeroQuantity)
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].qty == 0)
+                return QStringLiteral("第 %1 行,数量不能为 0 ！").arg(i + 1);
+    return {};
+}
 
 QString AuditStockDoc(App& app, const StockDocPolicy& policy, const QString& number)
 {

@@ -158,6 +158,9 @@ QString ChangedSinceLoadedText();
 // no longer what was loaded (`loadedStamp`, see StockDoc).
 QString DeleteStockDoc(App& app, const QString& number, const QByteArray& loadedStamp);
 
+// Where the kind refuses a line without quantity, the refusal of the first such line ("" = none).
+QString ZeroQuantityRefusal(const StockDocPolicy& policy, const QVector<StockDocLine>& lines);
+
 // Posts a saved document of the policy's kind as app.OperatorName, with the balance move of
 // its stored amounts and settlement and the policy's out price, then the policy's
 // after-posting step. The document is read once, inside the transaction, and handed to
@@ -171,6 +174,7 @@ struct AuditedDoc {
     QString number;
     QString refusal;
     double amount = 0;
+    QString title = QStringLiteral("提示");  // the refusal's title: the kind's for its own refusals
 };
 QVector<AuditedDoc> AuditStockDocs(App& app, const StockDocPolicy& policy, const QStringList& numbers);
 
