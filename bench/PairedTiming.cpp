@@ -45,6 +45,7 @@ quint64 digestOf(const Cells& cells)
 // What a side's process reports.
 struct SideReport {
     JobTimes times;
+    JobTimes cpu;
     double peakMiB = 0;
     qulonglong count = 0;
     quint64 digest = 0;
@@ -78,6 +79,8 @@ SideReport runSide(int job, bool least, LeastCache cache, int warmRuns, const QS
         r.peakMiB = f.value(2).toDouble();
         r.count = f.value(3).toULongLong();
         r.digest = f.value(4).toULongLong();
+        r.cpu.cold = f.value(5).toDouble();
+        r.cpu.warm = f.value(6).toDouble();
         return r;
     }
     throw DbError(-1, QStringLiteral("a side's process reported nothing (job %1)").arg(job));
@@ -101,12 +104,15 @@ Cells readCells(const QString& file)
 // A side's figures over the rounds: the least times, the most memory.
 struct SideFigures {
     JobTimes times;
+    JobTimes cpu;
     double peakMiB = 0;
     SideReport last;
     void add(const SideReport& r)
     {
         times.keep(r.times.cold, true);
         times.keep(r.times.warm, false);
+        cpu.keep(r.cpu.cold, true);
+        cpu.keep(r.cpu.warm, false);
         peakMiB = std::max(peakMiB, r.peakMiB);
         last = r;
     }
@@ -221,13 +227,15 @@ std::optional<int> RunPairedSide(int argc, char** argv, const std::vector<Paired
         db.open(book);
         if (least && walkCache)
             SizeWalkCache(db);
-        JobTimes times;
+        JobTimes times, cpu;
         for (int i = 0; i <= warmRuns; ++i) {
             side.clear();
+            const double cpuBefore = CpuSeconds();
             QElapsedTimer t;
             t.start();
             side.run(db);
             times.keep(double(t.nsecsElapsed()) / 1e9, i == 0);
+            cpu.keep(CpuSeconds() - cpuBefore, i == 0);
         }
         const double peak = PeakMemoryMiB();
         const Cells cells = side.cells();
@@ -240,8 +248,9 @@ std::optional<int> RunPairedSide(int argc, char** argv, const std::vector<Paired
                     out << c;
             }
         }
-        std::printf("%s %.9f %.9f %.3f %llu %llu\n", ReportTag, times.cold, times.warm, peak,
-                    static_cast<unsigned long long>(cells.size()), static_cast<unsigned long long>(digestOf(cells)));
+        std::printf("%s %.9f %.9f %.3f %llu %llu %.6f %.6f\n", ReportTag, times.cold, times.warm, peak,
+                    static_cast<unsigned long long>(cells.size()), static_cast<unsigned long long>(digestOf(cells)),
+                    cpu.cold, cpu.warm);
         std::fflush(stdout);
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s: %s\n", jobs[size_t(job)].name, qPrintable(e.description()));
@@ -267,8 +276,8 @@ void TimePairedJobs(const QString& book, const PairedRuns& runs, const std::vect
                     const char* firstColumn, const PairedOptions& options)
 {
     const bool tryCaches = options.tryCaches;
-    std::printf("%-38s %8s %8s %5s  %8s %8s %5s  %6s %6s %5s  %s\n", firstColumn, "cold", "least", "ratio", "warm",
-                "least", "ratio", "MB", "least", "ratio", "output");
+    std::printf("%-38s %8s %8s %5s  %8s %8s %5s  %5s %5s  %6s %6s %5s  %s\n", firstColumn, "cold", "least", "ratio",
+                "warm", "least", "ratio", "cpu c", "cpu w", "MB", "least", "ratio", "output");
     QTemporaryDir dir;
     const QString programFile = dir.filePath(QStringLiteral("program.cells"));
     const QString leastFile = dir.filePath(QStringLiteral("least.cells"));
@@ -315,21 +324,24 @@ void TimePairedJobs(const QString& book, const PairedRuns& runs, const std::vect
         }
         const JobTimes& p = program.times;
         const JobTimes& l = least.times;
-        std::printf("%-38s %8.3f %8.3f %5.2f  %8.3f %8.3f %5.2f  %6.0f %6.0f %5.2f  %s\n", job.name, p.cold, l.cold,
-                    p.cold / l.cold, p.warm, l.warm, p.warm / l.warm, program.peakMiB, least.peakMiB,
-                    program.peakMiB / least.peakMiB, check);
+        std::printf("%-38s %8.3f %8.3f %5.2f  %8.3f %8.3f %5.2f  %5.2f %5.2f  %6.0f %6.0f %5.2f  %s\n", job.name,
+                    p.cold, l.cold, p.cold / l.cold, p.warm, l.warm, p.warm / l.warm,
+                    program.cpu.cold / least.cpu.cold, program.cpu.warm / least.cpu.warm, program.peakMiB,
+                    least.peakMiB, program.peakMiB / least.peakMiB, check);
         if (tryCaches)
-            std::printf("%-38s %8s %8.3f %5s  %8s %8.3f %5s  %6s %6.0f   (least work on the %s cache; above on "
-                        "the %s)\n",
-                        "", "", leastOther.times.cold, "", "", leastOther.times.warm, "", "", leastOther.peakMiB,
-                        cacheName(other), cacheName(job.leastCache));
+            std::printf("%-38s %8s %8.3f %5s  %8s %8.3f %5s  %5s %5s  %6s %6.0f   (least work on the %s cache; "
+                        "above on the %s)\n",
+                        "", "", leastOther.times.cold, "", "", leastOther.times.warm, "", "", "", "",
+                        leastOther.peakMiB, cacheName(other), cacheName(job.leastCache));
         std::fflush(stdout);
         QFile::remove(programFile);
         QFile::remove(leastFile);
     }
     std::printf("(ratio = program / least work; seconds and peak MB (VmHWM) of each side in a process of its own; "
-                "cold: the first run on a fresh connection, warm: the best of %d more on it; %d rounds, 9 of 9 for "
-                "a job under 50 ms; the sides alternating; least work on the cache it is fastest on)\n",
+                "cpu c, cpu w: the ratio of the CPU seconds the sides' processes spent on the runs, which waiting "
+                "for a busy machine does not lengthen; cold: the first run on a fresh connection, warm: the best of "
+                "%d more on it; %d rounds, 9 of 9 for a job under 50 ms; the sides alternating; least work on the "
+                "cache it is fastest on)\n",
                 runs.warmRuns, runs.rounds);
 }
 

@@ -11,7 +11,10 @@
 // process started by exec begins a new address space, so the figure holds no
 // page of the bench that started it (getrusage of a forked child would count
 // the parent's pages the child inherited). Both sides pay the same start of
-// a process (the libraries, about 20 MB).
+// a process (the libraries, about 17 MB). Beside the time each side reports
+// the CPU seconds its process spent on the runs: on a machine shared with
+// other work, waiting for a processor lengthens the time of whichever side
+// waits, not its CPU seconds.
 //
 // Cold is the first run on the fresh connection (an empty page cache: every
 // page the job reads is decrypted again, what a clerk waits for on opening a

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,9 @@ private Q_SLOTS:
     void refusedWhileAStocktakingIsOpen();
     void lineOfADeletedGoodsIsKept();
     void mainMenuOpensEachMode();
+    void pickerAndImportCaptions_data();
+    void pickerAndImportCaptions();
+    void addStartsWithoutThePaidAmountShown();
 };
 
 namespace {
@@ -261,6 +265,64 @@ void TestD3::mainMenuOpensEachMode()
     customer->close();
     department->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+
+void TestD3::pickerAndImportCaptions_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::addColumn<QString>("unitPicker");
+    QTest::newRow("customer") << false << QStringLiteral("客户档案");
+    QTest::newRow("department") << true << QStringLiteral("部门列表");
+}
+
+void TestD3::pickerAndImportCaptions()
+{
+    QFETCH(bool, department);
+    QFETCH(QString, unitPicker);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().ShowUnitPicker = 1;
+    set.app().ExcelLineImport = 1;
+    MessageScript msgs;
+    D3 w(set.app(), department);
+    w.show();
+    trigger(&w, "Menu_Add");
+    QString caption;
+    WhenModal([&](QWidget* d) {
+        caption = d->windowTitle();
+        qobject_cast<QDialog*>(d)->reject();
+    });
+    control<QPushButton>(&w, "CmdQGys")->click();
+    QCOMPARE(caption, unitPicker);
+    caption.clear();
+    WhenModal([&](QWidget* d) {
+        caption = d->windowTitle();
+        d->close();
+    });
+    control<QPushButton>(&w, "CmdFexcel")->click();
+    QCOMPARE(caption, QStringLiteral("从Excel文件中读取退货明细"));
+}
+
+void TestD3::addStartsWithoutThePaidAmountShown()
+{
+    FreshAccountSet set;
+    prepare(set);
+    set.app().ReceivedOnIssue = 1;
+    StockDoc doc = stockDoc(QStringLiteral("TK1"), QDate::currentDate(), QStringLiteral("B001"),
+                            {stockLine(QStringLiteral("G1"), 1, 9)});
+    doc.head.paid = 10;
+    QCOMPARE(SaveStockDoc(set.app(), CustomerReturnPolicy(), StockDocTypeName(set.db(), CustomerReturnPolicy()), doc, {}),
+             QString());
+    MessageScript msgs;
+    D3 w(set.app(), false);
+    w.show();
+    trigger(&w, "Menu_Add");
+    // The document of the list row was shown first; the new one carries none of its money.
+    QCOMPARE(control<QLineEdit>(&w, "Txt7")->text(), QString());
+    QVERIFY(!control<QLineEdit>(&w, "Txt7")->isHidden());
+    QCOMPARE(control<QComboBox>(&w, "CmbK")->itemText(0), QStringLiteral("记入应收账"));
+    QCOMPARE(msgs.count(), 0);
 }
 
 VX_REGISTER_TEST(TestD3)

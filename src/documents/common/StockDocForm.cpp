@@ -314,9 +314,15 @@ void StockDocForm::EnterEditMode(const StockDoc* read)
     }
     m_tabs->setEnabled(false);
     m_txt[0]->setReadOnly(false);
+    // A new document starts empty, its paid amount (7) and extra item (8) too: a paid
+    // amount left from the document shown before would be saved as money paid with the
+    // new one, and would change its settlement, unless the clerk noticed and cleared it.
     for (int i = 1; i <= 8; ++i) {
         if (Edstu == 1)
             m_txt[size_t(i)]->clear();
+        // The amount (box 5) follows the lines and takes no typing: the save stores the total
+        // of the lines, which the posting books to the account and a refresh re-totals for
+        // documents valued at cost; a typed figure would be dropped at the next line change.
         m_txt[size_t(i)]->setReadOnly(i == 3 || i == 4 || i == 5);
     }
     m_txt[2]->hide();

@@ -17,7 +17,7 @@ StockDocPolicy stockReturnPolicy()
     p.texts.unitCodeHeader = QStringLiteral("退库单位编码");
     p.texts.unitListHeader = QStringLiteral("退库单位");
     p.texts.lineNoun = QStringLiteral("退库");
-    p.texts.importCaption = QStringLiteral("从Excel文件中读取退库单明细");
+    p.texts.importCaption = QStringLiteral("从Excel文件中读取退货明细");
     p.texts.unknownCellGoods = [](const QString&, const QString& codeHeader) {
         return QStringLiteral("无效的") + codeHeader + QStringLiteral("!");
     };
@@ -30,6 +30,8 @@ StockDocPolicy stockReturnPolicy()
                          {LineRole::Remark, QStringLiteral("备注")},
                          {LineRole::Proposed, {}}};
     p.storage.refusesNumberReservedElsewhere = true;
+    // The goods pickers of the lines never add a goods record.
+    p.storage.pickerQuickAdd = false;
     // The lines export quantity, price and amount as numbers.
     p.storage.exportNumbers = {LineRole::Quantity, LineRole::Price, LineRole::Amount};
     // The amounts are stored negative: a customer's (or department's) balance falls by the return.
