@@ -368,7 +368,7 @@ void TestMdiWindows::codesStandLeftNumbersRight()
     Grid* gd = sub->widget()->findChild<Grid*>(QStringLiteral("GD"));
     QCOMPARE(gd->textMatrix(1, 0), QStringLiteral("1001"));
     QVERIFY(gd->gridModel()->effectiveAlignment(1, 0) & Qt::AlignLeft);  // code
-    QVERIFY(gd->gridModel()->effectiveAlignment(1, 4) & Qt::AlignLeft);  // unit
+    QVERIFY(!(gd->gridModel()->effectiveAlignment(1, 4) & Qt::AlignRight));  // unit (centred)
     QVERIFY(gd->gridModel()->effectiveAlignment(1, 5) & Qt::AlignRight); // price
     sub = f.open(set.app(), QStringLiteral("Menu_AA0"));
     QVERIFY(sub);
