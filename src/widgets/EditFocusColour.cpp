@@ -18,7 +18,7 @@ bool EditFocusColour::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_box && event->type() == QEvent::FocusIn) {
         if (m_editing && m_editing()) {
             QPalette p = m_own;
-            p.setColor(QPalette::Base, editColour());
+            p.setColor(QPalette::Base, m_colour);
             m_box->setPalette(p);
             // Selected after the focus change is done: a mouse click would
             // otherwise place the cursor over the selection.

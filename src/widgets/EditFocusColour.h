@@ -1,8 +1,8 @@
 #pragma once
 // The entry boxes of record and document windows while a record is edited:
 // on gaining the focus the whole text is selected and the box turns light
-// cyan (red 192, green 255, blue 255); on losing it the box takes its own
-// colour again. While browsing, the focus is passed on to `browseTarget`
+// cyan (red 192, green 255, blue 255), or the colour its window gives it; on
+// losing it the box takes its own colour again. While browsing, the focus is passed on to `browseTarget`
 // (the window's tab strip) when one is given, so the box cannot be typed into.
 
 #include <QColor>
@@ -20,6 +20,8 @@ public:
     // `editing` tells whether the window is adding or editing now; the
     // behaviour is owned by `box`.
     EditFocusColour(QWidget* box, std::function<bool()> editing, QWidget* browseTarget = nullptr);
+    // The colour a focused box takes while editing.
+    void setColour(const QColor& colour) { m_colour = colour; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -29,4 +31,5 @@ private:
     std::function<bool()> m_editing;
     QWidget* m_browseTarget;
     QPalette m_own;
+    QColor m_colour = editColour();
 };

@@ -352,14 +352,9 @@ bool StockDocForm::postShown()
     const QString number = m_gd->textMatrix(DocListRow, 0).trimmed();
     if (number.isEmpty() || !m_gd->textMatrix(DocListRow, 4).trimmed().isEmpty())
         return false;
-    try {
-        const QString refused = AuditStockDoc(m_app, m_policy, number);
-        if (!refused.isEmpty()) {
-            MsgBox(refused, Info, Tip);
-            return false;
-        }
-    } catch (const DbError& e) {
-        MsgBox(e.description(), Info, Tip);
+    const AuditedDoc done = AuditStockDocs(m_app, m_policy, {number}).first();
+    if (!done.refusal.isEmpty()) {
+        MsgBox(done.refusal, Info, done.title);
         return false;
     }
     m_gd->setTextMatrix(DocListRow, 4, m_app.OperatorName);
@@ -422,7 +417,7 @@ void StockDocForm::auditDocuments()
         const QVector<AuditedDoc> done = AuditStockDocs(m_app, m_policy, numbers);
         for (int i = 0; i < done.size(); ++i) {
             if (!done[i].refusal.isEmpty()) {
-                MsgBox(done[i].refusal, Info, Tip);
+                MsgBox(done[i].refusal, Info, done[i].title);
                 continue;
             }
             m_gd->setTextMatrix(rows[i], 4, m_app.OperatorName);

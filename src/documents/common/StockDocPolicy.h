@@ -145,6 +145,8 @@ struct AuditRule {
     QString shownCaption;
     // Checked inside the audit's transaction before anything is written: "" posts, else the refusal.
     std::function<QString(App&, const StockDoc&)> canAudit;
+    // The title of the box that shows canAudit's refusal.
+    QString canAuditTitle = QStringLiteral("提示");
     // Run inside the transaction after posting and after unposting.
     std::function<void(App&, const StockDoc&)> afterPosting;
     // Run inside the audit's transaction after posting (not on unaudit).

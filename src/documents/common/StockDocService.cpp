@@ -602,8 +602,10 @@ AuditedDoc auditDocument(App& app, const StockDocPolicy& policy, const QString& 
     }
     if (policy.audit.canAudit) {
         done.refusal = policy.audit.canAudit(app, *doc);
-        if (!done.refusal.isEmpty())
+        if (!done.refusal.isEmpty()) {
+            done.title = policy.audit.canAuditTitle;
             return done;
+        }
     }
     const PostingDocument posting = postingDocumentOf(*doc, policy.audit.retotals);
     const PostedDocument posted = PostDocument(db, PostingRules::of(app), posting, app.OperatorName,
@@ -633,7 +635,7 @@ QVector<AuditedDoc> AuditStockDocs(App& app, const StockDocPolicy& policy, const
         try {
             done << auditDocument(app, policy, number);
         } catch (const DbError& e) {
-            done << AuditedDoc{number, e.description(), 0};
+            done << AuditedDoc{number, e.description(), 0, QStringLiteral("提示")};
         }
     }
     return done;

@@ -166,11 +166,13 @@ QString AuditStockDoc(App& app, const StockDocPolicy& policy, const QString& num
 
 // AuditStockDoc for each of `numbers` in turn, each in a transaction of its own: a refusal
 // or a database failure of one leaves the others to go on. Per number, what to show ("" =
-// posted) and the header amount as the window shows it after the posting.
+// posted), the title of the box that shows it, and the header amount as the window shows it
+// after the posting.
 struct AuditedDoc {
     QString number;
     QString refusal;
     double amount = 0;
+    QString title = QStringLiteral("提示");
 };
 QVector<AuditedDoc> AuditStockDocs(App& app, const StockDocPolicy& policy, const QStringList& numbers);
 
