@@ -1,5 +1,8 @@
 # The whole set-up: `make run` builds and starts the program, `make test` builds and runs every test.
+# `make run` starts the warehouse edition; `make run EDITION=sales` the sales edition.
 BUILD ?= build
+EDITION ?= warehouse
+PROGRAM = $(if $(filter sales,$(EDITION)),vorlixstore-sales,vorlixstore)
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
@@ -15,7 +18,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/bin/vorlixstore
+	$(BUILD)/bin/$(PROGRAM)
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

@@ -456,7 +456,7 @@ bool ZbSet::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched == Image1 && type == QEvent::MouseButtonDblClick) {
-        OpenWindow(app, QStringLiteral("ab"));
+        OpenWindow(app, QStringLiteral("AboutUS"));
         return true;
     }
     if (watched == Label1 && type == QEvent::MouseButtonDblClick) {

@@ -1,4 +1,8 @@
-// Vorlixstore: the warehouse management program.
+// Vorlixstore: the warehouse management program. The same source builds both
+// editions: `vorlixstore` (the warehouse edition, goods in and out of stock)
+// and `vorlixstore-sales` (the sales edition, which adds customers' deliveries,
+// gross profit and the payables and receivables). The edition is the title the
+// program runs under; the sales program is built with VX_EDITION_TITLE.
 #include "app/Wiring.h"
 #include "core/App.h"
 #include "core/Files.h"
@@ -19,6 +23,9 @@ int main(int argc, char** argv)
     UseChineseUi(qapp);
     UseProgramIcon();
     App app;
+#ifdef VX_EDITION_TITLE
+    app.AppTitle = QStringLiteral(VX_EDITION_TITLE);
+#endif
     QApplication::setApplicationDisplayName(app.AppTitle);
     // The user reads plain words; the engine's own text goes to the maker's log.
     SetDbErrorLog([&app](const QString& technical) { AppendErrorLog(app, QStringLiteral("数据库"), 0, technical); });

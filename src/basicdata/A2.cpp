@@ -47,7 +47,11 @@ A2::A2(App& app, QWidget* parent) : UnitForm(app, parent, UnitKind::Customer)
     buildQuotePanel();
     UnitFoldersEnabled = SettingValue(app.CurrentDatabase, SetUnitFolders) == 1;
     Frmbj->setVisible(app.OfferCustomerPrice != 0);
-    new ColumnSortMenu(GD, [](int c) { return c < 7 ? ColumnSortMenu::Kind::Text : ColumnSortMenu::Kind::None; }, 3);
+    // One sort order for the window: a sort of the list decides the direction
+    // of the next sort of the quotations, and back.
+    auto* listSort =
+        new ColumnSortMenu(GD, [](int c) { return c < 7 ? ColumnSortMenu::Kind::Text : ColumnSortMenu::Kind::None; }, 3);
+    listSort->shareOrderWith(QuoteSort);
     Shape s = unitShape(QStringLiteral("A2"), QStringLiteral("客户资料"), QStringLiteral("客户列表"),
                         QStringLiteral("客户资料"), QStringLiteral("系统中必须保留至少一条客户记录！"));
     s.exportRight = RightItem3;

@@ -12,6 +12,7 @@
 #include "basicdata/UnitForm.h"
 #include "widgets/LineGridHost.h"
 
+class ColumnSortMenu;
 class QComboBox;
 class QGroupBox;
 class QMenu;
@@ -102,4 +103,5 @@ private:
     bool Committing = false;
     bool CheckingCode = false;
     QVector<QuoteLine> ReplacedLines;  // lines whose code was typed over while editing: kept
+    ColumnSortMenu* QuoteSort = nullptr;  // shares its last sort order with the list's
 };

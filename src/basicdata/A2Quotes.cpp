@@ -97,8 +97,8 @@ void A2::buildQuotePanel()
     colours.keyColumns = {QStringLiteral("F1"), QStringLiteral("F0")};
     colours.keyValues = [this](int row) { return QVariantList{GdMxGrid->textMatrix(row, 0), boxText(0)}; };
     new GridContextMenu(app, GdMxGrid, colours);
-    new ColumnSortMenu(GdMxGrid, [](int c) { return c == 3 ? ColumnSortMenu::Kind::Number : ColumnSortMenu::Kind::Text; },
-                       3);
+    QuoteSort = new ColumnSortMenu(
+        GdMxGrid, [](int c) { return c == 3 ? ColumnSortMenu::Kind::Number : ColumnSortMenu::Kind::Text; }, 3);
     FrmLayout->addWidget(Frmbj, 7, 0, 1, 7);
     FrmLayout->setRowStretch(6, 0);
     FrmLayout->setRowStretch(7, 1);

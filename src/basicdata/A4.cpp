@@ -13,6 +13,7 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/EditFocusColour.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/NoRightsRefusal.h"
 
@@ -60,6 +61,7 @@ A4::A4(App& app, const QString& theHname_, QWidget* parent) : RecordForm(app, Ri
         Txt << Detail->Txt[i];
         Lab << Detail->Lab[i];
         Detail->Txt[i]->installEventFilter(this);
+        new EditFocusColour(Detail->Txt[i], [this] { return Edstu >= 1; }, TabS);
     }
     Menu_Trun = new QAction(QStringLiteral("&C.转换"), this);
     Menu_Trun->setObjectName(QStringLiteral("Menu_Trun"));

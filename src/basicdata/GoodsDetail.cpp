@@ -84,7 +84,9 @@ void GoodsDetail::build()
         Txt[i] = new QLineEdit(this);
         Txt[i]->setObjectName(QStringLiteral("Txt%1").arg(i));
         Txt[i]->setMaxLength(49);
-        Txt[i]->setStyleSheet(QStringLiteral("QLineEdit { color: blue }"));
+        QPalette blue = Txt[i]->palette();
+        blue.setColor(QPalette::Text, Qt::blue);
+        Txt[i]->setPalette(blue);
         Txt[i]->setReadOnly(i != 0);
     }
     Txt[0]->setMaxLength(50);
@@ -339,12 +341,19 @@ PriceBasis GoodsDetail::basis() const
 void GoodsDetail::LoadBomGrid(const QString& product)
 {
     const double total = Structure->LoadBomGrid(product, basis(), Txt[3]->text());
-    // While editing, the reference price follows the structure's cost; it is
-    // stored by the save, never by the load.
-    if (Edstu != 0 && total != 0 && app.CostPlusFeePrice == 1 && app.InboundRefPrice == 1 && basis() == PriceBasis::Cost) {
+    // The reference price of the goods shown follows its structure's cost
+    // plus the fee rate whenever a structure is loaded, browsing too, and is
+    // stored at once (no history row: nobody typed it).
+    if (total != 0 && app.CostPlusFeePrice == 1 && app.InboundRefPrice == 1 && basis() == PriceBasis::Cost) {
         const QString v = FormatNumber(total + BoxValue(Txt[13]->text()) * total, app.PriceFormat);
-        if (BoxValue(v) != BoxValue(Txt[12]->text()))
+        if (BoxValue(v) != BoxValue(Txt[12]->text())) {
             Txt[12]->setText(v);
+            try {
+                SetGoodsRefPrice(app.CurrentDatabase, Txt[0]->text(), BoxValue(v));
+            } catch (const DbError& e) {
+                MsgBox(e.description());
+            }
+        }
     }
 }
 

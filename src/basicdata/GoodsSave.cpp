@@ -210,13 +210,10 @@ GoodsSaveOutcome SaveGoods(Database& db, const GoodsSaveContext& ctx, const Good
     }
 
     const double structureTotal = in.composite ? StructureTotal(in.structure) : 0;
-    // The class follows the composite box's tick where the box is offered;
-    // elsewhere a new goods is a part and an edited one keeps its class.
-    QVariant goodsClass;
-    if (in.structureOffered)
-        goodsClass = ::code(in.composite ? GoodsClass::Product : GoodsClass::Part);
-    else if (adding)
-        goodsClass = ::code(GoodsClass::Part);
+    // The class is the window's: a goods saved where the composite box is
+    // offered (the finished-products file) belongs there, ticked or not, so it
+    // stays in the list it was saved from; elsewhere it is a part.
+    const int goodsClass = ::code(in.structureOffered ? GoodsClass::Product : GoodsClass::Part);
     const QVariantList common{supplierCode,
                               in.location,
                               BoxValue(in.feeRate),
@@ -247,7 +244,7 @@ GoodsSaveOutcome SaveGoods(Database& db, const GoodsSaveContext& ctx, const Good
     } else {
         QVariantList values = common;
         values << ctx.editStartCode;
-        db.execute(QStringLiteral("UPDATE TA4 SET Gys = ?, HW = ?, F701 = ?, Fcplj = IFNULL(?, Fcplj), RkF7 = ?, F711 = ?, F1 = ?, F2 = ?, "
+        db.execute(QStringLiteral("UPDATE TA4 SET Gys = ?, HW = ?, F701 = ?, Fcplj = ?, RkF7 = ?, F711 = ?, F1 = ?, F2 = ?, "
                                   "F3 = ?, F4 = ?, F5 = ?, F6 = ?, F71 = ?, F9 = ?, V1 = ?, V2 = ? WHERE F1 = ?"),
                    values);
         if (renamed) {
@@ -373,4 +370,9 @@ void AddGoodsF711Column(Database& db)
 {
     if (!db.columnExists(QStringLiteral("TA4"), QStringLiteral("F711")))
         db.tryExecute(QStringLiteral("ALTER TABLE TA4 ADD COLUMN F711 REAL DEFAULT 0"));
+}
+
+void SetGoodsRefPrice(Database& db, const QString& code, double price)
+{
+    db.execute(QStringLiteral("UPDATE TA4 SET RkF7 = ? WHERE F1 = ?"), {price, code.trimmed()});
 }

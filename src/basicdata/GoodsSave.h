@@ -48,8 +48,9 @@ struct GoodsInput {
     QString supplier;       // Txt(15): "code.name" or "code"
     bool supplierShown = false;
     QString picture;        // the picture reference (TA4.F9), stored as given
-    // The composite box is offered (ChK visible): its tick makes the goods a
-    // finished product or a part, and the structure is saved from `structure`.
+    // The composite box is offered (ChK visible): the goods is saved as a
+    // finished product (else as a part), and the structure is saved from
+    // `structure` when the box is ticked.
     bool structureOffered = false;
     bool composite = false;  // ChK ticked: the structure lines count
     QVector<StructureLine> structure;
@@ -126,6 +127,10 @@ QString SuggestFreeCode(const Database& db, const QString& code);
 
 // Moves the goods to the other file: class Part or Product.
 void ConvertGoodsClass(Database& db, const QString& code, GoodsClass target);
+
+// Stores `price` as the goods' inbound reference price (TA4.RkF7) without a
+// history row: the price a product's structure cost gives when it is shown.
+void SetGoodsRefPrice(Database& db, const QString& code, double price);
 
 // Ensures the column F711 (structure amount total) exists; errors are ignored.
 void AddGoodsF711Column(Database& db);

@@ -11,7 +11,7 @@
 namespace {
 
 // Column lists: "name type" pairs; T = text, N = number (REAL), L = whole number.
-// Text columns compare without regard to case, as the original engine did.
+// Text columns compare without regard to case: a code typed "a01" finds "A01".
 struct Col {
     const char* name;
     char type;
@@ -49,9 +49,9 @@ void insertSetting(Database& db, int id, double setval, const QString& setstr, c
 
 }  // namespace
 
-QString SqliteColumnType(const QString& originalType)
+QString SqliteColumnType(const QString& typeName)
 {
-    const QString t = originalType.trimmed().toLower();
+    const QString t = typeName.trimmed().toLower();
     if (t.startsWith(QLatin1String("long")) || t.startsWith(QLatin1String("integer")) ||
         t.startsWith(QLatin1String("int")) || t.startsWith(QLatin1String("byte")) ||
         t.startsWith(QLatin1String("counter")) || t.startsWith(QLatin1String("bit")))

@@ -24,7 +24,7 @@ void CreateAccountSetSchema(Database& db);
 // Writes a new encrypted template file at `path` (replacing an old one).
 void WriteTemplateFile(const QString& path);
 
-// The SQLite type for a column type name of the original dialect:
+// The SQLite type for a column type name as the schema upgrades write them:
 // Long/Integer/Byte -> INTEGER, Double/Single/Currency -> REAL,
 // String (n)/Text/Memo -> TEXT COLLATE NOCASE, datetime -> TEXT.
-QString SqliteColumnType(const QString& originalType);
+QString SqliteColumnType(const QString& typeName);

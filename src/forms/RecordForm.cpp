@@ -9,6 +9,7 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "print/PlistPrint.h"
+#include "print/Primitives.h"
 #include "widgets/NoRightsRefusal.h"
 
 #include <QAction>
@@ -360,6 +361,9 @@ void RecordForm::Menu_print_Click()
     const MessageScope command(this);
     beforeCommand();
     if (!RequireRight(app, RightGroupOfForm, S.printRight))
+        return;
+    // Without a printer that is said first, whatever the list holds.
+    if (NoPrinter(1))
         return;
     if (GD->textMatrix(1, 0).isEmpty()) {
         MsgBox(QStringLiteral("无数据可打印!"));

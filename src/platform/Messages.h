@@ -4,8 +4,8 @@
 // implementation, tests install ScriptedMessages (tests/support), which records
 // every message and answers from a queue.
 //
-// Buttons, icons and answers keep the numeric codes of the original program,
-// so a caller can combine them: MsgBox(text, MB::YesNo | MB::Question, title).
+// Buttons, icons, the default button and the answers are small numeric codes
+// that combine by addition or `|`: MsgBox(text, MB::YesNo | MB::Question, title).
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
-// Spreadsheet and text files in and out, in place of the old engine's Excel
-// driver.
+// Spreadsheet and text files in and out: the grid exports and the imports of
+// goods, units and document lines.
 //
 // Writing: .xlsx through libxlsxwriter and CSV as UTF-8 with a byte-order
 // mark and CR LF. Both write to a temporary name in the target folder and

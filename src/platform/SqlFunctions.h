@@ -1,6 +1,6 @@
 #pragma once
-// Functions of the original SQL dialect that the program's statements use,
-// registered on every connection so the statements keep their meaning:
+// SQL functions the program's statements use that SQLite lacks, registered on
+// every connection:
 //   datediff(unit, from, to)  whole units from `from` to `to`; unit 'd' days,
 //                             'm' months, 'yyyy' years, 'q' quarters, 'ww' weeks
 //                             (dates as YYYY-MM-DD, unpadded forms accepted)
@@ -24,8 +24,8 @@ void RegisterSqlFunctions(sqlite3* db);
 // The date a text names: "2024-05-13", "2024-5-3", "2024/5/3", with or
 // without a time after it. nullopt when the text is no date.
 std::optional<QDate> ParseSqlDate(const QString& text);
-// Whole units from `from` to `to` the way the original engine counts them:
-// boundaries crossed, so datediff('m', '2024-01-31', '2024-02-01') is 1.
+// Whole units from `from` to `to`, counted as unit boundaries crossed, so
+// datediff('m', '2024-01-31', '2024-02-01') is 1.
 std::optional<qint64> DateDiff(const QString& unit, const QDate& from, const QDate& to);
 // The number at the start of a text ("12.5kg" -> 12.5, "abc" -> 0).
 double LeadingNumber(const QString& text);

@@ -1,5 +1,6 @@
 #include "shell/MForm.h"
 
+#include "core/AccountSetOpen.h"
 #include "core/App.h"
 #include "core/Files.h"
 #include "core/Permissions.h"
@@ -275,8 +276,9 @@ bool MForm::eventFilter(QObject* watched, QEvent* event)
 
 void MForm::panelDoubleClicked(int panel)
 {
-    // Panel 4 showing exactly the account-set name means no window is using the status line.
-    const bool lineFree = statusText(4) == app.CurrentSetName;
+    // Panel 4 showing exactly the account-set name means no window is using
+    // the status line (a set opened from the command line shows its file name).
+    const bool lineFree = statusText(4) == AccountSetDisplayName(app);
     switch (panel) {
     case 2:
         if (lineFree)

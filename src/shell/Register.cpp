@@ -31,5 +31,7 @@ void RegisterShellWindows(WindowRegistry& reg)
     reg.action(QStringLiteral("Menu_jishuan"), &StartCalculator);
     reg.action(QStringLiteral("Menu_frmtip"), &ShowTipOfTheDay);
     reg.action(QStringLiteral("ab"), [](App& app) { ShowAbout(app, ProductWebAddress()); });
+    // The about window shown from another window's picture carries no address.
+    reg.action(QStringLiteral("AboutUS"), [](App& app) { ShowAbout(app, QString()); });
     reg.action(QStringLiteral("Menu_H6"), [](App&) { OpenDocument(ProductWebAddress()); });
 }

@@ -114,12 +114,9 @@ void GridContextMenu::chooseColour(int index)
 {
     m_app.PopupRowColors[0] = index;
     const std::optional<QColor> chosen = Dialogs().pickColour(Grid::colorFromValue(m_app.PopupRowColors[index]));
-    if (!chosen) {
-        // Cancelling the colour dialog changes nothing: the row keeps its colour.
-        m_app.PopupRowColors[0] = 0;
-        return;
-    }
-    m_app.PopupRowColors[index] = Grid::colorToValue(*chosen);
+    // Cancelling the colour dialog chooses the default colour (0): it is the
+    // one way to give a coloured row its plain look back.
+    m_app.PopupRowColors[index] = chosen ? Grid::colorToValue(*chosen) : 0;
 }
 
 void GridContextMenu::writeColour(int row, int index)
@@ -234,18 +231,24 @@ void ColumnSortMenu::sortBy(int col)
     if (kind == Kind::None)
         return;
     bool ascending;
+    qint16& last = *m_lastCode;
     if (kind == Kind::Text) {
-        ascending = m_lastCode != 5;
-        m_lastCode = ascending ? 5 : 6;
+        ascending = last != 5;
+        last = ascending ? 5 : 6;
     } else {
-        ascending = m_lastCode != 3;
-        m_lastCode = ascending ? 3 : 4;
+        ascending = last != 3;
+        last = ascending ? 3 : 4;
     }
-    int last = m_grid->rows() - 1;
-    if (isTotalsRow(m_grid, last))
-        --last;
+    int lastRow = m_grid->rows() - 1;
+    if (isTotalsRow(m_grid, lastRow))
+        --lastRow;
     m_grid->sortRows(col, kind == Kind::Text ? GridModel::SortKind::Text : GridModel::SortKind::Number, ascending,
-                     m_grid->fixedRows(), last);
+                     m_grid->fixedRows(), lastRow);
+}
+
+void ColumnSortMenu::shareOrderWith(ColumnSortMenu* other)
+{
+    other->m_lastCode = m_lastCode;
 }
 
 // ---- RecordStatusLine ---------------------------------------------------

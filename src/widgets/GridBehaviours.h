@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class Grid;
 class QWidget;
@@ -56,6 +57,7 @@ struct RowColourTarget {
 
 // Right-click popup of a list grid: copy the cell text, and on record grids
 // set the row's background or text colour, written to the row's record at once.
+// Cancelling the colour dialog gives the row its default colour back.
 // A right click on the header, or while the window edits (Edstu >= 1), shows nothing.
 class GridContextMenu : public QObject {
     Q_OBJECT
@@ -94,7 +96,8 @@ void AlignTextAndNumbers(Grid* grid, const QList<int>& numberColumns);
 // Header click on a list grid offers "按<column>排序". Text columns sort
 // ascending, then descending on the next text sort (code 5 / 6, case ignored);
 // number columns likewise (code 3 / 4). The last sort code is shared by all
-// columns of the grid. A totals row (a last row with a cell "合计…") always
+// columns of the grid, and with the grids of the window that share it
+// (shareOrderWith). A totals row (a last row with a cell "合计…") always
 // stays last. Row colours move with their rows.
 class ColumnSortMenu : public QObject {
     Q_OBJECT
@@ -109,13 +112,16 @@ public:
     void offerAt(int col, const QPoint& globalPos);
     // The sort itself, as the menu item runs it.
     void sortBy(int col);
-    qint16 lastSortCode() const { return m_lastCode; }
+    qint16 lastSortCode() const { return *m_lastCode; }
+    // From now on this menu and `other` keep one last sort code: a sort on
+    // one grid decides the direction of the next sort on the other.
+    void shareOrderWith(ColumnSortMenu* other);
 
 private:
     Grid* m_grid;
     std::function<Kind(int col)> m_kindOf;
     int m_minRows;
-    qint16 m_lastCode = 0;
+    std::shared_ptr<qint16> m_lastCode = std::make_shared<qint16>(0);
 };
 
 // Keeps status panel 4 at "共 n 条记录 当前为第 r 条" while the current row

@@ -14,12 +14,15 @@
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
 #include "print/Myprn.h"
+#include "widgets/EditFocusColour.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
@@ -41,7 +44,9 @@ private Q_SLOTS:
     void pickerBatchAddsPartsIntoTheStructure();
     void ctrlSlashPickKeepsTheCursorInTheStructure();
     void picturesGetTheirOwnFilesAndStayRelative();
-    void classFollowsTheCompositeTick();
+    void classFollowsTheWindow();
+    void detailBoxesTakeTheFocusOnlyWhileEditing();
+    void refPriceFollowsTheStructureWhenShown();
     void conversionNeedsTheEditRight();
     void structureExportHasItsTitle();
     void listPrintStagesTheGoods();
@@ -456,12 +461,15 @@ void TestA4::structureCopyWritesOnlyOnSave()
     Grid* g = w.Detail->Structure->gdMx();
     QCOMPARE(g->textMatrix(1, 0), QStringLiteral("LM-M3"));
     QCOMPARE(g->textMatrix(2, 0), QStringLiteral("LS-M3"));
-    QVERIFY(BoxText(&w, 12) != QStringLiteral("3.00"));  // the price follows the copied cost
+    // The reference price follows the copied cost and is stored at once,
+    // for the goods being edited; the lines wait for the save.
+    QCOMPARE(BoxText(&w, 12), QStringLiteral("0.64"));
     QCOMPARE(set.count(QStringLiteral("SELECT count(*) FROM Bom WHERE F0 = 'CP-02'")), 0);
-    QCOMPARE(set.db().scalar(QStringLiteral("SELECT RkF7 FROM TA4 WHERE F1 = 'CP-02'")).toDouble(), 3.0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT RkF7 FROM TA4 WHERE F1 = 'CP-02'")).toDouble(), 0.64);
     Trigger(&w, "Menu_cancel");
     QCOMPARE(set.count(QStringLiteral("SELECT count(*) FROM Bom WHERE F0 = 'CP-02'")), 0);
-    QCOMPARE(set.db().scalar(QStringLiteral("SELECT RkF7 FROM TA4 WHERE F1 = 'CP-02'")).toDouble(), 3.0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT RkF7 FROM TA4 WHERE F1 = 'CP-02'")).toDouble(), 0.64);
+    QCOMPARE(set.count(QStringLiteral("SELECT count(*) FROM RkPrice")), 0);
     QVERIFY(!w.Detail->ChK->isChecked());  // the stored record again: no structure
 
     Trigger(&w, "Menu_edit");
@@ -598,33 +606,101 @@ void TestA4::picturesGetTheirOwnFilesAndStayRelative()
     closeWindow(&w);
 }
 
-void TestA4::classFollowsTheCompositeTick()
+void TestA4::classFollowsTheWindow()
+{
+    GoodsBooks set;
+    set.app().Menus.setVisible(QStringLiteral("Menu_AA6"), true);
+    MessageScript msgs;
+    {
+        auto& w = *new A4(set.app(), set.app().ProductTerm);
+        w.show();
+        QVERIFY(w.CompositeAllowed);
+        QVERIFY(!w.Detail->ChK->isHidden());
+        // The structure of CP-01 is taken off: it stays a finished product,
+        // in the list it was saved from.
+        pickGoods(w, QStringLiteral("CP-01"));
+        Trigger(&w, "Menu_edit");
+        QVERIFY(w.Detail->ChK->isChecked());
+        w.Detail->ChK->setChecked(false);
+        Trigger(&w, "Menu_save");
+        QCOMPARE(edstu(&w), 0);
+        QCOMPARE(set.count(QStringLiteral("SELECT Fcplj FROM TA4 WHERE F1 = 'CP-01'")), 1);
+        QCOMPARE(set.count(QStringLiteral("SELECT count(*) FROM Bom WHERE F0 = 'CP-01'")), 0);
+        QCOMPARE(GridCodes(&w), QStringList{QStringLiteral("CP-01")});
+        // A new goods saved there unticked is a finished product too.
+        Trigger(&w, "Menu_Add");
+        w.Detail->Txt[0]->setText(QStringLiteral("CP-02"));
+        w.Detail->Txt[1]->setText(QStringLiteral("支架"));
+        Trigger(&w, "Menu_save");
+        QCOMPARE(set.count(QStringLiteral("SELECT Fcplj FROM TA4 WHERE F1 = 'CP-02'")), 1);
+        closeWindow(&w);
+    }
+    // The parts window does not offer the box: what it saves is a part.
+    auto& w = *new A4(set.app(), set.app().PartTerm);
+    w.show();
+    QVERIFY(!w.CompositeAllowed);
+    QVERIFY(w.Detail->ChK->isHidden());
+    pickGoods(w, QStringLiteral("LS-M3"));
+    Trigger(&w, "Menu_edit");
+    Trigger(&w, "Menu_save");
+    QCOMPARE(set.count(QStringLiteral("SELECT Fcplj FROM TA4 WHERE F1 = 'LS-M3'")), 0);
+    QCOMPARE(msgs.count(), 0);
+    closeWindow(&w);
+}
+
+// While browsing a detail box passes the focus to the tab strip, so nothing
+// is typed into the code shown; while editing a focused box is light cyan.
+void TestA4::detailBoxesTakeTheFocusOnlyWhileEditing()
 {
     GoodsBooks set;
     MessageScript msgs;
     auto& w = *new A4(set.app(), QStringLiteral("货品"));
     w.show();
-    QVERIFY(w.CompositeAllowed);
-    // The structure of CP-01 is taken off: the goods becomes a part.
-    pickGoods(w, QStringLiteral("CP-01"));
-    Trigger(&w, "Menu_edit");
-    QVERIFY(w.Detail->ChK->isChecked());
-    w.Detail->ChK->setChecked(false);
-    Trigger(&w, "Menu_save");
-    QCOMPARE(set.count(QStringLiteral("SELECT Fcplj FROM TA4 WHERE F1 = 'CP-01'")), 0);
-    QCOMPARE(set.count(QStringLiteral("SELECT count(*) FROM Bom WHERE F0 = 'CP-01'")), 0);
-    // The detail tab hidden (list shown): the tick still decides.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     pickGoods(w, QStringLiteral("LS-M3"));
+    w.TabS->setCurrentIndex(1);
+    QLineEdit* code = w.Detail->Txt[0];
+    QCOMPARE(code->text(), QStringLiteral("LS-M3"));
+    code->setFocus();
+    QTRY_VERIFY(w.TabS->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
+    QCOMPARE(code->text(), QStringLiteral("LS-M3"));
     Trigger(&w, "Menu_edit");
-    w.Detail->ChK->setChecked(true);
-    StructureEditor* s = w.Detail->Structure;
-    s->gdMx()->setCurrent(1, 0);
-    s->GdMx_Click();
-    s->txtEnter()->setText(QStringLiteral("LM-M3"));
-    s->TxtEnter_LostFocus();
-    w.Detail->hide();
-    Trigger(&w, "Menu_save");
-    QCOMPARE(set.count(QStringLiteral("SELECT Fcplj FROM TA4 WHERE F1 = 'LS-M3'")), 1);
+    QLineEdit* name = w.Detail->Txt[1];
+    name->setFocus();
+    QTRY_VERIFY(name->hasFocus());
+    QCOMPARE(name->palette().color(QPalette::Base), EditFocusColour::editColour());
+    QTRY_COMPARE(name->selectedText(), QStringLiteral("螺丝"));
+    w.Detail->Txt[4]->setFocus();
+    QTRY_VERIFY(w.Detail->Txt[4]->hasFocus());
+    QVERIFY(name->palette().color(QPalette::Base) != EditFocusColour::editColour());
+    Trigger(&w, "Menu_cancel");
+    QCOMPARE(msgs.count(), 0);
+    closeWindow(&w);
+}
+
+// With both reference-price settings on and the cost basis, showing a
+// product stores (1 + fee rate) x its structure cost as its reference price.
+void TestA4::refPriceFollowsTheStructureWhenShown()
+{
+    GoodsBooks set;
+    set.app().InboundRefPrice = 1;
+    set.app().CostPlusFeePrice = 1;
+    set.app().Menus.setVisible(QStringLiteral("Menu_AA6"), true);
+    // Parts costing 100 in all, fee rate 0.1.
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F7 = 20 WHERE F1 = 'LS-M3'"));
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F7 = 10 WHERE F1 = 'LM-M3'"));
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F701 = 0.1, RkF7 = 7 WHERE F1 = 'CP-01'"));
+    MessageScript msgs;
+    auto& w = *new A4(set.app(), set.app().ProductTerm);
+    w.show();
+    pickGoods(w, QStringLiteral("CP-01"));
+    w.TabS->setCurrentIndex(1);
+    QCOMPARE(w.Edstu, 0);
+    QCOMPARE(w.Detail->Txt[12]->text(), QStringLiteral("110.00"));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT RkF7 FROM TA4 WHERE F1 = 'CP-01'")).toDouble(), 110.0);
+    QCOMPARE(set.count(QStringLiteral("SELECT count(*) FROM RkPrice")), 0);  // no history row
     QCOMPARE(msgs.count(), 0);
     closeWindow(&w);
 }

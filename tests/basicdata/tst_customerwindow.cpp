@@ -6,12 +6,14 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
+#include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void pickerQuickAdd();
     void pickerQuickAddRefusals();
     void keywordSearch();
+    void listAndQuotationsShareOneSortOrder();
 };
 
 namespace {
@@ -382,3 +385,47 @@ void TestCustomerWindow::keywordSearch()
 
 VX_REGISTER_TEST(TestCustomerWindow)
 #include "tst_customerwindow.moc"
+
+// The customer list and the quotation grid keep one sort order: a text sort
+// of the list makes the next text sort of the quotations descending.
+void TestCustomerWindow::listAndQuotationsShareOneSortOrder()
+{
+    QuoteBooks set;
+    AddGoods(set.db(), {QStringLiteral("G3"), QStringLiteral("螺母")});
+    for (const char* code : {"K3", "K1", "K2"})
+        AddUnit(set.db(), {QString::fromLatin1(code), QStringLiteral("客户") + QString::fromLatin1(code), UnitKind::Customer});
+    for (const char* goods : {"G1", "G2", "G3"})
+        set.db().execute(QStringLiteral("INSERT INTO KhPrice (F0, F1, F7) VALUES ('K1', ?, 1)"), {QString::fromLatin1(goods)});
+    MessageScript msgs;
+    A2 w(set.app());
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto sortByHeader = [](Grid* g, int col) {
+        WhenPopup([](QMenu* menu) { ChoosePopupItem(menu, QStringLiteral("Menu_sortBy")); });
+        QHeaderView* header = g->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    auto column0 = [](Grid* g) {
+        QStringList codes;
+        for (int r = 1; r < g->rows(); ++r)
+            codes << g->textMatrix(r, 0);
+        return codes;
+    };
+    QCOMPARE(column0(w.GD), (QStringList{"K1", "K2", "K3"}));
+    sortByHeader(w.GD, 0);  // ascending
+    QCOMPARE(column0(w.GD), (QStringList{"K1", "K2", "K3"}));
+    SelectCode(&w, QStringLiteral("K1"));
+    w.TabS->setCurrentIndex(1);
+    QTRY_VERIFY(w.GdMx()->isVisible());
+    QCOMPARE(column0(w.GdMx()), (QStringList{"G1", "G2", "G3"}));
+    sortByHeader(w.GdMx(), 0);  // descending: the list's sort was ascending
+    QCOMPARE(column0(w.GdMx()), (QStringList{"G3", "G2", "G1"}));
+    w.TabS->setCurrentIndex(0);
+    sortByHeader(w.GD, 0);  // ascending again after the quotations' descending sort
+    QCOMPARE(column0(w.GD), (QStringList{"K1", "K2", "K3"}));
+    sortByHeader(w.GD, 0);
+    QCOMPARE(column0(w.GD), (QStringList{"K3", "K2", "K1"}));
+    QCOMPARE(msgs.count(), 0);
+}

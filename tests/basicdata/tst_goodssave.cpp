@@ -34,7 +34,7 @@ private Q_SLOTS:
     void costPlusFeeRollsUpTheStructure();
     void structureIsSavedWithTheGoods();
     void untickedStructureIsRemoved();
-    void classFollowsTheTick();
+    void classFollowsTheWindow();
     void deleteRemovesTheGoodsAndItsStructureLines();
     void deleteQuestionNamesTheProducts();
     void codeInUse_data();
@@ -455,17 +455,16 @@ void TestGoodsSave::untickedStructureIsRemoved()
     QCOMPARE(cell(set.db(), "SELECT F11 FROM TA4").toString(), QStringLiteral("0"));
 }
 
-void TestGoodsSave::classFollowsTheTick()
+void TestGoodsSave::classFollowsTheWindow()
 {
     FreshAccountSet set;
     GoodsInput in = input(QStringLiteral("X"), QStringLiteral("零件"));
-    in.structureOffered = true;  // offered but not ticked: a part
+    in.structureOffered = true;  // offered but not ticked: still a finished product
     QVERIFY(SaveGoods(set.db(), GoodsSaveContext{}, in).saved());
-    QCOMPARE(cell(set.db(), "SELECT Fcplj FROM TA4").toInt(), 0);
-    set.db().execute(QStringLiteral("UPDATE TA4 SET Fcplj = 1"));
-    in.structureOffered = false;  // a window without the box keeps the class
-    QVERIFY(SaveGoods(set.db(), editing(QStringLiteral("X")), in).saved());
     QCOMPARE(cell(set.db(), "SELECT Fcplj FROM TA4").toInt(), 1);
+    in.structureOffered = false;  // a window without the box saves a part
+    QVERIFY(SaveGoods(set.db(), editing(QStringLiteral("X")), in).saved());
+    QCOMPARE(cell(set.db(), "SELECT Fcplj FROM TA4").toInt(), 0);
 }
 
 void TestGoodsSave::deleteRemovesTheGoodsAndItsStructureLines()

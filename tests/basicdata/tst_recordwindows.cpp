@@ -9,6 +9,7 @@
 #include "support/Builders.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "support/print/PrintSupport.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -124,8 +125,17 @@ void TestRecordWindows::emptyListAndKeepOne()
     QCOMPARE(w.ListCount, 0);
     QCOMPARE(w.GD->rows(), 2);
     Trigger(&w, "Menu_del");  // nothing to delete: no message
-    msgs.expect(QStringLiteral("无数据可打印!"));
-    Trigger(&w, "Menu_print");
+    {
+        // A computer without a printer says so first.
+        FakePrinters::Installation none(set.folder(), false);
+        msgs.expect(QStringLiteral("对不起,这台电脑没有安装打印机"));
+        Trigger(&w, "Menu_print");
+    }
+    {
+        FakePrinters::Installation printers(set.folder());
+        msgs.expect(QStringLiteral("无数据可打印!"));
+        Trigger(&w, "Menu_print");
+    }
     Trigger(&w, "Menu_edit");  // an empty list has nothing to edit
     QCOMPARE(edstu(&w), 0);
     addSupplier(&w, QStringLiteral("S1"), QStringLiteral("唯一"));

@@ -191,11 +191,16 @@ void TestD1::shortageOnCommitAndAuditWritesNothing()
     msgs.expect(QStringLiteral("库存数量不足！"));
     typeIntoCell(w, 3, 3, QStringLiteral("2"));
     QCOMPARE(w.lines().GdMx()->textMatrix(3, 3), QStringLiteral("0 个"));
-    typeIntoCell(w, 3, 3, QStringLiteral("1"));
+    // A line left without quantity is refused by the save, without a title.
+    msgs.expect(QStringLiteral("第 3 行,数量不能为 0 ！"));
+    trigger(&w, "Menu_save");
     QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.last().title, QString());
+    QCOMPARE(w.Edstu, 1);
+    typeIntoCell(w, 3, 3, QStringLiteral("1"));
     trigger(&w, "Menu_save");
     QCOMPARE(w.Edstu, 0);
-    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.count(), 2);
 
     // The receipt is taken back and a smaller one posted: the audit finds the shortage of
     // the two G1 lines together before it writes anything.
@@ -207,6 +212,7 @@ void TestD1::shortageOnCommitAndAuditWritesNothing()
     chooseScope(0);
     trigger(&w, "Menu_Ok");
     QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.last().title, QString());
     QCOMPARE(PostingSnapshot(db), before);
     QCOMPARE(control<Grid>(&w, "GD")->textMatrix(1, 4), QString());
 }

@@ -31,12 +31,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QFile>
+#include <QDialog>
+#include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -67,6 +71,21 @@ private Q_SLOTS:
     void auditReadsItsDocumentOnce();
     void auditOfEveryUnauditedReadsEachOnce_data();
     void auditOfEveryUnauditedReadsEachOnce();
+    void lineDoubleClickShowsThePicture_data();
+    void lineDoubleClickShowsThePicture();
+    void goodsPickersOfferQuickAdd_data();
+    void goodsPickersOfferQuickAdd();
+    void unknownCellCodeIsTold_data();
+    void unknownCellCodeIsTold();
+    void pickerButtonsOfTheKind_data();
+    void pickerButtonsOfTheKind();
+    void emptyLinesStatus_data();
+    void emptyLinesStatus();
+    void listNoteWidensWithoutAmount_data();
+    void listNoteWidensWithoutAmount();
+    void stripCodeUpperCasedAsTyped_data();
+    void stripCodeUpperCasedAsTyped();
+    void listTabTakesTheFocus();
 };
 
 namespace {
@@ -84,6 +103,8 @@ std::unique_ptr<StockDocForm> openKind(App& app, const QString& kind)
         w = std::make_unique<PurchaseReceiptWindow>(app);
     else if (kind == QLatin1String("sales delivery"))
         w = std::make_unique<D1>(app, false);
+    else if (kind == QLatin1String("department issue"))
+        w = std::make_unique<D1>(app, true);
     else if (kind == QLatin1String("purchase return"))
         w = std::make_unique<B3>(app, false);
     else if (kind == QLatin1String("rework return"))
@@ -695,6 +716,300 @@ void TestStockDocKinds::auditOfEveryUnauditedReadsEachOnce()
         QCOMPARE(list->textMatrix(r, 5), FormatNumber(valued, set.app().AmountFormat));
     }
     QCOMPARE(control<QLineEdit>(w.get(), "Txt0")->text(), list->textMatrix(list->rows() - 1, 0));
+}
+
+void TestStockDocKinds::lineDoubleClickShowsThePicture_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("editing");
+    for (const char* kind : {"purchase receipt", "sales delivery", "purchase return", "customer return", "stocktaking"}) {
+        QTest::addRow("%s, browsing", kind) << QString::fromLatin1(kind) << false;
+        QTest::addRow("%s, editing", kind) << QString::fromLatin1(kind) << true;
+    }
+}
+
+// A double click on a line shows its goods' picture, titled with the line's name, whether
+// the document is browsed or edited.
+void TestStockDocKinds::lineDoubleClickShowsThePicture()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, editing);
+    FreshAccountSet set;
+    prepare(set);
+    QDir(set.app().AccountSetFolder).mkpath(QStringLiteral("图片"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(set.app().AccountSetFolder + QStringLiteral("图片/G1.png")));
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F9 = '#PicPath#\\G1.png' WHERE F1 = 'G1'"));
+    saveOne(set, kind, QStringLiteral("N1"));
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    w->resize(1000, 600);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
+    if (editing)
+        trigger(w.get(), "Menu_edit");
+    QCOMPARE(w->Edstu, editing ? 2 : 0);
+    Grid* lines = w->lines().GdMx();
+    const int name = w->lines().col(LineRole::Name);
+    QCOMPARE(lines->textMatrix(1, 0), QStringLiteral("G1"));
+    QString title;
+    WhenModal([&title](QWidget* viewer) {
+        title = viewer->windowTitle();
+        viewer->close();
+    });
+    const QPoint at = lines->cellRect(1, name).center();
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, at);
+    QTest::mousePress(lines->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(lines->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(title, lines->textMatrix(1, name));
+    QVERIFY(title.startsWith(QStringLiteral("螺丝")));
+    QCOMPARE(msgs.count(), 0);
+    if (editing)
+        trigger(w.get(), "Menu_cancel");
+}
+
+void TestStockDocKinds::goodsPickersOfferQuickAdd_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("purchase receipt") << "purchase receipt" << true;
+    QTest::newRow("sales delivery") << "sales delivery" << false;
+    QTest::newRow("department issue") << "department issue" << false;
+}
+
+// The goods pickers of the strip and of a code cell offer "→ 新 增 资 料" where the kind does.
+void TestStockDocKinds::goodsPickersOfferQuickAdd()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, offered);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    w->resize(1000, 600);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    trigger(w.get(), "Menu_Add");
+    QList<bool> shown;
+    const auto look = [&shown](QWidget* picker) {
+        auto* add = control<QPushButton>(picker, "Cmd0");
+        QCOMPARE(add->text(), QStringLiteral("→ 新 增 资 料"));
+        shown << !add->isHidden();
+        static_cast<QDialog*>(picker)->reject();
+    };
+    WhenModal(look);
+    control<QPushButton>(w.get(), "CmdQry")->click();
+    w->lines().editAt(1, LineRole::Code);
+    WhenModal(look);
+    QTest::mousePress(control<QPushButton>(w.get(), "CmdQuery"), Qt::LeftButton);
+    QCOMPARE(shown, (QList<bool>{offered, offered}));
+    QCOMPARE(msgs.count(), 0);
+    trigger(w.get(), "Menu_cancel");
+}
+
+void TestStockDocKinds::unknownCellCodeIsTold_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("purchase receipt")
+        << "purchase receipt"
+        << QStringLiteral("货品资料库中不存在这个货品编码！\r\r请在顶部 “货品编码”栏输入模糊查找条件，并点击“？”按钮查找系统中存在的"
+                          "货品编码，\r\r或在基础数据中增加新的货品资料！");
+    QTest::newRow("sales delivery") << "sales delivery" << QStringLiteral("无效的货品编码!");
+    QTest::newRow("department issue") << "department issue" << QStringLiteral("无效的货品编码!");
+}
+
+// A code typed into a code cell that no goods has is told in the kind's words; the line stays empty.
+void TestStockDocKinds::unknownCellCodeIsTold()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    trigger(w.get(), "Menu_Add");
+    msgs.expect(told);
+    typeIntoCell(*w, 1, 0, QStringLiteral("NOSUCH"));
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.last().text, told);
+    QCOMPARE(msgs.last().title, QStringLiteral("提示"));
+    QCOMPARE(w->lines().GdMx()->textMatrix(1, 0), QString());
+    trigger(w.get(), "Menu_cancel");
+}
+
+void TestStockDocKinds::pickerButtonsOfTheKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("attributeButton");
+    QTest::addColumn<QString>("unitTip");
+    QTest::newRow("purchase receipt") << "purchase receipt" << "∵" << "";
+    QTest::newRow("sales delivery") << "sales delivery" << "…" << "查找货品编码资料";
+    QTest::newRow("department issue") << "department issue" << "…" << "查找货品编码资料";
+}
+
+// The attribute picker's button over a cell and the unit picker's tool tip are the kind's.
+void TestStockDocKinds::pickerButtonsOfTheKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, attributeButton);
+    QFETCH(QString, unitTip);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().HpsxName = QStringLiteral("批号");
+    set.app().ShowUnitPicker = 1;
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    w->resize(1000, 600);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    trigger(w.get(), "Menu_Add");
+    auto* unitPicker = control<QPushButton>(w.get(), "CmdQGys");
+    QVERIFY(unitPicker->isVisible());
+    QCOMPARE(unitPicker->toolTip(), unitTip);
+    typeIntoCell(*w, 1, 0, QStringLiteral("G1"));
+    w->lines().editAt(1, LineRole::Attribute);
+    auto* attributePicker = control<QPushButton>(w.get(), "CmdSX");
+    QVERIFY(attributePicker->isVisible());
+    QCOMPARE(attributePicker->text(), attributeButton);
+    QCOMPARE(attributePicker->toolTip(), QStringLiteral("查找货品编码资料"));
+    trigger(w.get(), "Menu_cancel");
+}
+
+void TestStockDocKinds::emptyLinesStatus_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("purchase receipt") << "purchase receipt" << "无货品信息";
+    QTest::newRow("sales delivery") << "sales delivery" << "无信息";
+    QTest::newRow("department issue") << "department issue" << "无信息";
+}
+
+// A document without lines (a new one) says so in the status line, in the kind's words.
+void TestStockDocKinds::emptyLinesStatus()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, status);
+    FreshAccountSet set;
+    prepare(set);
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    {
+        MessageScript msgs;
+        auto w = openKind(set.app(), kind);
+        trigger(w.get(), "Menu_Add");
+        QCOMPARE(frame.panels.value(4), status);
+        trigger(w.get(), "Menu_cancel");
+    }
+    set.app().MainWindow = nullptr;
+}
+
+void TestStockDocKinds::listNoteWidensWithoutAmount_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("pricesSeen");
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("purchase receipt, prices hidden") << "purchase receipt" << false << false;
+    QTest::newRow("sales delivery, prices seen") << "sales delivery" << true << false;
+    QTest::newRow("sales delivery, prices hidden") << "sales delivery" << false << true;
+    QTest::newRow("department issue") << "department issue" << true << true;
+}
+
+// Where the kind says so, the list's note takes a quarter of the list while the amount is hidden.
+void TestStockDocKinds::listNoteWidensWithoutAmount()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, pricesSeen);
+    QFETCH(bool, wide);
+    FreshAccountSet set;
+    prepare(set);
+    if (!pricesSeen) {
+        set.app().CanSeeCost = 0;
+        set.app().CanSeeProfit = 0;
+    }
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    w->resize(1200, 600);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    Grid* list = control<Grid>(w.get(), "GD");
+    QCOMPARE(list->columnWidth(5) > 0, pricesSeen && !wide);
+    const int seventh = list->columnWidth(0);
+    const int note = list->columnWidth(6);
+    QVERIFY(seventh > 0);
+    if (wide)
+        QVERIFY2(std::abs(note * 4 - seventh * 7) <= 4 * 4, qPrintable(QStringLiteral("%1 %2").arg(note).arg(seventh)));
+    else
+        QCOMPARE(note, seventh);
+}
+
+void TestStockDocKinds::stripCodeUpperCasedAsTyped_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("upper");
+    QTest::newRow("purchase receipt") << "purchase receipt" << true;
+    QTest::newRow("sales delivery") << "sales delivery" << true;
+    // A count's box, fed mostly by a scanner, takes the code as it comes.
+    QTest::newRow("stocktaking") << "stocktaking" << false;
+}
+
+// Letters typed into the strip's code box become upper case as they are typed, so a code
+// typed in lower case adds to the line that holds its goods instead of making a second one.
+void TestStockDocKinds::stripCodeUpperCasedAsTyped()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, upper);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    w->resize(1000, 600);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    trigger(w.get(), "Menu_Add");
+    auto* code = control<QLineEdit>(w.get(), "TxtHPBM");
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("g1"));
+    QCOMPARE(code->text(), upper ? QStringLiteral("G1") : QStringLiteral("g1"));
+    if (upper) {
+        control<QLineEdit>(w.get(), "TxtSL")->setText(QStringLiteral("2"));
+        control<QPushButton>(w.get(), "CmdEnter")->click();
+        code->clear();
+        QTest::keyClicks(code, QStringLiteral("g1"));
+        control<QLineEdit>(w.get(), "TxtSL")->setText(QStringLiteral("3"));
+        control<QPushButton>(w.get(), "CmdEnter")->click();
+        Grid* lines = w->lines().GdMx();
+        QCOMPARE(lines->textMatrix(1, 0), QStringLiteral("G1"));
+        QCOMPARE(LeadValue(lines->textMatrix(1, w->lines().col(LineRole::Quantity))), 5.0);
+        QCOMPARE(lines->textMatrix(2, 0), QString());
+    }
+    QCOMPARE(msgs.count(), 0);
+    trigger(w.get(), "Menu_cancel");
+}
+
+// Back on the list tab, the list has the focus: the arrow keys move through the documents.
+void TestStockDocKinds::listTabTakesTheFocus()
+{
+    FreshAccountSet set;
+    prepare(set);
+    saveOne(set, QStringLiteral("sales delivery"), QStringLiteral("N1"));
+    saveOne(set, QStringLiteral("sales delivery"), QStringLiteral("N2"));
+    MessageScript msgs;
+    auto w = openKind(set.app(), QStringLiteral("sales delivery"));
+    w->resize(1000, 600);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    auto* tabs = control<QTabBar>(w.get(), "TabS");
+    tabs->setCurrentIndex(1);
+    tabs->setFocus();
+    tabs->setCurrentIndex(0);
+    Grid* list = control<Grid>(w.get(), "GD");
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->row(), 2);
 }
 
 VX_REGISTER_TEST(TestStockDocKinds)

@@ -131,13 +131,14 @@ void TestGridBehaviours::noSortOfferOnShortLists()
     fill(g, {QStringLiteral("b\t乙\t1"), QStringLiteral("a\t甲\t2")}, true);  // 4 rows with header and totals
     ColumnSortMenu sort(&g, goodsKinds, 4);
     bool offered = false;
-    WhenPopup([&offered](QMenu* menu) {
+    const QPointer<QTimer> wait = WhenPopup([&offered](QMenu* menu) {
         offered = true;
         menu->close();
     }, 300);
     g.selectColumn(0);
     sort.offerAt(0, QPoint(10, 10));
     QTest::qWait(400);
+    delete wait.data();  // no wait outlives this test's `offered`
     QVERIFY(!offered);
     QCOMPARE(column(g, 0), (QStringList{"b", "a", "合计："}));
 }
@@ -197,12 +198,19 @@ void TestGridBehaviours::rowColourStoredAndCancelledBack()
     QCOMPARE(g.cellBackColor(2, 2), QColor(255, 0, 0));
     QVERIFY(!g.cellBackColor(1, 0).isValid());
 
-    // Cancelling the colour dialog leaves the row's colour as it was.
+    // Cancelling the colour dialog gives the row its default colour back.
     dialogs.pickColour(std::nullopt);
     rightClick(menu, g, 2, 2, [](QMenu* m) { ChoosePopupItem(m, QStringLiteral("Menu_SetColor1")); });
-    QCOMPARE(stored("G02"), qint64(255));
-    QCOMPARE(g.cellBackColor(2, 0), QColor(255, 0, 0));
+    QCOMPARE(stored("G02"), qint64(0));
+    QVERIFY(!g.cellBackColor(2, 0).isValid());
+    QVERIFY(!g.cellBackColor(2, 2).isValid());
     QCOMPARE(set.app().PopupRowColors[0], qint64(0));
+
+    // Cancelling on a row without a colour writes nothing.
+    set.db().execute(QStringLiteral("UPDATE TA4 SET BColor=NULL WHERE F1='G01'"));
+    dialogs.pickColour(std::nullopt);
+    rightClick(menu, g, 1, 1, [](QMenu* m) { ChoosePopupItem(m, QStringLiteral("Menu_SetColor1")); });
+    QVERIFY(set.db().scalar(QStringLiteral("SELECT BColor FROM TA4 WHERE F1='G01'")).isNull());
 }
 
 void TestGridBehaviours::sameColourWritesNothing()

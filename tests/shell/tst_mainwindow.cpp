@@ -85,6 +85,7 @@ private Q_SLOTS:
     void setSettingsFromPanelOnlyForAdminWithFreeLine();
     void operatorPanelOpensPersonalSettings();
     void reloginFromPanelOnlyWithFreeLine();
+    void reloginFromPanelOfCommandLineSet();
 };
 
 void TestMainWindow::panelWidths()
@@ -303,6 +304,26 @@ void TestMainWindow::reloginFromPanelOnlyWithFreeLine()
     doubleClick(frame.panel(2));
     QCOMPARE(logins, 1);
     QCOMPARE(operators, 1);
+}
+
+void TestMainWindow::reloginFromPanelOfCommandLineSet()
+{
+    FreshAccountSet set;
+    set.app().CurrentSetName.clear();  // as start-up leaves it for a command-line set
+    set.app().OpenedFromCommandLine = -1;
+    int logins = 0;
+    set.app().Windows.road.login = [&logins](App&) {
+        ++logins;
+        return LoginLink::None;
+    };
+    MForm frame(set.app());
+    frame.show();
+    doubleClick(frame.panel(2));
+    QCOMPARE(logins, 1);
+
+    frame.setStatusText(4, QStringLiteral("共 3 条记录 当前为第 1 条"));
+    doubleClick(frame.panel(2));
+    QCOMPARE(logins, 1);
 }
 
 VX_REGISTER_TEST(TestMainWindow)

@@ -1,5 +1,9 @@
+#include "accountsets/AccountSetList.h"
+#include "accountsets/ZbSet.h"
 #include "core/App.h"
+#include "core/WindowRegistry.h"
 #include "shell/AboutUS.h"
+#include "shell/Register.h"
 #include "shell/BGForm.h"
 #include "widgets/LabelButton.h"
 #include "support/Fixture.h"
@@ -15,6 +19,7 @@ private Q_SLOTS:
     void aboutTitle_data();
     void aboutTitle();
     void aboutShowsEdition();
+    void aboutLinkOnlyFromTheHelpMenu();
     void backgroundLayout();
     void backgroundWithEmptyTextAndNarrowWindow();
     void backgroundKeepsPictureWhenFileUnreadable();
@@ -60,6 +65,34 @@ void TestSmallWindows::aboutShowsEdition()
         QVERIFY2(!line->text().contains(QStringLiteral("example")) && !line->text().contains(QStringLiteral("000")),
                  qPrintable(line->text()));
     QVERIFY(AboutMailLink(QStringLiteral("T"), QStringLiteral("E")).contains(QStringLiteral("?subject=关于T VerE&body=")));
+}
+
+// The help menu hands the about window the product's address; the
+// account-set manager's picture opens it without one.
+void TestSmallWindows::aboutLinkOnlyFromTheHelpMenu()
+{
+    FreshAccountSet set;
+    RegisterShellWindows(set.app().Windows);
+    QString link = QStringLiteral("not shown");
+    const auto readLink = [&link](QWidget* w) {
+        auto* about = qobject_cast<AboutUS*>(w);
+        QVERIFY(about);
+        link = about->linkstr;
+        about->Cmd[2]->click();
+    };
+
+    WhenModal(readLink);
+    QVERIFY(OpenWindow(set.app(), QStringLiteral("ab")));
+    QVERIFY(link.startsWith(QStringLiteral("http")));
+
+    AccountSetList list;
+    list.add(QStringLiteral("测试账套"), set.app().CurrentSetPath);
+    ZbSet manager(set.app(), list);
+    manager.show();
+    link = QStringLiteral("not shown");
+    WhenModal(readLink);
+    QTest::mouseDClick(manager.Image1, Qt::LeftButton);
+    QVERIFY(link.isEmpty());
 }
 
 void TestSmallWindows::backgroundLayout()

@@ -4,29 +4,36 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
-// Runs `action` on the next popup menu that opens (polling the event loop).
-inline void WhenPopup(std::function<void(QMenu*)> action, int timeoutMs = 3000)
+// Runs `action` on the next popup menu that opens within `timeoutMs` (polling
+// the event loop). The wait ends by the clock, not by a count of polls: on a
+// busy machine the polls come late, and a wait still running after its test
+// would act on the next test's popup with the finished test's variables.
+// A test that expects no popup deletes the returned timer when it is done.
+inline QPointer<QTimer> WhenPopup(std::function<void(QMenu*)> action, int timeoutMs = 3000)
 {
     auto* timer = new QTimer(qApp);
-    auto remaining = std::make_shared<int>(timeoutMs / 20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action, remaining]() {
+    const QDeadlineTimer deadline(timeoutMs);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action, deadline]() {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             timer->stop();
             timer->deleteLater();
             action(menu);
             return;
         }
-        if (--*remaining <= 0) {
+        if (deadline.hasExpired()) {
             timer->stop();
             timer->deleteLater();
         }
     });
     timer->start(20);
+    return timer;
 }
 
 // Chooses the item `name` of an open popup menu, as a click does.

@@ -19,6 +19,7 @@
 #include "platform/Messages.h"
 #include "widgets/EditFocusColour.h"
 #include "widgets/GridBehaviours.h"
+#include "widgets/PictureViewer.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -56,7 +57,7 @@ void LineEditor::build(QWidget* page)
     m_grid->setFixedRows(1);
     m_txtEnter = named(new QLineEdit(m_grid->viewport()), QStringLiteral("TxtEnter"));
     m_cmdQuery = named(new QPushButton(QStringLiteral("?"), m_grid->viewport()), QStringLiteral("CmdQuery"));
-    m_cmdSX = named(new QPushButton(QStringLiteral("∵"), m_grid->viewport()), QStringLiteral("CmdSX"));
+    m_cmdSX = named(new QPushButton(m_policy.texts.attributePickerCaption, m_grid->viewport()), QStringLiteral("CmdSX"));
     for (QWidget* w : std::initializer_list<QWidget*>{m_txtEnter, m_cmdQuery, m_cmdSX})
         w->hide();
     // The picker buttons act on the press and never take the focus from the editor.
@@ -106,8 +107,26 @@ void LineEditor::build(QWidget* page)
     connect(m_cmdDel, &QPushButton::clicked, this, command(&LineEditor::deleteLine));
     connect(m_txtHPBM, &QLineEdit::returnPressed, this, command(&LineEditor::stripCodeEnter));
     connect(m_txtSL, &QLineEdit::returnPressed, this, command(&LineEditor::stripQtyEnter));
+    // Letters typed into the code box become upper case as they are typed, so that a code
+    // typed in lower case adds to the line of its goods (a count's scanned codes stay as read).
+    if (m_policy.storage.stripCodeTinted)
+        connect(m_txtHPBM, &QLineEdit::textEdited, this, [this](const QString& text) {
+            const QString upper = text.toUpper();
+            if (upper == text)
+                return;
+            const int at = m_txtHPBM->cursorPosition();
+            m_txtHPBM->setText(upper);
+            m_txtHPBM->setCursorPosition(at);
+        });
     connect(m_txtEnter, &QLineEdit::returnPressed, this, command(&LineEditor::editorEnter));
     connect(m_grid, &Grid::clicked_, this, command(&LineEditor::GdMx_Click));
+    // A double click on a line shows its goods' picture, whether or not the document is edited.
+    connect(m_grid, &Grid::doubleClicked_, this, [this](int row, int) {
+        const MessageScope scope(m_window);
+        const QString code = cell(row, LineRole::Code).trimmed();
+        if (!code.isEmpty())
+            ShowGoodsPicture(m_app, code, cell(row, LineRole::Name));
+    });
     connect(m_cmdQuery, &QPushButton::pressed, this, command(&LineEditor::pickCellGoods));
     connect(m_cmdSX, &QPushButton::pressed, this, [this] {
         const MessageScope scope(m_window);
@@ -326,9 +345,12 @@ void LineEditor::putTypedGoods(const QString& code)
         GoodsForLine(m_app, m_policy, code, m_owner.lineCounterParty(), m_owner.lineDate());
     if (!goods) {
         const QString header = m_grid->textMatrix(0, col(LineRole::Code));
-        MsgBox(m_app.GoodsTerm + QStringLiteral("资料库中不存在这个") + header +
-                   QStringLiteral("！\r\r请在顶部 “货品编码”栏输入模糊查找条件，并点击“？”按钮查找系统中存在的") +
-                   header + QStringLiteral("，\r\r或在基础数据中增加新的") + m_app.GoodsTerm + QStringLiteral("资料！"),
+        const auto& told = m_policy.texts.unknownCellGoods;
+        MsgBox(told ? told(m_app.GoodsTerm, header)
+                    : m_app.GoodsTerm + QStringLiteral("资料库中不存在这个") + header +
+                          QStringLiteral("！\r\r请在顶部 “货品编码”栏输入模糊查找条件，并点击“？”按钮查找系统中存在的") +
+                          header + QStringLiteral("，\r\r或在基础数据中增加新的") + m_app.GoodsTerm +
+                          QStringLiteral("资料！"),
                MB::OKOnly | MB::Information, Tip);
     } else {
         // Where issues are checked against stock, the operator types the quantity.
@@ -628,12 +650,17 @@ void LineEditor::pickIntoEditor(QPushButton* button, const std::function<QString
         m_txtEnter->setText(answer);
 }
 
+bool LineEditor::quickAddOffered() const
+{
+    return m_policy.storage.pickerQuickAdd && HasRight(m_app, RightBasicData, RightItem1);
+}
+
 void LineEditor::pickStripGoods()
 {
     GoodsPickRequest request;
     request.preset = m_txtHPBM->text();
     request.supplier = m_owner.lineGoodsFilter();
-    request.quickAdd = HasRight(m_app, RightBasicData, RightItem1);
+    request.quickAdd = quickAddOffered();
     m_page->setEnabled(false);
     const QString code = PickGoods(m_app, request, m_window);
     m_page->setEnabled(true);
@@ -651,7 +678,7 @@ void LineEditor::pickCellGoods()
     request.preset = m_txtEnter->text();
     request.host = this;
     request.supplier = m_owner.lineGoodsFilter();
-    request.quickAdd = HasRight(m_app, RightBasicData, RightItem1);
+    request.quickAdd = quickAddOffered();
     pickIntoEditor(m_cmdQuery, [&] { return PickGoods(m_app, request, m_window); });
 }
 

@@ -117,6 +117,7 @@ private:
     void stripCodeEnter();
     void stripQtyEnter();
     void deleteLine();
+    bool quickAddOffered() const;  // the goods pickers offer "→ 新 增 资 料"
     void pickStripGoods();
     void pickCellGoods();
     void pickCellAttribute(const QString& typed = {});  // `typed`: the picker's search text

@@ -282,6 +282,12 @@ void StockDocForm::saveDocument()
                Info, Tip);
         return;
     }
+    // A line without quantity is told before the document's number is looked at.
+    const QString zero = ZeroQuantityRefusal(m_policy, m_lines->read(nullptr));
+    if (!zero.isEmpty()) {
+        MsgBox(zero, Info, QString());
+        return;
+    }
     if (m_policy.storage.refusesNumberReservedElsewhere && number != DocHeldNumber &&
         !IsDocNumberFree(m_app.CurrentDatabase, number)) {
         MsgBox(QStringLiteral("系统内已经有其它单据使用了 ") + number + QStringLiteral(" 这个单号!"));
@@ -352,7 +358,7 @@ bool StockDocForm::postShown()
     const QString number = m_gd->textMatrix(DocListRow, 0).trimmed();
     if (number.isEmpty() || !m_gd->textMatrix(DocListRow, 4).trimmed().isEmpty())
         return false;
-    const AuditedDoc done = AuditStockDocs(m_app, m_policy, {number}).first();
+    const AuditedDoc done = AuditStockDocs(m_app, m_policy, {number}).value(0);
     if (!done.refusal.isEmpty()) {
         MsgBox(done.refusal, Info, done.title);
         return false;

@@ -129,7 +129,7 @@ void StockDocForm::SetListGridHeader()
         m_gd->setColWidth(c, 0);
     if (fixedUnit() && m_lab[9]->text().isEmpty())
         m_gd->setColWidth(2, 0);
-    if (amountsHidden() || !m_policy.pricing.listShowsAmount)
+    if (!listShowsAmount())
         m_gd->setColWidth(5, 0);
     fitColumns();
     DocListRow = 1;
@@ -180,6 +180,8 @@ void StockDocForm::selectTab(int index)
         m_cmDan[1]->hide();
         DocListRow = std::clamp(DocListRow, 1, std::max(1, m_gd->rows() - 1));
         m_gd->setRow(DocListRow);
+        // The arrow keys move through the list at once.
+        m_gd->setFocus();
         ShowListStatus();
     } else {
         ShowDocument();
@@ -275,7 +277,7 @@ void StockDocForm::lineMoved(int lines, int current)
     if (m_tabs->currentIndex() == 0)
         ShowListStatus();
     else if (lines == 0)
-        setStatus(QStringLiteral("无") + m_app.GoodsTerm + QStringLiteral("信息"));
+        setStatus(m_policy.texts.emptyLinesStatus.arg(m_app.GoodsTerm));
     else
         setStatus(QStringLiteral("共 %1 条记录 当前为第 %2 条").arg(lines).arg(current));
 }

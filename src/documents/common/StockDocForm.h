@@ -84,6 +84,7 @@ private:
     void moveDocument(int step);
     void setStatus(const QString& text);
     bool amountsHidden() const { return m_lines->amountsHidden(); }
+    bool listShowsAmount() const { return !amountsHidden() && m_policy.pricing.listShowsAmount; }
     bool settlementSettingOn() const;  // the paid amount and settlement are in use (settings 22 / 23)
     QString unitOfForm() const;  // the counter-party code chosen in CmbLB (or fixed), "" when none
     bool fixedUnit() const { return m_policy.docType().fixedUnit != nullptr; }

@@ -192,6 +192,7 @@ void StockDocForm::buildDetail(QWidget* page)
     m_cmbLB = named(new QComboBox(page), QStringLiteral("CmbLB"));
     m_cmbLB->setEditable(true);
     m_cmdQGys = named(new QPushButton(QStringLiteral("…"), page), QStringLiteral("CmdQGys"));
+    m_cmdQGys->setToolTip(m_policy.texts.unitPickerToolTip);
     m_cmbK = named(new QComboBox(page), QStringLiteral("CmbK"));
     // Wide enough for the longest settlement item from the start, so it is never cut off.
     qsizetype longest = 0;
@@ -255,11 +256,13 @@ void StockDocForm::resizeEvent(QResizeEvent* event)
 
 void StockDocForm::fitColumns()
 {
-    // The list's shown columns share its width; the lines' by what they hold.
+    // The list's shown columns share its width (where the kind says so, the note takes a
+    // quarter of it while the amount is hidden); the lines' by what they hold.
     const int listWidth = std::max(m_gd->viewport()->width(), m_pages->width() - 24);
+    const bool wideNote = m_policy.texts.wideNoteWithoutAmount && !listShowsAmount();
     for (int c = 0; c < m_gd->cols(); ++c)
         if (m_gd->colWidth(c) > 0)
-            m_gd->setColWidth(c, Grid::pixelsToTwips(std::max(96, listWidth / 7 - 2)));
+            m_gd->setColWidth(c, Grid::pixelsToTwips(std::max(96, (c == 6 && wideNote ? listWidth / 4 : listWidth / 7) - 2)));
     m_lines->fitColumns(m_pages->width() - 24);
 }
 

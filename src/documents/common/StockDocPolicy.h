@@ -56,6 +56,15 @@ struct StockDocTexts {
     // The footer amount (Lab(5)'s box) is blue when 0 or more and red when negative.
     bool amountSignColours = false;
     QString emptyListStatus = QStringLiteral("无单据信息");  // the status line of an empty list
+    // What a code typed into a line's code cell that no goods has is told, from the goods
+    // word and the code column's caption; empty = the long text that points to the picker.
+    std::function<QString(const QString& goodsTerm, const QString& codeHeader)> unknownCellGoods;
+    // The status line of a document without lines (%1 = the goods word).
+    QString emptyLinesStatus = QStringLiteral("无%1信息");
+    QString attributePickerCaption = QStringLiteral("∵");  // the attribute picker's button over a cell
+    QString unitPickerToolTip;  // the unit picker button's tool tip ("" = none)
+    // With the list's amount column hidden, its note column takes a quarter of the list's width.
+    bool wideNoteWithoutAmount = false;
 };
 
 // A kind whose documents a service of its own writes (stocktaking): the base service
@@ -86,6 +95,8 @@ struct StockDocStorage {
     bool stripCodeTinted = true;
     // The column whose text carries the unit behind the figure (the attribute picker names it).
     LineRole unitRole = LineRole::Quantity;
+    // The goods pickers of the lines offer "→ 新 增 资 料" to an operator with the basic-data add right.
+    bool pickerQuickAdd = true;
     // The line columns the export writes as numbers (the rest go out as text).
     QVector<LineRole> exportNumbers{LineRole::OriginalPrice, LineRole::Discount, LineRole::Price, LineRole::Amount};
     // Run inside the save's transaction after the rows are written.
@@ -145,8 +156,7 @@ struct AuditRule {
     QString shownCaption;
     // Checked inside the audit's transaction before anything is written: "" posts, else the refusal.
     std::function<QString(App&, const StockDoc&)> canAudit;
-    // The title of the box that shows canAudit's refusal.
-    QString canAuditTitle = QStringLiteral("提示");
+    QString canAuditTitle = QStringLiteral("提示");  // the title canAudit's refusal is shown with
     // Run inside the transaction after posting and after unposting.
     std::function<void(App&, const StockDoc&)> afterPosting;
     // Run inside the audit's transaction after posting (not on unaudit).

@@ -406,11 +406,9 @@ QString SaveStockDoc(App& app, const StockDocPolicy& policy, const QString& type
         if (!unkept.isEmpty())
             return unkept;
     }
-    if (policy.storage.refusesZeroQuantity) {
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines[i].qty == 0)
-                return QStringLiteral("第 %1 行,数量不能为 0 ！").arg(i + 1);
-    }
+    const QString zero = ZeroQuantityRefusal(policy, lines);
+    if (!zero.isEmpty())
+        return zero;
     if (lines.size() > 999)
         return QStringLiteral("一张单据最多 999 行，请分成几张单据录入！");
     if (policy.storage.attributeOut) {
@@ -622,6 +620,15 @@ AuditedDoc auditDocument(App& app, const StockDocPolicy& policy, const QString& 
 
 }  // namespace
 
+QString ZeroQuantityRefusal(const StockDocPolicy& policy, const QVector<StockDocLine>& lines)
+{
+    if (policy.storage.refusesZeroQuantity)
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].qty == 0)
+                return QStringLiteral("第 %1 行,数量不能为 0 ！").arg(i + 1);
+    return {};
+}
+
 QString AuditStockDoc(App& app, const StockDocPolicy& policy, const QString& number)
 {
     return auditDocument(app, policy, number).refusal;
@@ -635,7 +642,7 @@ QVector<AuditedDoc> AuditStockDocs(App& app, const StockDocPolicy& policy, const
         try {
             done << auditDocument(app, policy, number);
         } catch (const DbError& e) {
-            done << AuditedDoc{number, e.description(), 0, QStringLiteral("提示")};
+            done << AuditedDoc{number, e.description(), 0};
         }
     }
     return done;

@@ -158,6 +158,9 @@ QString ChangedSinceLoadedText();
 // no longer what was loaded (`loadedStamp`, see StockDoc).
 QString DeleteStockDoc(App& app, const QString& number, const QByteArray& loadedStamp);
 
+// Where the kind refuses a line without quantity, the refusal of the first such line ("" = none).
+QString ZeroQuantityRefusal(const StockDocPolicy& policy, const QVector<StockDocLine>& lines);
+
 // Posts a saved document of the policy's kind as app.OperatorName, with the balance move of
 // its stored amounts and settlement and the policy's out price, then the policy's
 // after-posting step. The document is read once, inside the transaction, and handed to
@@ -166,13 +169,12 @@ QString AuditStockDoc(App& app, const StockDocPolicy& policy, const QString& num
 
 // AuditStockDoc for each of `numbers` in turn, each in a transaction of its own: a refusal
 // or a database failure of one leaves the others to go on. Per number, what to show ("" =
-// posted), the title of the box that shows it, and the header amount as the window shows it
-// after the posting.
+// posted) and the header amount as the window shows it after the posting.
 struct AuditedDoc {
     QString number;
     QString refusal;
     double amount = 0;
-    QString title = QStringLiteral("提示");
+    QString title = QStringLiteral("提示");  // the refusal's title: the kind's for its own refusals
 };
 QVector<AuditedDoc> AuditStockDocs(App& app, const StockDocPolicy& policy, const QStringList& numbers);
 

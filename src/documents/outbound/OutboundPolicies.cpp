@@ -43,9 +43,19 @@ StockDocPolicy outboundPolicy()
     p.texts.boxNames = {{}, {}, {}, {}, {}, {}, {}, QStringLiteral("Txt10"), QStringLiteral("Txt11")};
     p.texts.headerEnterAsTab = true;
     p.audit.canAudit = DocumentStockRefusal;
+    p.audit.canAuditTitle = QString();
     p.storage.attributeOut = true;
     p.storage.importLayout = LineImportLayout::outbound();
     p.texts.importCaption = QStringLiteral("从Excel文件中读取出库单明细");
+    p.texts.emptyLinesStatus = QStringLiteral("无信息");
+    p.texts.unknownCellGoods = [](const QString&, const QString& codeHeader) {
+        return QStringLiteral("无效的") + codeHeader + QStringLiteral("!");
+    };
+    p.texts.attributePickerCaption = QStringLiteral("…");
+    p.texts.unitPickerToolTip = QStringLiteral("查找货品编码资料");
+    p.texts.wideNoteWithoutAmount = true;
+    // The goods pickers of the lines never add a goods record.
+    p.storage.pickerQuickAdd = false;
     return p;
 }
 

@@ -9,6 +9,7 @@
 #include "print/designer/Named.h"
 #include "print/PrinterSettings.h"
 
+#include <QGuiApplication>
 #include <QFormLayout>
 #include <QFrame>
 #include <QListWidget>
@@ -252,7 +253,7 @@ void PrintSetupDialog::newPaper()
 void PrintSetupDialog::deletePaper()
 {
     if (!List1->currentItem()) {
-        MsgBox(QStringLiteral("请先选择你要删除的纸张！"), MB::OKOnly | MB::Exclamation, QStringLiteral(VX_APP_TITLE));
+        MsgBox(QStringLiteral("请先选择你要删除的纸张！"), MB::OKOnly | MB::Exclamation, QGuiApplication::applicationDisplayName());
         return;
     }
     const QString text = List1->currentItem()->text();
@@ -263,7 +264,7 @@ void PrintSetupDialog::deletePaper()
     }
     if (MsgBox(QStringLiteral("真的要在打印机[ ") + CmbPrinters->currentText() + QStringLiteral("上删除[") + name +
                    QStringLiteral("]这个纸张类型吗？"),
-               MB::YesNo | MB::Question, QStringLiteral(VX_APP_TITLE)) != MB::Yes)
+               MB::YesNo | MB::Question, QGuiApplication::applicationDisplayName()) != MB::Yes)
         return;
     if (PrinterSettings::DeleteCustomForm(name)) {
         m_openingPrinter = m_engine.MyPrinterName;
