@@ -257,8 +257,8 @@ void TestStatisticsWindows::filtersOfTheWindow()
     closeWindow(w);
 }
 
-// A colour chosen on a list row is stored on its line, shown again by the
-// next build, and a cancelled colour dialog leaves it as it was.
+// A colour chosen on a list row is stored on its line and shown again by the
+// next build; a cancelled colour dialog clears it.
 void TestStatisticsWindows::rowColoursOnTheLines()
 {
     FreshAccountSet set;
@@ -278,10 +278,13 @@ void TestStatisticsWindows::rowColoursOnTheLines()
     };
     colour(QColor(255, 0, 0));
     QCOMPARE(stored(), qint64(255));
-    colour(std::nullopt);
-    QCOMPARE(stored(), qint64(255));
     w->findChild<QPushButton*>(QStringLiteral("Cmd"))->click();
     QCOMPARE(w->GD->cellBackColor(1, 0), QColor(255, 0, 0));
+    // A cancelled dialog gives the line its default colour back.
+    colour(std::nullopt);
+    QCOMPARE(stored(), qint64(0));
+    w->findChild<QPushButton*>(QStringLiteral("Cmd"))->click();
+    QVERIFY(w->GD->cellBackColor(1, 0) != QColor(255, 0, 0));
     closeWindow(w);
 }
 
