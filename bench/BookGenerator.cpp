@@ -166,6 +166,37 @@ BookInfo GenerateBook(const QString& templatePath, const QString& path, const Bo
     return info;
 }
 
+BookInfo GenerateOrReuseBook(const QString& templatePath, QString& path, const BookSpec& spec, bool walk)
+{
+    const QString kept = qEnvironmentVariable("VX_BENCH_BOOK");
+    if (kept.isEmpty())
+        return GenerateBook(templatePath, path, spec, walk);
+    path = kept;
+    const QString made = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                             .arg(spec.goods)
+                             .arg(spec.attributeValues)
+                             .arg(spec.lines)
+                             .arg(spec.linesPerDocument)
+                             .arg(spec.firstDate.toString(Qt::ISODate))
+                             .arg(spec.days)
+                             .arg(spec.seed)
+                             .arg(walk ? 1 : 0);
+    QFile note(kept + QStringLiteral(".spec"));
+    if (QFile::exists(kept) && note.open(QIODevice::ReadOnly)) {
+        const QStringList f = QString::fromUtf8(note.readAll()).split(QLatin1Char('\n'));
+        if (f.value(0) == made) {
+            std::printf("book kept at %s\n", qPrintable(kept));
+            return {f.value(1).toInt(), f.value(2).toInt()};
+        }
+        note.close();
+    }
+    QFile::remove(note.fileName());
+    const BookInfo info = GenerateBook(templatePath, path, spec, walk);
+    if (note.open(QIODevice::WriteOnly))
+        note.write(QStringLiteral("%1\n%2\n%3\n").arg(made).arg(info.documents).arg(info.lines).toUtf8());
+    return info;
+}
+
 void WalkWholeBook(Database& db, const PostingRules& rules)
 {
     SizeWalkCache(db);

@@ -40,6 +40,15 @@ struct BookInfo {
 // then computed by WalkWholeBook; without, they are left as the saves left them.
 BookInfo GenerateBook(const QString& templatePath, const QString& path, const BookSpec& spec, bool walk = true);
 
+// GenerateBook at `path`, or, when $VX_BENCH_BOOK names a file, there: a
+// book kept after the run and taken as it stands by the next run that asks
+// for the same spec (a note beside it, "<book>.spec", holds the spec it was
+// made for and what it holds; a book without the note or of another spec is
+// made again). A book of 10 000 000 lines takes a quarter of an hour to
+// write, and bench_statistics and bench_reports time the same book.
+// Answers the file used in `path`.
+BookInfo GenerateOrReuseBook(const QString& templatePath, QString& path, const BookSpec& spec, bool walk = true);
+
 // Re-posts every goods and attribute value, every goods and every unit from
 // the start of its history, in one transaction: the data refresh's walks
 // (all goods together in key order).

@@ -1,32 +1,122 @@
 #include "PairedTiming.h"
 
+#include "BookGenerator.h"
+#include "core/Posting.h"
 #include "platform/Database.h"
 #include "platform/sqlcipher.h"
 
+#include <QCoreApplication>
+#include <QDataStream>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 bool anyDifferent = false;
 constexpr double ShortJobSeconds = 0.05;
+// An output of more cells than this is compared by its count and digest
+// only (the lists of a book of 10 000 000 lines are a few GB of cells).
+constexpr size_t KeptCellLimit = 2000000;
+const char* const SideFlag = "--paired-side";
+const char* const TryCachesFlag = "--try-caches";
+const char* const OnlyFlag = "--only=";
+const char* const ReportTag = "paired-side:";
 
-void timeSide(const QString& book, const PairedRuns& runs, const std::function<void(Database&)>& job,
-              const std::function<void()>& clear, JobTimes& times)
+const char* cacheName(LeastCache c)
 {
-    Database db;
-    db.open(book);
-    for (int i = 0; i <= runs.warmRuns; ++i) {
-        if (clear)
-            clear();
-        QElapsedTimer t;
-        t.start();
-        job(db);
-        times.keep(double(t.nsecsElapsed()) / 1e9, i == 0);
-    }
+    return c == LeastCache::Walk ? "walk" : "default";
 }
+
+quint64 digestOf(const Cells& cells)
+{
+    quint64 h = 1469598103934665603ULL;
+    for (const QString& cell : cells)
+        h = (h ^ quint64(qHash(cell, 0))) * 1099511628211ULL;
+    return h;
+}
+
+// What a side's process reports.
+struct SideReport {
+    JobTimes times;
+    JobTimes cpu;
+    double peakMiB = 0;
+    qulonglong count = 0;
+    quint64 digest = 0;
+};
+
+// Starts the bench again for one side of job `job` and waits for its report;
+// with `cellsFile` the side also writes its cells there (a small output).
+SideReport runSide(int job, bool least, LeastCache cache, int warmRuns, const QString& book, const QString& cellsFile)
+{
+    QStringList args;
+    for (const QString& a : QCoreApplication::arguments().mid(1))
+        if (!a.startsWith(QLatin1String("--")))
+            args << a;
+    args << QString::fromLatin1(SideFlag) << QString::number(job)
+         << QString::fromLatin1(least ? "least" : "program") << QString::fromLatin1(cacheName(cache))
+         << QString::number(warmRuns) << book << (cellsFile.isEmpty() ? QStringLiteral("-") : cellsFile);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), args);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw DbError(-1, QStringLiteral("a side's process failed (job %1, %2)")
+                              .arg(job)
+                              .arg(QLatin1String(least ? "least work" : "program")));
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith(ReportTag))
+            continue;
+        const QList<QByteArray> f = line.mid(int(qstrlen(ReportTag))).trimmed().split(' ');
+        SideReport r;
+        r.times.cold = f.value(0).toDouble();
+        r.times.warm = f.value(1).toDouble();
+        r.peakMiB = f.value(2).toDouble();
+        r.count = f.value(3).toULongLong();
+        r.digest = f.value(4).toULongLong();
+        r.cpu.cold = f.value(5).toDouble();
+        r.cpu.warm = f.value(6).toDouble();
+        return r;
+    }
+    throw DbError(-1, QStringLiteral("a side's process reported nothing (job %1)").arg(job));
+}
+
+Cells readCells(const QString& file)
+{
+    Cells cells;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return cells;
+    QDataStream in(&f);
+    quint64 n = 0;
+    in >> n;
+    cells.resize(size_t(n));
+    for (QString& c : cells)
+        in >> c;
+    return cells;
+}
+
+// A side's figures over the rounds: the least times, the most memory.
+struct SideFigures {
+    JobTimes times;
+    JobTimes cpu;
+    double peakMiB = 0;
+    SideReport last;
+    void add(const SideReport& r)
+    {
+        times.keep(r.times.cold, true);
+        times.keep(r.times.warm, false);
+        cpu.keep(r.cpu.cold, true);
+        cpu.keep(r.cpu.warm, false);
+        peakMiB = std::max(peakMiB, r.peakMiB);
+        last = r;
+    }
+};
 
 }  // namespace
 
@@ -111,43 +201,148 @@ JobTimes& JobTimes::operator+=(const JobTimes& other)
     return *this;
 }
 
-PairedTimes TimePaired(const QString& book, const PairedRuns& runs, const std::function<void(Database&)>& program,
-                       const std::function<void(Database&)>& least, const std::function<void()>& clear)
+PairedSide CellsSide(std::function<Cells(Database&)> job)
 {
-    PairedTimes t;
-    // A job of a few milliseconds is timed more often: the load of the
-    // machine varies more than the job.
-    int rounds = runs.rounds;
-    PairedRuns each = runs;
-    for (int round = 0; round < rounds; ++round) {
-        if (round % 2 == 0) {
-            timeSide(book, each, program, clear, t.program);
-            timeSide(book, each, least, clear, t.least);
-        } else {
-            timeSide(book, each, least, clear, t.least);
-            timeSide(book, each, program, clear, t.program);
+    return SideOf<Cells>(std::move(job), [](Cells& cells) { return std::move(cells); });
+}
+
+std::optional<int> RunPairedSide(int argc, char** argv, const std::vector<PairedJob>& jobs)
+{
+    int at = 1;
+    while (at < argc && std::strcmp(argv[at], SideFlag) != 0)
+        ++at;
+    if (at + 6 >= argc)
+        return std::nullopt;
+    const int job = std::atoi(argv[at + 1]);
+    const bool least = std::strcmp(argv[at + 2], "least") == 0;
+    const bool walkCache = std::strcmp(argv[at + 3], "walk") == 0;
+    const int warmRuns = std::atoi(argv[at + 4]);
+    const QString book = QString::fromLocal8Bit(argv[at + 5]);
+    const QString cellsFile = QString::fromLocal8Bit(argv[at + 6]);
+    if (job < 0 || size_t(job) >= jobs.size())
+        return 1;
+    const PairedSide& side = least ? jobs[size_t(job)].least : jobs[size_t(job)].program;
+    try {
+        Database db;
+        db.open(book);
+        if (least && walkCache)
+            SizeWalkCache(db);
+        JobTimes times, cpu;
+        for (int i = 0; i <= warmRuns; ++i) {
+            side.clear();
+            const double cpuBefore = CpuSeconds();
+            QElapsedTimer t;
+            t.start();
+            side.run(db);
+            times.keep(double(t.nsecsElapsed()) / 1e9, i == 0);
+            cpu.keep(CpuSeconds() - cpuBefore, i == 0);
         }
-        if (round == 0 && t.program.cold < ShortJobSeconds) {
-            rounds = std::max(rounds, 9);
-            each.warmRuns = std::max(each.warmRuns, 9);
+        const double peak = PeakMemoryMiB();
+        const Cells cells = side.cells();
+        if (cellsFile != QLatin1String("-") && cells.size() <= KeptCellLimit) {
+            QFile f(cellsFile);
+            if (f.open(QIODevice::WriteOnly)) {
+                QDataStream out(&f);
+                out << quint64(cells.size());
+                for (const QString& c : cells)
+                    out << c;
+            }
         }
+        std::printf("%s %.9f %.9f %.3f %llu %llu %.6f %.6f\n", ReportTag, times.cold, times.warm, peak,
+                    static_cast<unsigned long long>(cells.size()), static_cast<unsigned long long>(digestOf(cells)),
+                    cpu.cold, cpu.warm);
+        std::fflush(stdout);
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s: %s\n", jobs[size_t(job)].name, qPrintable(e.description()));
+        return 1;
     }
-    if (clear)
-        clear();
-    return t;
+    return 0;
 }
 
-void PrintPairedHeader(const char* firstColumn)
+PairedOptions PairedOptionsFromArguments(int argc, char** argv)
 {
-    std::printf("%-40s %8s %8s %6s   %8s %8s %6s   %s\n", firstColumn, "cold", "least", "ratio", "warm", "least",
-                "ratio", "output");
+    PairedOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String(TryCachesFlag))
+            o.tryCaches = true;
+        else if (a.startsWith(QLatin1String(OnlyFlag)))
+            o.only = a.mid(int(std::strlen(OnlyFlag))).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    }
+    return o;
 }
 
-void PrintPaired(const char* label, const PairedTimes& t, const char* check)
+void TimePairedJobs(const QString& book, const PairedRuns& runs, const std::vector<PairedJob>& jobs,
+                    const char* firstColumn, const PairedOptions& options)
 {
-    std::printf("%-40s %8.3f %8.3f %6.2f   %8.3f %8.3f %6.2f   %s\n", label, t.program.cold, t.least.cold,
-                t.program.cold / t.least.cold, t.program.warm, t.least.warm, t.program.warm / t.least.warm, check);
-    std::fflush(stdout);
+    const bool tryCaches = options.tryCaches;
+    std::printf("%-38s %8s %8s %5s  %8s %8s %5s  %5s %5s  %6s %6s %5s  %s\n", firstColumn, "cold", "least", "ratio",
+                "warm", "least", "ratio", "cpu c", "cpu w", "MB", "least", "ratio", "output");
+    QTemporaryDir dir;
+    const QString programFile = dir.filePath(QStringLiteral("program.cells"));
+    const QString leastFile = dir.filePath(QStringLiteral("least.cells"));
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        const PairedJob& job = jobs[j];
+        if (!options.only.isEmpty() &&
+            std::none_of(options.only.begin(), options.only.end(),
+                         [&](const QString& text) { return QString::fromUtf8(job.name).contains(text); }))
+            continue;
+        const LeastCache other = job.leastCache == LeastCache::Walk ? LeastCache::Default : LeastCache::Walk;
+        SideFigures program, least, leastOther;
+        int rounds = runs.rounds;
+        int warmRuns = runs.warmRuns;
+        for (int round = 0; round < rounds; ++round) {
+            const QString pf = round == 0 ? programFile : QString();
+            const QString lf = round == 0 ? leastFile : QString();
+            if (round % 2 == 0) {
+                program.add(runSide(int(j), false, job.leastCache, warmRuns, book, pf));
+                least.add(runSide(int(j), true, job.leastCache, warmRuns, book, lf));
+            } else {
+                least.add(runSide(int(j), true, job.leastCache, warmRuns, book, lf));
+                program.add(runSide(int(j), false, job.leastCache, warmRuns, book, pf));
+            }
+            if (tryCaches)
+                leastOther.add(runSide(int(j), true, other, warmRuns, book, QString()));
+            // A job of a few milliseconds is timed more often: the load of
+            // the machine varies more than the job.
+            if (round == 0 && program.times.cold < ShortJobSeconds) {
+                rounds = std::max(rounds, 9);
+                warmRuns = std::max(warmRuns, 9);
+            }
+        }
+        const char* check = "same";
+        if (program.last.count <= KeptCellLimit && least.last.count <= KeptCellLimit) {
+            check = CheckSameCells(job.name, readCells(programFile), readCells(leastFile));
+        } else if (program.last.count != least.last.count || program.last.digest != least.last.digest) {
+            anyDifferent = true;
+            check = "DIFFERENT";
+            std::fprintf(stderr, "%s: the least work made other cells: %llu cells against %llu, digest %016llx "
+                                 "against %016llx\n",
+                         job.name, program.last.count, least.last.count,
+                         static_cast<unsigned long long>(program.last.digest),
+                         static_cast<unsigned long long>(least.last.digest));
+        }
+        const JobTimes& p = program.times;
+        const JobTimes& l = least.times;
+        std::printf("%-38s %8.3f %8.3f %5.2f  %8.3f %8.3f %5.2f  %5.2f %5.2f  %6.0f %6.0f %5.2f  %s\n", job.name,
+                    p.cold, l.cold, p.cold / l.cold, p.warm, l.warm, p.warm / l.warm,
+                    program.cpu.cold / least.cpu.cold, program.cpu.warm / least.cpu.warm, program.peakMiB,
+                    least.peakMiB, program.peakMiB / least.peakMiB, check);
+        if (tryCaches)
+            std::printf("%-38s %8s %8.3f %5s  %8s %8.3f %5s  %5s %5s  %6s %6.0f   (least work on the %s cache; "
+                        "above on the %s)\n",
+                        "", "", leastOther.times.cold, "", "", leastOther.times.warm, "", "", "", "",
+                        leastOther.peakMiB, cacheName(other), cacheName(job.leastCache));
+        std::fflush(stdout);
+        QFile::remove(programFile);
+        QFile::remove(leastFile);
+    }
+    std::printf("(ratio = program / least work; seconds and peak MB (VmHWM) of each side in a process of its own; "
+                "cpu c, cpu w: the ratio of the CPU seconds the sides' processes spent on the runs, which waiting "
+                "for a busy machine does not lengthen; cold: the first run on a fresh connection, warm: the best of "
+                "%d more on it; %d rounds, 9 of 9 for a job under 50 ms; the sides alternating; least work on the "
+                "cache it is fastest on)\n",
+                runs.warmRuns, runs.rounds);
 }
 
 const char* CheckSameCells(const char* job, const std::vector<QString>& program, const std::vector<QString>& least)
@@ -163,40 +358,6 @@ const char* CheckSameCells(const char* job, const std::vector<QString>& program,
                          "\"%s\" against \"%s\"\n",
                  job, program.size(), least.size(), i, i < program.size() ? qPrintable(program[i]) : "",
                  i < least.size() ? qPrintable(least[i]) : "");
-    return "DIFFERENT";
-}
-
-void KeptCells::keep(std::vector<QString>& run)
-{
-    if (run.empty())
-        return;
-    any = true;
-    count = run.size();
-    if (count <= KeptCellLimit) {
-        cells.swap(run);
-        digest = 0;
-    } else {
-        quint64 h = 1469598103934665603ULL;
-        for (const QString& cell : run)
-            h = (h ^ quint64(qHash(cell, 0))) * 1099511628211ULL;
-        digest = h;
-        cells.clear();
-        cells.shrink_to_fit();
-    }
-    run.clear();
-    run.shrink_to_fit();
-}
-
-const char* CheckSameCells(const char* job, const KeptCells& program, const KeptCells& least)
-{
-    if (program.count <= KeptCells::KeptCellLimit && least.count <= KeptCells::KeptCellLimit)
-        return CheckSameCells(job, program.cells, least.cells);
-    if (program.count == least.count && program.digest == least.digest)
-        return "same";
-    anyDifferent = true;
-    std::fprintf(stderr, "%s: the least work made other cells: %zu cells against %zu, digest %016llx against %016llx\n",
-                 job, program.count, least.count, static_cast<unsigned long long>(program.digest),
-                 static_cast<unsigned long long>(least.digest));
     return "DIFFERENT";
 }
 

@@ -1,17 +1,40 @@
 #pragma once
 // A read job timed beside the least work for it: both sides on the same
-// book file with the same cache policy, in the same run, alternating, each
-// cold and warm, and their outputs compared.
+// book file, in the same run, alternating, each cold and warm, each in a
+// process of its own, and their outputs compared.
 //
-// Cold is the first run on a fresh connection (an empty page cache: every
+// Every side of every round runs in a fresh process: the bench started again
+// with `--paired-side` (RunPairedSide), which opens the book, runs the side
+// once cold and `warmRuns` times warm on that connection, and reports its
+// times, its output's count and digest and its peak memory. The peak is the
+// child's own VmHWM (/proc/self/status) read right after its last run: a
+// process started by exec begins a new address space, so the figure holds no
+// page of the bench that started it (getrusage of a forked child would count
+// the parent's pages the child inherited). Both sides pay the same start of
+// a process (the libraries, about 17 MB). Beside the time each side reports
+// the CPU seconds its process spent on the runs: on a machine shared with
+// other work, waiting for a processor lengthens the time of whichever side
+// waits, not its CPU seconds.
+//
+// Cold is the first run on the fresh connection (an empty page cache: every
 // page the job reads is decrypted again, what a clerk waits for on opening a
-// report); warm the best of further runs on that connection. Each round opens
-// one connection per side, the program first in even rounds and the least
-// work first in odd ones, so neither side always finds the other's file
-// pages or freed memory; each figure is the least over the rounds.
+// report); warm the best of further runs on that connection, in the same
+// process (the memory the run before handed back is handed out again, as in
+// the program). Each round starts one process per side, the program first in
+// even rounds and the least work first in odd ones, so neither side always
+// finds the other's file pages; each time is the least over the rounds, each
+// peak the most.
+//
+// The least work runs on the page cache that makes it fastest (LeastCache):
+// a read that passes over its pages once on the engine's default, one that
+// comes back to its pages on the walk cache (PairedOptions).
 
 #include <QString>
+#include <QStringList>
+#include <QtGlobal>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -52,47 +75,75 @@ struct JobTimes {
     JobTimes& operator+=(const JobTimes& other);
 };
 
-struct PairedTimes {
-    JobTimes program;
-    JobTimes least;
+using Cells = std::vector<QString>;
+
+// One side of a paired job: `run` is timed; `clear` (untimed) drops the
+// output of the run before; `cells` (untimed, after the last run) answers
+// that run's output as the cells the check compares.
+struct PairedSide {
+    std::function<void(Database&)> run;
+    std::function<void()> clear;
+    std::function<Cells()> cells;
 };
 
-// How often a paired job runs: `rounds` connections per side, and on each
+// A side whose job answers its output, and the cells made of that output.
+template <class Output>
+PairedSide SideOf(std::function<Output(Database&)> job, std::function<Cells(Output&)> cellsOf)
+{
+    auto out = std::make_shared<Output>();
+    return {[out, job](Database& db) { *out = job(db); }, [out] { *out = Output(); },
+            [out, cellsOf] { return cellsOf(*out); }};
+}
+// A side whose job answers its cells.
+PairedSide CellsSide(std::function<Cells(Database&)> job);
+
+// The page cache a least work is fastest on.
+enum class LeastCache {
+    Default,  // the engine's default: a read that passes over its pages once
+    Walk,     // SizeWalkCache: a read that comes back to its pages
+};
+
+struct PairedJob {
+    const char* name;
+    PairedSide program;
+    PairedSide least;
+    LeastCache leastCache;
+};
+
+// How often a paired job runs: `rounds` processes per side, and in each
 // `warmRuns` runs after the cold one.
 struct PairedRuns {
     int rounds = 3;
     int warmRuns = 2;
 };
 
-// Times `program` and `least` on connections of their own to `book`.
-// A job under 50 ms is timed over at least 9 rounds of 9 warm runs.
-// `clear`, when given, runs untimed before every run (it drops the outputs
-// the jobs keep, so no run pays for freeing the one before).
-PairedTimes TimePaired(const QString& book, const PairedRuns& runs, const std::function<void(Database&)>& program,
-                       const std::function<void(Database&)>& least, const std::function<void()>& clear = {});
+// In a side's process (its command line holds --paired-side): runs that side
+// of its job and answers the process's exit code; otherwise nothing. Call it
+// first in main, with the same jobs the bench times.
+std::optional<int> RunPairedSide(int argc, char** argv, const std::vector<PairedJob>& jobs);
 
-// Prints a table row: label, cold program, least and ratio, warm program, least and ratio.
-void PrintPairedHeader(const char* firstColumn);
-void PrintPaired(const char* label, const PairedTimes& t, const char* check);
+// What the command line asks for after the bench's numbers: `--try-caches`
+// times each least work on the other cache too; `--only=TEXT[,TEXT...]`
+// times only the jobs whose names hold one of the texts (a book of
+// 10 000 000 lines takes long for every job).
+struct PairedOptions {
+    bool tryCaches = false;
+    QStringList only;
+};
+PairedOptions PairedOptionsFromArguments(int argc, char** argv);
+
+// Times every job on `book` and prints a row for each: cold and warm times
+// of both sides and their ratio, both sides' peak memory and its ratio, and
+// whether their outputs are the same. A job under 50 ms is timed over at
+// least 9 rounds of 9 warm runs. With `tryCaches` each job's least work also
+// runs on the other cache, printed below its row.
+void TimePairedJobs(const QString& book, const PairedRuns& runs, const std::vector<PairedJob>& jobs,
+                    const char* firstColumn, const PairedOptions& options);
 
 // Compares the program's cells with the least work's; on a difference prints
 // the first differing cell of `job` to stderr and remembers the failure.
 // Answers "same" or "DIFFERENT".
 const char* CheckSameCells(const char* job, const std::vector<QString>& program, const std::vector<QString>& least);
-// The output of one side kept for the check: the cells of its last run while
-// they are few, past KeptCellLimit only their count and a 64-bit digest (the
-// lists of a book of 10 000 000 lines would not fit in memory three times).
-struct KeptCells {
-    static constexpr size_t KeptCellLimit = 2000000;
-    bool any = false;
-    size_t count = 0;
-    quint64 digest = 0;
-    std::vector<QString> cells;  // empty past the limit
-    // Takes the cells of a run, leaving `cells` empty; an empty output is not kept.
-    void keep(std::vector<QString>& cells);
-};
-// The same check on kept outputs; past the limit a difference is told by its count and digest.
-const char* CheckSameCells(const char* job, const KeptCells& program, const KeptCells& least);
 
 // The exit code of a bench: 1 once any check failed.
 int PairedExitCode();

@@ -13,7 +13,7 @@
 //    alternating (PairedTiming.h). The bench fails when they differ.
 // Targets: at most 1.3 x.
 //
-//   bench_accounts [lines [goods [runs]]]
+//   bench_accounts [lines [goods [runs]]] [--try-caches] [--only=TEXT,...]
 
 #include "DocumentBench.h"
 #include "accounts/LedgerService.h"
@@ -75,7 +75,6 @@ void spreadOverUnits(Database& db)
 // from the same range.
 std::vector<GeneralLedgerRow> leastGeneralLedger(Database& db, UnitKind side, const QDate& from, const QDate& to)
 {
-    SizeWalkCache(db);
     RawStatement units(db, "SELECT F1, F2, NK FROM TA1 WHERE LB = ? ORDER BY F1, rowid");
     RawStatement period(db, "SELECT QC, YF, FK, QM FROM TB1 WHERE F3 = ? AND SRT >= ? AND SRT < ? AND F6 <> ''"
                             " ORDER BY SRT, rowid");
@@ -119,7 +118,6 @@ std::vector<GeneralLedgerRow> leastGeneralLedger(Database& db, UnitKind side, co
 // each unit closed by its subtotal.
 std::vector<DetailLedgerLine> leastDetailLedger(Database& db, UnitKind side, const QDate& from, const QDate& to)
 {
-    SizeWalkCache(db);
     RawStatement units(db, "SELECT F1, F2 FROM TA1 WHERE LB = ? ORDER BY F1, rowid");
     RawStatement period(db, "SELECT F3, F1, S2, QC, YF, FK, QM FROM TB1 WHERE F3 = ? AND SRT >= ? AND SRT < ?"
                             " AND F6 <> '' ORDER BY SRT, rowid");
@@ -167,7 +165,7 @@ QString figure(double x)
     return QString::number(x, 'g', 17);
 }
 
-std::vector<QString> cellsOf(const std::vector<GeneralLedgerRow>& rows)
+Cells cellsOf(std::vector<GeneralLedgerRow>& rows)
 {
     std::vector<QString> cells;
     for (const GeneralLedgerRow& r : rows)
@@ -176,7 +174,7 @@ std::vector<QString> cellsOf(const std::vector<GeneralLedgerRow>& rows)
     return cells;
 }
 
-std::vector<QString> cellsOf(const std::vector<DetailLedgerLine>& lines)
+Cells cellsOf(std::vector<DetailLedgerLine>& lines)
 {
     std::vector<QString> cells;
     for (const DetailLedgerLine& l : lines)
@@ -186,11 +184,48 @@ std::vector<QString> cellsOf(const std::vector<DetailLedgerLine>& lines)
     return cells;
 }
 
+// The ledgers of the book's year. Each unit's rows are read from its own
+// index range, and the rows of a unit lie spread over the pages of the
+// headers, each page holding rows of many units: the ledger comes back to its
+// pages, and its least work is fastest on the walk cache.
+std::vector<PairedJob> ledgerJobs(const BookSpec& spec)
+{
+    const QDate from = spec.firstDate;
+    const QDate to = spec.firstDate.addDays(spec.days - 1);
+    const auto general = [&](UnitKind side, bool least) {
+        return SideOf<std::vector<GeneralLedgerRow>>(
+            [side, least, from, to](Database& db) {
+                return least ? leastGeneralLedger(db, side, from, to) : GeneralLedger(db, side, QString(), from, to);
+            },
+            [](std::vector<GeneralLedgerRow>& rows) { return cellsOf(rows); });
+    };
+    const auto detail = [&](UnitKind side, bool least) {
+        return SideOf<std::vector<DetailLedgerLine>>(
+            [side, least, from, to](Database& db) {
+                return least ? leastDetailLedger(db, side, from, to) : DetailLedger(db, side, QString(), from, to);
+            },
+            [](std::vector<DetailLedgerLine>& lines) { return cellsOf(lines); });
+    };
+    return {
+        {"general ledger, suppliers, the year", general(UnitKind::Supplier, false), general(UnitKind::Supplier, true),
+         LeastCache::Walk},
+        {"general ledger, customers, the year", general(UnitKind::Customer, false), general(UnitKind::Customer, true),
+         LeastCache::Walk},
+        {"detail ledger, suppliers, the year", detail(UnitKind::Supplier, false), detail(UnitKind::Supplier, true),
+         LeastCache::Walk},
+        {"detail ledger, customers, the year", detail(UnitKind::Customer, false), detail(UnitKind::Customer, true),
+         LeastCache::Walk},
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return RunDocumentBench(argc, argv, "bench_accounts", 1000000, [](App& app, const DocumentBench& bench) {
+    const std::vector<PairedJob> ledgers = ledgerJobs(BookSpec{});
+    if (const std::optional<int> side = RunPairedSide(argc, argv, ledgers))
+        return *side;
+    return RunDocumentBench(argc, argv, "bench_accounts", 1000000, [&](App& app, const DocumentBench& bench) {
         const BookSpec& spec = bench.spec;
         const int runs = bench.runs;
         Database& db = app.CurrentDatabase;
@@ -228,69 +263,13 @@ int main(int argc, char** argv)
             RepostUnitBalance(db, QString(), unit);
         }
 
-        const QDate from = spec.firstDate;
-        const QDate to = spec.firstDate.addDays(spec.days - 1);
-        const PairedRuns paired{bench.runs + 1, bench.runs};
-        std::vector<GeneralLedgerRow> general, leastGeneral;
-        std::vector<DetailLedgerLine> detail, leastDetail;
-        struct Ledger {
-            const char* name;
-            UnitKind side;
-            bool general;
-        };
-        const Ledger ledgers[] = {{"general ledger, suppliers, the year", UnitKind::Supplier, true},
-                                  {"general ledger, customers, the year", UnitKind::Customer, true},
-                                  {"detail ledger, suppliers, the year", UnitKind::Supplier, false},
-                                  {"detail ledger, customers, the year", UnitKind::Customer, false}};
-        std::vector<std::pair<const Ledger*, PairedTimes>> timed;
-        std::vector<const char*> checks;
-        for (const Ledger& l : ledgers) {
-            const auto clear = [&] {
-                general.clear();
-                leastGeneral.clear();
-                detail.clear();
-                leastDetail.clear();
-            };
-            PairedTimes t;
-            std::vector<QString> programCells, leastCells;
-            if (l.general) {
-                t = TimePaired(
-                    bench.book, paired,
-                    [&](Database& d) { general = GeneralLedger(d, l.side, QString(), from, to); },
-                    [&](Database& d) { leastGeneral = leastGeneralLedger(d, l.side, from, to); },
-                    [&] {
-                        if (!general.empty())
-                            programCells = cellsOf(general);
-                        if (!leastGeneral.empty())
-                            leastCells = cellsOf(leastGeneral);
-                        clear();
-                    });
-            } else {
-                t = TimePaired(
-                    bench.book, paired,
-                    [&](Database& d) { detail = DetailLedger(d, l.side, QString(), from, to); },
-                    [&](Database& d) { leastDetail = leastDetailLedger(d, l.side, from, to); },
-                    [&] {
-                        if (!detail.empty())
-                            programCells = cellsOf(detail);
-                        if (!leastDetail.empty())
-                            leastCells = cellsOf(leastDetail);
-                        clear();
-                    });
-            }
-            timed.emplace_back(&l, t);
-            checks.push_back(CheckSameCells(l.name, programCells, leastCells));
-        }
         std::printf("back-dated voucher save (unit of %d rows): %.1f ms = %.2f x least work (%.1f ms)\n", unitRows,
                     save, save / leastSave, leastSave);
         std::printf("units: %d suppliers, %d customers\n",
                     db.scalar(QStringLiteral("SELECT count(*) FROM TA1 WHERE LB = 0")).toInt(),
                     db.scalar(QStringLiteral("SELECT count(*) FROM TA1 WHERE LB = 1")).toInt());
-        PrintPairedHeader("ledger (seconds)");
-        for (size_t i = 0; i < timed.size(); ++i)
-            PrintPaired(timed[i].first->name, timed[i].second, checks[i]);
-        std::printf("(ratio = program / least work; cold: the first run on a fresh connection, warm: the best of "
-                    "%d more; %d rounds, 9 of each for a job under 50 ms; the sides alternating)\n",
-                    paired.warmRuns, paired.rounds);
+        std::fflush(stdout);
+        TimePairedJobs(bench.book, {bench.runs + 1, bench.runs}, ledgers, "ledger",
+                       PairedOptionsFromArguments(argc, argv));
     });
 }

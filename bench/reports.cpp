@@ -1,21 +1,18 @@
 // Times the stock reports on a generated book of four years, each job beside
 // the least work for the same output: plain statements reading the rows the
 // job needs in the order they are stored or indexed, the figures computed in
-// memory and the same cells and totals made, on the same file with the same
-// cache policy, in the same run. The cells of both sides are compared; the
-// bench fails when they differ.
+// memory and the same cells and totals made, on the same file, in the same
+// run, each side in a process of its own. The cells of both sides are
+// compared; the bench fails when they differ.
 //
-//   bench_reports [lines [goods [runs]]]   default 100 000 lines, 2 000 goods;
-//                                           1000000 and 10000000 for the large books
+//   bench_reports [lines [goods [runs]]] [--try-caches] [--only=TEXT,...]
+//       default 100 000 lines, 2 000 goods; 1000000 and 10000000 for the large
+//       books (VX_BENCH_BOOK=file keeps the book, see GenerateOrReuseBook)
 //
 // Every job is timed cold (the first run on a fresh connection, what a clerk
 // waits for when opening the report) and warm (the best of `runs` further
 // runs on it, 2 by default), over runs + 1 rounds with the two sides
-// alternating (PairedTiming.h). Freed memory stays in the process
-// (KeepFreedMemory): after the summaries hand back a few hundred MB, a short
-// job such as the stock list otherwise pays for the kernel handing pages out
-// again, more on the side that allocates more (the stock list measured 1.80
-// cold at 1 000 000 lines so, 0.94 run alone).
+// alternating, peak memory beside the times (PairedTiming.h).
 
 #include "BookGenerator.h"
 #include "PairedTiming.h"
@@ -40,8 +37,6 @@
 namespace {
 
 const QString Fmt = QStringLiteral("#0.00");
-using Cells = std::vector<QString>;
-using Job = std::function<Cells(Database&)>;
 
 void append(Cells& cells, const QStringList& row)
 {
@@ -80,7 +75,6 @@ Cells programSummary(Database& db, const StockMovementFilter& f, bool allGoods)
 // line before the period.
 Cells leastSummary(Database& db, const StockMovementFilter& f, bool allGoods)
 {
-    SizeWalkCache(db);
     const int places = PatternDecimals(Fmt);
     struct Moves {
         std::optional<double> openQty;
@@ -176,7 +170,6 @@ Cells programDetail(Database& db, const StockMovementFilter& f)
 
 Cells leastDetail(Database& db, const StockMovementFilter& f)
 {
-    SizeWalkCache(db);
     Statement st(db, QStringLiteral("SELECT d.F1, d.F2, u.F2, d.OD, g.F3, l.F1, g.F2, g.F5, g.F4, l.R6, l.R7, l.R8,"
                                     " l.C6, l.C7, l.C8, l.K6, l.K7, l.K8, l.F9 FROM TB11 l"
                                     " JOIN TA4 g ON g.F1 = l.F1 JOIN TB1 d ON d.F1 = l.F0"
@@ -221,10 +214,10 @@ Cells programStockList(Database& db)
 }
 
 // The raw SQLite API: one statement, each column read once by its type, the
-// cells made and the totals summed from the values shown.
+// cells made straight into room for every goods and the totals summed from
+// the values shown.
 Cells leastStockList(Database& db)
 {
-    SizeWalkCache(db);
     const int places = PatternDecimals(Fmt);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db.handle(),
@@ -239,7 +232,9 @@ Cells leastStockList(Database& db)
         return sqlite3_column_type(st, col) == SQLITE_NULL ? QString()
                                                            : GeneralNumberText(sqlite3_column_double(st, col));
     };
+    // The cells of every goods reserved at once.
     Cells cells;
+    cells.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM TA4")).toLongLong() + 1) * 15);
     double qtyTotal = 0, amountTotal = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         const double qty = sqlite3_column_double(st, 7);
@@ -286,7 +281,6 @@ Cells programBatchStock(Database& db)
 
 Cells leastBatchStock(Database& db)
 {
-    SizeWalkCache(db);
     Statement st(db, QStringLiteral("SELECT l.F1, g.F2, g.F5, g.F3, l.HPSX, TOTAL(l.F6), TOTAL(l.R8) - TOTAL(l.C8),"
                                     " g.F6, g.F4 FROM TB11 l LEFT JOIN TA4 g ON g.F1 = l.F1 WHERE l.SRT <> ''"
                                     " GROUP BY l.F1, l.HPSX ORDER BY l.F1, l.HPSX"));
@@ -315,12 +309,43 @@ Cells leastBatchStock(Database& db)
     return cells;
 }
 
+
+std::vector<PairedJob> reportJobs()
+{
+    StockMovementFilter year;
+    year.from = QDate(2022, 1, 1);
+    year.to = QDate(2022, 12, 31);
+    StockMovementFilter one;
+    one.goods = BookGoodsCode(7);
+    one.from = QDate(2000, 1, 1);
+    one.to = QDate(2099, 12, 31);
+    // The summaries' least work reads the period's lines in key order, the
+    // order they are stored in, and the detail one goods' lines: each page
+    // once, fastest on the default cache. The stock list reads the goods
+    // once. The stock per attribute value reads every line in goods order,
+    // coming back to the pages of the lines.
+    return {
+        {"summary of a year, all goods", CellsSide([year](Database& db) { return programSummary(db, year, true); }),
+         CellsSide([year](Database& db) { return leastSummary(db, year, true); }), LeastCache::Default},
+        {"summary of a year, moved goods only",
+         CellsSide([year](Database& db) { return programSummary(db, year, false); }),
+         CellsSide([year](Database& db) { return leastSummary(db, year, false); }), LeastCache::Default},
+        {"detail of one goods over every year", CellsSide([one](Database& db) { return programDetail(db, one); }),
+         CellsSide([one](Database& db) { return leastDetail(db, one); }), LeastCache::Default},
+        {"stock list, every goods", CellsSide(programStockList), CellsSide(leastStockList), LeastCache::Default},
+        {"stock per goods and attribute value", CellsSide(programBatchStock), CellsSide(leastBatchStock),
+         LeastCache::Walk},
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    KeepFreedMemory();
+    const std::vector<PairedJob> jobs = reportJobs();
+    if (const std::optional<int> side = RunPairedSide(argc, argv, jobs))
+        return *side;
     BookSpec defaults;
     defaults.lines = 100000;
     defaults.goods = 2000;
@@ -331,60 +356,18 @@ int main(int argc, char** argv)
     spec.days = 365 * 4;
     const QString templatePath = QCoreApplication::applicationDirPath() + QStringLiteral("/nousit.dat");
     QTemporaryDir dir;
-    const QString book = dir.filePath(QStringLiteral("book.vxs"));
-
+    QString book = dir.filePath(QStringLiteral("book.vxs"));
     try {
         QElapsedTimer t;
         t.start();
-        const BookInfo info = GenerateBook(templatePath, book, spec, true);
+        const BookInfo info = GenerateOrReuseBook(templatePath, book, spec, true);
         const qint64 bytes = QFile(book).size();
         std::printf("book: %d goods, %d posted lines in %d documents over 4 years (%.1f s, %.0f MB, "
-                    "report cache %d MiB)\n",
+                    "walk cache %d MiB)\n",
                     spec.goods, info.lines, info.documents, Seconds(t), double(bytes) / 1e6,
                     WalkCacheKiBFor(bytes) / 1024);
-
-        StockMovementFilter year;
-        year.from = QDate(2022, 1, 1);
-        year.to = QDate(2022, 12, 31);
-        StockMovementFilter one;
-        one.goods = BookGoodsCode(7);
-        one.from = QDate(2000, 1, 1);
-        one.to = QDate(2099, 12, 31);
-
-        PrintPairedHeader("job (seconds)");
-        struct Pair {
-            const char* name;
-            Job program;
-            Job least;
-        };
-        const Pair jobs[] = {
-            {"summary of a year, all goods", [&](Database& db) { return programSummary(db, year, true); },
-             [&](Database& db) { return leastSummary(db, year, true); }},
-            {"summary of a year, moved goods only", [&](Database& db) { return programSummary(db, year, false); },
-             [&](Database& db) { return leastSummary(db, year, false); }},
-            {"detail of one goods over every year", [&](Database& db) { return programDetail(db, one); },
-             [&](Database& db) { return leastDetail(db, one); }},
-            {"stock list, every goods", programStockList, leastStockList},
-            {"stock per goods and attribute value", programBatchStock, leastBatchStock},
-        };
-        for (const Pair& job : jobs) {
-            Cells program, least, programCells, leastCells;
-            const PairedTimes t = TimePaired(
-                book, runs, [&](Database& db) { program = job.program(db); },
-                [&](Database& db) { least = job.least(db); },
-                [&] {
-                    if (!program.empty())
-                        programCells.swap(program);
-                    if (!least.empty())
-                        leastCells.swap(least);
-                    program.clear();
-                    least.clear();
-                });
-            PrintPaired(job.name, t, CheckSameCells(job.name, programCells, leastCells));
-        }
-        std::printf("(ratio = program / least work; cold: the first run on a fresh connection, warm: the best of "
-                    "%d more on it; %d rounds, 9 of each for a job under 50 ms; the sides alternating)\n",
-                    runs.warmRuns, runs.rounds);
+        std::fflush(stdout);
+        TimePairedJobs(book, runs, jobs, "job", PairedOptionsFromArguments(argc, argv));
     } catch (const DbError& e) {
         std::fprintf(stderr, "database error: %s\n", qPrintable(e.description()));
         return 1;

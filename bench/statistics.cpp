@@ -1,19 +1,19 @@
 // Times the document statistics on a generated book of four years: each
 // member's list of a year (and of a month, and the gross profit over every
-// year) beside the least work for it, on the same file with the same cache
-// policy, in the same run, cold and warm, the sides alternating
-// (PairedTiming.h). The least work is the raw SQLite API: one statement that
+// year) beside the least work for it, on the same file in the same run, cold
+// and warm, the sides alternating (PairedTiming.h). The least work is the raw SQLite API: one statement that
 // starts from the headers of the member's kinds in the period (by their key
 // index) and reads only their lines, in the member's order (stocktaking: its
 // lines of the period by their key index, in key order), and the cells and
 // totals made straight from its columns, each figure formatted once. The
-// cells of both sides are compared; the bench fails when they differ. Freed
-// memory stays in the process (KeepFreedMemory): a list of a year is a few
-// hundred MB of cells, and otherwise either side pays by turns for the kernel
-// handing the pages out again.
+// cells of both sides are compared; the bench fails when they differ. Each
+// side runs in a process of its own and its peak memory is printed beside
+// its times.
 //
-//   bench_statistics [lines [goods [runs]]]   default 100 000 lines, 2 000 goods;
-//                                              1000000 for the large book
+//   bench_statistics [lines [goods [runs]]] [--try-caches] [--only=TEXT,...]
+//       default 100 000 lines, 2 000 goods; 1000000 and 10000000 for the large
+//       books (VX_BENCH_BOOK=file keeps the book for the next run, see
+//       GenerateOrReuseBook)
 
 #include "BookGenerator.h"
 #include "PairedTiming.h"
@@ -29,8 +29,6 @@
 #include <cstdio>
 
 namespace {
-
-using Cells = std::vector<QString>;
 
 // What the window loads into its grid: the cells row by row, then the totals.
 Cells program(Database& db, const StatFilter& f)
@@ -68,7 +66,6 @@ std::vector<bool> columnsOf(StatMember m)
 // the cells show. The statement reads only the columns the cells are made of.
 Cells least(Database& db, const StatFilter& f)
 {
-    SizeWalkCache(db);
     const bool c3 = f.member == StatMember::C3;
     const bool pair = f.member != StatMember::Lst && !c3;
     const std::vector<bool> read = columnsOf(f.member);
@@ -196,12 +193,48 @@ Cells least(Database& db, const StatFilter& f)
     return cells;
 }
 
+
+std::vector<PairedJob> statisticsJobs()
+{
+    auto filter = [](StatMember m, DocKind k, const QDate& from, const QDate& to) {
+        StatFilter f;
+        f.member = m;
+        f.kind = k;
+        f.from = from;
+        f.to = to;
+        return f;
+    };
+    const QDate yearFrom(2022, 1, 1), yearTo(2022, 12, 31);
+    const QDate monthFrom(2022, 6, 1), monthTo(2022, 6, 30);
+    const QDate allFrom(2000, 1, 1), allTo(2099, 12, 31);
+    const std::pair<const char*, StatFilter> filters[] = {
+        {"receipts of a year", filter(StatMember::Lst, DocKind::Inbound, yearFrom, yearTo)},
+        {"issues of a year", filter(StatMember::Lst, DocKind::Outbound, yearFrom, yearTo)},
+        {"issues of a month", filter(StatMember::Lst, DocKind::Outbound, monthFrom, monthTo)},
+        {"shipping statement of a year", filter(StatMember::DZLst, DocKind::Outbound, yearFrom, yearTo)},
+        {"outbound cost of a year", filter(StatMember::CBLst, DocKind::Outbound, yearFrom, yearTo)},
+        {"gross profit of a year", filter(StatMember::MLLst, DocKind::Outbound, yearFrom, yearTo)},
+        {"gross profit of every year", filter(StatMember::MLLst, DocKind::Outbound, allFrom, allTo)},
+        {"stocktaking of a year", filter(StatMember::C3, DocKind::Stocktaking, yearFrom, yearTo)},
+    };
+    // Each list reads its lines once, in the order it shows them: the least
+    // work is fastest on the engine's default cache (the walk cache took it
+    // 1.27 times as long at 1 000 000 lines, paying for fresh memory).
+    std::vector<PairedJob> jobs;
+    for (const auto& [name, f] : filters)
+        jobs.push_back({name, CellsSide([f](Database& db) { return program(db, f); }),
+                        CellsSide([f](Database& db) { return least(db, f); }), LeastCache::Default});
+    return jobs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    KeepFreedMemory();
+    const std::vector<PairedJob> jobs = statisticsJobs();
+    if (const std::optional<int> side = RunPairedSide(argc, argv, jobs))
+        return *side;
     BookSpec defaults;
     defaults.lines = 100000;
     defaults.goods = 2000;
@@ -212,52 +245,13 @@ int main(int argc, char** argv)
     const PairedRuns runs{runCount + 1, runCount};
     const QString templatePath = QCoreApplication::applicationDirPath() + QStringLiteral("/nousit.dat");
     QTemporaryDir dir;
-    const QString book = dir.filePath(QStringLiteral("book.vxs"));
+    QString book = dir.filePath(QStringLiteral("book.vxs"));
     try {
-        const BookInfo info = GenerateBook(templatePath, book, spec, true);
+        const BookInfo info = GenerateOrReuseBook(templatePath, book, spec, true);
         std::printf("book: %d goods, %d posted lines in %d documents over 4 years (%.0f MB)\n", spec.goods,
                     info.lines, info.documents, double(QFile(book).size()) / 1e6);
-        auto filter = [](StatMember m, DocKind k, const QDate& from, const QDate& to) {
-            StatFilter f;
-            f.member = m;
-            f.kind = k;
-            f.from = from;
-            f.to = to;
-            return f;
-        };
-        const QDate yearFrom(2022, 1, 1), yearTo(2022, 12, 31);
-        const QDate monthFrom(2022, 6, 1), monthTo(2022, 6, 30);
-        const QDate allFrom(2000, 1, 1), allTo(2099, 12, 31);
-        struct Job {
-            const char* name;
-            StatFilter filter;
-        };
-        const Job jobs[] = {
-            {"receipts of a year", filter(StatMember::Lst, DocKind::Inbound, yearFrom, yearTo)},
-            {"issues of a year", filter(StatMember::Lst, DocKind::Outbound, yearFrom, yearTo)},
-            {"issues of a month", filter(StatMember::Lst, DocKind::Outbound, monthFrom, monthTo)},
-            {"shipping statement of a year", filter(StatMember::DZLst, DocKind::Outbound, yearFrom, yearTo)},
-            {"outbound cost of a year", filter(StatMember::CBLst, DocKind::Outbound, yearFrom, yearTo)},
-            {"gross profit of a year", filter(StatMember::MLLst, DocKind::Outbound, yearFrom, yearTo)},
-            {"gross profit of every year", filter(StatMember::MLLst, DocKind::Outbound, allFrom, allTo)},
-            {"stocktaking of a year", filter(StatMember::C3, DocKind::Stocktaking, yearFrom, yearTo)},
-        };
-        PrintPairedHeader("statistics (seconds)");
-        for (const Job& j : jobs) {
-            Cells programCells, leastCells;
-            KeptCells programKept, leastKept;
-            const PairedTimes t = TimePaired(
-                book, runs, [&](Database& db) { programCells = program(db, j.filter); },
-                [&](Database& db) { leastCells = least(db, j.filter); },
-                [&] {
-                    programKept.keep(programCells);
-                    leastKept.keep(leastCells);
-                });
-            PrintPaired(j.name, t, CheckSameCells(j.name, programKept, leastKept));
-        }
-        std::printf("(ratio = program / least work; cold: the first run on a fresh connection, warm: the best of "
-                    "%d more on it; %d rounds, 9 of each for a job under 50 ms; the sides alternating)\n",
-                    runs.warmRuns, runs.rounds);
+        std::fflush(stdout);
+        TimePairedJobs(book, runs, jobs, "statistics", PairedOptionsFromArguments(argc, argv));
     } catch (const DbError& e) {
         std::fprintf(stderr, "database error: %s\n", qPrintable(e.description()));
         return 1;

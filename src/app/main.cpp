@@ -8,6 +8,7 @@
 #include "core/Files.h"
 #include "core/Startup.h"
 #include "platform/ChineseUi.h"
+#include "platform/PasswordStars.h"
 #include "platform/ProgramIcon.h"
 #include "platform/Database.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Vorlixstore"));
     UseChineseUi(qapp);
     UseProgramIcon();
+    UseStarPasswords();
     App app;
 #ifdef VX_EDITION_TITLE
     app.AppTitle = QStringLiteral(VX_EDITION_TITLE);

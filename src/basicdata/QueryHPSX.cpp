@@ -98,6 +98,7 @@ void QueryHPSX::showEvent(QShowEvent* e)
             Txt->setFocus();
             Txt->deselect();
             Txt->end(false);
+            searchHandedOver = true;
         }
     }
 }
@@ -105,6 +106,13 @@ void QueryHPSX::showEvent(QShowEvent* e)
 bool QueryHPSX::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Txt && event->type() == QEvent::KeyPress) {
+        // The first key after a handed-over search adds to it, even where the window's
+        // activation selected the text before the key came.
+        if (searchHandedOver) {
+            searchHandedOver = false;
+            Txt->deselect();
+            Txt->end(false);
+        }
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             QueryHpsxList();

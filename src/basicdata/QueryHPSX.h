@@ -61,4 +61,5 @@ private:
     void placeSelectButton();
     App& app;
     bool activated = false;
+    bool searchHandedOver = false;  // the search box holds a key typed into the cell, not yet typed on
 };

@@ -73,7 +73,10 @@ public:
                 previousKey = key;
             }
             const Line before = l;
-            if (m_walk.step(l)) {
+            const bool changed = m_walk.step(l);
+            refuseUnkept(goods, QStringLiteral("结存数量"), numberOf(l.k6));
+            refuseUnkept(goods, QStringLiteral("结存金额"), numberOf(l.k8));
+            if (changed) {
                 writeLine(m_update, {l.s6, l.s7, l.s8, l.k6, l.k7, l.k8, l.r7, l.r8, l.c7, l.c8, l.f7, l.f8},
                           l.rowid);
                 m_totals.note(before, l, m_lines);
@@ -88,6 +91,13 @@ public:
     }
 
 private:
+    static void refuseUnkept(const QString& goods, const QString& figure, double value)
+    {
+        const QString unkept = UnkeptNumberText(value);
+        if (!unkept.isEmpty())
+            throw UnkeptRunningFigure(0, goods.trimmed() + QStringLiteral(" 的") + figure + unkept);
+    }
+
     CostWalk m_walk;
     CostedTotals m_totals;
     Database& m_db;

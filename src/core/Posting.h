@@ -40,6 +40,7 @@
 
 #include "core/DocTypes.h"
 #include "core/Kinds.h"
+#include "platform/Database.h"
 
 #include <QDate>
 #include <QString>
@@ -95,6 +96,14 @@ struct RunningFigures {
 // The figures a walk from `key` starts with: K6/K7/K8 of the goods' last posted line below
 // the key (out price its C7 when its C6 is not 0), else the opening V3/V4/V5, else zeros.
 RunningFigures RunningFiguresBefore(const Database& db, const QString& goods, const QString& key);
+
+// A running quantity or amount a cost walk would carry past what a number keeps
+// (KeptNumber): the walk stops before writing it, and its caller rolls back.
+// description() names the goods and the figure with the number rule's message.
+class UnkeptRunningFigure : public DbError {
+public:
+    using DbError::DbError;
+};
 
 // Re-costs one goods over its posted lines from `fromSRT` on ("" = all) and stores the final
 // figures in TA4.F7/F8/Fje. qty, price and amount enter as the figures before the walk and

@@ -28,6 +28,9 @@ ImportForm::Kind lineKind()
     k.filter = QStringLiteral("Excel 工作簿(*.xlsx *.xls) (*.xlsx *.xls);;Excel CSV(*.csv) (*.csv);;"
                               "逗号分隔文本文件(*.txt) (*.txt);;所有文件(*.*) (*)");
     k.countPrefix = QStringLiteral("共有 ");
+    k.fileLabel = QStringLiteral("Excel文件");
+    k.textProgress = true;
+    k.askForMapping = true;
     return k;
 }
 

@@ -46,7 +46,7 @@ ImportForm::ImportForm(App& a, const Kind& kind, QWidget* parent) : QDialog(pare
     Frm = new QFrame(this);
     Frm->setObjectName(QStringLiteral("Frm"));
     auto* top = new QGridLayout(Frm);
-    auto* label0 = new QLabel(QStringLiteral("Excel文件："), Frm);
+    auto* label0 = new QLabel(kind.fileLabel, Frm);
     label0->setObjectName(QStringLiteral("Label1_0"));
     TxtFile = new QLineEdit(Frm);
     TxtFile->setObjectName(QStringLiteral("TxtFile"));
@@ -186,16 +186,18 @@ void ImportForm::openSource(const QString& path)
     try {
         if (isTextSource(path)) {
             readText(path);
-            return;
+        } else {
+            const QStringList names = SheetNames(path);
+            TxtTAB->addItems(names);
+            TxtTAB->setCurrentIndex(0);
+            readSheet();
         }
-        const QStringList names = SheetNames(path);
-        TxtTAB->addItems(names);
-        TxtTAB->setCurrentIndex(0);
-        readSheet();
     } catch (const SpreadsheetError& e) {
         TxtTAB->clear();
         MsgBox(e.message());
     }
+    if (m_kind.askForMapping && !Lab.isEmpty() && Lab[0])
+        showHint(QStringLiteral("请指定") + Lab[0]->text() + QStringLiteral("等分别对应哪一列数据"));
 }
 
 void ImportForm::readText(const QString& path)
@@ -203,7 +205,8 @@ void ImportForm::readText(const QString& path)
     QVector<QStringList> lines;
     {
         BusyPointer busy;
-        showProgress(QStringLiteral("正在读入数据……"));
+        if (m_kind.textProgress)
+            showProgress(QStringLiteral("正在读入数据……"));
         lines = ReadTextFile(path);  // throws before the grid is touched
     }
     int width = 1;
@@ -219,7 +222,8 @@ void ImportForm::readText(const QString& path)
     Gd->load(dataRows, width, std::move(cells));
     for (int c = 0; c < width; ++c)
         Gd->setTextMatrix(0, c, QString(QChar(u'A' + c)));
-    showProgress(QStringLiteral("读入了 %1 行数据").arg(lines.size()));
+    if (m_kind.textProgress)
+        showProgress(QStringLiteral("读入了 %1 行数据").arg(lines.size()));
     TxtTAB->addItem(m_kind.textSheetItem);
     TxtTAB->setCurrentIndex(0);
     fillMappingLists();

@@ -33,6 +33,9 @@ public:
         QString openTitle;
         QString filter;
         QString countPrefix;           // "共有：" / "共有 "
+        QString fileLabel = QStringLiteral("Excel文件：");
+        bool textProgress = false;     // reading a text source shows its progress
+        bool askForMapping = false;    // after a source is chosen the hint asks for the mapping
     };
 
     ImportForm(App& app, const Kind& kind, QWidget* parent);

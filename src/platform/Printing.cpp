@@ -59,7 +59,14 @@ QStringList QtPrinters::printerNames()
 
 QString QtPrinters::defaultPrinterName()
 {
-    return QPrinterInfo::defaultPrinterName();
+    // A printing system may have queues and none marked as the default; the
+    // first installed queue then serves, so a print never lacks a printer
+    // while one is installed.
+    const QString marked = QPrinterInfo::defaultPrinterName();
+    if (!marked.isEmpty())
+        return marked;
+    const QStringList names = printerNames();
+    return names.isEmpty() ? QString() : names.front();
 }
 
 std::unique_ptr<QPrinter> QtPrinters::openPrinter(const QString& name)

@@ -21,7 +21,8 @@ public:
     virtual ~PrinterSystem() = default;
     // Device names of the installed printers, in system order.
     virtual QStringList printerNames() = 0;
-    // The default printer's device name; "" when none is installed.
+    // The default printer's device name (the first installed one when none
+    // is marked default); "" when none is installed.
     virtual QString defaultPrinterName() = 0;
     // A printer device for one installed printer; null when it cannot be opened.
     virtual std::unique_ptr<QPrinter> openPrinter(const QString& name) = 0;

@@ -171,7 +171,9 @@ Myprn::Myprn(App& app, QWidget* parent)
     connect(Menu_Rtn, &QAction::triggered, this, &QDialog::close);
     connect(TimerAutoPrint, &QTimer::timeout, this, &Myprn::autoPrint);
 
-    if (admin && Designer())
+    // Every operator gets the print set-up, template and logo commands; the
+    // designer shows its edit strip to the top administrator only.
+    if (Designer())
         Designer()(*this);
 
     // The print window lies over the main window.
@@ -322,6 +324,8 @@ void Myprn::goEnd()
 
 void Myprn::PrintPages(int first, int last)
 {
+    if (leaveEditing)
+        leaveEditing();
     if (Printers().printerNames().isEmpty()) {
         MsgBox(QStringLiteral("对不起，您的电脑没有安装打印机！"));
         return;
@@ -447,6 +451,8 @@ void Myprn::showHelp()
 
 bool Myprn::SaveLayout()
 {
+    if (forgetSelection)
+        forgetSelection();
     const int answer = MsgBox(QStringLiteral("您改变了版面设置，如果您对当前预览效果满意，请点击[确定]以保存当前设置。"
                                              "\n\n真的保存当前设置吗？"),
                               MB::OKCancel | MB::Question);

@@ -40,6 +40,10 @@ public:
     QLabel* picture() const { return Pic; }
     // Draws over the page picture after every drawing (the selection).
     std::function<void(QImage&)> decoratePage;
+    // Run before printing: the selection is forgotten and edit mode left.
+    std::function<void()> leaveEditing;
+    // Run before saving: the selection is forgotten.
+    std::function<void()> forgetSelection;
     // Layout coordinates of a point of the page picture, and back.
     QPointF toLayout(const QPointF& pixel) const;
     QPointF toPixel(const QPointF& layoutPoint) const;

@@ -309,12 +309,15 @@ private:
     std::vector<double> m_sums;
 };
 
-// The statement of a run, bound; none for a period that is no period.
+// The statement of a run, bound; none for a period that is no period. The
+// run reads each page of its headers and lines once, in the order it lists
+// them, so it keeps the connection's page cache as it is: a cache sized for
+// the walks would only take fresh memory for every page read (a year's list
+// took 1.27 times as long on it at 1 000 000 lines).
 std::unique_ptr<Statement> openRun(Database& db, const StatFilter& f, const ColumnSet& read)
 {
     if (!f.from.isValid() || !f.to.isValid() || f.from > f.to)
         return nullptr;
-    SizeWalkCache(db);
     QVariantList params;
     auto st = std::make_unique<Statement>(db, statement(f, StatMemberOf(f.member).statement, read, params));
     st->bindAll(params);

@@ -81,7 +81,10 @@ std::vector<StockListRow> ListStock(Database& db, const StockListFilter& f, Pric
     sql += QStringLiteral(" ORDER BY g.F1");
 
     SizeWalkCache(db);
+    // Room for every goods at once: grown by doubling, the rows (about 300
+    // bytes each) would be moved into fresh memory several times on each run.
     std::vector<StockListRow> rows;
+    rows.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM TA4")).toLongLong()));
     Statement st(db, sql);
     st.bindAll(params);
     auto figure = [&st](int col) { return st.isNull(col) ? std::optional<double>() : st.real(col); };

@@ -7,8 +7,9 @@
 #include <QTimer>
 #include <QWidget>
 
-EditFocusColour::EditFocusColour(QWidget* box, std::function<bool()> editing, QWidget* browseTarget)
-    : QObject(box), m_box(box), m_editing(std::move(editing)), m_browseTarget(browseTarget), m_own(box->palette())
+EditFocusColour::EditFocusColour(QWidget* box, std::function<bool()> editing, QWidget* browseTarget, Look look)
+    : QObject(box), m_box(box), m_editing(std::move(editing)), m_browseTarget(browseTarget), m_look(look),
+      m_own(box->palette().color(QPalette::Base))
 {
     box->installEventFilter(this);
 }
@@ -17,9 +18,11 @@ bool EditFocusColour::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_box && event->type() == QEvent::FocusIn) {
         if (m_editing && m_editing()) {
-            QPalette p = m_own;
-            p.setColor(QPalette::Base, m_colour);
-            m_box->setPalette(p);
+            if (m_look == Tinted) {
+                QPalette p = m_box->palette();
+                p.setColor(QPalette::Base, m_colour);
+                m_box->setPalette(p);
+            }
             // Selected after the focus change is done: a mouse click would
             // otherwise place the cursor over the selection.
             QPointer<QWidget> box(m_box);
@@ -32,8 +35,11 @@ bool EditFocusColour::eventFilter(QObject* watched, QEvent* event)
         } else if (m_browseTarget && m_browseTarget->isVisible() && m_browseTarget->isEnabled()) {
             m_browseTarget->setFocus(Qt::OtherFocusReason);
         }
-    } else if (watched == m_box && event->type() == QEvent::FocusOut) {
-        m_box->setPalette(m_own);
+    } else if (watched == m_box && event->type() == QEvent::FocusOut && m_look == Tinted) {
+        // Only the back colour is the focus's: a text colour the window set meanwhile stays.
+        QPalette p = m_box->palette();
+        p.setColor(QPalette::Base, m_own);
+        m_box->setPalette(p);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The entry boxes of record and document windows while a record is edited:
 // on gaining the focus the whole text is selected and the box turns light
-// cyan (red 192, green 255, blue 255), or the colour its window gives it; on
-// losing it the box takes its own colour again. While browsing, the focus is passed on to `browseTarget`
+// cyan (red 192, green 255, blue 255) or the colour its window sets; on losing it the box takes its own
+// colour again. While browsing, the focus is passed on to `browseTarget`
 // (the window's tab strip) when one is given, so the box cannot be typed into.
 
 #include <QColor>
@@ -17,10 +17,12 @@ class EditFocusColour : public QObject {
 public:
     static QColor editColour() { return QColor(192, 255, 255); }
 
+    enum Look { Tinted, SelectOnly };  // SelectOnly: the text is selected, the colour stays
+
     // `editing` tells whether the window is adding or editing now; the
     // behaviour is owned by `box`.
-    EditFocusColour(QWidget* box, std::function<bool()> editing, QWidget* browseTarget = nullptr);
-    // The colour a focused box takes while editing.
+    EditFocusColour(QWidget* box, std::function<bool()> editing, QWidget* browseTarget = nullptr, Look look = Tinted);
+    // The colour a Tinted box takes while focused in an edit (editColour() unless set).
     void setColour(const QColor& colour) { m_colour = colour; }
 
 protected:
@@ -30,6 +32,7 @@ private:
     QWidget* m_box;
     std::function<bool()> m_editing;
     QWidget* m_browseTarget;
-    QPalette m_own;
+    Look m_look;
+    QColor m_own;  // the box's own back colour
     QColor m_colour = editColour();
 };

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void goodsAttributeDialog_data();
     void goodsAttributeDialog();
     void cancelWritesOnlyRow1000();
+    void captionsBeginWithABlank();
     void cancelHiddenUntilTheTitleIsRecorded();
 };
 
@@ -515,6 +516,27 @@ void WizardWindowTest::extraItemsDialogShrinksToItsRows()
     QTest::mouseClick(child<QLabel>(&wizard, QStringLiteral("LabODset")), Qt::LeftButton);
     QVERIFY(ran);
     QCOMPARE(wizard.Txt9181->text(), QString());
+}
+
+void WizardWindowTest::captionsBeginWithABlank()
+{
+    LoadedAccountSet set;
+    SysFuncSet wizard(set.app());
+    QCOMPARE(wizard.windowTitle(), QStringLiteral(" 系统设置向导"));
+    next(&wizard);
+    QString items, attribute;
+    WhenModal([&](QWidget* dialog) {
+        items = dialog->windowTitle();
+        dialog->close();
+    });
+    QTest::mouseClick(child<QLabel>(&wizard, QStringLiteral("LabODset")), Qt::LeftButton);
+    WhenModal([&](QWidget* dialog) {
+        attribute = dialog->windowTitle();
+        dialog->close();
+    });
+    QTest::mouseClick(child<QLabel>(&wizard, QStringLiteral("Label2")), Qt::LeftButton);
+    QCOMPARE(items, QStringLiteral(" 出入库单据增设项目"));
+    QCOMPARE(attribute, QStringLiteral(" 设置货品动态属性"));
 }
 
 void WizardWindowTest::goodsAttributeDialog_data()

@@ -54,6 +54,8 @@ private Q_SLOTS:
     void autoCkPostsOneDocumentOrNothing();
     void lineImportSearchAndExport();
     void mainMenuOpensEachMode();
+    void unknownUnitRefusedOnLeaving_data();
+    void unknownUnitRefusedOnLeaving();
 };
 
 namespace {
@@ -621,6 +623,54 @@ void TestD1::mainMenuOpensEachMode()
     sales->close();
     issues->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestD1::unknownUnitRefusedOnLeaving_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("told");  // "" = taken
+    QTest::newRow("sales, unknown") << false << "ZZZ9" << "[ZZZ9]不是有效的收货单位]编码！";
+    QTest::newRow("department, unknown") << true << "ZZZ9.某部门" << "[ZZZ9]不是有效的相关部门]编码！";
+    QTest::newRow("sales, known code with any name") << false << "B001.别名" << "";
+    // Looked up among every unit, whatever the combo offers.
+    QTest::newRow("department, a customer's code") << true << "B001" << "";
+}
+
+// Leaving the unit combo with a code no business unit has is told at once: the combo is
+// emptied and gets the focus back.
+void TestD1::unknownUnitRefusedOnLeaving()
+{
+    QFETCH(bool, department);
+    QFETCH(QString, typed);
+    QFETCH(QString, told);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    D1 w(set.app(), department);
+    w.resize(1000, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    trigger(&w, "Menu_Add");
+    auto* unit = control<QComboBox>(&w, "CmbLB");
+    unit->setFocus();
+    QVERIFY(unit->hasFocus());
+    unit->setEditText(typed);
+    if (!told.isEmpty())
+        msgs.expect(told);
+    control<QLineEdit>(&w, "Txt6")->setFocus();
+    QCOMPARE(msgs.pending(), 0);
+    if (told.isEmpty()) {
+        QCOMPARE(msgs.count(), 0);
+        QCOMPARE(unit->currentText(), typed);
+    } else {
+        QCOMPARE(msgs.count(), 1);
+        QCOMPARE(msgs.last().title, QString());
+        QCOMPARE(msgs.last().icon(), int(MB::Information));
+        QCOMPARE(unit->currentText(), QString());
+        QTRY_VERIFY(unit->hasFocus());
+    }
+    trigger(&w, "Menu_cancel");
 }
 
 VX_REGISTER_TEST(TestD1)

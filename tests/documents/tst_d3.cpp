@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void refusedWhileAStocktakingIsOpen();
     void lineOfADeletedGoodsIsKept();
     void mainMenuOpensEachMode();
+    void pickerAndImportCaptions_data();
+    void pickerAndImportCaptions();
 };
 
 namespace {
@@ -261,6 +264,43 @@ void TestD3::mainMenuOpensEachMode()
     customer->close();
     department->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+
+void TestD3::pickerAndImportCaptions_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::addColumn<QString>("unitPicker");
+    QTest::newRow("customer") << false << QStringLiteral("客户档案");
+    QTest::newRow("department") << true << QStringLiteral("部门列表");
+}
+
+void TestD3::pickerAndImportCaptions()
+{
+    QFETCH(bool, department);
+    QFETCH(QString, unitPicker);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().ShowUnitPicker = 1;
+    set.app().ExcelLineImport = 1;
+    MessageScript msgs;
+    D3 w(set.app(), department);
+    w.show();
+    trigger(&w, "Menu_Add");
+    QString caption;
+    WhenModal([&](QWidget* d) {
+        caption = d->windowTitle();
+        qobject_cast<QDialog*>(d)->reject();
+    });
+    control<QPushButton>(&w, "CmdQGys")->click();
+    QCOMPARE(caption, unitPicker);
+    caption.clear();
+    WhenModal([&](QWidget* d) {
+        caption = d->windowTitle();
+        d->close();
+    });
+    control<QPushButton>(&w, "CmdFexcel")->click();
+    QCOMPARE(caption, QStringLiteral("从Excel文件中读取退货明细"));
 }
 
 VX_REGISTER_TEST(TestD3)

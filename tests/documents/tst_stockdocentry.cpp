@@ -45,6 +45,8 @@ private Q_SLOTS:
     void stripQuantityEnteredOffersOne();
     void stripCodeBoxTintedExceptInACount_data();
     void stripCodeBoxTintedExceptInACount();
+    void stripCodeEnter_data();
+    void stripCodeEnter();
 };
 
 namespace {
@@ -200,11 +202,20 @@ void TestStockDocEntry::partyTypedOverTheShownOne()
     QVERIFY(unit->hasFocus() || unit->lineEdit()->hasFocus());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X9"));
     QCOMPARE(unit->currentText(), QStringLiteral("X9"));
+    // The outbound window refuses a code no unit has as soon as the combo is left.
+    if (outbound)
+        msgs.expect(QStringLiteral("[X9]不是有效的收货单位]编码！"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QVERIFY(control<QLineEdit>(w.get(), "TxtHPBM")->hasFocus());
-    QCOMPARE(unit->currentText(), QStringLiteral("X9"));
+    QCOMPARE(msgs.pending(), 0);
+    if (outbound) {
+        QCOMPARE(unit->currentText(), QString());
+        QTRY_VERIFY(unit->hasFocus());
+    } else {
+        QVERIFY(control<QLineEdit>(w.get(), "TxtHPBM")->hasFocus());
+        QCOMPARE(unit->currentText(), QStringLiteral("X9"));
+        QCOMPARE(msgs.count(), 0);
+    }
     QCOMPARE(unit->count(), items);
-    QCOMPARE(msgs.count(), 0);
     trigger(w.get(), "Menu_cancel");
 }
 
@@ -429,8 +440,8 @@ void TestStockDocEntry::stripCodeBoxTintedExceptInACount_data()
     QTest::newRow("stocktaking") << QByteArray("stocktaking") << false;
 }
 
-// Entering the strip's code box tints it and selects its text, so a new code replaces the
-// last one; a count's box, fed by the scanner, stays as it is.
+// Entering the strip's code box selects its text, so a new code replaces the last one, and
+// tints it; a count's box, fed by the scanner, keeps its colour.
 void TestStockDocEntry::stripCodeBoxTintedExceptInACount()
 {
     QFETCH(QByteArray, kind);
@@ -455,8 +466,7 @@ void TestStockDocEntry::stripCodeBoxTintedExceptInACount()
         QTRY_COMPARE(code->selectedText(), QStringLiteral("G1"));
         QCOMPARE(code->palette().color(QPalette::Base), QColor(192, 255, 255));
     } else {
-        QTest::qWait(50);
-        QCOMPARE(code->selectedText(), QString());
+        QTRY_COMPARE(code->selectedText(), QStringLiteral("G1"));
         QCOMPARE(code->palette().color(QPalette::Base), own);
     }
     qty->setFocus();
@@ -465,6 +475,47 @@ void TestStockDocEntry::stripCodeBoxTintedExceptInACount()
     QCOMPARE(code->text(), QStringLiteral("G1"));
     QCOMPARE(msgs.count(), 0);
     trigger(w.get(), "Menu_cancel");
+}
+
+void TestStockDocEntry::stripCodeEnter_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<bool>("adds");
+    QTest::newRow("receipt") << QByteArray("receipt") << true;
+    QTest::newRow("stocktaking") << QByteArray("stocktaking") << false;
+}
+
+// Enter in the strip's code box adds its goods at one piece; a count's, fed by the scanner,
+// adds nothing, and there Enter in the quantity box adds the goods or, with no code typed,
+// goes back to the code box.
+void TestStockDocEntry::stripCodeEnter()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(bool, adds);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    AddingWindow a = openAdding(set.app(), kind);
+    QVERIFY(a.active);
+    Grid* grid = a.w->lines().GdMx();
+    a.code->setFocus();
+    QTest::keyClicks(a.code, QStringLiteral("G1"));
+    QTest::keyClick(a.code, Qt::Key_Return);
+    QCOMPARE(grid->textMatrix(1, 0), adds ? QStringLiteral("G1") : QString());
+    if (!adds) {
+        QVERIFY(a.code->hasFocus());
+        a.qty->setFocus();
+        a.qty->setText(QStringLiteral("2"));
+        QTest::keyClick(a.qty, Qt::Key_Return);
+        QCOMPARE(grid->textMatrix(1, 0), QStringLiteral("G1"));
+        a.code->clear();
+        a.qty->setFocus();
+        QTest::keyClick(a.qty, Qt::Key_Return);
+        QVERIFY(a.code->hasFocus());
+        QCOMPARE(grid->textMatrix(2, 0), QString());
+    }
+    QCOMPARE(msgs.count(), 0);
+    trigger(a.w.get(), "Menu_cancel");
 }
 
 VX_REGISTER_TEST(TestStockDocEntry)

@@ -22,6 +22,8 @@
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
+#include "widgets/EditFocusColour.h"
+#include "support/Openpyxl.h"
 #include "support/Popups.h"
 #include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
@@ -86,6 +88,14 @@ private Q_SLOTS:
     void stripCodeUpperCasedAsTyped_data();
     void stripCodeUpperCasedAsTyped();
     void listTabTakesTheFocus();
+    void browsingHeaderTakesNoTyping_data();
+    void browsingHeaderTakesNoTyping();
+    void unauditActsOnTheLoadedDocument_data();
+    void unauditActsOnTheLoadedDocument();
+    void auditQuestionsOfTheKind_data();
+    void auditQuestionsOfTheKind();
+    void returnLinesExportFigures_data();
+    void returnLinesExportFigures();
 };
 
 namespace {
@@ -464,11 +474,14 @@ void TestStockDocKinds::typedBatchSearchesThePicker()
     QVERIFY(editor->isReadOnly());
     QStringList listed;
     QString search;
+    QString typed;
     WhenModal([&](QWidget* d) {
         auto* box = control<QLineEdit>(d, "Txt");
         Grid* gd = control<Grid>(d, "GD");
         search = box->text();
+        // Typed on quickly, the next keys go on after the first.
         QTest::keyClicks(box, QStringLiteral("B2"));
+        typed = box->text();
         QTest::keyClick(box, Qt::Key_Return);
         for (int r = 1; r < gd->rows(); ++r)
             listed << gd->textMatrix(r, 0);
@@ -476,6 +489,7 @@ void TestStockDocKinds::typedBatchSearchesThePicker()
     });
     QTest::keyClick(editor, 'X');
     QCOMPARE(search, QStringLiteral("X"));
+    QCOMPARE(typed, QStringLiteral("XB2"));
     QCOMPARE(listed, QStringList{QStringLiteral("XB2")});
     QCOMPARE(editor->text(), QStringLiteral("XB2"));
     QTest::keyClick(editor, Qt::Key_Return);
@@ -820,6 +834,8 @@ void TestStockDocKinds::unknownCellCodeIsTold_data()
                           "货品编码，\r\r或在基础数据中增加新的货品资料！");
     QTest::newRow("sales delivery") << "sales delivery" << QStringLiteral("无效的货品编码!");
     QTest::newRow("department issue") << "department issue" << QStringLiteral("无效的货品编码!");
+    QTest::newRow("customer return") << "customer return" << QStringLiteral("无效的货品编码!");
+    QTest::newRow("department return") << "department return" << QStringLiteral("无效的货品编码!");
 }
 
 // A code typed into a code cell that no goods has is told in the kind's words; the line stays empty.
@@ -1010,6 +1026,212 @@ void TestStockDocKinds::listTabTakesTheFocus()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(list->row(), 2);
+}
+
+void TestStockDocKinds::browsingHeaderTakesNoTyping_data()
+{
+    addTracedKinds();
+}
+
+// Browsing a document on the detail tab: every header box (the number, the paid amount
+// and the extra item among them) passes a click's focus on to the tab strip and takes
+// no key. While editing, a box that gets the focus turns light cyan and selects its text,
+// and takes its own colour back when the focus leaves.
+void TestStockDocKinds::browsingHeaderTakesNoTyping()
+{
+    QFETCH(TracedKind, kind);
+    FreshAccountSet set;
+    prepareDocBooks(set, DocSide::Customer, true);
+    const int extra = DocTypeOf(kind.policy().type).extraItemSetting();
+    set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = ?"), {extra});
+    set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (?, 1, '合同号')"), {extra});
+    stockUp(set);
+    saveTraced(set, kind, QStringLiteral("D1"));
+    set.db().execute(QStringLiteral("UPDATE TB1 SET OD = 'HT-1', F10 = '附注一' WHERE F1 = 'D1'"));
+    MessageScript msgs;
+    std::unique_ptr<StockDocForm> w(kind.window(set.app()));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->resize(1000, 600);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    auto* tabs = control<QTabBar>(w.get(), "TabS");
+    tabs->setCurrentIndex(1);
+    const QString extraBox = kind.policy().texts.boxNames.value(8);
+    QCOMPARE(w->findChild<QLineEdit*>(extraBox.isEmpty() ? QStringLiteral("Txt8") : extraBox)->text(), QStringLiteral("HT-1"));
+    QWidget* page = control<QWidget>(w.get(), "Frm");
+    const QList<QLineEdit*> boxes = page->findChildren<QLineEdit*>();
+    int tried = 0;
+    for (QLineEdit* box : boxes) {
+        static const QRegularExpression headerBox(QStringLiteral("^Txt\\d+$"));
+        if (!box->isVisible() || !headerBox.match(box->objectName()).hasMatch())
+            continue;
+        ++tried;
+        const QString before = box->text();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY2(!box->hasFocus(), qPrintable(box->objectName()));
+        QCOMPARE(QApplication::focusWidget(), tabs);
+        QTest::keyClicks(box, QStringLiteral("D2"));
+        QCOMPARE(box->text(), before);
+    }
+    QVERIFY(tried >= 6);
+    QCOMPARE(tabs->currentIndex(), 1);
+
+    trigger(w.get(), "Menu_edit");
+    QCOMPARE(w->Edstu, 2);
+    auto* note = control<QLineEdit>(w.get(), "Txt6");
+    const QColor own = note->palette().color(QPalette::Base);
+    note->setFocus();
+    QTRY_COMPARE(note->selectedText(), QStringLiteral("附注一"));
+    QCOMPARE(note->palette().color(QPalette::Base), EditFocusColour::editColour());
+    QCOMPARE(EditFocusColour::editColour(), QColor(192, 255, 255));
+    QTest::keyClicks(note, QStringLiteral("N2"));
+    QCOMPARE(note->text(), QStringLiteral("N2"));
+    w->lines().GdMx()->setFocus();
+    QCOMPARE(note->palette().color(QPalette::Base), own);
+    trigger(w.get(), "Menu_cancel");
+    QCOMPARE(note->text(), QStringLiteral("附注一"));
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestStockDocKinds::unauditActsOnTheLoadedDocument_data()
+{
+    addTracedKinds();
+}
+
+// Two audited documents D1 and D2; D1 is shown on the detail tab, and its number box is
+// made to read D2. The unaudit takes back D1, the document it loaded, and leaves D2.
+void TestStockDocKinds::unauditActsOnTheLoadedDocument()
+{
+    QFETCH(TracedKind, kind);
+    FreshAccountSet set;
+    prepareDocBooks(set, DocSide::Customer, true);
+    stockUp(set);
+    for (const QString& number : {QStringLiteral("D1"), QStringLiteral("D2")}) {
+        saveTraced(set, kind, number);
+        QCOMPARE(AuditStockDoc(set.app(), kind.policy(), number), QString());
+    }
+    MessageScript msgs;
+    msgs.allowAny(MB::Yes);
+    std::unique_ptr<StockDocForm> w(kind.window(set.app()));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    Grid* list = control<Grid>(w.get(), "GD");
+    QCOMPARE(list->textMatrix(1, 0), QStringLiteral("D1"));
+    list->setRow(1);
+    control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
+    control<QLineEdit>(w.get(), "Txt0")->setText(QStringLiteral("D2"));
+    trigger(w.get(), "Menu_noOk");
+    const auto auditor = [&](const char* number) {
+        return set.db().scalar(QStringLiteral("SELECT F6 FROM TB1 WHERE F1 = ?"), {QString::fromLatin1(number)}).toString();
+    };
+    QCOMPARE(auditor("D1"), QString());
+    QCOMPARE(auditor("D2"), set.app().OperatorName);
+    QCOMPARE(list->textMatrix(1, 4), QString());
+    QCOMPARE(list->textMatrix(2, 4), set.app().OperatorName);
+    QCOMPARE(control<QLineEdit>(w.get(), "Txt0")->text(), QStringLiteral("D1"));
+}
+
+void TestStockDocKinds::auditQuestionsOfTheKind_data()
+{
+    QTest::addColumn<TracedKind>("kind");
+    QTest::addColumn<bool>("unauditYesByDefault");
+    QTest::newRow("purchase receipt") << TracedKind{windowOf<PurchaseReceiptWindow>(), PurchaseReceiptPolicy, "A001"}
+                                      << false;
+    QTest::newRow("purchase return")
+        << TracedKind{windowOf<PurchaseReturnWindow>(), PurchaseReturnPolicy, "A001", true} << true;
+    QTest::newRow("rework return") << TracedKind{windowOf<ReworkReturnWindow>(), ReworkReturnPolicy, "P001", true}
+                                   << true;
+    QTest::newRow("customer return")
+        << TracedKind{windowOf<CustomerReturnWindow>(), CustomerReturnPolicy, "B001", true} << true;
+    QTest::newRow("department return")
+        << TracedKind{windowOf<DepartmentReturnWindow>(), DepartmentReturnPolicy, "P001", true} << true;
+    QTest::newRow("stocktaking") << TracedKind{windowOf<C2>(), StocktakingPolicy, StocktakingUnit()} << false;
+}
+
+namespace {
+
+QStringList g_warnings;
+
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg && text.contains(QLatin1String("QString::arg")))
+        g_warnings << text;
+}
+
+}  // namespace
+
+// The audit asks its question and the unaudit its first warning with the kind's default
+// button (Yes for the returns, No for the others); neither text is left with a place its
+// goods word does not fill (Qt warns of that on the console).
+void TestStockDocKinds::auditQuestionsOfTheKind()
+{
+    QFETCH(TracedKind, kind);
+    QFETCH(bool, unauditYesByDefault);
+    FreshAccountSet set;
+    prepareDocBooks(set, DocSide::Customer, true);
+    stockUp(set);
+    saveTraced(set, kind, QStringLiteral("D1"));
+    MessageScript msgs;
+    msgs.allowAny(MB::Yes);
+    std::unique_ptr<StockDocForm> w(kind.window(set.app()));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!kind.yesNo)
+        chooseScope(0);
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    trigger(w.get(), "Menu_Ok");
+    const int asked = msgs.count();
+    trigger(w.get(), "Menu_noOk");
+    qInstallMessageHandler(previous);
+    QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join(QLatin1Char('\n'))));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F6 FROM TB1 WHERE F1 = 'D1'")).toString(), QString());
+    QVERIFY(msgs.count() > asked);
+    const RecordedMessage& warning = msgs.recorded().at(asked);
+    QVERIFY(warning.text.contains(QStringLiteral("撤销审核")));
+    QCOMPARE(warning.buttons(), int(MB::YesNo));
+    QCOMPARE((warning.style & MB::DefaultButton2) == 0, unauditYesByDefault);
+}
+
+void TestStockDocKinds::returnLinesExportFigures_data()
+{
+    QTest::addColumn<TracedKind>("kind");
+    QTest::newRow("purchase return") << TracedKind{windowOf<PurchaseReturnWindow>(), PurchaseReturnPolicy, "A001"};
+    QTest::newRow("rework return") << TracedKind{windowOf<ReworkReturnWindow>(), ReworkReturnPolicy, "P001"};
+    QTest::newRow("customer return") << TracedKind{windowOf<CustomerReturnWindow>(), CustomerReturnPolicy, "B001"};
+    QTest::newRow("department return")
+        << TracedKind{windowOf<DepartmentReturnWindow>(), DepartmentReturnPolicy, "P001"};
+}
+
+// A return's lines go to a workbook with the quantity (without its unit), the price and
+// the amount as numbers.
+void TestStockDocKinds::returnLinesExportFigures()
+{
+    SKIP_WITHOUT_OPENPYXL();
+    QFETCH(TracedKind, kind);
+    FreshAccountSet set;
+    prepareDocBooks(set, DocSide::Customer, true);
+    stockUp(set);
+    saveTraced(set, kind, QStringLiteral("D1"));
+    MessageScript msgs;
+    std::unique_ptr<StockDocForm> w(kind.window(set.app()));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lines.xlsx"));
+    exportShown(w.get(), file, msgs);
+    const QVector<QVector<PeerCell>> rows = OpenpyxlRead(file);
+    const Grid* grid = w->lines().GdMx();
+    int found = 0;
+    for (const QVector<PeerCell>& row : rows) {
+        if (row.size() < 6 || row[0].value.toString() != QStringLiteral("G1"))
+            continue;
+        ++found;
+        for (int c : {3, 4, 5})
+            QCOMPARE(row[c].type, QStringLiteral("n"));
+        QCOMPARE(row[3].value.toDouble(), 2.0);
+        QCOMPARE(row[4].value.toDouble(), grid->textMatrix(1, 4).toDouble());
+        QCOMPARE(row[5].value.toDouble(), grid->textMatrix(1, 5).toDouble());
+    }
+    QCOMPARE(found, 1);
 }
 
 VX_REGISTER_TEST(TestStockDocKinds)

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void failedSaveLeavesTheStoredDocument();
     void figuresTheProgramCannotKeepAreRefused_data();
     void figuresTheProgramCannotKeepAreRefused();
+    void runningFiguresPastWhatIsKeptAreRefused_data();
+    void runningFiguresPastWhatIsKeptAreRefused();
     void refusesWhatAnotherWorkstationChanged_data();
     void refusesWhatAnotherWorkstationChanged();
     void unchangedSaveStoresWhatWasStored_data();
@@ -248,6 +250,45 @@ void TestStockDocService::figuresTheProgramCannotKeepAreRefused()
     QCOMPARE(save(set, policy, doc), refusal);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB11")).toInt(), 0);
+}
+
+void TestStockDocService::runningFiguresPastWhatIsKeptAreRefused_data()
+{
+    QTest::addColumn<QList<double>>("second");  // the second receipt's quantity and price
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("quantity") << QList<double>{6e14, 0} << "G1 的结存数量[1.6E+15]数值太大，不能超过15位整数！";
+    QTest::newRow("amount") << QList<double>{1, 9e14} << "G1 的结存金额[1.9E+15]数值太大，不能超过15位整数！";
+}
+
+// Two receipts of one goods whose running figure would pass what a number keeps: each is
+// saved, the first is audited, the audit of the second is refused with the number rule's
+// message and writes nothing.
+void TestStockDocService::runningFiguresPastWhatIsKeptAreRefused()
+{
+    QFETCH(QList<double>, second);
+    QFETCH(QString, refusal);
+    FreshAccountSet set;
+    prepare(set, false);
+    Database& db = set.db();
+    db.execute(QStringLiteral("UPDATE TA4 SET V3 = 0, V4 = 0, V5 = 0 WHERE F1 = 'G1'"));
+    const StockDocPolicy policy = PurchaseReceiptPolicy();
+    const StockDocLine first = second[1] == 0 ? stockLine(QStringLiteral("G1"), 999999999999999.0, 0)
+                                              : stockLine(QStringLiteral("G1"), 1, 1e15 - 1);
+    QCOMPARE(save(set, policy, stockDoc(QStringLiteral("R1"), QDate(2024, 5, 13), QStringLiteral("A001"), {first})),
+             QString());
+    QCOMPARE(save(set, policy,
+                  stockDoc(QStringLiteral("R2"), QDate(2024, 5, 14), QStringLiteral("A001"),
+                           {stockLine(QStringLiteral("G1"), second[0], second[1])})),
+             QString());
+    QCOMPARE(AuditStockDoc(set.app(), policy, QStringLiteral("R1")), QString());
+    const QString before = db.scalar(QStringLiteral("SELECT F8 || '/' || Fje FROM TA4 WHERE F1 = 'G1'")).toString();
+    const int balance = db.scalar(QStringLiteral("SELECT count(*) FROM TB1 WHERE F6 <> ''")).toInt();
+    QCOMPARE(AuditStockDoc(set.app(), policy, QStringLiteral("R2")), refusal);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT F8 || '/' || Fje FROM TA4 WHERE F1 = 'G1'")).toString(), before);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB1 WHERE F6 <> ''")).toInt(), balance);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT F6 || '/' || SRT FROM TB1 WHERE F1 = 'R2'")).toString(), QStringLiteral("/"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT ifnull(SH, '') || '/' || SRT FROM TB11 WHERE F0 = 'R2'")).toString(),
+             QStringLiteral("/"));
 }
 
 void TestStockDocService::refusesWhatAnotherWorkstationChanged_data()

@@ -7,6 +7,7 @@
 #include "support/Fixture.h"
 #include "support/Openpyxl.h"
 #include "support/Scripted.h"
+#include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
 
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,6 +68,7 @@ private slots:
     void openerShowsRowsBySettings();
     void unitWindow();
     void lineWindow();
+    void hintsAndProgressOfATextSource();
     void roundTrip();
 };
 
@@ -346,6 +349,38 @@ void TestImportWindows::lineWindow()
     QCOMPARE(host.grid.textMatrix(1, 6), QStringLiteral("说明"));
     QCOMPARE(host.PubSql(), QStringLiteral("OK"));
     QCOMPARE(w.Stb1->text(), QStringLiteral("数据已成功写入单据，请点击[返回]继续编辑单据"));
+}
+
+void TestImportWindows::hintsAndProgressOfATextSource()
+{
+    FreshAccountSet set;
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    const auto restore = qScopeGuard([&set] { set.app().MainWindow = nullptr; });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("l.txt"));
+    writeBytes(path, "G1,3\r\nG2,4\r\n");
+    const QString csv = dir.filePath(QStringLiteral("u.csv"));
+    writeBytes(csv, "U1,甲\r\n");
+
+    // The line window: its own status bar tells the progress, then asks for the mapping.
+    StandInHost host(set.db());
+    DanExcelForm line(set.app(), host, LineImportLayout::standard());
+    QCOMPARE(line.findChild<QLabel*>(QStringLiteral("Label1_0"))->text(), QStringLiteral("Excel文件"));
+    QCOMPARE(line.Stb1->text(), QStringLiteral("请点击[…]按钮选择Excel文件"));
+    line.openSource(path);
+    QCOMPARE(line.Stb2->text(), QStringLiteral("读入了 2 行数据"));
+    QCOMPARE(line.Stb1->text(), QStringLiteral("请指定") + line.Lab[0]->text() + QStringLiteral("等分别对应哪一列数据"));
+    line.clearGrid();
+
+    // The unit window shows no progress for a text source: its hint stays.
+    A12ExcelForm units(set.app(), UnitKind::Customer);
+    QCOMPARE(units.findChild<QLabel*>(QStringLiteral("Label1_0"))->text(), QStringLiteral("Excel文件："));
+    QCOMPARE(frame.statusText(4), QStringLiteral("请选择Excel文件"));
+    units.openSource(csv);
+    QVERIFY(units.loaded());
+    QCOMPARE(frame.statusText(4), QStringLiteral("请选择Excel文件"));
+    units.clearGrid();
 }
 
 void TestImportWindows::roundTrip()

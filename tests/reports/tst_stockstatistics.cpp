@@ -16,6 +16,7 @@ class TestStockStatistics : public QObject {
 private Q_SLOTS:
     void listFilters_data();
     void listFilters();
+    void listRowsTakeOneAllocation();
     void listCells_data();
     void listCells();
     void listTotalsSumTheShownFigures_data();
@@ -110,6 +111,19 @@ void TestStockStatistics::listFilters()
         QVERIFY(AnyGoodsBelowMin(set.db()));
     if (alarm == 2)
         QVERIFY(AnyGoodsAboveMax(set.db()));
+}
+
+// The list's rows are reserved for every goods at once: grown one by one,
+// the rows of thousands of goods are moved into fresh memory again and again
+// on each run.
+void TestStockStatistics::listRowsTakeOneAllocation()
+{
+    FreshAccountSet set;
+    for (int i = 1; i <= 5; ++i)
+        AddGoods(set.db(), GoodsSpec{QStringLiteral("G%1").arg(i), QStringLiteral("货品%1").arg(i)});
+    const std::vector<StockListRow> rows = ListStock(set.db(), {}, PriceBasis::Cost);
+    QCOMPARE(rows.size(), size_t(5));
+    QCOMPARE(rows.capacity(), rows.size());
 }
 
 void TestStockStatistics::listCells_data()

@@ -100,6 +100,7 @@ void TestLogin::rightPasswordLogsIn()
     choose(w, QStringLiteral("002"));
     QVERIFY(!w.Txt[1]->isHidden());
     w.Txt[1]->setText(QStringLiteral("Abc1"));
+    QCOMPARE(w.Txt[1]->displayText(), QStringLiteral("****"));  // one "*" per character
     w.Cmd[0]->click();
 
     QCOMPARE(w.result(), int(QDialog::Accepted));

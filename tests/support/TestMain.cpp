@@ -5,6 +5,7 @@
 #include "support/TestRegistry.h"
 
 #include "platform/ChineseUi.h"
+#include "platform/PasswordStars.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     KeepChineseSystemLocale();
     app.setApplicationName(QStringLiteral("Vorlixstore"));
+    UseStarPasswords();
 
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == ChildJobSwitch) {

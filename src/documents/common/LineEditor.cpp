@@ -91,8 +91,8 @@ void LineEditor::build(QWidget* page)
     m_txtSL->installEventFilter(this);
     // The strip's boxes are always for typing: light cyan and all selected while focused.
     new EditFocusColour(m_txtSL, [] { return true; });
-    if (m_policy.storage.stripCodeTinted)
-        new EditFocusColour(m_txtHPBM, [] { return true; });
+    new EditFocusColour(m_txtHPBM, [] { return true; }, nullptr,
+                        m_policy.storage.stripCodeScanned ? EditFocusColour::SelectOnly : EditFocusColour::Tinted);
     m_cmdQry->setFixedWidth(m_cmdQry->sizeHint().height() + 4);
     m_picLRQ->hide();
 
@@ -109,7 +109,7 @@ void LineEditor::build(QWidget* page)
     connect(m_txtSL, &QLineEdit::returnPressed, this, command(&LineEditor::stripQtyEnter));
     // Letters typed into the code box become upper case as they are typed, so that a code
     // typed in lower case adds to the line of its goods (a count's scanned codes stay as read).
-    if (m_policy.storage.stripCodeTinted)
+    if (!m_policy.storage.stripCodeScanned)
         connect(m_txtHPBM, &QLineEdit::textEdited, this, [this](const QString& text) {
             const QString upper = text.toUpper();
             if (upper == text)
@@ -508,6 +508,8 @@ void LineEditor::stripEnter()
 
 void LineEditor::stripCodeEnter()
 {
+    if (m_policy.storage.stripCodeScanned)
+        return;
     m_txtHPBM->setText(m_txtHPBM->text().toUpper());
     m_txtSL->setFocus();
     m_txtSL->setText(QStringLiteral("1"));
@@ -666,7 +668,8 @@ void LineEditor::pickStripGoods()
     m_page->setEnabled(true);
     if (!code.isEmpty()) {
         m_txtHPBM->setText(code);
-        m_txtSL->setFocus();
+        if (!m_policy.storage.stripCodeScanned)
+            m_txtSL->setFocus();
     }
 }
 

@@ -387,7 +387,8 @@ void StockDocForm::auditDocuments()
         MsgBox(QStringLiteral("该单据已审核，不需要再次审核！"), Info, Tip);
         return;
     }
-    const QString question = m_policy.audit.auditQuestion.arg(m_app.GoodsTerm);
+    // The goods word goes where the kind's text has a place for it; a text without one stays as it is.
+    const QString question = QString(m_policy.audit.auditQuestion).replace(QStringLiteral("%1"), m_app.GoodsTerm);
     ShenHeBox::AuditScope scope = ShenHeBox::AuditScope::Cancelled;
     if (m_policy.audit.confirmation == AuditConfirmation::YesNo) {
         if (MsgBox(question, MB::YesNo | MB::Question, Tip) == MB::Yes)
@@ -449,9 +450,9 @@ void StockDocForm::unauditDocument()
     const bool exclusive = m_policy.audit.exclusive;
     if (!exclusive && refusedBy(m_policy.audit.canUnaudit))
         return;
-    const QString warning = m_policy.audit.unauditWarning.arg(m_app.GoodsTerm);
+    const QString warning = QString(m_policy.audit.unauditWarning).replace(QStringLiteral("%1"), m_app.GoodsTerm);
     if (MsgBox(warning + QStringLiteral("\r\r") + m_policy.audit.unauditQuestion,
-               MB::YesNo | MB::Question | MB::DefaultButton2, Tip) != MB::Yes)
+               MB::YesNo | MB::Question | (m_policy.audit.unauditYesByDefault ? 0 : MB::DefaultButton2), Tip) != MB::Yes)
         return;
     if (m_policy.audit.unauditWarnsTwice &&
         MsgBox(QStringLiteral("再次警告:\r\r") + warning +
@@ -464,7 +465,7 @@ void StockDocForm::unauditDocument()
         ShowDocument();
     setEnabled(false);
     try {
-        const QString refused = UnauditStockDoc(m_app, m_policy, m_txt[0]->text().trimmed());
+        const QString refused = UnauditStockDoc(m_app, m_policy, DocLoadedNumber);
         setEnabled(true);
         if (!refused.isEmpty()) {
             MsgBox(refused, Info, Tip);

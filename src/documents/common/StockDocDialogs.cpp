@@ -26,11 +26,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 
 namespace {
 
@@ -57,12 +59,41 @@ void StockDocForm::CmdQGys_Click()
 
 bool StockDocForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // A picker or message opening over the window, or a popup of the combo, is no leaving.
+    if (watched == m_cmbLB && event->type() == QEvent::FocusOut && Edstu != 0 && m_policy.texts.unitCheckedOnLeaving) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            checkLeftUnit();
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return headerEnter(watched);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The unit combo left while editing: a code (the text before a "." that is not its first
+// character) that no business unit of any kind has is told, emptied, and the focus comes back.
+void StockDocForm::checkLeftUnit()
+{
+    QString code = SqlSafe(m_cmbLB->currentText());
+    if (code.isEmpty())
+        return;
+    const qsizetype dot = code.indexOf(QLatin1Char('.'));
+    if (dot > 0)
+        code = code.left(dot);
+    try {
+        if (!CounterPartyName(m_app.CurrentDatabase, code).isEmpty())
+            return;
+    } catch (const DbError&) {
+        return;
+    }
+    const MessageScope command(this);
+    MsgBox(QLatin1Char('[') + code + QStringLiteral("]不是有效的") + m_lab[2]->text() + QStringLiteral("]编码！"),
+           MB::OKOnly | MB::Information, QString());
+    m_cmbLB->setEditText(QString());
+    QTimer::singleShot(0, m_cmbLB, [this] { m_cmbLB->setFocus(); });
 }
 
 // Enter in the header while editing: a header box goes on to the unit combo (where
@@ -117,15 +148,17 @@ void StockDocForm::Menu_TE_Click()
         ToExcel(m_app, m_gd, m_tabs->tabText(0), QString(), QString(), 1, this);
         return;
     }
+    // The header of the document loaded, as its list row holds it (the boxes show the same).
+    const auto loaded = [this](int column) { return m_gd->textMatrix(DocListRow, column); };
     QVector<QPair<QString, QString>> header;
     // A kind with one fixed counter-party names none.
     for (int i : {0, 1, 2})
         if (i != 2 || !fixedUnit())
-            header.append({m_lab[size_t(i)]->text(), m_txt[size_t(i)]->text()});
-    if (!m_txt[8]->isHidden() && !m_txt[8]->text().isEmpty())
-        header.append({m_lab[9]->text(), m_txt[8]->text()});
-    const QString footer = StockDocExportFooter({{m_lab[3]->text(), m_txt[3]->text()}, {m_lab[4]->text(), m_txt[4]->text()}},
-                                                {m_lab[6]->text(), m_txt[6]->text()});
+            header.append({m_lab[size_t(i)]->text(), loaded(i)});
+    if (!m_txt[8]->isHidden() && !loaded(11).isEmpty())
+        header.append({m_lab[9]->text(), loaded(11)});
+    const QString footer = StockDocExportFooter({{m_lab[3]->text(), loaded(3)}, {m_lab[4]->text(), loaded(4)}},
+                                                {m_lab[6]->text(), loaded(6)});
     QList<int> numbers;  // the kind's number columns it has go out as numbers
     for (LineRole role : m_policy.storage.exportNumbers)
         if (m_lines->col(role) >= 0)
@@ -167,8 +200,7 @@ void StockDocForm::printDocument(int plan)
             }
             break;
         case PrintStep::Rule: {
-            const QString refused =
-                StockDocPrintRuleRefusal(m_app.CurrentDatabase, !m_txt[4]->text().trimmed().isEmpty());
+            const QString refused = StockDocPrintRuleRefusal(m_app.CurrentDatabase, !printed().head.auditor.trimmed().isEmpty());
             if (!refused.isEmpty()) {
                 MsgBox(refused);
                 return;
@@ -177,11 +209,19 @@ void StockDocForm::printDocument(int plan)
         }
         }
     }
-    // The document as the window shows it, edited or stored.
+    PrintStockDoc(m_app, this, m_policy, m_caption, printed(), plan - 1, !amountsHidden());
+}
+
+// What a print prints: while browsing the document loaded, as stored; while editing
+// the one being edited, as the window holds it.
+StockDoc StockDocForm::printed() const
+{
+    if (Edstu == 0)
+        return m_shown ? *m_shown : StockDoc{};
     StockDoc doc = docFromForm();
     doc.head.date = dateOfForm();
     doc.head.unitCode = unitOfForm();
     doc.head.unitName = m_txt[2]->text();
     doc.head.auditor = m_txt[4]->text().trimmed();
-    PrintStockDoc(m_app, this, m_policy, m_caption, doc, plan - 1, !amountsHidden());
+    return doc;
 }

@@ -213,6 +213,7 @@ void StockDocForm::ShowDocument(const StockDoc* read)
     // The stored document first: its list row takes what is stored now, so the boxes
     // below show the header the stamp of a later save or delete was read with.
     m_shown.reset();
+    DocLoadedNumber.clear();
     if (Edstu == 1)
         SetLineGridHeader();
     else
@@ -251,6 +252,7 @@ void StockDocForm::LoadDocLines(const StockDoc* read)
     const QString number = m_gd->textMatrix(DocListRow, 0).trimmed();
     if (number.isEmpty())
         return;
+    DocLoadedNumber = number;
     if (read) {
         m_shown = *read;
     } else {
@@ -311,6 +313,10 @@ void StockDocForm::EnterEditMode(const StockDoc* read)
         m_pages->setCurrentIndex(1);
     }
     m_tabs->setEnabled(false);
+    m_txt[0]->setReadOnly(false);
+    // A new document starts empty, its paid amount (7) and extra item (8) too: a paid
+    // amount left from the document shown before would be saved as money paid with the
+    // new one, and would change its settlement, unless the clerk noticed and cleared it.
     for (int i = 1; i <= 8; ++i) {
         if (Edstu == 1)
             m_txt[size_t(i)]->clear();
@@ -340,8 +346,8 @@ void StockDocForm::EnterEditMode(const StockDoc* read)
 void StockDocForm::LeaveEditMode()
 {
     m_tabs->setEnabled(true);
-    for (int i = 1; i <= 8; ++i)
-        m_txt[size_t(i)]->setReadOnly(i != 7 && i != 8);
+    for (QLineEdit* box : m_txt)
+        box->setReadOnly(true);
     m_txt[2]->setVisible(!fixedUnit());
     m_txt[1]->show();
     m_lab[8]->setVisible(!m_txt[7]->isHidden());
@@ -359,6 +365,7 @@ void StockDocForm::LeaveEditMode()
     m_menuCancel->setVisible(false);
     m_menuReturn->setEnabled(true);
     Edstu = 0;
+    m_tabs->setFocus();
     DocListRow = std::clamp(DocListRow, 1, std::max(1, m_gd->rows() - 1));
     m_gd->setRow(DocListRow);
     editStateChanged();

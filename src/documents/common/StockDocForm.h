@@ -56,13 +56,18 @@ protected:
     virtual void documentShown(const StockDoc*) {}
     virtual void fillHeaderExtras(StockDocHeader&) const {}  // the save reads the header
     // Places a kind's own row of controls on the detail tab, under the header
-    // and above the lines (the row becomes a child of the tab).
+    // and above the lines (the row becomes a child of the tab); its boxes behave
+    // as the header's (watchHeaderBox).
     void addHeaderRow(QWidget* row);
     const StockDocPolicy& policy() const { return m_policy; }
     const QString& caption() const { return m_caption; }
 
 private:
     bool headerEnter(QObject* watched);
+    void checkLeftUnit();
+    // While browsing a header box passes the focus on to the tab strip; while
+    // editing it takes the edit colour and selects its text.
+    void watchHeaderBox(QWidget* box);
     void buildFrame();
     void buildDetail(QWidget* page);
     void buildMenus(QMenuBar* bar);
@@ -121,6 +126,7 @@ private:
     bool postShown();
 
     StockDoc docFromForm() const;
+    StockDoc printed() const;
 
     App& m_app;
     StockDocPolicy m_policy;
@@ -129,6 +135,8 @@ private:
     int DocListRow = 1;
     QString DocHeldNumber;
     std::optional<StockDoc> m_shown;  // the stored document the detail shows (none while adding)
+    // The number of the document ShowDocument loaded: the commands act on it, whatever a box shows.
+    QString DocLoadedNumber;
     double DocKeptSN = 0;
     bool m_filling = false;
 

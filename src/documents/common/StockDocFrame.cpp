@@ -9,6 +9,7 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "widgets/CloseWhileEditingGuard.h"
+#include "widgets/EditFocusColour.h"
 #include "widgets/GridBehaviours.h"
 
 #include <QAction>
@@ -95,7 +96,7 @@ void StockDocForm::buildFrame()
                         RowColourTarget{QStringLiteral("TB11"),
                                         {QStringLiteral("F0"), QStringLiteral("F1"), QStringLiteral("Oid")},
                                         [this](int row) {
-                                            return QVariantList{m_txt[0]->text().trimmed(),
+                                            return QVariantList{DocLoadedNumber,
                                                                 m_lines->GdMx()->textMatrix(row, 0), row};
                                         }});
     new ColumnSortMenu(m_gd, [](int c) {
@@ -117,8 +118,15 @@ void StockDocForm::buildFrame()
     });
 }
 
+void StockDocForm::watchHeaderBox(QWidget* box)
+{
+    new EditFocusColour(box, [this] { return Edstu != 0; }, m_tabs);
+}
+
 void StockDocForm::addHeaderRow(QWidget* row)
 {
+    for (QLineEdit* box : row->findChildren<QLineEdit*>())
+        watchHeaderBox(box);
     // The detail tab's layout (buildDetail): the header first, then the lines.
     static_cast<QVBoxLayout*>(m_frm->layout())->insertWidget(1, row);
 }
@@ -174,7 +182,8 @@ void StockDocForm::buildDetail(QWidget* page)
     for (int i = 0; i < 9; ++i) {
         const QString name = m_policy.texts.boxNames.value(i);
         m_txt[size_t(i)] = named(new QLineEdit(page), name.isEmpty() ? QStringLiteral("Txt%1").arg(i) : name);
-        m_txt[size_t(i)]->setReadOnly(i != 0 && i != 7 && i != 8);
+        // Locked while browsing; an edit unlocks the boxes it lets the operator type into.
+        m_txt[size_t(i)]->setReadOnly(true);
     }
     m_txt[0]->setMaxLength(25);
     m_txt[6]->setMaxLength(200);
@@ -231,8 +240,10 @@ void StockDocForm::buildDetail(QWidget* page)
         w->installEventFilter(this);
     // A typed unit is looked up by the save, never added to the items.
     m_cmbLB->setInsertPolicy(QComboBox::NoInsert);
-    for (QLineEdit* box : m_txt)
+    for (QLineEdit* box : m_txt) {
         box->installEventFilter(this);
+        watchHeaderBox(box);
+    }
     connect(m_dtp, &QDateEdit::dateChanged, this, &StockDocForm::dateChanged);
     connect(m_txt[0], &QLineEdit::editingFinished, this, &StockDocForm::numberEdited);
     for (int i : {5, 7})

@@ -53,6 +53,9 @@ struct StockDocTexts {
     QStringList boxNames;   // objectNames of the header boxes Txt0..Txt8 ("" or missing = "Txt<n>")
     // Enter in a header box moves on as Tab does, instead of to the unit combo.
     bool headerEnterAsTab = false;
+    // Leaving the unit combo with a code no business unit has is refused at once: the
+    // combo is emptied and keeps the focus (else the save refuses the code).
+    bool unitCheckedOnLeaving = false;
     // The footer amount (Lab(5)'s box) is blue when 0 or more and red when negative.
     bool amountSignColours = false;
     QString emptyListStatus = QStringLiteral("无单据信息");  // the status line of an empty list
@@ -90,9 +93,11 @@ struct StockDocStorage {
     // The role the quick-entry strip's quantity adds to. Another role than the quantity
     // takes the sum (or, on a new line, the strip's quantity) through its own commit.
     LineRole stripRole = LineRole::Quantity;
-    // The strip's goods-code box is tinted and all selected while focused (a count's box,
-    // fed mostly by a scanner, stays plain).
-    bool stripCodeTinted = true;
+    // The strip's goods-code box is fed by a scanner (a count's): it selects its text on
+    // focus without the edit tint, Enter in it adds nothing, and the strip's picker leaves
+    // the focus where it is. Otherwise the box is tinted too, Enter adds its code at one
+    // piece, and a pick moves on to the quantity.
+    bool stripCodeScanned = false;
     // The column whose text carries the unit behind the figure (the attribute picker names it).
     LineRole unitRole = LineRole::Quantity;
     // The goods pickers of the lines offer "→ 新 增 资 料" to an operator with the basic-data add right.
@@ -167,6 +172,7 @@ struct AuditRule {
     // Unaudit: the first warning's text (%1 = the goods word), the question after it.
     QString unauditWarning;
     QString unauditQuestion = QStringLiteral("真的要继续吗？");
+    bool unauditYesByDefault = false;  // the first unaudit question has Yes as its default button
     bool unauditWarnsTwice = true;
     bool unauditDoneMessage = true;
     bool unauditKeepsLineAuditor = false;  // the lines keep SH when the audit is taken back

@@ -606,8 +606,15 @@ AuditedDoc auditDocument(App& app, const StockDocPolicy& policy, const QString& 
         }
     }
     const PostingDocument posting = postingDocumentOf(*doc, policy.audit.retotals);
-    const PostedDocument posted = PostDocument(db, PostingRules::of(app), posting, app.OperatorName,
-                                               StockDocBalanceMove(db, policy, doc->head), policy.audit.outPrice);
+    PostedDocument posted;
+    try {
+        posted = PostDocument(db, PostingRules::of(app), posting, app.OperatorName,
+                              StockDocBalanceMove(db, policy, doc->head), policy.audit.outPrice);
+    } catch (const UnkeptRunningFigure& e) {
+        // Refused; the transaction is rolled back unwritten.
+        done.refusal = e.description();
+        return done;
+    }
     doc->head.amount = posting.signs.header * posted.total;
     if (policy.audit.afterPosting)
         policy.audit.afterPosting(app, *doc);

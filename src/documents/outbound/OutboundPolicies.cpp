@@ -42,6 +42,7 @@ StockDocPolicy outboundPolicy()
     // Txt7-Txt9 are the assembly row's.
     p.texts.boxNames = {{}, {}, {}, {}, {}, {}, {}, QStringLiteral("Txt10"), QStringLiteral("Txt11")};
     p.texts.headerEnterAsTab = true;
+    p.texts.unitCheckedOnLeaving = true;
     p.audit.canAudit = DocumentStockRefusal;
     p.audit.canAuditTitle = QString();
     p.storage.attributeOut = true;

@@ -17,7 +17,10 @@ StockDocPolicy stockReturnPolicy()
     p.texts.unitCodeHeader = QStringLiteral("退库单位编码");
     p.texts.unitListHeader = QStringLiteral("退库单位");
     p.texts.lineNoun = QStringLiteral("退库");
-    p.texts.importCaption = QStringLiteral("从Excel文件中读取退库单明细");
+    p.texts.importCaption = QStringLiteral("从Excel文件中读取退货明细");
+    p.texts.unknownCellGoods = [](const QString&, const QString& codeHeader) {
+        return QStringLiteral("无效的") + codeHeader + QStringLiteral("!");
+    };
     p.storage.columns = {{LineRole::Code, {}},
                          {LineRole::Name, {}},
                          {LineRole::Attribute, {}},
@@ -27,12 +30,15 @@ StockDocPolicy stockReturnPolicy()
                          {LineRole::Remark, QStringLiteral("备注")},
                          {LineRole::Proposed, {}}};
     p.storage.refusesNumberReservedElsewhere = true;
+    // The lines export quantity, price and amount as numbers.
+    p.storage.exportNumbers = {LineRole::Quantity, LineRole::Price, LineRole::Amount};
     // The amounts are stored negative: a customer's (or department's) balance falls by the return.
     p.useCustomerAccount();
     p.audit.confirmation = AuditConfirmation::YesNo;
     p.audit.auditQuestion = QStringLiteral("审核后单据将不可修改！\r\r真的要继续吗？");
     p.audit.outPrice = OutPriceRule::LastOutLine;
     p.useCarefulUnaudit();
+    p.audit.unauditYesByDefault = true;
     // The lines keep the name of the auditor whose audit was taken back.
     p.audit.unauditKeepsLineAuditor = true;
     // The header amount follows the lines as the posting left them, by the rule the save

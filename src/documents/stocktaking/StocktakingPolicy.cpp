@@ -195,7 +195,7 @@ StockDocPolicy StocktakingPolicy()
     p.storage.importLayout = LineImportLayout::stocktakingLayout();
     // A scanned code adds to its line's count; a new line starts counted at the scan.
     p.storage.stripRole = CountedRole;
-    p.storage.stripCodeTinted = false;
+    p.storage.stripCodeScanned = true;
     // The export writes the book, counted and difference quantities as numbers.
     p.storage.exportNumbers = {BookRole, CountedRole, LineRole::Quantity};
     p.storage.unitRole = BookRole;

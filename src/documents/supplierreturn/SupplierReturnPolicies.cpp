@@ -24,6 +24,8 @@ StockDocPolicy returnPolicy()
     p.storage.attributeOut = true;
     p.storage.attributeFromPicker = true;
     p.storage.refusesNumberReservedElsewhere = true;
+    // The lines export quantity, price and amount as numbers.
+    p.storage.exportNumbers = {LineRole::Quantity, LineRole::Price, LineRole::Amount};
     p.pricing.proposePrice = ProposeCostPrice;
     p.audit.confirmation = AuditConfirmation::YesNo;
     p.audit.auditQuestion = QStringLiteral("审核操作将对库存%1进行更新，\r\r审核后单据将不可修改！\r\r真的要继续吗？");
@@ -33,6 +35,7 @@ StockDocPolicy returnPolicy()
     // checked once more, added up, inside the audit before anything is written.
     p.audit.canAudit = DocumentStockRefusal;
     p.useCarefulUnaudit();
+    p.audit.unauditYesByDefault = true;
     p.audit.afterPosting = RollUpLineBomCosts;
     p.print.plans = {{QStringLiteral("&1.公司退货单(方案一)")}, {QStringLiteral("&2.公司退货单(方案二)")}};
     p.texts.emptyListStatus = QStringLiteral("无信息");

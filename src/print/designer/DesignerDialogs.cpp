@@ -4,7 +4,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/SystemInfo.h"
+#include "print/PageSurface.h"
 #include "print/PrintEngine.h"
+#include "print/Primitives.h"
 #include "print/PrintSetStore.h"
 #include "print/designer/Named.h"
 #include "print/TemplateFile.h"
@@ -28,6 +30,14 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
     return b;
 }
 
+// A sample Code 39 symbol with its text under the bars, as a layout prints one.
+QPixmap SampleBarcode()
+{
+    ImageSurface surface(56, 15, 96);
+    DrawCode39(surface, QStringLiteral("VORLIX39"), 0, 1, 1, 1, Qt::black, 9, 4);
+    return QPixmap::fromImage(surface.image());
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ barcode
@@ -42,6 +52,14 @@ BarcodeDialog::BarcodeDialog(QWidget* parent) : QDialog(parent)
     explain->setObjectName(QStringLiteral("Label1"));
     explain->setWordWrap(true);
     explain->setStyleSheet(QStringLiteral("color: blue"));
+    auto* sample = new QLabel(this);
+    sample->setObjectName(QStringLiteral("Image1"));
+    sample->setPixmap(SampleBarcode());
+    sample->setAlignment(Qt::AlignCenter);
+    auto* sampleCaption = new QLabel(QStringLiteral("↑条形码示例"), this);
+    sampleCaption->setObjectName(QStringLiteral("Label2"));
+    sampleCaption->setAlignment(Qt::AlignCenter);
+    sampleCaption->setStyleSheet(QStringLiteral("color: grey"));
     ChK0 = Named(new QCheckBox(QStringLiteral("选中内容（红色显示部份）以条形码形式打印"), this), "ChK0");
     ChK1 = Named(new QCheckBox(QStringLiteral("条形码下方明码打印原字符内容"), this), "ChK1");
     Lab = Named(new QLabel(QStringLiteral("条形码高度："), this), "Lab");
@@ -60,6 +78,8 @@ BarcodeDialog::BarcodeDialog(QWidget* parent) : QDialog(parent)
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(explain);
+    layout->addWidget(sample);
+    layout->addWidget(sampleCaption);
     layout->addWidget(ChK0);
     layout->addWidget(ChK1);
     layout->addLayout(heights);

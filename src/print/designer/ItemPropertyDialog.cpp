@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <cmath>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QPalette>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,15 +81,29 @@ ItemPropertyDialog::ItemPropertyDialog(LayoutEditor& editor, int kind, int row, 
 
     GD = new Grid(this);
     GD->setObjectName(QStringLiteral("GD"));
-    TxtEnter = new QLineEdit(this);
+    // The editors stand over the list's cells: light green, the two lists
+    // with blue text; each hides when it loses the focus.
+    TxtEnter = new QLineEdit(GD->viewport());
     TxtEnter->setObjectName(QStringLiteral("TxtEnter"));
-    CmbEnter = new QComboBox(this);
+    TxtEnter->setStyleSheet(QStringLiteral("background-color: rgb(192,255,192)"));
+    CmbEnter = new QComboBox(GD->viewport());
     CmbEnter->setObjectName(QStringLiteral("CmbEnter"));
-    CmbFonts = new QComboBox(this);
+    CmbFonts = new QComboBox(GD->viewport());
     CmbFonts->setObjectName(QStringLiteral("CmbFonts"));
     CmbFonts->addItems(QFontDatabase::families());
-    for (QWidget* w : std::initializer_list<QWidget*>{TxtEnter, CmbEnter, CmbFonts})
+    for (QComboBox* list : {CmbEnter, CmbFonts}) {
+        QPalette colours = list->palette();
+        for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
+            colours.setColor(role, QColor(192, 255, 192));
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            colours.setColor(role, QColor(0, 0, 255));
+        list->setPalette(colours);
+        list->setAutoFillBackground(true);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{TxtEnter, CmbEnter, CmbFonts}) {
         w->setVisible(false);
+        w->installEventFilter(this);
+    }
 
     auto* back = new QPushButton(QStringLiteral("返 回"), this);
     back->setObjectName(QStringLiteral("Cmd2"));
@@ -103,9 +119,6 @@ ItemPropertyDialog::ItemPropertyDialog(LayoutEditor& editor, int kind, int row, 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(strip);
     layout->addWidget(GD, 1);
-    layout->addWidget(CmbEnter);
-    layout->addWidget(TxtEnter);
-    layout->addWidget(CmbFonts);
     layout->addLayout(buttons);
     resize(340, 380);
 
@@ -195,8 +208,7 @@ void ItemPropertyDialog::clickRow(int r)
             return;
         }
         CmbEnter->setCurrentIndex(-1);
-        CmbEnter->setVisible(true);
-        CmbEnter->setFocus();
+        placeEditor(CmbEnter, r, 0);
         return;
     }
     const QString key = GD->textMatrix(r, 1);
@@ -206,13 +218,34 @@ void ItemPropertyDialog::clickRow(int r)
         const int at = CmbFonts->findText(GD->textMatrix(r, 2), Qt::MatchFixedString);
         if (at >= 0)
             CmbFonts->setCurrentIndex(at);
-        CmbFonts->setVisible(true);
-        CmbFonts->setFocus();
+        placeEditor(CmbFonts, r, 2);
         return;
     }
     TxtEnter->setText(GD->textMatrix(r, 2));
-    TxtEnter->setVisible(true);
-    TxtEnter->setFocus();
+    placeEditor(TxtEnter, r, 2);
+}
+
+void ItemPropertyDialog::placeEditor(QWidget* editor, int row, int col)
+{
+    // Over the cell, a little narrower than its column; the text box is
+    // 18 pixels high and the lists 20, whatever the row's height.
+    const QRect cell = GD->cellRect(row, col);
+    const int height = editor == TxtEnter ? 18 : 20;
+    editor->setGeometry(cell.left() + 2, cell.top(), std::max(cell.width() - 1, 20), height);
+    editor->setVisible(true);
+    editor->raise();
+    editor->setFocus();
+}
+
+bool ItemPropertyDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        if (watched == CmbEnter && CmbEnter->isVisible())
+            addChosen();
+        else if (watched == TxtEnter || watched == CmbFonts)
+            static_cast<QWidget*>(watched)->setVisible(false);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ItemPropertyDialog::addChosen()

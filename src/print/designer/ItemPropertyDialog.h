@@ -30,8 +30,13 @@ public:
     // True when "返 回" closed the window (the item list closes too).
     bool returnPressed() const { return m_return; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fill();
+    // Shows `editor` over cell (row, col) of the list and gives it the focus.
+    void placeEditor(QWidget* editor, int row, int col);
     void clickRow(int row);
     void addChosen();
     void editValue(const QString& text);

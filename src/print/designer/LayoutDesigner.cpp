@@ -24,6 +24,9 @@ LayoutDesigner::LayoutDesigner(PrintEngine& engine, LayoutEditor& editor, QObjec
 void LayoutDesigner::clearSelection()
 {
     m_sel = Selection();
+    // In edit mode the tools are those of nothing selected.
+    if (m_editing)
+        enableFor();
     Q_EMIT selectionChanged();
 }
 

@@ -44,6 +44,7 @@ public:
     void setEditing(bool on);
 
     const Selection& selection() const { return m_sel; }
+    // Forgets the selection; in edit mode the tools become those of nothing selected.
     void clearSelection();
     bool toolEnabled(int tool) const { return m_enabled[size_t(tool)]; }
 

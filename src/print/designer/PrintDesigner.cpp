@@ -1,6 +1,7 @@
 #include "print/designer/PrintDesigner.h"
 
 #include "core/App.h"
+#include "core/Permissions.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/Printing.h"
@@ -41,6 +42,7 @@ const ToolSpec Tools[] = {
 };
 
 const QString EditOn = QStringLiteral("★");
+const QString ToolGreen = QStringLiteral("background-color: rgb(192,255,192)");
 const QString EditOff = QStringLiteral("☆");
 
 int MaskOf(Qt::KeyboardModifiers m)
@@ -64,12 +66,11 @@ PrintDesigner::PrintDesigner(Myprn& window)
     auto* column = new QVBoxLayout(strip);
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(2);
-    const QString green = QStringLiteral("background-color: rgb(192,255,192)");
     Cmd = new QPushButton(EditOff, strip);
     Cmd->setObjectName(QStringLiteral("Cmd"));
     Cmd->setToolTip(QStringLiteral("开始编辑"));
     Cmd->setFixedSize(24, 24);
-    Cmd->setStyleSheet(green);
+    Cmd->setStyleSheet(ToolGreen);
     column->addWidget(Cmd);
     for (const ToolSpec& t : Tools) {
         if (t.gapBefore)
@@ -81,7 +82,7 @@ PrintDesigner::PrintDesigner(Myprn& window)
         b->setEnabled(false);
         b->setFocusPolicy(Qt::NoFocus);
         if (t.index == LayoutDesigner::Properties || t.index == LayoutDesigner::Barcode)
-            b->setStyleSheet(green);
+            b->setStyleSheet(ToolGreen);
         CmdMove[t.index] = b;
         column->addWidget(b);
         const int index = t.index;
@@ -90,7 +91,9 @@ PrintDesigner::PrintDesigner(Myprn& window)
                 [this, index] { m_designer.press(index, MaskOf(QApplication::keyboardModifiers())); });
     }
     column->addStretch(1);
-    strip->setVisible(true);
+    // Only the top administrator edits the layout in place; the others keep
+    // the print set-up, template and logo commands of the settings menu.
+    strip->setVisible(IsTopAdministrator(window.app()));
     connect(Cmd, &QPushButton::clicked, this, &PrintDesigner::toggleEditing);
 
     Shp = new QRubberBand(QRubberBand::Rectangle, window.picture());
@@ -99,6 +102,12 @@ PrintDesigner::PrintDesigner(Myprn& window)
     window.picture()->setFocusPolicy(Qt::StrongFocus);
     window.picture()->setMouseTracking(true);
     window.decoratePage = [this](QImage& page) { decorate(page); };
+    window.leaveEditing = [this] {
+        m_designer.clearSelection();
+        if (m_designer.editing())
+            toggleEditing();
+    };
+    window.forgetSelection = [this] { m_designer.clearSelection(); };
 
     connect(&m_editor, &LayoutEditor::changed, &window, &Myprn::layoutChanged);
     connect(&m_editor, &LayoutEditor::redrawOnly, &window, &Myprn::ReDrawPic);
@@ -133,6 +142,8 @@ void PrintDesigner::toggleEditing()
     const bool on = Cmd->text() != EditOn;
     Cmd->setText(on ? EditOn : EditOff);
     Cmd->setToolTip(on ? QStringLiteral("停止编辑") : QStringLiteral("开始编辑"));
+    // Light green while editing; the standard face once editing stops.
+    Cmd->setStyleSheet(on ? ToolGreen : QString());
     m_designer.setEditing(on);
     m_window.picture()->setFocus();
 }

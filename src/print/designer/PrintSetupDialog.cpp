@@ -18,6 +18,7 @@
 #include <cmath>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -61,10 +62,17 @@ PrintSetupDialog::PrintSetupDialog(PrintEngine& engine, Database& db, const QStr
     TxtHN = Named(new QLineEdit(Frm), "TxtHN");
     auto* create = Named(new QPushButton(QStringLiteral("新建自定义纸张"), Frm), "Command5");
     auto* drop = Named(new QPushButton(QStringLiteral("取 消"), Frm), "Command6");
+    // A measure box with its unit after it.
+    const auto inMm = [](QLineEdit* box) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(box, 1);
+        row->addWidget(new QLabel(QStringLiteral("mm"), box->parentWidget()));
+        return row;
+    };
     auto* frmLayout = new QFormLayout(Frm);
     frmLayout->addRow(QStringLiteral("名称："), TxtN);
-    frmLayout->addRow(QStringLiteral("宽度："), TxtWN);
-    frmLayout->addRow(QStringLiteral("高度："), TxtHN);
+    frmLayout->addRow(QStringLiteral("宽度："), inMm(TxtWN));
+    frmLayout->addRow(QStringLiteral("高度："), inMm(TxtHN));
     frmLayout->addRow(create, drop);
     Frm->setVisible(false);
     Opt0 = Named(new QRadioButton(QStringLiteral("纵向打印"), this), "Opt0");
@@ -84,8 +92,8 @@ PrintSetupDialog::PrintSetupDialog(PrintEngine& engine, Database& db, const QStr
     form->addRow(QStringLiteral("打印机："), CmbPrinters);
     form->addRow(QStringLiteral("纸张："), List1);
     form->addRow(QString(), Txt);
-    form->addRow(QStringLiteral("宽度："), TxtW);
-    form->addRow(QStringLiteral("高度："), TxtH);
+    form->addRow(QStringLiteral("宽度："), inMm(TxtW));
+    form->addRow(QStringLiteral("高度："), inMm(TxtH));
     auto* paperButtons = new QHBoxLayout;
     paperButtons->addWidget(add);
     paperButtons->addWidget(del);
@@ -95,8 +103,8 @@ PrintSetupDialog::PrintSetupDialog(PrintEngine& engine, Database& db, const QStr
     orient->addWidget(Opt0);
     orient->addWidget(Opt1);
     form->addRow(QString(), orient);
-    form->addRow(QStringLiteral("上边距："), TxtTop);
-    form->addRow(QStringLiteral("左边距："), TxtLeft);
+    form->addRow(QStringLiteral("上边距："), inMm(TxtTop));
+    form->addRow(QStringLiteral("左边距："), inMm(TxtLeft));
     form->addRow(QString(), ChkPo0);
     form->addRow(QString(), ChkPo1);
     auto* buttons = new QHBoxLayout;

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTest>
 #include <unistd.h>
@@ -52,6 +53,21 @@ bool PdfPage(const QString& pdf, double& w, double& h, int& rotation)
     return true;
 }
 
+// Saves the landscape A5 layout as "label.vxp" of the set and assigns it, with
+// `printer` ("" = none of its own), as the print set-up stores it.
+bool AssignLabelLayout(FreshAccountSet& set, const QString& printer)
+{
+    PrintLayout layout;
+    if (!TemplateFile::ReadLines(layout, LandscapeA5(), Pid))
+        return false;
+    layout.GdM.erase(layout.GdM.begin(), layout.GdM.begin() + 4);  // the automatic values come with every read
+    layout.PrnSQL = QStringLiteral("select F1,F2 from Plist order by F0");
+    if (!TemplateFile::Save(layout, set.app().AppFolder + QStringLiteral("label.vxp")).isEmpty())
+        return false;
+    PrintSetStore(set.db()).Assign(Pid, ComputerName(), printer, QStringLiteral("label.vxp"), false);
+    return true;
+}
+
 }  // namespace
 
 class TestCupsPrint : public QObject {
@@ -61,6 +77,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void printSetUpSendsTheLayoutsPaperToTheQueue();
     void queueFormsAreItsPageSizes();
+    void layoutWithoutPrinterUsesTheFirstQueue();
 
 private:
     std::unique_ptr<CupsServer> server;
@@ -88,12 +105,7 @@ void TestCupsPrint::printSetUpSendsTheLayoutsPaperToTheQueue()
     QVERIFY(Printers().printerNames().contains(server->queue()));
 
     // The template of the layout, and its assignment as the print set-up stores it.
-    PrintLayout layout;
-    QVERIFY(TemplateFile::ReadLines(layout, LandscapeA5(), Pid));
-    layout.GdM.erase(layout.GdM.begin(), layout.GdM.begin() + 4);  // the automatic values come with every read
-    layout.PrnSQL = QStringLiteral("select F1,F2 from Plist order by F0");
-    QCOMPARE(TemplateFile::Save(layout, set.app().AppFolder + QStringLiteral("label.vxp")), QString());
-    PrintSetStore(set.db()).Assign(Pid, ComputerName(), server->queue(), QStringLiteral("label.vxp"), false);
+    QVERIFY(AssignLabelLayout(set, server->queue()));
 
     PlistPrint job(set.app());
     job.Pid = Pid;
@@ -155,6 +167,52 @@ void TestCupsPrint::queueFormsAreItsPageSizes()
     QCOMPARE(name, QString());
     QVERIFY(!PrinterSettings::DeleteCustomForm(QStringLiteral("A4")));
     QVERIFY(PrinterSettings::DeleteCustomForm(QStringLiteral("Vorlo标签")));
+}
+
+void TestCupsPrint::layoutWithoutPrinterUsesTheFirstQueue()
+{
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    std::unique_ptr<PrinterSystem> previous = InstallPrinters(std::make_unique<QtPrinters>());
+    const auto restore = qScopeGuard([&previous] { InstallPrinters(std::move(previous)); });
+    // The test server's queue is installed but not marked as the default.
+    QCOMPARE(QPrinterInfo::defaultPrinterName(), QString());
+    QCOMPARE(Printers().printerNames().value(0), server->queue());
+    QCOMPARE(Printers().defaultPrinterName(), server->queue());
+
+    // The layout's file is assigned without a printer of its own.
+    QVERIFY(AssignLabelLayout(set, QString()));
+
+    PlistPrint job(set.app());
+    job.Pid = Pid;
+    job.RptFile = set.app().AppFolder + QStringLiteral("vxp.dat");
+    job.addRow({QStringLiteral("货品1"), QStringLiteral("A-1")});
+    job.PrnSQL = QStringLiteral("select F1,F2 from Plist order by F0");
+    MessageScript msgs;
+    msgs.allowAny();
+    QVERIFY(ShowPrintJob(job, [&](Myprn* window) {
+        QCOMPARE(window->engine().MyPrinterName, server->queue());
+        QVERIFY(window->findChild<QLabel*>(QStringLiteral("Panel1"))->text().startsWith(server->queue() + QStringLiteral(" ( ")));
+        window->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
+        QCOMPARE(window->windowTitle(), QStringLiteral("打印完成！"));
+    }));
+    QCOMPARE(msgs.count(), 0);
+    const QString pdf = server->waitForPdf();
+    QVERIFY2(!pdf.isEmpty(), "the queue wrote no PDF");
+    // The layout's paper, with the page drawn on it.
+    double w = 0, h = 0;
+    int rotation = 0;
+    QVERIFY(PdfPage(pdf, w, h, rotation));
+    QVERIFY2(qAbs(std::min(w, h) - 420) < 2 && qAbs(std::max(w, h) - 595) < 2,
+             qPrintable(QStringLiteral("%1 x %2").arg(w).arg(h)));
+    QTemporaryDir work;
+    const QImage raster = RasterisePdfPage(pdf, 1, 48, work.path());
+    QVERIFY(!raster.isNull());
+    int ink = 0;
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x)
+            ink += qGray(raster.pixel(x, y)) < 128;
+    QVERIFY2(ink > 200, qPrintable(QString::number(ink)));
 }
 
 VX_REGISTER_TEST(TestCupsPrint)

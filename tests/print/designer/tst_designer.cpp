@@ -1,6 +1,7 @@
 #include "print/PrintEngine.h"
 #include "print/PrintSetStore.h"
 #include "print/TemplateFile.h"
+#include "print/designer/DesignerDialogs.h"
 #include "print/designer/ItemListDialog.h"
 #include "print/designer/ItemPropertyDialog.h"
 #include "print/designer/LayoutDesigner.h"
@@ -9,7 +10,10 @@
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "support/print/PrintSupport.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -80,8 +84,10 @@ private Q_SLOTS:
     void wholeRowMovesTheRecords();
     void topFrameLineCarriesTheTableAndItemsAbove();
     void barcodeAnswerSetsTheCode();
+    void barcodeWindowShowsItsSample();
     void propertyWindowEditsTheSelectedOfTwoEqualConstants();
     void propertyWindowButtonsWriteBackAtOnce();
+    void propertyEditorsStandOverTheirCell();
     void renamingKeepsNamesUnique_data();
     void renamingKeepsNamesUnique();
     void listAddsUniqueItems_data();
@@ -268,6 +274,31 @@ void TestDesigner::barcodeAnswerSetsTheCode()
 
 // The property window used to find its item again by its text, so of two
 // constants "合计" it always edited the first one.
+void TestDesigner::barcodeWindowShowsItsSample()
+{
+    BarcodeDialog box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto* sample = box.findChild<QLabel*>(QStringLiteral("Image1"));
+    auto* caption = box.findChild<QLabel*>(QStringLiteral("Label2"));
+    QVERIFY(sample && caption);
+    QVERIFY(sample->isVisible() && caption->isVisible());
+    QCOMPARE(caption->text(), QStringLiteral("↑条形码示例"));
+    // Grey, under the picture, above the first switch.
+    const QColor grey = caption->palette().color(QPalette::WindowText);
+    QVERIFY2(grey.red() == grey.green() && grey.green() == grey.blue() && grey.red() > 64 && grey.red() < 192,
+             qPrintable(grey.name()));
+    QVERIFY(caption->geometry().top() >= sample->geometry().bottom());
+    QVERIFY(box.findChild<QWidget*>(QStringLiteral("ChK0"))->geometry().top() >= caption->geometry().bottom());
+    // The picture is a Code 39 symbol a reader decodes.
+    QTemporaryDir dir;
+    const QImage picture = sample->pixmap().toImage();
+    QVERIFY(!picture.isNull());
+    const QString file = dir.filePath(QStringLiteral("sample.png"));
+    QVERIFY(picture.scaled(picture.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(file));
+    QCOMPARE(DecodeBarcodes(file), QStringList{QStringLiteral("VORLIX39")});
+}
+
 void TestDesigner::propertyWindowEditsTheSelectedOfTwoEqualConstants()
 {
     Session s;
@@ -318,6 +349,50 @@ void TestDesigner::propertyWindowButtonsWriteBackAtOnce()
     QCOMPARE(s.value(QStringLiteral("常量"), 1, QStringLiteral("RIGHT")), QStringLiteral("137"));
     QCOMPARE(s.value(QStringLiteral("常量"), 1, QStringLiteral("ALIGN")), QStringLiteral("2"));
     QCOMPARE(s.value(QStringLiteral("常量"), 0, QStringLiteral("LEFT")), QStringLiteral("20"));
+}
+
+void TestDesigner::propertyEditorsStandOverTheirCell()
+{
+    Session s;
+    const int first = s.editor.findItem(QStringLiteral("常量"), QStringLiteral("合计"));
+    ItemPropertyDialog box(s.editor, 2, first);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto* gd = box.findChild<Grid*>(QStringLiteral("GD"));
+    auto* text = box.findChild<QLineEdit*>(QStringLiteral("TxtEnter"));
+    auto* choice = box.findChild<QComboBox*>(QStringLiteral("CmbEnter"));
+    int leftRow = -1;
+    for (int r = 1; r < gd->rows(); ++r)
+        if (gd->textMatrix(r, 1) == QLatin1String("LEFT"))
+            leftRow = r;
+    const auto green = [](QWidget* w) {
+        const QImage face = w->grab().toImage();
+        return face.pixel(face.width() / 2, face.height() - 3) == qRgb(192, 255, 192);
+    };
+
+    // A filled row: the text box over its value cell, light green.
+    QTest::mouseClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(leftRow, 0).center());
+    QVERIFY(text->isVisible());
+    QCOMPARE(text->parentWidget(), gd->viewport());
+    QCOMPARE(text->geometry().top(), gd->cellRect(leftRow, 2).top());
+    QVERIFY(gd->cellRect(leftRow, 2).contains(text->geometry().center()));
+    QCOMPARE(text->text(), QStringLiteral("20"));
+    QVERIFY(green(text));
+
+    // The empty last row: the choice list over its caption cell, light green with blue text.
+    const int last = gd->rows() - 1;
+    QTest::mouseClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(last, 2).center());
+    QVERIFY(!text->isVisible());
+    QVERIFY(choice->isVisible());
+    QCOMPARE(choice->geometry().top(), gd->cellRect(last, 0).top());
+    QVERIFY(gd->cellRect(last, 0).contains(choice->geometry().center()));
+    QCOMPARE(choice->palette().color(QPalette::ButtonText), QColor(0, 0, 255));
+    QCOMPARE(choice->palette().color(QPalette::Button), QColor(192, 255, 192));
+    // Leaving it without a choice hides it and adds nothing.
+    const int rows = gd->rows();
+    gd->setFocus();
+    QVERIFY(!choice->isVisible());
+    QCOMPARE(gd->rows(), rows);
 }
 
 void TestDesigner::renamingKeepsNamesUnique_data()
@@ -381,12 +456,15 @@ void TestDesigner::listAddsUniqueItems()
     MessageScript msgs;
     msgs.expectInput(QString(), answer);
     bool opened = false;
-    WhenModal([&](QWidget* box) {
-        opened = true;
-        auto* gd = box->findChild<Grid*>(QStringLiteral("GD"));
-        Q_EMIT gd->clicked_(1, 0);  // the first row becomes the item's value
-        box->findChild<QPushButton*>(confirm ? QStringLiteral("Cmd0") : QStringLiteral("Cmd1"))->click();
-    });
+    // Armed only when a property window is to come: a poller left waiting
+    // would act on a later test's window.
+    if (!answer.trimmed().isEmpty())
+        WhenModal([&](QWidget* box) {
+            opened = true;
+            auto* gd = box->findChild<Grid*>(QStringLiteral("GD"));
+            Q_EMIT gd->clicked_(1, 0);  // the first row becomes the item's value
+            box->findChild<QPushButton*>(confirm ? QStringLiteral("Cmd0") : QStringLiteral("Cmd1"))->click();
+        });
     list.add();
     QCOMPARE(opened, !answer.trimmed().isEmpty());
     if (added.isEmpty()) {

@@ -107,7 +107,8 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void designAndSave();
-    void operatorsGetNoDesigner();
+    void operatorsKeepPrintSetUpTemplateAndLogo();
+    void savingAndPrintingForgetTheSelection();
     void printSetUpGivesTheNextPrintItsPaper();
     void recordListSetsColumnsAcross_data();
     void recordListSetsColumnsAcross();
@@ -307,13 +308,71 @@ void TestDesignerWindow::designAndSave()
     });
 }
 
-void TestDesignerWindow::operatorsGetNoDesigner()
+void TestDesignerWindow::operatorsKeepPrintSetUpTemplateAndLogo()
 {
     set->loginAs(QStringLiteral("002"));
     run([](Myprn* w) {
         QVERIFY(!w->findChild<QWidget*>(QStringLiteral("PTool"))->isVisible());
-        QVERIFY(!w->findChild<PrintDesigner*>());
+        for (const char* name : {"menu_DesignPaper", "menu_DesignPrinter", "menu_DesignPic"}) {
+            QAction* a = w->findChild<QAction*>(QString::fromLatin1(name));
+            QVERIFY2(a && a->isVisible() && a->isEnabled(), name);
+        }
+        for (const char* name : {"menu_DesignVal", "menu_DesignStr", "menu_DesignLine", "menu_DesignRst",
+                                 "menu_DesignL1", "menu_DesignL2"}) {
+            QAction* a = w->findChild<QAction*>(QString::fromLatin1(name));
+            QVERIFY2(a && !a->isVisible(), name);
+        }
+        QString shown;
+        WhenModalOver(w, [&shown](QWidget* box) {
+            shown = box->objectName();
+            box->close();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+        QCOMPARE(shown, QStringLiteral("MyprnDesignPaper"));
     });
+}
+
+void TestDesignerWindow::savingAndPrintingForgetTheSelection()
+{
+    MessageScript msgs;
+    run([&](Myprn* w) {
+        auto* pic = w->findChild<QLabel*>(QStringLiteral("Pic"));
+        auto* designer = w->findChild<PrintDesigner*>(QStringLiteral("PrintDesigner"));
+        QPushButton* cmd = Button(w, QStringLiteral("Cmd"));
+        // The face of a button, told by a pixel inside it: light green or the standard grey.
+        const auto greenish = [](QPushButton* b) {
+            const QRgb c = b->grab().toImage().pixel(b->width() / 2, b->height() - 5);
+            return qGreen(c) - qRed(c) > 20 && qGreen(c) - qBlue(c) > 20;
+        };
+        QTest::mouseClick(cmd, Qt::LeftButton);
+        QVERIFY(greenish(cmd));
+        const auto select = [&](double top) {
+            QTest::mouseClick(pic, Qt::LeftButton, {}, w->toPixel({119.5, top - 0.2}).toPoint());
+            QCOMPARE(designer->designer().selection().kind, QStringLiteral("常量"));
+        };
+        // Saving forgets the selection and stays in edit mode.
+        select(30);
+        Press(w, QStringLiteral("CmdMove1"));  // one up: the constant's top is 29
+        msgs.expect(QStringLiteral("真的保存当前设置吗"), MB::OK);
+        w->findChild<QAction*>(QStringLiteral("Menu_SaveSet"))->trigger();
+        QVERIFY(designer->designer().selection().kind.isEmpty());
+        QCOMPARE(cmd->text(), QStringLiteral("★"));
+        QVERIFY(!Button(w, QStringLiteral("CmdMove9"))->isEnabled());
+        // Printing leaves edit mode: no selection, every tool disabled, the switch in its standard face.
+        select(29);
+        w->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
+        QCOMPARE(w->windowTitle(), QStringLiteral("打印完成！"));
+        QCOMPARE(printers->printers->jobs.size(), 1);
+        QVERIFY(designer->designer().selection().kind.isEmpty());
+        QVERIFY(!designer->designer().editing());
+        QCOMPARE(cmd->text(), QStringLiteral("☆"));
+        QCOMPARE(cmd->toolTip(), QStringLiteral("开始编辑"));
+        for (int i = 0; i < 15; ++i)
+            QVERIFY(!Button(w, QStringLiteral("CmdMove%1").arg(i))->isEnabled());
+        QVERIFY(!greenish(cmd));
+        QVERIFY(greenish(Button(w, QStringLiteral("CmdMove11"))));  // the property tool keeps its green
+    });
+    QCOMPARE(msgs.pending(), 0);
 }
 
 void TestDesignerWindow::printSetUpGivesTheNextPrintItsPaper()

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void marginsShowAsTheLayoutHoldsThem();
+    void measuresShowTheirUnit();
     void typedMarginIsMillimetresOnThePage();
     void newPaperIsNamedAndADuplicateIsChosen();
     void proposedPaperNameIsFree_data();
@@ -79,6 +80,33 @@ void TestPrintSetup::run(int rows, const std::function<void(Myprn*)>& during)
                     QString(), QString::number(i), QStringLiteral("B%1").arg(i)});
     job.PrnSQL = QStringLiteral("select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10 from Plist order by F0");
     QVERIFY(ShowPrintJob(job, during));
+}
+
+// Every measure box has "mm" right after it on its line.
+void TestPrintSetup::measuresShowTheirUnit()
+{
+    run(1, [&](Myprn* w) {
+        bool ran = false;
+        WhenModalOver(w, [&](QWidget* box) {
+            ran = true;
+            Button(box, "Command1")->click();  // shows the new-paper frame
+            for (const char* name : {"TxtW", "TxtH", "TxtTop", "TxtLeft", "TxtWN", "TxtHN"}) {
+                QLineEdit* edit = Edit(box, name);
+                const QRect at(edit->mapTo(box, QPoint(0, 0)), edit->size());
+                bool unit = false;
+                for (QLabel* label : box->findChildren<QLabel*>())
+                    if (label->text() == QLatin1String("mm") && label->isVisible()) {
+                        const QRect l(label->mapTo(box, QPoint(0, 0)), label->size());
+                        unit = unit || (l.left() >= at.right() && l.left() - at.right() < 40 &&
+                                        qAbs(l.center().y() - at.center().y()) < 6);
+                    }
+                QVERIFY2(unit, name);
+            }
+            Button(box, "Command4")->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+        QVERIFY(ran);
+    });
 }
 
 // The set-up shows the shipped layout's margins as its template gives them;
