@@ -288,6 +288,24 @@ void TestReportWindows::stockPerAttributeValue()
 using ReportMaker = std::function<ReportForm*(App&)>;
 Q_DECLARE_METATYPE(ReportMaker)
 
+namespace {
+
+// The report made by `make`, shown and run over May 2024 where it has a period.
+std::unique_ptr<ReportForm> runInMay(const ReportMaker& make, App& app)
+{
+    std::unique_ptr<ReportForm> w(make(app));
+    w->resize(1200, 600);
+    w->show();
+    if (w->DTP0) {
+        w->DTP0->setDate(QDate(2024, 5, 1));
+        w->DTP1->setDate(QDate(2024, 5, 31));
+    }
+    w->Run();
+    return w;
+}
+
+}  // namespace
+
 void TestReportWindows::clickOnTheTotalsRow_data()
 {
     QTest::addColumn<ReportMaker>("make");
@@ -308,14 +326,7 @@ void TestReportWindows::clickOnTheTotalsRow()
     StatusFrame frame;
     set.app().MainWindow = &frame;
     {
-        std::unique_ptr<ReportForm> w(make(set.app()));
-        w->resize(1200, 600);
-        w->show();
-        if (w->DTP0) {
-            w->DTP0->setDate(QDate(2024, 5, 1));
-            w->DTP1->setDate(QDate(2024, 5, 31));
-        }
-        w->Run();
+        std::unique_ptr<ReportForm> w = runInMay(make, set.app());
         Grid* g = w->GD;
         const int first = g->fixedRows(), last = g->rows() - 1;
         QVERIFY(last >= first + 2);
@@ -347,14 +358,7 @@ void TestReportWindows::codesStandLeftNumbersRight()
     FreshAccountSet set;
     MayBook(set);
     PostMoves(set.app(), {"I 1001 5 2 2024-05-20"});
-    std::unique_ptr<ReportForm> w(make(set.app()));
-    w->resize(1200, 600);
-    w->show();
-    if (w->DTP0) {
-        w->DTP0->setDate(QDate(2024, 5, 1));
-        w->DTP1->setDate(QDate(2024, 5, 31));
-    }
-    w->Run();
+    std::unique_ptr<ReportForm> w = runInMay(make, set.app());
     Grid* g = w->GD;
     int row = -1;
     for (int r = g->fixedRows(); r < g->rows() && row < 0; ++r)
