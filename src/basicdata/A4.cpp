@@ -111,6 +111,8 @@ A4::A4(App& app, const QString& theHname_, QWidget* parent) : RecordForm(app, Ri
     s.headers = listHeaders(theHname, attribute);
     s.listBoxes = 0;  // the detail tab fills itself from the list row
     s.colourTable = QStringLiteral("TA4");
+    s.centredColumns = {3, 4};  // category name and unit
+    s.colouredColumns = 15;     // the attribute and supplier columns keep the plain colours
     s.queryHead = GoodsListHead() + QStringLiteral("LEFT JOIN TA3 ON TA4.F3 = TA3.F1 ");
     s.queryFields = {{theHname + QStringLiteral("编码"), QStringLiteral("TA4.F1"), QueryFieldType::Text},
                      {QStringLiteral("品名"), QStringLiteral("TA4.F2"), QueryFieldType::Text},

@@ -11,6 +11,7 @@
 #include "core/App.h"
 #include "core/Settings.h"
 #include "core/SettingsCatalogue.h"
+#include "widgets/EnterAsTab.h"
 #include "widgets/NumberBox.h"
 #include "widgets/PictureViewer.h"
 #include "core/Rounding.h"
@@ -108,6 +109,7 @@ void GoodsDetail::build()
     TxtSL = new QLineEdit(this);
     TxtSL->setObjectName(QStringLiteral("TxtSL"));
     TxtSL->setReadOnly(true);
+    EnterAsTab(TxtSL);
     LabSL = new QLabel(QStringLiteral("当前存量"), this);
     LabSL->setObjectName(QStringLiteral("LabSL"));
     LabPrice = new QLabel(QStringLiteral("当前设置：销售价格=成本价格 x 1"), this);

@@ -115,6 +115,8 @@ protected:
         QString detailTab;        // tab 2
         QStringList headers;      // list columns; column 0 is the code
         bool hiddenLastColumn = false;  // the last list column is loaded but not shown
+        QList<int> centredColumns;      // list columns whose cells stand centred (the others left, numbers right)
+        int colouredColumns = -1;       // a listed row's colours reach its first n columns (-1 = all)
         int listBoxes = 0;        // boxes 0 .. listBoxes-1 show list columns 0 .. listBoxes-1
         QString colourTable;      // table whose BColor/FColor the grid popup writes, keyed by F1
         QString queryHead;        // head of the query dialog's statement

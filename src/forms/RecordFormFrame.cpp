@@ -192,6 +192,8 @@ void RecordForm::start(const Shape& shape, const QString& statement)
 void RecordForm::SetListHeader()
 {
     SetRecordListHeader(GD, S.headers, exportNumericColumns());
+    for (int c : S.centredColumns)
+        GD->setColAlignment(c, Qt::AlignCenter);
     placeListColumns();
     CurrentRow = 1;
 }
@@ -236,7 +238,7 @@ void RecordForm::FillList(const QString& statement)
     ListCount = list.rows;
     if (ListCount == 0)
         return;
-    LoadRecordList(GD, std::move(list));
+    LoadRecordList(GD, std::move(list), S.colouredColumns);
     CurrentRow = 1;
     ShowStatusLine();
     if (S.backToList)

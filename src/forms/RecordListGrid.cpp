@@ -37,13 +37,23 @@ void SpreadRecordListColumns(Grid* grid, int columns, int widthTwips, bool hidde
         grid->setColWidth(columns - 1, 0);
 }
 
-void LoadRecordList(Grid* grid, RecordList list)
+void LoadRecordList(Grid* grid, RecordList list, int colouredColumns)
 {
     const QSignalBlocker block(grid);
     grid->load(list.rows, list.cols, std::move(list.cells));
     grid->setRedraw(false);
-    for (const RecordList::Colours& c : list.colours)
-        PaintRowColours(grid, c.row + 1, c.back, c.fore);
+    for (const RecordList::Colours& c : list.colours) {
+        if (colouredColumns < 0) {
+            PaintRowColours(grid, c.row + 1, c.back, c.fore);
+            continue;
+        }
+        for (int col = 0; col < colouredColumns && col < grid->cols(); ++col) {
+            if (c.back != 0)
+                grid->setCellBackColor(c.row + 1, col, Grid::colorFromValue(c.back));
+            if (c.fore != 0)
+                grid->setCellForeColor(c.row + 1, col, Grid::colorFromValue(c.fore));
+        }
+    }
     grid->setRedraw(true);
 }
 

@@ -23,8 +23,9 @@ int RecordListWidthTwips(const Grid* grid);
 // but at least 600.
 void SpreadRecordListColumns(Grid* grid, int columns, int widthTwips, bool hiddenLast, int margin);
 
-// Loads the rows of `list` and paints their stored colours.
-void LoadRecordList(Grid* grid, RecordList list);
+// Loads the rows of `list` and paints their stored colours, on the whole row
+// or, with `colouredColumns` >= 0, on its first `colouredColumns` columns only.
+void LoadRecordList(Grid* grid, RecordList list, int colouredColumns = -1);
 
 // Adds `row` as the last list row, taking the place of the empty list's blank
 // row; answers the row it stands in.

@@ -666,6 +666,11 @@ void TestA4::detailBoxesTakeTheFocusOnlyWhileEditing()
     QTRY_VERIFY(w.TabS->hasFocus());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
     QCOMPARE(code->text(), QStringLiteral("LS-M3"));
+    // The stock box keeps the focus it is given; Enter moves on as Tab.
+    w.Detail->TxtSL->setFocus();
+    QTRY_VERIFY(w.Detail->TxtSL->hasFocus());
+    QTest::keyClick(w.Detail->TxtSL, Qt::Key_Return);
+    QTRY_VERIFY(!w.Detail->TxtSL->hasFocus());
     Trigger(&w, "Menu_edit");
     QLineEdit* name = w.Detail->Txt[1];
     name->setFocus();
@@ -769,6 +774,8 @@ void TestA4::structureExportHasItsTitle()
 void TestA4::listColumnsFillTheGrid()
 {
     GoodsBooks set;
+    // A row colour reaches the goods' columns, not the attribute and supplier columns.
+    set.db().execute(QStringLiteral("UPDATE TA4 SET BColor = 255, FColor = 65280 WHERE F1 = 'LS-M3'"));
     auto& w = *new A4(set.app(), QStringLiteral("货品"));
     w.resize(900, 560);
     w.show();
@@ -776,6 +783,21 @@ void TestA4::listColumnsFillTheGrid()
     QVERIFY2(ListColumnsFillRefusal(&w).isEmpty(), qPrintable(ListColumnsFillRefusal(&w)));
     // Code, name and category share the width; the name is widest.
     QVERIFY(w.GD->columnWidth(1) > w.GD->columnWidth(0));
+    // Texts stand left, the category name and the unit centred, the price right.
+    const int hAlign[] = {int(Qt::AlignLeft), int(Qt::AlignLeft), int(Qt::AlignLeft), int(Qt::AlignHCenter),
+                          int(Qt::AlignHCenter), int(Qt::AlignRight), int(Qt::AlignLeft)};
+    for (int c = 0; c < 7; ++c)
+        QCOMPARE(int(w.GD->colAlignment(c) & Qt::AlignHorizontal_Mask), hAlign[c]);
+    const int row = int(GridCodes(&w).indexOf(QStringLiteral("LS-M3"))) + 1;
+    QVERIFY(row > 0);
+    for (int c : {0, 6, 14}) {
+        QCOMPARE(w.GD->cellBackColor(row, c), Grid::colorFromValue(255));
+        QCOMPARE(w.GD->cellForeColor(row, c), Grid::colorFromValue(65280));
+    }
+    for (int c : {15, 16}) {
+        QVERIFY(w.GD->cellBackColor(row, c) != Grid::colorFromValue(255));
+        QVERIFY(w.GD->cellForeColor(row, c) != Grid::colorFromValue(65280));
+    }
     w.resize(1300, 560);
     QCoreApplication::processEvents();
     QVERIFY2(ListColumnsFillRefusal(&w).isEmpty(), qPrintable(ListColumnsFillRefusal(&w)));

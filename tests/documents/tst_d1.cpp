@@ -159,11 +159,13 @@ void TestD1::salesLinesWithCustomerPricesAndDiscounts()
     QCOMPARE(head.value(0, 3).toDouble(), 108.6);
     QCOMPARE(db.scalar(QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G1'")).toDouble(), -2.0);
 
-    // Unaudit: one question, no completion message.
+    // Unaudit: one question, Yes its default button, no completion message.
     msgs.expect(QStringLiteral("进出存单价金额方面出现误差！\r\r请仔细确认，真的要继续吗？"), MB::Yes);
     trigger(&w, "Menu_noOk");
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(msgs.count(), 2);
+    QCOMPARE(msgs.last().style, MB::YesNo | MB::Question);
+    QCOMPARE(msgs.last().title, QStringLiteral("提示"));
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB11 WHERE SRT <> '' OR SH <> ''")).toInt(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G1'")).toDouble(), 0.0);
     QCOMPARE(control<Grid>(&w, "GD")->textMatrix(1, 4), QString());

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void mainMenuOpensEachMode();
     void pickerAndImportCaptions_data();
     void pickerAndImportCaptions();
+    void addStartsWithoutThePaidAmountShown();
 };
 
 namespace {
@@ -301,6 +302,27 @@ void TestD3::pickerAndImportCaptions()
     });
     control<QPushButton>(&w, "CmdFexcel")->click();
     QCOMPARE(caption, QStringLiteral("从Excel文件中读取退货明细"));
+}
+
+void TestD3::addStartsWithoutThePaidAmountShown()
+{
+    FreshAccountSet set;
+    prepare(set);
+    set.app().ReceivedOnIssue = 1;
+    StockDoc doc = stockDoc(QStringLiteral("TK1"), QDate::currentDate(), QStringLiteral("B001"),
+                            {stockLine(QStringLiteral("G1"), 1, 9)});
+    doc.head.paid = 10;
+    QCOMPARE(SaveStockDoc(set.app(), CustomerReturnPolicy(), StockDocTypeName(set.db(), CustomerReturnPolicy()), doc, {}),
+             QString());
+    MessageScript msgs;
+    D3 w(set.app(), false);
+    w.show();
+    trigger(&w, "Menu_Add");
+    // The document of the list row was shown first; the new one carries none of its money.
+    QCOMPARE(control<QLineEdit>(&w, "Txt7")->text(), QString());
+    QVERIFY(!control<QLineEdit>(&w, "Txt7")->isHidden());
+    QCOMPARE(control<QComboBox>(&w, "CmbK")->itemText(0), QStringLiteral("记入应收账"));
+    QCOMPARE(msgs.count(), 0);
 }
 
 VX_REGISTER_TEST(TestD3)

@@ -30,6 +30,7 @@
 #include "support/print/PrintSupport.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QFile>
@@ -38,6 +39,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QPalette>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -792,6 +794,10 @@ void TestStockDocKinds::goodsPickersOfferQuickAdd_data()
     QTest::newRow("purchase receipt") << "purchase receipt" << true;
     QTest::newRow("sales delivery") << "sales delivery" << false;
     QTest::newRow("department issue") << "department issue" << false;
+    QTest::newRow("purchase return") << "purchase return" << false;
+    QTest::newRow("rework return") << "rework return" << false;
+    QTest::newRow("customer return") << "customer return" << false;
+    QTest::newRow("department return") << "department return" << false;
 }
 
 // The goods pickers of the strip and of a code cell offer "→ 新 增 资 料" where the kind does.
@@ -862,17 +868,20 @@ void TestStockDocKinds::pickerButtonsOfTheKind_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("attributeButton");
     QTest::addColumn<QString>("unitTip");
-    QTest::newRow("purchase receipt") << "purchase receipt" << "∵" << "";
-    QTest::newRow("sales delivery") << "sales delivery" << "…" << "查找货品编码资料";
-    QTest::newRow("department issue") << "department issue" << "…" << "查找货品编码资料";
+    QTest::addColumn<QColor>("editorBack");  // invalid: a text box's own
+    QTest::newRow("purchase receipt") << "purchase receipt" << "∵" << "" << QColor();
+    QTest::newRow("sales delivery") << "sales delivery" << "…" << "查找货品编码资料" << QColor(0xC0, 0xFF, 0xC0);
+    QTest::newRow("department issue") << "department issue" << "…" << "查找货品编码资料" << QColor(0xC0, 0xFF, 0xC0);
 }
 
-// The attribute picker's button over a cell and the unit picker's tool tip are the kind's.
+// The attribute picker's button over a cell, the unit picker's tool tip and the cell
+// editor's background are the kind's.
 void TestStockDocKinds::pickerButtonsOfTheKind()
 {
     QFETCH(QString, kind);
     QFETCH(QString, attributeButton);
     QFETCH(QString, unitTip);
+    QFETCH(QColor, editorBack);
     FreshAccountSet set;
     prepare(set);
     set.app().HpsxName = QStringLiteral("批号");
@@ -892,6 +901,10 @@ void TestStockDocKinds::pickerButtonsOfTheKind()
     QVERIFY(attributePicker->isVisible());
     QCOMPARE(attributePicker->text(), attributeButton);
     QCOMPARE(attributePicker->toolTip(), QStringLiteral("查找货品编码资料"));
+    QLineEdit* editor = w->lines().TxtEnter();
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->palette().color(QPalette::Base),
+             editorBack.isValid() ? editorBack : QLineEdit().palette().color(QPalette::Base));
     trigger(w.get(), "Menu_cancel");
 }
 

@@ -258,7 +258,7 @@ void TestStatisticsWindows::filtersOfTheWindow()
 }
 
 // A colour chosen on a list row is stored on its line and shown again by the
-// next build; a cancelled colour dialog clears it.
+// next build; a cancelled colour dialog gives the line its default colour back.
 void TestStatisticsWindows::rowColoursOnTheLines()
 {
     FreshAccountSet set;
@@ -280,11 +280,10 @@ void TestStatisticsWindows::rowColoursOnTheLines()
     QCOMPARE(stored(), qint64(255));
     w->findChild<QPushButton*>(QStringLiteral("Cmd"))->click();
     QCOMPARE(w->GD->cellBackColor(1, 0), QColor(255, 0, 0));
-    // A cancelled dialog gives the line its default colour back.
     colour(std::nullopt);
     QCOMPARE(stored(), qint64(0));
     w->findChild<QPushButton*>(QStringLiteral("Cmd"))->click();
-    QVERIFY(w->GD->cellBackColor(1, 0) != QColor(255, 0, 0));
+    QVERIFY(!w->GD->cellBackColor(1, 0).isValid());
     closeWindow(w);
 }
 

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
@@ -66,6 +67,11 @@ void LineEditor::build(QWidget* page)
         b->setAutoDefault(false);
     }
     m_txtEnter->installEventFilter(this);
+    if (m_policy.texts.cellEditorBack.isValid()) {
+        QPalette pal = m_txtEnter->palette();
+        pal.setColor(QPalette::Base, m_policy.texts.cellEditorBack);
+        m_txtEnter->setPalette(pal);
+    }
 
     m_picLRQ = named(new QWidget(page), QStringLiteral("PicLRQ"));
     auto* strip = new QHBoxLayout(m_picLRQ);

@@ -320,6 +320,9 @@ void StockDocForm::EnterEditMode(const StockDoc* read)
     for (int i = 1; i <= 8; ++i) {
         if (Edstu == 1)
             m_txt[size_t(i)]->clear();
+        // The amount (box 5) follows the lines and takes no typing: the save stores the total
+        // of the lines, which the posting books to the account and a refresh re-totals for
+        // documents valued at cost; a typed figure would be dropped at the next line change.
         m_txt[size_t(i)]->setReadOnly(i == 3 || i == 4 || i == 5);
     }
     m_txt[2]->hide();

@@ -11,6 +11,7 @@
 #include "documents/common/LineRoles.h"
 #include "exchange/ImportOpeners.h"
 
+#include <QColor>
 #include <QDate>
 #include <QPair>
 #include <QString>
@@ -65,6 +66,7 @@ struct StockDocTexts {
     // The status line of a document without lines (%1 = the goods word).
     QString emptyLinesStatus = QStringLiteral("无%1信息");
     QString attributePickerCaption = QStringLiteral("∵");  // the attribute picker's button over a cell
+    QColor cellEditorBack;  // the cell editor's background (invalid = the box's own)
     QString unitPickerToolTip;  // the unit picker button's tool tip ("" = none)
     // With the list's amount column hidden, its note column takes a quarter of the list's width.
     bool wideNoteWithoutAmount = false;

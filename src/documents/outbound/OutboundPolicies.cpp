@@ -6,6 +6,8 @@
 #include "documents/outbound/OutboundPrint.h"
 #include "documents/outbound/OutboundService.h"
 
+#include <QColor>
+
 namespace {
 
 StockDocPolicy outboundPolicy()
@@ -35,6 +37,7 @@ StockDocPolicy outboundPolicy()
     p.useCustomerAccount();
     p.audit.outPrice = OutPriceRule::LastOutLine;
     p.useCarefulUnaudit();
+    p.audit.unauditYesByDefault = true;
     p.audit.checksStock = true;
     p.storage.refusesZeroQuantity = true;
     p.storage.attributeFromPicker = true;
@@ -53,6 +56,7 @@ StockDocPolicy outboundPolicy()
         return QStringLiteral("无效的") + codeHeader + QStringLiteral("!");
     };
     p.texts.attributePickerCaption = QStringLiteral("…");
+    p.texts.cellEditorBack = QColor(0xC0, 0xFF, 0xC0);  // &HC0FFC0
     p.texts.unitPickerToolTip = QStringLiteral("查找货品编码资料");
     p.texts.wideNoteWithoutAmount = true;
     // The goods pickers of the lines never add a goods record.

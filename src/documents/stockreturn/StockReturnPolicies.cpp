@@ -30,6 +30,8 @@ StockDocPolicy stockReturnPolicy()
                          {LineRole::Remark, QStringLiteral("备注")},
                          {LineRole::Proposed, {}}};
     p.storage.refusesNumberReservedElsewhere = true;
+    // The goods pickers of the lines never add a goods record.
+    p.storage.pickerQuickAdd = false;
     // The lines export quantity, price and amount as numbers.
     p.storage.exportNumbers = {LineRole::Quantity, LineRole::Price, LineRole::Amount};
     // The amounts are stored negative: a customer's (or department's) balance falls by the return.

@@ -24,6 +24,8 @@ StockDocPolicy returnPolicy()
     p.storage.attributeOut = true;
     p.storage.attributeFromPicker = true;
     p.storage.refusesNumberReservedElsewhere = true;
+    // The goods pickers of the lines never add a goods record.
+    p.storage.pickerQuickAdd = false;
     // The lines export quantity, price and amount as numbers.
     p.storage.exportNumbers = {LineRole::Quantity, LineRole::Price, LineRole::Amount};
     p.pricing.proposePrice = ProposeCostPrice;
