@@ -89,6 +89,7 @@ LedgerForm::LedgerForm(App& a, int lb, const QString& caption, const char* name,
     addPopup();  // copy only
     RecordStatusLine::Options status;
     status.totalsRow = true;
+    status.offTotals = RecordStatusLine::Options::OffTotals::FirstOnClick;
     addStatusLine(status);
 
     connect(CmdQGys, &QPushButton::clicked, this, &LedgerForm::CmdQGys_Click);
@@ -207,7 +208,7 @@ void LedgerForm::layoutLedgerColumns(int divisor, std::initializer_list<int> hid
 
 void LedgerForm::Menu_print_Click()
 {
-    if (!RequireRight(app, RightAccounts, RightItem3))
+    if (!mayPrint(RightAccounts))
         return;
     if (lastRunCancelled() && !readyToPrint())
         return;

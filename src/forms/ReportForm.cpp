@@ -8,6 +8,7 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "print/PlistPrint.h"
+#include "print/Primitives.h"
 #include "widgets/CancellableBusyPanel.h"
 #include "widgets/GridColumnAutoWiden.h"
 #include "widgets/NoRightsRefusal.h"
@@ -175,6 +176,12 @@ bool ReportForm::readyToPrint()
     return true;
 }
 
+bool ReportForm::mayPrint(int group)
+{
+    const MessageScope command(this);
+    return RequireRight(app, group, RightItem3) && !NoPrinter(1);
+}
+
 void ReportForm::exportGrid(const QList<int>& numericColumns)
 {
     const MessageScope command(this);
@@ -185,7 +192,7 @@ void ReportForm::exportGrid(const QList<int>& numericColumns)
 void ReportForm::printList(const ReportListPrint& p)
 {
     const MessageScope command(this);
-    if (!RequireRight(app, RightReports, RightItem3))
+    if (!mayPrint(RightReports))
         return;
     const int first = GD->fixedRows();
     if (GD->textMatrix(first, 0).isEmpty()) {

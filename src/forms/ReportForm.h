@@ -100,6 +100,9 @@ protected:
     void exportGrid(const QList<int>& numericColumns);
     // Whether the grid holds a whole report to print; tells the operator why not.
     bool readyToPrint();
+    // The print item of the rights `group`, then an installed printer; tells the
+    // operator what is missing.
+    bool mayPrint(int group);
     // The list print: the reports' print right, a list with rows, then the
     // print window with the grid's rows staged.
     void printList(const ReportListPrint& print);

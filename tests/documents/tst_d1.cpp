@@ -24,6 +24,7 @@
 #include "support/TestRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void mainMenuOpensEachMode();
     void unknownUnitRefusedOnLeaving_data();
     void unknownUnitRefusedOnLeaving();
+    void enterInTheAssemblyRowMovesOn();
 };
 
 namespace {
@@ -672,6 +674,32 @@ void TestD1::unknownUnitRefusedOnLeaving()
         QCOMPARE(unit->currentText(), QString());
         QTRY_VERIFY(unit->hasFocus());
     }
+    trigger(&w, "Menu_cancel");
+}
+
+// Enter in a box of the assembly row moves on as in the header's other boxes.
+void TestD1::enterInTheAssemblyRowMovesOn()
+{
+    FreshAccountSet set;
+    prepare(set);
+    addProduct(set.db(), {{QStringLiteral("G1"), 2}});
+    MessageScript msgs;
+    D1 w(set.app(), false);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.resize(1000, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    trigger(&w, "Menu_Add");
+    auto* product = control<QLineEdit>(&w, "Txt7");
+    QVERIFY(product->isVisible());
+    product->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(product));
+    QTest::keyClicks(product, QStringLiteral("P1"));
+    QTest::keyClick(product, Qt::Key_Return);
+    QVERIFY(QApplication::focusWidget() != product);
+    // Leaving the code box names the product.
+    QCOMPARE(control<QLineEdit>(&w, "Txt9")->text(), QStringLiteral("书架"));
+    QCOMPARE(msgs.count(), 0);
     trigger(&w, "Menu_cancel");
 }
 

@@ -114,7 +114,8 @@ bool StockDocForm::headerEnter(QObject* watched)
             m_lines->stripCode()->setFocus();
         return true;
     }
-    if (Edstu == 0 || std::find(m_txt.begin(), m_txt.end(), watched) == m_txt.end())
+    if (Edstu == 0 || (std::find(m_txt.begin(), m_txt.end(), watched) == m_txt.end() &&
+                       !m_rowBoxes.contains(watched)))
         return false;
     if (m_policy.texts.headerEnterAsTab)
         return tab(watched);

@@ -146,6 +146,7 @@ private:
     QWidget* m_frm = nullptr;
     LineEditor* m_lines = nullptr;
     std::array<QLineEdit*, 9> m_txt{};
+    QVector<QObject*> m_rowBoxes;  // the boxes of a kind's own header row (addHeaderRow)
     std::array<QLabel*, 10> m_lab{};
     QDateEdit* m_dtp = nullptr;
     QComboBox* m_cmbLB = nullptr;

@@ -125,8 +125,12 @@ void StockDocForm::watchHeaderBox(QWidget* box)
 
 void StockDocForm::addHeaderRow(QWidget* row)
 {
-    for (QLineEdit* box : row->findChildren<QLineEdit*>())
+    for (QLineEdit* box : row->findChildren<QLineEdit*>()) {
         watchHeaderBox(box);
+        // Enter in its boxes moves on as in the header's own.
+        box->installEventFilter(this);
+        m_rowBoxes.append(box);
+    }
     // The detail tab's layout (buildDetail): the header first, then the lines.
     static_cast<QVBoxLayout*>(m_frm->layout())->insertWidget(1, row);
 }
