@@ -89,6 +89,7 @@ LedgerForm::LedgerForm(App& a, int lb, const QString& caption, const char* name,
     addPopup();  // copy only
     RecordStatusLine::Options status;
     status.totalsRow = true;
+    status.offTotals = RecordStatusLine::Options::OffTotals::FirstOnClick;
     addStatusLine(status);
 
     connect(CmdQGys, &QPushButton::clicked, this, &LedgerForm::CmdQGys_Click);
@@ -203,12 +204,11 @@ void LedgerForm::layoutLedgerColumns(int divisor, std::initializer_list<int> hid
     for (int c : hidden)
         if (c < GD->cols())
             GD->setColWidth(c, 0);
-    widenToHeadings();
 }
 
 void LedgerForm::Menu_print_Click()
 {
-    if (!RequireRight(app, RightAccounts, RightItem3))
+    if (!mayPrint(RightAccounts))
         return;
     if (lastRunCancelled() && !readyToPrint())
         return;

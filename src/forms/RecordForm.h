@@ -28,6 +28,7 @@
 #include "forms/QueryConditions.h"
 #include "forms/RecordList.h"
 
+#include <QColor>
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
@@ -36,6 +37,7 @@
 class Grid;
 class QAction;
 class CloseWhileEditingGuard;
+class EditFocusColour;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
@@ -150,6 +152,7 @@ protected:
         int statusSelectTo = -1;     // list column the current row's selection reaches (-1: the record rule)
         QString listFailureText;     // before the database's text when the list cannot be read
         QString deleteFailureText = QStringLiteral("删除失败：");
+        QColor focusColour = QColor(192, 255, 255);  // of a box while it has the focus in an edit
     };
 
     // `rightGroup`: the permission word (RightGroup) the commands are checked against.
@@ -260,6 +263,7 @@ private:
     QAction* action(const char* name, const char* caption);
 
     Shape S;
+    QList<EditFocusColour*> FocusColours;  // of the boxes, given the shape's look at the start
     QMenuBar* Menus;
     QList<QAction*> ListMenus;
     CloseWhileEditingGuard* Guard;

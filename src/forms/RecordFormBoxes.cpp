@@ -38,7 +38,7 @@ void RecordForm::placeBox(int i, const QString& caption, QWidget* box, Qt::Align
     box->setPalette(p);
     setBoxLocked(i, true);
     box->installEventFilter(this);
-    new EditFocusColour(box, [this] { return Edstu >= 1; }, TabS);
+    FocusColours << new EditFocusColour(box, [this] { return Edstu >= 1; }, TabS);
     FrmLayout->addWidget(Lab[i], row, col);
     FrmLayout->addWidget(box, row, col + 1, 1, span);
 }

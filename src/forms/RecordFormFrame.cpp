@@ -4,6 +4,8 @@
 
 #include "forms/RecordForm.h"
 
+#include "widgets/EditFocusColour.h"
+
 #include "core/App.h"
 #include "core/MainFrame.h"
 #include "core/Permissions.h"
@@ -13,6 +15,7 @@
 #include "platform/Messages.h"
 #include "widgets/BusyPointer.h"
 #include "widgets/CloseWhileEditingGuard.h"
+#include "widgets/EditFocusColour.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/GridColumnAutoWiden.h"
 
@@ -163,6 +166,8 @@ void RecordForm::start(const Shape& shape, const QString& statement)
     TabS->setTabText(0, S.listTab);
     TabS->setTabText(1, S.detailTab);
     Menu_print->setVisible(S.printable);
+    for (EditFocusColour* look : FocusColours)
+        look->setColour(S.focusColour);
     if (!S.colourTable.isEmpty())
         new GridContextMenu(app, GD, RowColourTarget::byColumn(S.colourTable, QStringLiteral("F1"), GD, 0));
     else if (S.copyOnlyPopup)

@@ -8,6 +8,7 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "print/PlistPrint.h"
+#include "print/Primitives.h"
 #include "widgets/CancellableBusyPanel.h"
 #include "widgets/GridColumnAutoWiden.h"
 #include "widgets/NoRightsRefusal.h"
@@ -16,7 +17,6 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -42,6 +42,7 @@ ReportForm::ReportForm(App& a, const QString& caption, QWidget* parent) : QWidge
     GD->setObjectName(QStringLiteral("GD"));
     root->addWidget(GD, 1);
 
+    GD->viewport()->installEventFilter(this);
     new GridColumnAutoWiden(app, GD);
     new StatusPanelRestore(app, this);
 }
@@ -175,6 +176,12 @@ bool ReportForm::readyToPrint()
     return true;
 }
 
+bool ReportForm::mayPrint(int group)
+{
+    const MessageScope command(this);
+    return RequireRight(app, group, RightItem3) && !NoPrinter(1);
+}
+
 void ReportForm::exportGrid(const QList<int>& numericColumns)
 {
     const MessageScope command(this);
@@ -185,7 +192,7 @@ void ReportForm::exportGrid(const QList<int>& numericColumns)
 void ReportForm::printList(const ReportListPrint& p)
 {
     const MessageScope command(this);
-    if (!RequireRight(app, RightReports, RightItem3))
+    if (!mayPrint(RightReports))
         return;
     const int first = GD->fixedRows();
     if (GD->textMatrix(first, 0).isEmpty()) {
@@ -214,29 +221,14 @@ void ReportForm::printList(const ReportListPrint& p)
     job.show(this);
 }
 
-// The grid leaves 3 pixels of blank space each side of a cell's text; one
-// more each side keeps a heading off the column's rule.
-constexpr int HeadingMargin = 8;
-
-void ReportForm::widenToHeadings()
+bool ReportForm::eventFilter(QObject* watched, QEvent* event)
 {
-    const QFontMetrics metrics(GD->horizontalHeader()->font());
-    for (int c = 0; c < GD->cols(); ++c) {
-        const int present = GD->colWidth(c);
-        if (present == 0)
-            continue;
-        int wanted = 0;
-        for (int r = 0; r < GD->fixedRows(); ++r)
-            wanted = qMax(wanted, metrics.horizontalAdvance(GD->textMatrix(r, c)) + HeadingMargin);
-        if (present < Grid::pixelsToTwips(wanted))
-            GD->setColWidth(c, Grid::pixelsToTwips(wanted));
-    }
-}
-
-void ReportForm::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    layoutColumns();
+    // The columns share the grid's width: laid out when the grid has its new
+    // size (a window's own resize comes before its layout has resized the
+    // grid when it is maximised in the main window).
+    if (watched == GD->viewport() && event->type() == QEvent::Resize)
+        layoutColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportForm::closeEvent(QCloseEvent* event)

@@ -83,10 +83,9 @@ protected:
     virtual void runClicked() { Run(); }
     // Resets GD to its caption rows (before each run).
     virtual void setupGrid() {}
-    // Column widths for the window width and the mode.
+    // Column widths for the window width and the mode; run again on every
+    // resize of the grid.
     virtual void layoutColumns() {}
-    // Widens every shown column of GD to its heading, so that no heading is cut.
-    void widenToHeadings();
 
     // ---- steps a member uses
     // For the services: shows progress, lets the window breathe, answers
@@ -101,13 +100,16 @@ protected:
     void exportGrid(const QList<int>& numericColumns);
     // Whether the grid holds a whole report to print; tells the operator why not.
     bool readyToPrint();
+    // The print item of the rights `group`, then an installed printer; tells the
+    // operator what is missing.
+    bool mayPrint(int group);
     // The list print: the reports' print right, a list with rows, then the
     // print window with the grid's rows staged.
     void printList(const ReportListPrint& print);
     // Marks a cancelled run on the grid and in the status line.
     void markCancelled();
 
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
     App& app;

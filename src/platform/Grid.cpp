@@ -103,6 +103,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override
     {
         track(e->position().toPoint());
+        m_grid->m_headerPressed = e->button() == Qt::LeftButton;
         QHeaderView::mousePressEvent(e);
     }
 
@@ -117,6 +118,7 @@ protected:
         track(e->position().toPoint());
         lastGlobalPos = e->globalPosition().toPoint();
         QHeaderView::mouseReleaseEvent(e);
+        m_grid->m_headerPressed = false;
     }
 
 private:
@@ -176,6 +178,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)), 
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &Grid::afterStructureChange);
     connect(m_model, &QAbstractItemModel::columnsInserted, this, &Grid::afterStructureChange);
     connect(m_model, &QAbstractItemModel::columnsRemoved, this, &Grid::afterStructureChange);
+    connectWidths();
     afterStructureChange();
 }
 
@@ -305,26 +308,6 @@ void Grid::setTopRow(int row)
     scrollTo(m_model->index(row - fixedRows(), std::max(columnAt(0), 0)), QAbstractItemView::PositionAtTop);
 }
 
-int Grid::colWidth(int col) const
-{
-    if (col < 0 || col >= cols() || isColumnHidden(col))
-        return 0;
-    return pixelsToTwips(columnWidth(col));
-}
-
-void Grid::setColWidth(int col, int twips)
-{
-    if (col < 0 || col >= cols())
-        return;
-    const int pixels = twips < 0 ? m_header->defaultSectionSize() : twipsToPixels(twips);
-    if (pixels == 0) {
-        setColumnHidden(col, true);
-        return;
-    }
-    setColumnHidden(col, false);
-    setColumnWidth(col, pixels);
-}
-
 int Grid::rowHeight() const
 {
     return verticalHeader()->defaultSectionSize();
@@ -354,6 +337,18 @@ void Grid::addItem(const QString& tabSeparated, int row)
 void Grid::removeItem(int row)
 {
     m_model->removeRow(row);
+}
+
+void Grid::sortByColumn(int col, bool ascending)
+{
+    const QScopedValueRollback<bool> reordering(m_reordering, true);
+    m_model->sortByColumn(col, ascending);
+}
+
+void Grid::sortRows(int col, GridModel::SortKind kind, bool ascending, int fromRow, int toRow)
+{
+    const QScopedValueRollback<bool> reordering(m_reordering, true);
+    m_model->sortRows(col, kind, ascending, fromRow, toRow);
 }
 
 void Grid::setRedraw(bool on)
@@ -448,5 +443,6 @@ void Grid::changeEvent(QEvent* e)
         verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
         m_header->updateGeometry();
         updateGeometries();
+        measureAll();
     }
 }

@@ -13,6 +13,14 @@
 //
 // Row numbers are grid rows everywhere in this interface (data rows start at
 // fixedRows()); only the Qt model indexes count data rows from 0.
+//
+// Column widths: a width set by code (or dragged by the user) is the least
+// the column shows. After every fill (load, cell changes, inserted rows, a
+// sort) a shown column is also at least as wide as its headings and as the
+// widest text it holds, so nothing a cell holds is cut; a long text (not a
+// figure) counts only up to a cap and shows whole in its tool tip. Hidden
+// columns (width 0) stay hidden. The widest texts are found from a table of
+// character widths, so a fill of 100 000 rows lays out no cell.
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -48,6 +56,8 @@ public:
     // Out-of-range reads give "", out-of-range writes are ignored.
     QString text(int row, int col) const;
     void setText(int row, int col, const QString& text);
+    // The text of a cell in range, without a copy, for loops over many cells.
+    const QString& cellText(int row, int col) const { return m_text[at(row, col)]; }
 
     // Cell colours; an invalid colour means the grid's default.
     QColor backColor(int row, int col) const;
@@ -120,7 +130,8 @@ private:
     size_t at(int row, int col) const { return size_t(row) * size_t(m_cols) + size_t(col); }
     bool inRange(int row, int col) const { return row >= 0 && row < m_rows && col >= 0 && col < m_cols; }
     void resize(int rows, int cols);
-    void changed(int row1, int col1, int row2, int col2);
+    // Announces a change of cells; `roles` names what changed (empty: all).
+    void changed(int row1, int col1, int row2, int col2, const QList<int>& roles = {});
     void setColor(std::vector<QRgb>& v, int row, int col1, int col2, const QColor& c);
 
     int m_rows = 1;
@@ -207,10 +218,14 @@ public:
     int topRow() const;
     void setTopRow(int row);
 
-    // Column widths in twips; a width under half a pixel hides the column,
-    // a negative width restores the default.
+    // Column widths in twips. colWidth() is the shown width; setColWidth()
+    // sets the least width (see above): a width under half a pixel hides the
+    // column, a negative width restores the default.
     int colWidth(int col) const;
     void setColWidth(int col, int twips);
+    // Pixels a column needs to show its headings and texts whole (long texts
+    // up to the cap); 0 for a column out of range.
+    int neededWidth(int col) const;
     Qt::Alignment colAlignment(int col) const { return m_model->alignment(col); }
     void setColAlignment(int col, Qt::Alignment a) { m_model->setAlignment(col, a); }
     void setFixedAlignment(int col, Qt::Alignment a) { m_model->setFixedAlignment(col, a); }
@@ -245,11 +260,9 @@ public:
     // Empties every cell and its colours; counts and widths stay.
     void clear() { m_model->clear(); }
 
-    void sortByColumn(int col, bool ascending) { m_model->sortByColumn(col, ascending); }
-    void sortRows(int col, GridModel::SortKind kind, bool ascending, int fromRow, int toRow)
-    {
-        m_model->sortRows(col, kind, ascending, fromRow, toRow);
-    }
+    // A sort moves rows and changes no text: the widths stay.
+    void sortByColumn(int col, bool ascending);
+    void sortRows(int col, GridModel::SortKind kind, bool ascending, int fromRow, int toRow);
 
     // Redraw off stops painting and batches cell changes; on announces them
     // once and shows the current cell again.
@@ -263,6 +276,10 @@ public:
     // The whole grid (all rows, visible columns) as painted, for saving as a
     // picture; a null image when it is too large to hold in memory.
     QImage picture() const;
+
+    // Wide enough for every shown column and high enough for a few rows, so
+    // that a window opens showing its columns where there is room.
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void clicked_(int row, int col);        // left button released after a press on a data cell
@@ -283,6 +300,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     friend class GridHeader;
@@ -297,6 +315,26 @@ private:
     void syncView();
     void notifyCurrent();
     bool moveByKey(QKeyEvent* e);
+
+    // ---- column widths (GridWidths.cpp)
+    struct ColumnWidth {
+        int least = -1;    // pixels set by code or the user; -1 the default, 0 hidden
+        int heading = 0;   // pixels the fixed rows' texts need
+        int content = 0;   // pixels the data rows' texts need (long texts capped)
+    };
+    void connectWidths();
+    void measureHeadings(int col1, int col2);
+    void measureData(int row1, int row2, int col1, int col2, bool fresh);
+    void measureAll();
+    void applyWidths(int col1, int col2);
+    void applyWidth(int col);
+    void columnsChanged();
+    int cellPadding() const;
+    int textCap() const;
+    std::vector<ColumnWidth> m_widths;
+    bool m_applying = false;
+    bool m_reordering = false;  // rows move, texts stay
+    bool m_headerPressed = false;  // a drag on the header resizes a column: the user's least width
 
     GridModel* m_model;
     GridHeader* m_header;

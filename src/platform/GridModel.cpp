@@ -189,10 +189,10 @@ void GridModel::setText(int row, int col, const QString& text)
     if (cell == text)
         return;
     cell = text;
-    changed(row, col, row, col);
+    changed(row, col, row, col, {Qt::DisplayRole});
 }
 
-void GridModel::changed(int row1, int col1, int row2, int col2)
+void GridModel::changed(int row1, int col1, int row2, int col2, const QList<int>& roles)
 {
     if (m_batch) {
         m_pending = true;
@@ -204,7 +204,7 @@ void GridModel::changed(int row1, int col1, int row2, int col2)
         Q_EMIT headerDataChanged(Qt::Horizontal, col1, col2);
     const int first = std::max(row1, m_fixed);
     if (first <= row2)
-        Q_EMIT dataChanged(index(first - m_fixed, col1), index(row2 - m_fixed, col2));
+        Q_EMIT dataChanged(index(first - m_fixed, col1), index(row2 - m_fixed, col2), roles);
 }
 
 QColor GridModel::backColor(int row, int col) const
@@ -233,7 +233,7 @@ void GridModel::setColor(std::vector<QRgb>& v, int row, int col1, int col2, cons
     }
     for (int col = col1; col <= col2; ++col)
         v[at(row, col)] = value;
-    changed(row, col1, row, col2);
+    changed(row, col1, row, col2, {Qt::BackgroundRole, Qt::ForegroundRole});
 }
 
 void GridModel::setBackColor(int row, int col, const QColor& c)
@@ -267,7 +267,7 @@ void GridModel::setAlignment(int col, Qt::Alignment a)
         return;
     m_align[col] = a;
     if (m_rows > m_fixed)
-        changed(m_fixed, col, m_rows - 1, col);
+        changed(m_fixed, col, m_rows - 1, col, {Qt::TextAlignmentRole});
 }
 
 Qt::Alignment GridModel::fixedAlignment(int col) const
@@ -281,7 +281,7 @@ void GridModel::setFixedAlignment(int col, Qt::Alignment a)
         return;
     m_fixedAlign[col] = a;
     if (m_fixed > 0)
-        changed(0, col, m_fixed - 1, col);
+        changed(0, col, m_fixed - 1, col, {Qt::TextAlignmentRole});
 }
 
 Qt::Alignment GridModel::cellAlignment(int row, int col) const
@@ -301,7 +301,7 @@ void GridModel::setCellAlignment(int row, int col, Qt::Alignment a)
         m_cellAlign.assign(size_t(m_rows) * size_t(m_cols), 0);
     }
     m_cellAlign[at(row, col)] = quint16(a.toInt());
-    changed(row, col, row, col);
+    changed(row, col, row, col, {Qt::TextAlignmentRole});
 }
 
 Qt::Alignment GridModel::effectiveAlignment(int row, int col) const

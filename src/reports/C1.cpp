@@ -151,6 +151,7 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
     }, 4);
     RecordStatusLine::Options o;
     o.totalsRow = true;
+    o.offTotals = RecordStatusLine::Options::OffTotals::Previous;
     o.rightCol = 7;
     o.middleCol = 4;
     o.emptyText = QStringLiteral("无信息");

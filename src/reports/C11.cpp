@@ -13,6 +13,7 @@
 #include "widgets/NoRightsRefusal.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -133,13 +134,22 @@ bool C11::generate()
         BusyPointer busy;
         setEnabled(false);
         try {
-            report = ListBatchStock(app.CurrentDatabase, f);
+            // Each row's step shows in the status line, which repaints before the next.
+            report = ListBatchStock(app.CurrentDatabase, f, [this](BatchStockStep step, int row) {
+                const QString doing = step == BatchStockStep::ReadingRemarks ? QStringLiteral("正在读取 第")
+                                                                             : QStringLiteral("正在筛选 第");
+                setStatus(doing + QString::number(row) + QStringLiteral("行 ") + app.GoodsTerm +
+                          QStringLiteral("入库备注信息"));
+                QCoreApplication::processEvents();
+            });
         } catch (const DbError& e) {
             setEnabled(true);
+            setStatus(QString());
             MsgBox(e.description(), MB::Information, QStringLiteral("提示"));
             return true;
         }
         setEnabled(true);
+        setStatus(QString());
     }
     if (report.rows.empty())
         return true;

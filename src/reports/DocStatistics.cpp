@@ -451,9 +451,14 @@ QString summarySql(bool difference, const QString& priceFormat, bool amountsHidd
 }
 
 // Goods columns of a summary row: F1 code, F6 name, F7 spec, F8 category
-// code, F9 category name, F10 unit or attribute value.
-QStringList summaryTexts(const QStringList& r, int first)
+// code, F9 category name, F10 unit or attribute value; by name, F1 name, F6
+// spec, F7 category code, F8 category name, F9 unit or attribute value, F10
+// code. The summary statement groups and orders by F1.
+QStringList summaryTexts(const QStringList& r, int first, bool byName = false)
 {
+    if (byName)
+        return {r.value(first + 1), QString(),          QString(),          QString(),          QString(),
+                r.value(first + 2), r.value(first + 3), r.value(first + 4), r.value(first + 5), r.value(first)};
     return {r.value(first), QString(), QString(), QString(), QString(), r.value(first + 1), r.value(first + 2),
             r.value(first + 3), r.value(first + 4), r.value(first + 5)};
 }
@@ -507,7 +512,7 @@ void StagePlainPrint(const StatMemberRow& row, StatPrintKind kind, const std::ve
                 p.texts[amountCol] = QStringLiteral(" ");
             }
         } else {
-            p.texts = summaryTexts(r, goodsCol);
+            p.texts = summaryTexts(r, goodsCol, row.prints.summaryByName);
         }
         p.numbers = {qty, c.amountsHidden ? 0.0 : amount};
         if (difference)

@@ -76,6 +76,7 @@ JxcHZ::JxcHZ(App& a, QWidget* parent) : StockMovementForm(a, QStringLiteral("货
     setNumberColumns({6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17});
     RecordStatusLine::Options o;
     o.totalsRow = true;
+    o.offTotals = RecordStatusLine::Options::OffTotals::Previous;
     o.middleCol = 6;
     m_status = new RecordStatusLine(app, GD, o);
     openReport();
@@ -320,7 +321,7 @@ QString JxcHZ::goodsLine() const
 
 void JxcHZ::Menu_print1_Click()
 {
-    if (!RequireRight(app, 8, 1))
+    if (!mayPrint(RightReports))
         return;
     if (!readyToPrint())
         return;
@@ -350,7 +351,7 @@ void JxcHZ::Menu_print1_Click()
 
 void JxcHZ::Menu_print2_Click()
 {
-    if (!RequireRight(app, 8, 1))
+    if (!mayPrint(RightReports))
         return;
     if (!ChK->isVisible()) {
         MsgBox(QStringLiteral("对不起，您无此权限！"), MB::Information, QString());

@@ -1,6 +1,7 @@
 #include "reports/JxcMx.h"
 
 #include "core/App.h"
+#include "core/Permissions.h"
 #include "core/Settings.h"
 #include "core/SqlText.h"
 #include "platform/Grid.h"
@@ -46,6 +47,7 @@ JxcMx::JxcMx(App& a, QWidget* parent) : StockMovementForm(a, QStringLiteral("货
     setNumberColumns({9, 10, 11, 12, 13, 14, 15, 16, 17});
     RecordStatusLine::Options o;
     o.totalsRow = true;
+    o.offTotals = RecordStatusLine::Options::OffTotals::FirstOnClick;
     o.middleCol = 9;
     m_status = new RecordStatusLine(app, GD, o);
     decideOrderBox();
@@ -163,7 +165,7 @@ void JxcMx::Menu_YanSuan_Click()
 
 void JxcMx::Menu_print_Click()
 {
-    if (!RequireRight(app, 8, 1))
+    if (!mayPrint(RightReports))
         return;
     if (!readyToPrint())
         return;
@@ -187,6 +189,7 @@ void JxcMx::Menu_print_Click()
                                            ? QStringLiteral(" ")
                                            : app.GoodsTerm + QStringLiteral("：(") + code + QStringLiteral(")") +
                                                  SqlScalar(app.CurrentDatabase, QStringLiteral("SELECT F2 FROM TA4 WHERE F1 = ?"), {code}));
+    job.setValue(QStringLiteral("ExtraCaption"), LabOD->text());  // "" leaves its column out
     for (int r = 2; r <= last - 1; ++r) {
         QStringList t;
         for (int c = 0; c < 9; ++c)
@@ -198,7 +201,8 @@ void JxcMx::Menu_print_Click()
         v << double(r);
         for (int c : {9, 11, 12, 14, 15, 17})
             v << LeadValue(GD->textMatrix(r, c));
-        job.addRow(t, v, {GD->textMatrix(r, 18)});  // the line's remark
+        // The line's remark, and its number counted from 1 for the printed lines.
+        job.addRow(t, v, {GD->textMatrix(r, 18), QString::number(r - 1)});
     }
     job.PrnSQL = QStringLiteral("select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11,F12,F13,F14,F15,M1,M2,V1,V2,V3,V4,V5,V6,V7 "
                                 "from plist order by F0");

@@ -147,13 +147,15 @@ struct StatMemberRow;
 using StatStager = void (*)(const StatMemberRow& row, StatPrintKind kind, const std::vector<QStringList>& rows,
                             const StatPrintContext& context, StatPrintJob& job);
 
-// A print of the menu: its item's name and caption, and whether it needs the
-// print item of the side's rights.
+// A print of the menu: its item's name and caption, whether it needs the
+// print item of the side's rights, and whether it asks for a printer before
+// that right and the rows (else after them).
 struct StatPrintItem {
     const char* name;
     const char* caption;
     StatPrintKind kind;
     bool needsRight;
+    bool printerFirst;
 };
 
 // A print's layout id and default template, by StatPrintKind.
@@ -168,6 +170,9 @@ struct StatPrints {
     std::array<StatLayout, 3> layouts;
     StatCell quantity = StatCell::Quantity;  // the quantity printed and totalled
     const char* quantityTotal = "SumSL";     // the name of its total
+    // The summary's first text is the goods name, so it lists by name, and the
+    // code comes last; else the code comes first and the name after it.
+    bool summaryByName = false;
 };
 
 // The three shapes of print: one quantity and one amount (document lists,

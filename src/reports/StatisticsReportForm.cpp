@@ -12,6 +12,7 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "print/PlistPrint.h"
+#include "print/Primitives.h"
 #include "reports/StockMovement.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/GridBehaviours.h"
@@ -39,7 +40,7 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
     for (const StatPrintItem& p : m_row.prints.items) {
         QAction* item = Menu_print->addAction(QString::fromUtf8(p.caption));
         item->setObjectName(QString::fromLatin1(p.name));
-        connect(item, &QAction::triggered, this, [this, p] { print(p.kind, p.needsRight); });
+        connect(item, &QAction::triggered, this, [this, p] { print(p); });
     }
     Menu_Return = addMenuItem("Menu_Return", QStringLiteral("&R.返回"));
 
@@ -72,6 +73,7 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
     }
     CmbS2->setVisible(types && !boxes.ownTypeBox);
     addPeriod(0, 2);
+    PeriodFrom->setText(QStringLiteral("从"));
     LabOD = label(QStringLiteral("订单号码"), 0, 6);
     LabOD->setObjectName(QStringLiteral("LabOD"));
     TxtOD = edit("TxtOD", 0, 7);
@@ -151,6 +153,7 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
               }});
     RecordStatusLine::Options o;
     o.totalsRow = true;
+    o.offTotals = RecordStatusLine::Options::OffTotals::Previous;
     o.emptyText = QStringLiteral("无信息");
     addStatusLine(o);
     QList<int> numbers;
@@ -332,7 +335,6 @@ void StatisticsReportForm::layoutColumns()
             GD->setColWidth(c, 0);
         }
     }
-    widenToHeadings();
 }
 
 bool StatisticsReportForm::generate()
@@ -424,10 +426,12 @@ StatPrintJob StatisticsReportForm::printJob(StatPrintKind kind) const
     return StatPrint(m_row.member, kind, rows, m_totals, c);
 }
 
-void StatisticsReportForm::print(StatPrintKind kind, bool needsRight)
+void StatisticsReportForm::print(const StatPrintItem& item)
 {
+    if (item.printerFirst && NoPrinter(1))
+        return;
     const bool inboundSide = StatKind == DocKind::Inbound || StatKind == DocKind::SupplierReturn;
-    if (needsRight && !RequireRight(app, inboundSide ? RightInbound : RightOutbound, RightItem3))
+    if (item.needsRight && !RequireRight(app, inboundSide ? RightInbound : RightOutbound, RightItem3))
         return;
     if (GD->rows() < 3 || GD->textMatrix(1, 0).isEmpty()) {
         MsgBox(QStringLiteral("无数据可打印！"), MB::Information, QStringLiteral("提示"));
@@ -438,7 +442,7 @@ void StatisticsReportForm::print(StatPrintKind kind, bool needsRight)
         return;
     }
     PlistPrint job(app);
-    HandOver(printJob(kind), job, app.AppFolder);
+    HandOver(printJob(item.kind), job, app.AppFolder);
     job.show(this);
 }
 

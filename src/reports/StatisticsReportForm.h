@@ -11,6 +11,8 @@
 #include "reports/StatisticsModes.h"
 
 #include <QStringList>
+
+struct StatPrintItem;
 #include <vector>
 
 class ColumnSortMenu;
@@ -55,7 +57,8 @@ public:
 
     // The print of the grid as it stands (also for tests: what would be staged).
     StatPrintJob printJob(StatPrintKind kind) const;
-    void print(StatPrintKind kind, bool needsRight);
+    // The print of a menu item, after its guards in its order.
+    void print(const StatPrintItem& item);
 
     QString StatWord;
     DocKind StatKind = DocKind::Inbound;

@@ -205,7 +205,7 @@ bool AnyGoodsBelowMin(Database& db)
     return db.scalarRow(QStringLiteral("SELECT 1 FROM TA4 WHERE F8 < V1 LIMIT 1")).has_value();
 }
 
-BatchStockReport ListBatchStock(Database& db, const BatchStockFilter& f)
+BatchStockReport ListBatchStock(Database& db, const BatchStockFilter& f, const BatchStockProgress& progress)
 {
     QString sql = QStringLiteral(
         "SELECT l.F1, g.F2, g.F5, g.F3, l.HPSX, TOTAL(l.F6), TOTAL(l.R8) - TOTAL(l.C8), g.F6, g.F4,"
@@ -269,9 +269,12 @@ BatchStockReport ListBatchStock(Database& db, const BatchStockFilter& f)
         // The remarks of the latest lines that brought in each row's stock, newest first.
         Statement in(db, QStringLiteral("SELECT F6, F9 FROM TB11 WHERE F6 > 0 AND F1 = ? AND HPSX = ? AND SRT <> ''"
                                         " ORDER BY SRT DESC LIMIT 10"));
-        for (BatchStockRow& r : rows) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            BatchStockRow& r = rows[i];
             if (r.qty <= 0)
                 continue;
+            if (progress)
+                progress(BatchStockStep::ReadingRemarks, int(i) + 1);
             in.reset();
             in.bindAll({r.code, r.attribute.toString()});
             QString text;
@@ -289,9 +292,12 @@ BatchStockReport ListBatchStock(Database& db, const BatchStockFilter& f)
         const QString wanted = cleaned(f.remark);
         if (!wanted.isEmpty()) {
             std::vector<BatchStockRow> kept;
-            for (BatchStockRow& r : rows)
-                if (r.remark.contains(wanted))
-                    kept.push_back(std::move(r));
+            for (size_t i = 0; i < rows.size(); ++i) {
+                if (progress)
+                    progress(BatchStockStep::FilteringRemarks, int(i) + 1);
+                if (rows[i].remark.contains(wanted))
+                    kept.push_back(std::move(rows[i]));
+            }
             rows = std::move(kept);
         }
     }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -99,10 +100,17 @@ struct BatchStockReport {
     double totalAmount = 0;
 };
 
+// The steps of the inbound-remark mode a run reports, each with the row
+// (counted from 1) it is at.
+enum class BatchStockStep { ReadingRemarks, FilteringRemarks };
+using BatchStockProgress = std::function<void(BatchStockStep step, int row)>;
+
 // Posted lines summed per goods and attribute value, by code and value; rows
 // summing to 0 are left out. A goods' stock in TA4 is checked against its
-// opening quantity plus its listed rows.
-BatchStockReport ListBatchStock(Database& db, const BatchStockFilter& filter);
+// opening quantity plus its listed rows. In the inbound-remark mode `progress`
+// hears of each row whose remarks are read and each row the filter tests.
+BatchStockReport ListBatchStock(Database& db, const BatchStockFilter& filter,
+                                const BatchStockProgress& progress = {});
 
 // The 9 cells of a row and of the totals row.
 QStringList BatchStockCells(const BatchStockRow& row, const QString& priceFormat);

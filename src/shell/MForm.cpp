@@ -25,6 +25,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 #include <QFileInfo>
 #include <QLabel>
@@ -132,6 +133,16 @@ bool MForm::addChildWindow(QWidget* window)
     // so that a frame already on its way out is not closed twice.
     connect(window, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
     sub->show();
+    // The window opens as large as its commands, filters and grid columns ask,
+    // as far as the MDI area has room; a grid wider than that scrolls.
+    const QSize room = MdiArea->viewport()->size();
+    const QSize size = sub->sizeHint().expandedTo(sub->size()).boundedTo(room);
+    if (size != sub->size())
+        sub->resize(size);
+    const QPoint at(std::clamp(sub->x(), 0, std::max(0, room.width() - size.width())),
+                    std::clamp(sub->y(), 0, std::max(0, room.height() - size.height())));
+    if (at != sub->pos())
+        sub->move(at);
     MdiArea->setActiveSubWindow(sub);
     return true;
 }

@@ -20,7 +20,7 @@ bool EditFocusColour::eventFilter(QObject* watched, QEvent* event)
         if (m_editing && m_editing()) {
             if (m_look == Tinted) {
                 QPalette p = m_box->palette();
-                p.setColor(QPalette::Base, editColour());
+                p.setColor(QPalette::Base, m_colour);
                 m_box->setPalette(p);
             }
             // Selected after the focus change is done: a mouse click would

@@ -1,7 +1,7 @@
 #pragma once
 // The entry boxes of record and document windows while a record is edited:
 // on gaining the focus the whole text is selected and the box turns light
-// cyan (red 192, green 255, blue 255); on losing it the box takes its own
+// cyan (red 192, green 255, blue 255) or the colour its window sets; on losing it the box takes its own
 // colour again. While browsing, the focus is passed on to `browseTarget`
 // (the window's tab strip) when one is given, so the box cannot be typed into.
 
@@ -22,6 +22,8 @@ public:
     // `editing` tells whether the window is adding or editing now; the
     // behaviour is owned by `box`.
     EditFocusColour(QWidget* box, std::function<bool()> editing, QWidget* browseTarget = nullptr, Look look = Tinted);
+    // The colour a Tinted box takes while focused in an edit (editColour() unless set).
+    void setColour(const QColor& colour) { m_colour = colour; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -32,4 +34,5 @@ private:
     QWidget* m_browseTarget;
     Look m_look;
     QColor m_own;  // the box's own back colour
+    QColor m_colour = editColour();
 };

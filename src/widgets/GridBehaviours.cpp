@@ -257,15 +257,26 @@ RecordStatusLine::RecordStatusLine(App& app, Grid* grid, Options options)
     : QObject(grid), m_app(app), m_grid(grid), m_opt(std::move(options))
 {
     connect(grid, &Grid::rowColChanged, this, &RecordStatusLine::update);
+    if (m_opt.totalsRow && m_opt.offTotals == Options::OffTotals::FirstOnClick)
+        connect(grid, &Grid::clicked_, this, [this](int row, int) {
+            if (row == m_grid->rows() - 1 && row > m_grid->fixedRows())
+                m_grid->setRow(m_grid->fixedRows());  // tells update() through rowColChanged
+        });
 }
 
 void RecordStatusLine::update()
 {
-    if (!m_app.MainWindow)
-        return;
     // Records and positions count data rows only, whatever the header's height.
     const int first = m_grid->fixedRows();
     const int rows = m_grid->rows();
+    if (m_opt.totalsRow && m_opt.offTotals == Options::OffTotals::Previous && rows > first + 1 &&
+        m_grid->row() == rows - 1) {
+        m_grid->setFocus(Qt::OtherFocusReason);
+        m_grid->setRow(rows - 2);  // tells update() again through rowColChanged
+        return;
+    }
+    if (!m_app.MainWindow)
+        return;
     if (m_opt.totalsRow && rows <= first + 1 && m_grid->textMatrix(first, 0).trimmed().isEmpty()) {
         m_app.MainWindow->setStatusText(4, QStringLiteral("无信息"));
         return;

@@ -135,6 +135,13 @@ public:
         int middleCol = -1;        //   lies left of this one (-1 = half the columns), else to column 0
         bool totalsRow = false;    // the last row is a totals row: records = rows - 2, "无信息" when empty
         QString emptyText;         // shown when the list holds no record ("" = count as usual)
+        // Where the current row goes from the totals row, and the line counts from there.
+        enum class OffTotals {
+            Stays,
+            FirstOnClick,  // a click on it makes the first data row current
+            Previous,      // landing on it makes the row before current, the grid focused
+        };
+        OffTotals offTotals = OffTotals::Stays;
     };
     RecordStatusLine(App& app, Grid* grid, Options options);
     RecordStatusLine(App& app, Grid* grid) : RecordStatusLine(app, grid, Options{}) {}

@@ -15,6 +15,7 @@
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
+#include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
 
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void drillDownOpensTheUnitsDetail();
     void detailLedgerFromTheMenuTakesTheLastLedgerOfItsSide();
     void sortKeepsTheTotalsRowLast();
+    void clickOnTheLastRowGoesToTheFirst_data();
+    void clickOnTheLastRowGoesToTheFirst();
     void generalLedgerPrint_data();
     void generalLedgerPrint();
     void detailPrintKeepsRowOrderPastTenThousandRows();
@@ -318,6 +321,39 @@ void TestLedgerWindows::sortKeepsTheTotalsRowLast()
     sort->sortBy(9);  // numbers descending
     QCOMPARE(w.GD->textMatrix(1, 0), QStringLiteral("S3"));
     QCOMPARE(w.GD->textMatrix(4, 1), QStringLiteral("合 计："));
+}
+
+void TestLedgerWindows::clickOnTheLastRowGoesToTheFirst_data()
+{
+    QTest::addColumn<bool>("general");
+    QTest::newRow("general ledger, its totals row") << true;
+    QTest::newRow("detail ledger, its spare row") << false;
+}
+
+// A click on the last row makes row 1 current, and the status line counts
+// from there.
+void TestLedgerWindows::clickOnTheLastRowGoesToTheFirst()
+{
+    QFETCH(bool, general);
+    Books b;
+    StatusFrame frame;
+    b.app().MainWindow = &frame;
+    {
+        std::unique_ptr<LedgerForm> w;
+        if (general)
+            w = std::make_unique<KuanHz>(b.app(), 10, QStringLiteral("应付货款总账"));
+        else
+            w = std::make_unique<KuanMx>(b.app(), 10, QStringLiteral("应付货款明细账"));
+        w->resize(1000, 500);
+        w->show();
+        runOver(*w);
+        const int last = w->GD->rows() - 1;
+        QVERIFY(last > 2);
+        QTest::mouseClick(w->GD->viewport(), Qt::LeftButton, {}, w->GD->cellRect(last, 6).center());
+        QCOMPARE(w->GD->row(), 1);
+        QCOMPARE(frame.panels.value(4), QStringLiteral("共 %1 条记录 当前为第 1 条").arg(last - 1));
+    }
+    b.app().MainWindow = nullptr;
 }
 
 void TestLedgerWindows::generalLedgerPrint_data()

@@ -39,6 +39,8 @@ private Q_SLOTS:
     void newVoucherStartsWithToday();
     void downThenEnterTakesTheFirstUnit_data();
     void downThenEnterTakesTheFirstUnit();
+    void focusedFieldTurnsPaleGreenWhileEditing_data();
+    void focusedFieldTurnsPaleGreenWhileEditing();
     void listShowsAmountsInTheAmountFormat();
     void summaryKeepsToItsColumn();
     void sortItemsOrderTheList_data();
@@ -307,6 +309,32 @@ void TestVoucherWindows::downThenEnterTakesTheFirstUnit()
     trigger(*w, "Menu_save");
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT F3 FROM TB1")).toString(), first.section(QLatin1Char('.'), 0, 0));
+}
+
+void TestVoucherWindows::focusedFieldTurnsPaleGreenWhileEditing_data()
+{
+    kinds();
+}
+
+// While a voucher is entered, the focused amount field turns pale green and
+// takes its own colour again when left; while browsing it keeps its colour.
+void TestVoucherWindows::focusedFieldTurnsPaleGreenWhileEditing()
+{
+    QFETCH(int, kind);
+    Books b;
+    auto w = openWindow(b.set.app(), DocKind(kind));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QLineEdit* amount = field(*w, 5);
+    const QColor own = amount->palette().color(QPalette::Base);
+    trigger(*w, "Menu_Add");
+    amount->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(amount->hasFocus());
+    QCOMPARE(amount->palette().color(QPalette::Base), QColor(192, 255, 192));
+    field(*w, 6)->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(field(*w, 6)->hasFocus());
+    QCOMPARE(amount->palette().color(QPalette::Base), own);
+    QCOMPARE(field(*w, 6)->palette().color(QPalette::Base), QColor(192, 255, 192));
 }
 
 void TestVoucherWindows::listShowsAmountsInTheAmountFormat()

@@ -2,10 +2,16 @@
 // a real account set: "返回" takes the MDI frame along, the window that opened
 // a dialog is active again when the dialog closes, Alt+letter reaches the
 // active child's own commands before the main menu, and every frame shows the
-// program's icon.
+// program's icon; every window of the main menu shows whole what its grids hold.
+#include "accounts/VoucherService.h"
 #include "app/Wiring.h"
 #include "core/App.h"
+#include "core/MainMenuTree.h"
+#include "core/MenuModel.h"
+#include "core/Posting.h"
+#include "core/Settings.h"
 #include "core/WindowRegistry.h"
+#include "platform/Database.h"
 #include "platform/ProgramIcon.h"
 #include "reports/C1.h"
 #include "shell/MForm.h"
@@ -14,6 +20,7 @@
 #include "support/ColumnHeadings.h"
 #include "support/Fixture.h"
 #include "support/Popups.h"
+#include "support/PostingReference.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 
@@ -26,10 +33,12 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -91,6 +100,10 @@ private Q_SLOTS:
     void headerClickOffersTheSort();
     void menuBarShowsEveryCommand_data();
     void menuBarShowsEveryCommand();
+    void everyWindowShowsWhatItHolds_data();
+    void everyWindowShowsWhatItHolds();
+    void statisticsColumnsFollowTheWindow_data();
+    void statisticsColumnsFollowTheWindow();
 };
 
 void TestMdiWindows::openedAgainComesToTheFront()
@@ -312,16 +325,26 @@ void TestMdiWindows::numbersNeverShowPartly()
     auto* style = new PaintedCells;
     style->setParent(gd);
     gd->setStyle(style);
-    gd->viewport()->grab();
     static const QRegularExpression number(QStringLiteral("^-?[0-9][0-9,]*(\\.[0-9]+)?$"));
-    int cut = 0;
-    for (const PaintedCells::Cell& c : style->cells) {
-        if (!number.match(c.text.trimmed()).hasMatch() || c.width <= c.room)
-            continue;
-        ++cut;
-        QVERIFY2(c.elide != Qt::ElideNone, qPrintable(c.text + QStringLiteral(" is clipped")));
-    }
-    QVERIFY2(cut > 0, "no number was too wide: the window is not narrow enough for the test");
+    const auto tooWide = [&] {
+        style->cells.clear();
+        gd->viewport()->grab();
+        QStringList out;
+        for (const PaintedCells::Cell& c : style->cells)
+            if (number.match(c.text.trimmed()).hasMatch() && c.width > c.room)
+                out << c.text + (c.elide == Qt::ElideNone ? QStringLiteral(" clipped") : QStringLiteral(" elided"));
+        return out;
+    };
+    // However narrow the window, its columns show every number whole.
+    QCOMPARE(tooWide(), QStringList());
+    // Dragged narrower by the user, a number that no longer fits ends in "…".
+    for (int c = 0; c < gd->cols(); ++c)
+        if (!gd->isColumnHidden(c))
+            gd->setColumnWidth(c, 24);
+    const QStringList cut = tooWide();
+    QVERIFY2(!cut.isEmpty(), "no number was too wide: the columns are not narrow enough for the test");
+    for (const QString& c : cut)
+        QVERIFY2(c.endsWith(QStringLiteral(" elided")), qPrintable(c));
 }
 
 void TestMdiWindows::codesStandLeftNumbersRight()
@@ -345,7 +368,7 @@ void TestMdiWindows::codesStandLeftNumbersRight()
     Grid* gd = sub->widget()->findChild<Grid*>(QStringLiteral("GD"));
     QCOMPARE(gd->textMatrix(1, 0), QStringLiteral("1001"));
     QVERIFY(gd->gridModel()->effectiveAlignment(1, 0) & Qt::AlignLeft);  // code
-    QVERIFY(gd->gridModel()->effectiveAlignment(1, 4) & Qt::AlignLeft);  // unit
+    QVERIFY(!(gd->gridModel()->effectiveAlignment(1, 4) & Qt::AlignRight));  // unit (centred)
     QVERIFY(gd->gridModel()->effectiveAlignment(1, 5) & Qt::AlignRight); // price
     sub = f.open(set.app(), QStringLiteral("Menu_AA0"));
     QVERIFY(sub);
@@ -434,6 +457,235 @@ void TestMdiWindows::menuBarShowsEveryCommand()
     auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
     QVERIFY(!more || !more->isVisible());
     QVERIFY(!GrabWindow(sub, menu).isNull());
+}
+
+namespace {
+
+// A small book whose texts are as long as a clerk's get: long unit and goods
+// names, ten-character document numbers, today's dates and six-figure
+// amounts, on every kind of stock document (audited) and voucher.
+void longTextBook(FreshAccountSet& set)
+{
+    App& app = set.app();
+    Database& db = set.db();
+    BuildMainMenu(app.Menus);
+    LoadSettings(app);
+    set.loginAs(QStringLiteral("001"));
+    app.CanSeeCost = -1;
+    app.CanSeeProfit = -1;
+    // Sales shown beside the issues, so that every statistics member opens.
+    for (const DocType type : {DocType::SalesDelivery, DocType::CustomerReturn})
+        app.Menus.setVisible(DocTypeMenuItem(type), true);
+    AddUnit(db, {QStringLiteral("S000000001"), QStringLiteral("上海浦东新区长江国际贸易有限公司"), UnitKind::Supplier, 123456.78});
+    AddUnit(db, {QStringLiteral("C000000001"), QStringLiteral("北京市海淀区华夏电子科技发展有限公司"), UnitKind::Customer, 234567.89});
+    AddUnit(db, {QStringLiteral("D000000001"), QStringLiteral("第一生产制造部总装车间"), UnitKind::Department});
+    GoodsSpec goods;
+    goods.code = QStringLiteral("G000000001");
+    goods.name = QStringLiteral("不锈钢六角头螺栓全螺纹M8×40");
+    goods.unit = QStringLiteral("件");
+    goods.cost = 1234.56;
+    goods.salePrice = 1500;
+    goods.minStock = 500000;
+    AddGoods(db, goods);
+    const QDate today = QDate::currentDate();
+    const QString menuName[] = {DocTypeMenuItem(DocType::PurchaseReceipt), DocTypeMenuItem(DocType::PurchaseReturn),
+                                DocTypeMenuItem(DocType::SalesDelivery), DocTypeMenuItem(DocType::CustomerReturn)};
+    struct Move {
+        const char* number;
+        DocKind kind;
+        const char* unit;
+        int type;  // index into menuName, -1 for stocktaking
+        double qty;
+        double price;
+    };
+    const Move moves[] = {
+        {"RK26121201", DocKind::Inbound, "S000000001", 0, 300, 1234.56},
+        {"TH26121201", DocKind::SupplierReturn, "S000000001", 1, 20, 1234.56},
+        {"CK26121201", DocKind::Outbound, "C000000001", 2, 200, 1500},
+        {"TK26121201", DocKind::StockReturn, "C000000001", 3, 5, 1500},
+        {"PD26121201", DocKind::Stocktaking, "", -1, 305.5, 85},
+    };
+    const PostingRules rules = PostingRules::of(app);
+    for (const Move& m : moves) {
+        DocSpec doc;
+        doc.number = QString::fromLatin1(m.number);
+        doc.date = today;
+        doc.unit = QString::fromLatin1(m.unit);
+        doc.kind = m.kind;
+        if (m.type >= 0)
+            doc.typeName = app.Menus.caption(menuName[m.type]).mid(3);
+        else
+            doc.typeName = QStringLiteral("盘点单");
+        LineSpec line;
+        line.goods = goods.code;
+        if (m.kind == DocKind::Stocktaking) {
+            line.counted = m.qty;
+            line.book = m.price;
+        } else {
+            line.qty = m.qty;
+            line.price = m.price;
+        }
+        doc.lines = {line};
+        AddDocument(db, doc);
+        PostDocument(db, rules, doc.number, app.OperatorName, {}, StoredKindRule(db, doc.number));
+    }
+    const std::pair<DocKind, const char*> vouchers[] = {{DocKind::AddedPayable, "YF26121201"},
+                                                        {DocKind::Payment, "FK26121201"},
+                                                        {DocKind::AddedReceivable, "YS26121201"},
+                                                        {DocKind::Receipt, "SK26121201"}};
+    for (const auto& [kind, number] : vouchers) {
+        const bool payable = kind == DocKind::AddedPayable || kind == DocKind::Payment;
+        VoucherInput input{QString::fromLatin1(number), today,
+                           payable ? QStringLiteral("S000000001") : QStringLiteral("C000000001"),
+                           QStringLiteral("300000.00"), QStringLiteral("经手人"), QStringLiteral("往来款项")};
+        QCOMPARE(SaveVoucher(app, VoucherSideOf(kind), input, nullptr).status, VoucherSaveStatus::Saved);
+    }
+}
+
+// The shown cells of `grid` whose text is wider than the room the grid paints
+// it in (the column less its rule and the text margins), and the headings
+// narrower than their column; each as "heading: text".
+QStringList cutCells(const Grid* grid)
+{
+    QStringList out = CutHeadings(grid);
+    const QFontMetrics metrics(grid->font());
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const int rule = grid->showGrid() ? 1 : 0;
+    for (int c = 0; c < grid->cols(); ++c) {
+        if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
+            continue;
+        const int room = grid->columnWidth(c) - rule - 2 * margin;
+        for (int r = grid->fixedRows(); r < grid->rows(); ++r) {
+            const QString text = grid->textMatrix(r, c);
+            if (!grid->gridModel()->mergesWithAbove(r, c) && metrics.horizontalAdvance(text) > room)
+                out << grid->textMatrix(0, c) + QStringLiteral(": ") + text;
+        }
+    }
+    return out;
+}
+
+// Every grid of `window` shown, with its cut cells.
+QStringList cutInWindow(QWidget* window)
+{
+    QStringList out;
+    for (const Grid* grid : window->findChildren<Grid*>())
+        if (grid->isVisible())
+            for (const QString& cut : cutCells(grid))
+                out << grid->objectName() + QStringLiteral(" ") + cut;
+    return out;
+}
+
+// The modeless windows the main menu opens, by item name.
+QStringList modelessItems(App& app)
+{
+    QStringList out;
+    std::function<void(const MenuItem*)> walk = [&](const MenuItem* item) {
+        for (const MenuItem* child : item->children)
+            walk(child);
+        const WindowEntry* entry = app.Windows.find(item->name);
+        if (item->children.empty() && entry && entry->mode == WindowMode::Modeless)
+            out << item->name;
+    };
+    for (const MenuItem* top : app.Menus.topLevel())
+        walk(top);
+    return out;
+}
+
+}  // namespace
+
+// Opened from the main menu at its opening size, in the main window as it
+// opens and in one as large as a 1600 x 1000 screen gives it, every window
+// shows each shown cell and heading of its grids whole, before and after its
+// run; its commands all show on its menu bar.
+void TestMdiWindows::everyWindowShowsWhatItHolds_data()
+{
+    QTest::addColumn<QSize>("mainWindow");
+    QTest::newRow("main window as it opens") << QSize();
+    QTest::newRow("main window on a 1600 x 1000 screen") << QSize(1600, 960);
+}
+
+void TestMdiWindows::everyWindowShowsWhatItHolds()
+{
+    QFETCH(QSize, mainWindow);
+    FreshAccountSet set;
+    longTextBook(set);
+    Frame f(set);
+    if (mainWindow.isValid())
+        f.frame.resize(mainWindow);
+    settle();
+    MessageScript msgs;
+    msgs.allowAny();
+    const QStringList items = modelessItems(set.app());
+    QVERIFY(items.size() > 30);
+    QStringList cut;
+    for (const QString& item : items) {
+        QMdiSubWindow* sub = f.open(set.app(), item);
+        if (!sub)
+            continue;
+        settle();
+        QWidget* w = sub->widget();
+        const QString name = item + QStringLiteral(" ") + w->windowTitle() + QStringLiteral(" ");
+        for (const QString& c : cutInWindow(w))
+            cut << name + c;
+        if (auto* bar = w->findChild<QMenuBar*>())
+            for (QAction* a : bar->actions())
+                if (a->isVisible() && !a->isSeparator() && !bar->rect().contains(bar->actionGeometry(a)))
+                    cut << name + QStringLiteral("command behind the bar's edge: ") + a->text();
+        for (QPushButton* run : w->findChildren<QPushButton*>()) {
+            if (!run->text().startsWith(QStringLiteral("生成报表")) || !run->isVisible() || !run->isEnabled())
+                continue;
+            run->click();
+            settle();
+            for (const QString& c : cutInWindow(w))
+                cut << name + QStringLiteral("after the run: ") + c;
+        }
+        sub->close();
+        settle();
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+// A statistics window lays its columns out again on every resize: maximised
+// and restored, its columns share the grid's new width without another run.
+void TestMdiWindows::statisticsColumnsFollowTheWindow_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("sales gross profit") << QStringLiteral("Menu_Eml");
+    QTest::newRow("delivery reconciliation") << QStringLiteral("menu_Edz2");
+    QTest::newRow("inbound list") << QStringLiteral("Menu_BB6");
+}
+
+void TestMdiWindows::statisticsColumnsFollowTheWindow()
+{
+    QFETCH(QString, menu);
+    FreshAccountSet set;
+    longTextBook(set);
+    Frame f(set);
+    f.frame.resize(1600, 960);
+    settle();
+    MessageScript msgs;
+    QMdiSubWindow* sub = f.open(set.app(), menu);
+    QVERIFY(sub);
+    sub->resize(700, 400);
+    settle();
+    auto* run = sub->widget()->findChild<QPushButton*>(QStringLiteral("Cmd"));
+    QVERIFY(run);
+    run->click();
+    settle();
+    Grid* gd = sub->widget()->findChild<Grid*>(QStringLiteral("GD"));
+    QVERIFY(gd);
+    // Column 0 (the document number) takes a thirteenth of the grid's width.
+    const auto share = [gd] { return gd->viewport()->width() / 13; };
+    const int opened = gd->columnWidth(0);
+    QVERIFY2(opened >= share() - 1, qPrintable(QStringLiteral("%1 < %2").arg(opened).arg(share())));
+    sub->showMaximized();
+    settle();
+    QVERIFY(gd->viewport()->width() / 13 > opened);
+    QVERIFY2(gd->columnWidth(0) >= share() - 1, qPrintable(QStringLiteral("%1 < %2").arg(gd->columnWidth(0)).arg(share())));
+    sub->showNormal();
+    settle();
+    QVERIFY2(gd->columnWidth(0) >= share() - 1 && gd->columnWidth(0) <= std::max(share() + 1, gd->neededWidth(0)),
+             qPrintable(QStringLiteral("%1 against %2").arg(gd->columnWidth(0)).arg(share())));
 }
 
 VX_REGISTER_TEST(TestMdiWindows)

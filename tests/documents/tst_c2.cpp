@@ -308,23 +308,25 @@ void TestC2::countRunsAlone_data()
 {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("title");
     QTest::newRow("count while a receipt waits")
-        << "add" << "系统内存在未审核的单据（采购入库单），此时不能进行新的库存盘点！";
+        << "add" << "系统内存在未审核的单据（采购入库单），此时不能进行新的库存盘点！" << "";
     // The busy account set is named before the operator's missing right.
     QTest::newRow("count while a receipt waits, without the right")
-        << "add without right" << "系统内存在未审核的单据（采购入库单），此时不能进行新的库存盘点！";
+        << "add without right" << "系统内存在未审核的单据（采购入库单），此时不能进行新的库存盘点！" << "";
     QTest::newRow("receipt while a count waits")
-        << "receipt" << "系统内发现未审核的盘点单，在盘点期间，请不要做任何入库出库操作！";
+        << "receipt" << "系统内发现未审核的盘点单，在盘点期间，请不要做任何入库出库操作！" << "";
     QTest::newRow("audit while a receipt waits")
-        << "audit" << "发现有新开的未审核的单据（采购入库单），此时不能审核盘点单！";
+        << "audit" << "发现有新开的未审核的单据（采购入库单），此时不能审核盘点单！" << "";
     QTest::newRow("unaudit while a receipt waits")
-        << "unaudit" << "发现系统内存在的未审核的单据（采购入库单），此时不能撤销审核盘点单！";
+        << "unaudit" << "发现系统内存在的未审核的单据（采购入库单），此时不能撤销审核盘点单！" << "";
 }
 
 void TestC2::countRunsAlone()
 {
     QFETCH(QString, situation);
     QFETCH(QString, refusal);
+    QFETCH(QString, title);
     FreshAccountSet set;
     prepare(set);
     Database& db = set.db();
@@ -371,6 +373,8 @@ void TestC2::countRunsAlone()
     }
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(msgs.count(), 1 + warnings);
+    QCOMPARE(msgs.last().title, title);
+    QCOMPARE(msgs.last().icon(), int(MB::Information));
     QCOMPARE(QString::fromLatin1(StoredDocStamp(db, QStringLiteral("PD1")).toHex()), before);
 }
 

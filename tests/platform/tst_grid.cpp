@@ -7,9 +7,13 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +64,10 @@ private Q_SLOTS:
     void colourValues();
     void colWidthTwips_data();
     void colWidthTwips();
+    void columnsShowWhatTheyHold_data();
+    void columnsShowWhatTheyHold();
+    void columnsNarrowAgainOnAFreshFill();
+    void longTextIsCappedFiguresAreNot();
     void alignment_data();
     void alignment();
     void sort_data();
@@ -260,11 +268,137 @@ void TestGrid::colWidthTwips()
     g.setColWidth(1, 0);  // hidden first: a width must show it again
     g.setColWidth(1, twips);
     QCOMPARE(Grid::twipsToPixels(twips), pixels);
-    QCOMPARE(g.colWidth(1), readBack);
     QCOMPARE(g.isColumnHidden(1), pixels == 0);
+    // The width set is the least: a shown column is as wide as its texts too.
+    QCOMPARE(g.colWidth(1), pixels == 0 ? 0 : std::max(readBack, Grid::pixelsToTwips(g.neededWidth(1))));
     if (pixels > 0)
-        QCOMPARE(g.columnWidth(1), pixels);
+        QCOMPARE(g.columnWidth(1), std::max(pixels, g.neededWidth(1)));
     QCOMPARE(g.textMatrix(1, 1), QStringLiteral("1.1"));  // hidden cells keep their text
+}
+
+namespace {
+
+// The texts of a column (headings included) wider than the room the grid
+// paints them in: the column less its rule and the delegate's text margins,
+// or for a heading the header's.
+QStringList cutTexts(const Grid& g, int col)
+{
+    QStringList out;
+    const int margin = g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1;
+    const int room = g.columnWidth(col) - (g.showGrid() ? 1 : 0) - 2 * margin;
+    for (int r = 0; r < g.rows(); ++r) {
+        const QFontMetrics metrics(r < g.fixedRows() ? g.horizontalHeader()->font() : g.font());
+        if (metrics.horizontalAdvance(g.textMatrix(r, col)) > room)
+            out << g.textMatrix(r, col);
+    }
+    return out;
+}
+
+QString longName() { return QStringLiteral("北京市海淀区华夏电子科技发展有限公司"); }
+
+}  // namespace
+
+// However a grid is filled, each shown column is at least as wide as what it
+// holds; the width a window sets is the least, and hidden columns stay hidden.
+void TestGrid::columnsShowWhatTheyHold_data()
+{
+    QTest::addColumn<QString>("fill");
+    QTest::newRow("load") << QStringLiteral("load");
+    QTest::newRow("cell by cell") << QStringLiteral("cells");
+    QTest::newRow("cell by cell, redraw off") << QStringLiteral("batch");
+    QTest::newRow("rows added") << QStringLiteral("items");
+    QTest::newRow("query") << QStringLiteral("query");
+    QTest::newRow("heading set after") << QStringLiteral("heading");
+}
+
+void TestGrid::columnsShowWhatTheyHold()
+{
+    QFETCH(QString, fill);
+    Grid g;
+    watch(g);
+    g.setCols(4);
+    g.setHeaders({QStringLiteral("单据号"), QStringLiteral("往来单位"), QStringLiteral("金额"), QStringLiteral("键")});
+    for (int c = 0; c < 3; ++c)
+        g.setColWidth(c, 300);  // 20 pixels: narrower than anything below
+    g.setColWidth(3, 0);
+    const QStringList row = {QStringLiteral("TK26121201"), longName(), QStringLiteral("370,368.00"),
+                             QStringLiteral("S202612120001001")};
+    if (fill == QLatin1String("load")) {
+        g.load(2, 4, {QStringLiteral("1"), QStringLiteral("甲"), QStringLiteral("5"), QString(), row[0], row[1], row[2], row[3]});
+    } else if (fill == QLatin1String("cells") || fill == QLatin1String("batch")) {
+        g.setRedraw(fill == QLatin1String("cells"));
+        g.setRows(3);
+        for (int c = 0; c < 4; ++c)
+            g.setTextMatrix(2, c, row[c]);
+        g.setRedraw(true);
+    } else if (fill == QLatin1String("items")) {
+        g.addItem(QStringLiteral("1\t甲\t5"));
+        g.addItem(row.join(QLatin1Char('\t')), 1);
+    } else if (fill == QLatin1String("query")) {
+        QTemporaryDir dir;
+        Database db;
+        db.create(dir.filePath(QStringLiteral("list.db")));
+        g.loadQuery(db, QStringLiteral("SELECT ?, ?, ?, ?"), {row[0], row[1], row[2], row[3]});
+        g.setColWidth(3, 0);
+    } else {
+        g.load(1, 4, {row[0], row[1], row[2], row[3]});
+        g.setTextMatrix(0, 2, QStringLiteral("本期发生金额合计（含税）"));
+    }
+    for (int c = 0; c < 3; ++c)
+        QVERIFY2(cutTexts(g, c).isEmpty(), qPrintable(cutTexts(g, c).join(QLatin1Char(' '))));
+    QVERIFY(g.isColumnHidden(3));
+    QCOMPARE(g.colWidth(3), 0);
+    // A least width wider than the texts stands; a sort keeps every text whole.
+    g.setColWidth(0, 6000);
+    QCOMPARE(g.colWidth(0), 6000);
+    g.sortByColumn(1, true);
+    for (int c = 0; c < 3; ++c)
+        QVERIFY(cutTexts(g, c).isEmpty());
+}
+
+// A fresh fill measures afresh: columns go back to their least width when
+// the long texts are gone, and widen again for the next.
+void TestGrid::columnsNarrowAgainOnAFreshFill()
+{
+    Grid g;
+    g.setHeaders({QStringLiteral("名称"), QStringLiteral("数量")});
+    g.setColWidth(0, 900);
+    g.setColWidth(1, 900);
+    g.load(1, 2, {longName(), QStringLiteral("12")});
+    QVERIFY(g.colWidth(0) > 900);
+    g.load(1, 2, {QStringLiteral("甲"), QStringLiteral("12")});
+    QCOMPARE(g.colWidth(0), 900);
+    g.clearRows();
+    g.setRows(2);
+    g.setTextMatrix(1, 0, longName());
+    QVERIFY(cutTexts(g, 0).isEmpty());
+    g.clear();
+    g.setHeaders({QStringLiteral("名称"), QStringLiteral("数量")});
+    QCOMPARE(g.colWidth(0), 900);
+}
+
+// One long remark does not push the other columns off the window: it counts
+// up to a cap and shows whole in its tool tip. A figure is never cut.
+void TestGrid::longTextIsCappedFiguresAreNot()
+{
+    Grid g;
+    g.resize(600, 300);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setHeaders({QStringLiteral("备注"), QStringLiteral("金额")});
+    const QString remark = QString(200, QChar(0x5907));
+    const QString figure = QStringLiteral("1234567890123456789012345678901234567890.00");
+    g.load(1, 2, {remark, figure});
+    const QFontMetrics metrics(g.font());
+    QVERIFY(g.columnWidth(0) < metrics.horizontalAdvance(remark) / 4);
+    QVERIFY(g.columnWidth(0) >= metrics.horizontalAdvance(QString(20, QChar(0x5907))));
+    QVERIFY(cutTexts(g, 1).isEmpty());
+    QString tip;
+    const QPoint at = g.visualRect(g.gridModel()->index(0, 0)).center();
+    QHelpEvent help(QEvent::ToolTip, at, g.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(g.viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), remark);
 }
 
 void TestGrid::alignment_data()

@@ -261,7 +261,10 @@ void TestDocStatistics::stocktaking()
     QCOMPARE(valueOf(detail, "SumSL"), QStringLiteral("8"));
     QCOMPARE(valueOf(detail, "DanWeiName"), QStringLiteral("<none>"));
     const StatPrintJob sum = StatPrint(StatMember::C3, StatPrintKind::Summary, t.rows, t.totals, context());
-    QCOMPARE(printed(set.app(), sum).value(0).section(QLatin1Char('|'), 0, 1), QStringLiteral("G1|G1名称"));
+    // By name: the name first, the code in the sixth text.
+    const QString row = printed(set.app(), sum).value(0);
+    QCOMPARE(row.section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + row.section(QLatin1Char('|'), 5, 5),
+             QStringLiteral("G1名称|G1"));
 }
 
 void TestDocStatistics::summaryPriceIsAmountOverQuantity()

@@ -6,6 +6,7 @@
 #include "reports/C1.h"
 #include "reports/C11.h"
 #include "reports/JxcHZ.h"
+#include "reports/JxcMx.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 // What the stock reports hand to the print window: layout, template, named
@@ -28,6 +30,8 @@ private Q_SLOTS:
     void stockListPrint();
     void stockPerAttributePrint();
     void emptyListIsNotPrinted();
+    void printerIsAskedBeforeTheRows_data();
+    void printerIsAskedBeforeTheRows();
 };
 
 namespace {
@@ -148,6 +152,50 @@ void TestReportPrints::emptyListIsNotPrinted()
     msgs.expect(QStringLiteral("无数据可打印！"));
     const StagedPrint p = CapturePrint(set, [&] { w.Menu_print->trigger(); });
     QVERIFY(!p.shown);
+}
+
+// No printer and an empty list: every print of the stock reports asks for a
+// printer right after the operator's right, before the rows and before the
+// quantities-only switch.
+void TestReportPrints::printerIsAskedBeforeTheRows_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<bool>("quantitiesOnly");
+    QTest::newRow("summary by goods") << "JxcHZ" << "Menu_print1" << false;
+    QTest::newRow("summary by category, quantities only") << "JxcHZ" << "Menu_print2" << true;
+    QTest::newRow("detail") << "JxcMx" << "Menu_print" << false;
+    QTest::newRow("stock list") << "C1" << "Menu_print" << false;
+    QTest::newRow("stock per attribute value") << "C11" << "Menu_print" << false;
+}
+
+void TestReportPrints::printerIsAskedBeforeTheRows()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, print);
+    QFETCH(bool, quantitiesOnly);
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    QTemporaryDir folder;
+    FakePrinters::Installation printers(folder.path(), false);
+    std::unique_ptr<QWidget> w;
+    if (window == QLatin1String("JxcHZ"))
+        w = std::make_unique<JxcHZ>(set.app());
+    else if (window == QLatin1String("JxcMx"))
+        w = std::make_unique<JxcMx>(set.app());
+    else if (window == QLatin1String("C1"))
+        w = std::make_unique<C1>(set.app());
+    else
+        w = std::make_unique<C11>(set.app());
+    w->resize(1200, 600);
+    w->show();
+    if (quantitiesOnly)
+        w->findChild<QCheckBox*>(QStringLiteral("ChK"))->setChecked(true);
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("对不起,这台电脑没有安装打印机"));
+    w->findChild<QAction*>(print)->trigger();
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
 }
 
 VX_REGISTER_TEST(TestReportPrints)

@@ -11,6 +11,7 @@
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
+#include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
 #include "print/Myprn.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -39,8 +41,11 @@ private Q_SLOTS:
     void detailCheck();
     void detailPrintStagesRemarks_data();
     void detailPrintStagesRemarks();
+    void detailPrintedOnPaper();
     void stockListAlarmsAndPriceSwitch();
     void stockPerAttributeValue();
+    void clickOnTheTotalsRow_data();
+    void clickOnTheTotalsRow();
     void menuOpensTheReports();
     void codesStandLeftNumbersRight_data();
     void codesStandLeftNumbersRight();
@@ -101,6 +106,7 @@ void TestReportWindows::summaryAllGoodsAndQuantityOnly()
     QCOMPARE(w->GD->textMatrix(4, 6), QStringLiteral("2"));
     QCOMPARE(w->GD->colWidth(8), 0);  // amounts hidden
     {
+        FakePrinters::Installation printers(set.folder());
         MessageScript msgs;
         msgs.expect(QStringLiteral("对不起，您无此权限！"));
         w->Menu_print2->trigger();
@@ -126,6 +132,7 @@ void TestReportWindows::cancelledRunIsMarkedAndNotStored()
     msgs.expect(QStringLiteral("不完整"));
     w->StoreReportMemory();
     QVERIFY(set.app().SummaryMemories[0].isEmpty());
+    FakePrinters::Installation printers(set.folder());
     msgs.expect(QStringLiteral("不完整"));
     w->Menu_print1->trigger();
 }
@@ -256,10 +263,81 @@ void TestReportWindows::stockPerAttributeValue()
     w.Command1->click();
     QCOMPARE(column(w.GD, 0, 1), (QStringList{"G1", ""}));
     QCOMPARE(w.GD->textMatrix(0, 8), QStringLiteral("入库备注"));
+    // The status line follows the reading of each row's inbound remarks and the
+    // filter on them, and is empty again when the list stands.
+    struct ProgressFrame : StatusFrame {
+        QStringList shown;
+        void setStatusText(int panel, const QString& text) override
+        {
+            if (panel == 4)
+                shown << text;
+        }
+    } frame;
+    set.app().MainWindow = &frame;
+    set.db().execute(QStringLiteral("UPDATE TB11 SET F9 = '到货' WHERE HPSX = 'B'"));
+    w.TxtSX->clear();
+    w.TxtF6->setText(QStringLiteral("到货"));
+    w.Command1->click();
+    set.app().MainWindow = nullptr;
+    QCOMPARE(column(w.GD, 4, 1), (QStringList{"B", ""}));
+    QCOMPARE(frame.shown, (QStringList{"正在读取 第1行 货品入库备注信息", "正在读取 第2行 货品入库备注信息",
+                                       "正在读取 第3行 货品入库备注信息", "正在筛选 第1行 货品入库备注信息",
+                                       "正在筛选 第2行 货品入库备注信息", "正在筛选 第3行 货品入库备注信息", ""}));
 }
 
 using ReportMaker = std::function<ReportForm*(App&)>;
 Q_DECLARE_METATYPE(ReportMaker)
+
+namespace {
+
+// The report made by `make`, shown and run over May 2024 where it has a period.
+std::unique_ptr<ReportForm> runInMay(const ReportMaker& make, App& app)
+{
+    std::unique_ptr<ReportForm> w(make(app));
+    w->resize(1200, 600);
+    w->show();
+    if (w->DTP0) {
+        w->DTP0->setDate(QDate(2024, 5, 1));
+        w->DTP1->setDate(QDate(2024, 5, 31));
+    }
+    w->Run();
+    return w;
+}
+
+}  // namespace
+
+void TestReportWindows::clickOnTheTotalsRow_data()
+{
+    QTest::addColumn<ReportMaker>("make");
+    QTest::addColumn<bool>("toFirst");  // else to the row before it
+    QTest::newRow("summary") << ReportMaker([](App& a) -> ReportForm* { return new JxcHZ(a); }) << false;
+    QTest::newRow("detail") << ReportMaker([](App& a) -> ReportForm* { return new JxcMx(a); }) << true;
+    QTest::newRow("stock list") << ReportMaker([](App& a) -> ReportForm* { return new C1(a); }) << false;
+}
+
+// A click on the totals row moves the current row off it (the detail to its
+// first line, the others to the row before), and the status line counts from there.
+void TestReportWindows::clickOnTheTotalsRow()
+{
+    QFETCH(ReportMaker, make);
+    QFETCH(bool, toFirst);
+    FreshAccountSet set;
+    MayBook(set);
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    {
+        std::unique_ptr<ReportForm> w = runInMay(make, set.app());
+        Grid* g = w->GD;
+        const int first = g->fixedRows(), last = g->rows() - 1;
+        QVERIFY(last >= first + 2);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(last, 0).center());
+        const int expected = toFirst ? first : last - 1;
+        QCOMPARE(g->row(), expected);
+        QCOMPARE(frame.panels.value(4),
+                 QStringLiteral("共 %1 条记录 当前为第 %2 条").arg(last - first).arg(expected - first + 1));
+    }
+    set.app().MainWindow = nullptr;
+}
 
 void TestReportWindows::codesStandLeftNumbersRight_data()
 {
@@ -280,14 +358,7 @@ void TestReportWindows::codesStandLeftNumbersRight()
     FreshAccountSet set;
     MayBook(set);
     PostMoves(set.app(), {"I 1001 5 2 2024-05-20"});
-    std::unique_ptr<ReportForm> w(make(set.app()));
-    w->resize(1200, 600);
-    w->show();
-    if (w->DTP0) {
-        w->DTP0->setDate(QDate(2024, 5, 1));
-        w->DTP1->setDate(QDate(2024, 5, 31));
-    }
-    w->Run();
+    std::unique_ptr<ReportForm> w = runInMay(make, set.app());
     Grid* g = w->GD;
     int row = -1;
     for (int r = g->fixedRows(); r < g->rows() && row < 0; ++r)
@@ -359,4 +430,39 @@ void TestReportWindows::detailPrintStagesRemarks()
     QVERIFY(shown);
     // The out line: no in quantity, and its in amount blank in the layout without amounts.
     QCOMPARE(staged, QStringLiteral("10|%1|到货's 备注|2;|%2||3").arg(inAmount, quantitiesOnly ? QStringLiteral(" ") : QString()));
+}
+
+// The detail printed on paper: its lines numbered from 1, a supplier's name
+// of eight characters and a long specification whole, and no column for an
+// extra header item that no main document type sets up.
+void TestReportWindows::detailPrintedOnPaper()
+{
+    FreshAccountSet set;
+    MayBook(set);
+    set.db().execute(QStringLiteral("UPDATE TA1 SET F2 = '南方电子有限公司' WHERE F1 = 'B001'"));
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F5 = 'XL-2024-0518A' WHERE F1 = 'G1'"));
+    FakePrinters::Installation printers(set.folder());
+    QVERIFY(InstallPrintFiles(set.programFolder(), {QStringLiteral("vxp.dat"), QStringLiteral("Pjccmx.vxp")}));
+    auto w = openOn<JxcMx>(set);
+    QVERIFY(w->LabOD->text().isEmpty());
+    w->Cmd->click();
+    QString numbers;
+    WhenModal([&](QWidget* m) {
+        numbers = set.db()
+                      .scalar(QStringLiteral("SELECT group_concat(M2, ',') FROM (SELECT * FROM temp.Plist ORDER BY F0)"))
+                      .toString();
+        auto* window = qobject_cast<Myprn*>(m);
+        if (window && WaitForPreview(window))
+            window->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
+        m->close();
+    });
+    w->Menu_print->trigger();
+    QCOMPARE(numbers, QStringLiteral("1,2,3"));
+    QCOMPARE(printers.printers->jobs.size(), 1);
+    const QString raw = RunTool(QStringLiteral("pdftotext"), {printers.printers->jobs[0], QStringLiteral("-")});
+    QVERIFY(!raw.isNull());
+    const QString text = PrintedText(raw);
+    QVERIFY2(text.contains(PrintedText(QStringLiteral("南方电子有限公司"))), qPrintable(raw));
+    QVERIFY2(text.contains(QStringLiteral("XL-2024-0518A")), qPrintable(raw));
+    QVERIFY2(!text.contains(PrintedText(QStringLiteral("订单号码"))), qPrintable(raw));
 }

@@ -15,6 +15,7 @@
 #include "support/Fixture.h"
 #include "support/Popups.h"
 #include "support/Scripted.h"
+#include "support/StatusFrame.h"
 #include "widgets/GridBehaviours.h"
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
@@ -22,9 +23,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The statistics windows opened from their menu items and driven through
@@ -48,6 +51,12 @@ private Q_SLOTS:
     void grossProfitPrintLeavesOutAHiddenColumn();
     void openingAndPrintingByRights_data();
     void openingAndPrintingByRights();
+    void printGuardsInTheirOrder_data();
+    void printGuardsInTheirOrder();
+    void totalsRowIsNeverCurrent_data();
+    void totalsRowIsNeverCurrent();
+    void periodReadsFromTo_data();
+    void periodReadsFromTo();
     void columnsShowTheirHeadings_data();
     void columnsShowTheirHeadings();
     void unitBoxTakesTypedText();
@@ -536,10 +545,11 @@ void TestStatisticsWindows::printsThroughTheMenus_data()
         << "Menu_C3" << "Menu_print1" << "明细统计表" << "plstpd.vxp"
         << QStringList{"Caption=库存盘点统计", "DanWeiType=单据附注", "SumSL=8", "SumJe=-10.00"}
         << QStringList{"R0005|2024-05-15|||G1|G1名称||000|无类别||10 个|8 个|-2 个|5.00|-10.00"} << "SumJe" << 14;
-    // Counted quantity, the price of the difference, the difference amount.
+    // By goods name, the code last; counted quantity, the price of the
+    // difference, the difference amount.
     QTest::newRow("stocktaking, summary")
         << "Menu_C3" << "Menu_print2" << "汇总统计表" << "psumpd.vxp" << QStringList{"SumSL=8", "SumJe=-10.00"}
-        << QStringList{"G1|G1名称||000|无类别||8|5|-10"} << "SumSL" << 6;
+        << QStringList{"G1名称||000|无类别||G1|8|5|-10"} << "SumSL" << 6;
 }
 
 void TestStatisticsWindows::printsThroughTheMenus()
@@ -740,6 +750,117 @@ void TestStatisticsWindows::openingAndPrintingByRights()
     auto* w = qobject_cast<StatisticsReportForm*>(OpenedWindow(set.app(), item));
     QVERIFY(w);
     QCOMPARE(w->Menu_print->isEnabled(), printable);
+    closeWindow(w);
+}
+
+// No printer, no print right and an empty list: each print names first what
+// it asks first. The detail prints ask for the printer first, the summaries
+// for the rows first, the outbound cost summary for its right first and the
+// gross-profit summary for the printer first.
+void TestStatisticsWindows::printGuardsInTheirOrder_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<bool>("withRight");
+    QTest::addColumn<QString>("told");
+    const QString noPrinter = QStringLiteral("对不起,这台电脑没有安装打印机");
+    const QString noRight = QStringLiteral("对不起，您无此权限！");
+    const QString empty = QStringLiteral("无数据可打印！");
+    QTest::newRow("receipts, detail") << "Menu_BB6" << "Menu_print1" << false << noPrinter;
+    QTest::newRow("receipts, detail, with the right") << "Menu_BB6" << "Menu_print1" << true << noPrinter;
+    QTest::newRow("receipts, summary") << "Menu_BB6" << "Menu_print2" << false << empty;
+    QTest::newRow("issues, detail") << "Menu_DD6" << "Menu_print1" << false << noPrinter;
+    QTest::newRow("received, detail") << "menu_Edz1" << "Menu_print1" << false << noPrinter;
+    QTest::newRow("received, summary") << "menu_Edz1" << "Menu_print2" << false << empty;
+    QTest::newRow("received, amounts") << "menu_Edz1" << "Menu_print3" << false << empty;
+    QTest::newRow("outbound cost, detail") << "menu_Ecb" << "Menu_print1" << false << noPrinter;
+    QTest::newRow("outbound cost, summary") << "menu_Ecb" << "Menu_print2" << false << noRight;
+    QTest::newRow("outbound cost, summary, with the right") << "menu_Ecb" << "Menu_print2" << true << empty;
+    QTest::newRow("gross profit, detail") << "Menu_Eml" << "Menu_print1" << false << noPrinter;
+    QTest::newRow("gross profit, summary") << "Menu_Eml" << "Menu_print2" << false << noPrinter;
+    QTest::newRow("stocktaking, detail") << "Menu_C3" << "Menu_print1" << false << noPrinter;
+    QTest::newRow("stocktaking, summary") << "Menu_C3" << "Menu_print2" << false << empty;
+}
+
+void TestStatisticsWindows::printGuardsInTheirOrder()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, print);
+    QFETCH(bool, withRight);
+    QFETCH(QString, told);
+    FreshAccountSet set;
+    book(set);
+    nameSales(set);
+    QTemporaryDir folder;
+    FakePrinters::Installation printers(folder.path(), false);
+    QVERIFY(OpenWindow(set.app(), item));
+    auto* w = qobject_cast<StatisticsReportForm*>(OpenedWindow(set.app(), item));
+    QVERIFY(w);
+    w->findChild<QDateEdit*>(QStringLiteral("DTP0"))->setDate(QDate(2020, 1, 1));
+    w->findChild<QDateEdit*>(QStringLiteral("DTP1"))->setDate(QDate(2020, 1, 31));
+    w->findChild<QPushButton*>(QStringLiteral("Cmd"))->click();
+    QVERIFY(w->GD->textMatrix(1, 0).isEmpty());
+    if (!withRight)
+        set.db().execute(QStringLiteral("UPDATE Te1 SET F62 = '0000', F64 = '0000' WHERE F1 = '001'"));
+    MessageScript msgs;
+    msgs.expect(told);
+    w->findChild<QAction*>(print)->trigger();
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    closeWindow(w);
+}
+
+void TestStatisticsWindows::totalsRowIsNeverCurrent_data()
+{
+    QTest::addColumn<QString>("item");
+    for (const char* item : {"Menu_BB6", "menu_Edz1", "menu_Ecb", "Menu_Eml", "Menu_C3"})
+        QTest::newRow(item) << item;
+}
+
+// A click on the totals row makes the row before it current, and the status
+// line counts from there.
+void TestStatisticsWindows::totalsRowIsNeverCurrent()
+{
+    QFETCH(QString, item);
+    FreshAccountSet set;
+    book(set);
+    nameSales(set);
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    StatisticsReportForm* w = open(set, item);
+    QVERIFY(w);
+    w->show();
+    const int last = w->GD->rows() - 1;
+    QVERIFY(last >= 2);
+    QTest::mouseClick(w->GD->viewport(), Qt::LeftButton, {}, w->GD->cellRect(last, 0).center());
+    QCOMPARE(w->GD->row(), last - 1);
+    QCOMPARE(frame.panels.value(4), QStringLiteral("共 %1 条记录 当前为第 %1 条").arg(last - 1));
+    closeWindow(w);
+    set.app().MainWindow = nullptr;
+}
+
+void TestStatisticsWindows::periodReadsFromTo_data()
+{
+    QTest::addColumn<QString>("item");
+    for (const char* item : {"Menu_BB6", "Menu_DD6", "menu_Edz1", "menu_Ecb", "Menu_Eml", "Menu_C3"})
+        QTest::newRow(item) << item;
+}
+
+// Every member's period reads "从" ... "至".
+void TestStatisticsWindows::periodReadsFromTo()
+{
+    QFETCH(QString, item);
+    FreshAccountSet set;
+    book(set);
+    nameSales(set);
+    StatisticsReportForm* w = open(set, item);
+    QVERIFY(w);
+    QStringList captions;
+    for (const QLabel* l : w->findChildren<QLabel*>())
+        captions << l->text();
+    QVERIFY2(captions.contains(QStringLiteral("从")), qPrintable(captions.join(QLatin1Char('|'))));
+    QVERIFY(captions.contains(QStringLiteral("至")));
+    QVERIFY(!captions.contains(QStringLiteral("统计日期：由")));
     closeWindow(w);
 }
 

@@ -12,30 +12,35 @@ namespace {
 // The blank space the grid leaves each side of a cell's text (3 pixels).
 constexpr int HeadingMargin = 6;
 
-int neededWidth(const Grid* grid, int col)
-{
-    const QFontMetrics metrics(grid->font());
-    int wanted = 0;
-    for (int r = 0; r < grid->fixedRows(); ++r)
-        wanted = qMax(wanted, metrics.horizontalAdvance(grid->textMatrix(r, col)) + HeadingMargin);
-    return wanted;
-}
-
-QString cut(const Grid* grid, int col, int shown)
-{
-    return QStringLiteral("%1: %2 < %3").arg(grid->textMatrix(0, col)).arg(shown).arg(neededWidth(grid, col));
-}
-
 }  // namespace
 
 QStringList CutHeadings(const Grid* grid)
 {
     QStringList out;
+    const QFontMetrics metrics(grid->font());
     for (int c = 0; c < grid->cols(); ++c) {
         if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
             continue;
-        if (grid->columnWidth(c) < neededWidth(grid, c))
-            out << cut(grid, c, grid->columnWidth(c));
+        for (int r = 0; r < grid->fixedRows(); ++r) {
+            // A caption merged over several columns has their room together.
+            // It is told once, at the span's first shown column.
+            const auto [first, last] = grid->gridModel()->mergedSpan(r, c);
+            int firstShown = -1;
+            int shown = 0;
+            for (int k = first; k <= last; ++k) {
+                if (grid->isColumnHidden(k) || grid->columnWidth(k) == 0)
+                    continue;
+                if (firstShown < 0)
+                    firstShown = k;
+                shown += grid->columnWidth(k);
+            }
+            if (c != firstShown)
+                continue;
+            const QString text = grid->textMatrix(r, c);
+            const int needed = text.isEmpty() ? 0 : metrics.horizontalAdvance(text) + HeadingMargin;
+            if (shown < needed)
+                out << QStringLiteral("%1: %2 < %3").arg(text).arg(shown).arg(needed);
+        }
     }
     return out;
 }

@@ -214,6 +214,7 @@ StockDocPolicy StocktakingPolicy()
     p.audit.canAudit = [](App& app, const StockDoc& doc) {
         return StocktakingAuditRefusal(app.CurrentDatabase, doc.head.number);
     };
+    p.audit.canAuditTitle = QString();
     p.audit.canDate = StocktakingDateRefusal;
     p.audit.unauditWarning = QStringLiteral("如果这批已审核盘点的%1已经出库，\r\r撤销审核操作可能会造成库存%1数据出现负数，\r\r"
                                             "并且影响出库成本的计算！");

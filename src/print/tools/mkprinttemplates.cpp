@@ -241,22 +241,33 @@ Spec MovementByCategory()
     return s;
 }
 
+// The extra header item's column, headed with its caption; without an extra
+// item set up the window hides it, and the print leaves it out.
+Column ExtraColumn(int field = 2)
+{
+    Column c{field, QStringLiteral("@ExtraCaption"), 0.9};
+    c.optional = true;
+    return c;
+}
+
 Spec MovementDetail()
 {
     Spec s = Landscape(8);
     s.head = {Period() + Line{{QString(), QStringLiteral("HPLB"), 1.5}, {QString(), QStringLiteral("HP"), 1.5}}};
-    s.columns = {{17, QStringLiteral("序号"), 0.5, Centre}, {0, QStringLiteral("单据号码"), 1.5},
-                 {1, QStringLiteral("发生日期"), 1.2},      {2, QStringLiteral("相关部门"), 1.5},
-                 {3, QStringLiteral("订单号码"), 1.1},      {4, QStringLiteral("类别"), 0.8},
+    // The line number (M2) counts from 1; a business unit's name of eight
+    // characters and a specification print whole.
+    s.columns = {{16, QStringLiteral("序号"), 0.5, Centre}, {0, QStringLiteral("单据号码"), 1.5},
+                 {1, QStringLiteral("发生日期"), 1.2},      {2, QStringLiteral("相关部门"), 1.9},
+                 ExtraColumn(3),                            {4, QStringLiteral("类别"), 0.6},
                  {5, QStringLiteral("编码"), 1},            {6, QStringLiteral("名称"), 1.4},
-                 {7, QStringLiteral("规格"), 0.8},          {8, QStringLiteral("单位"), 0.5, Centre}};
+                 {7, QStringLiteral("规格"), 1.5},          {8, QStringLiteral("单位"), 0.5, Centre}};
     const QStringList sides{QStringLiteral("入库"), QStringLiteral("出库"), QStringLiteral("结存")};
     for (int g = 0; g < 3; ++g) {
         s.groups << Group{int(s.columns.size()), int(s.columns.size()) + 1, sides[g]};
         s.columns << Column{9 + 2 * g, QStringLiteral("数量"), 0.8, Right}
                   << Column{10 + 2 * g, QStringLiteral("金额"), 1, Right};
     }
-    s.columns << Column{15, QStringLiteral("备注"), 1.2};
+    s.columns << Column{15, QStringLiteral("备注"), 1};
     s.foot = {{{QStringLiteral("入库合计数量："), QStringLiteral("SumSL1"), 1},
                {QStringLiteral("入库合计金额："), QStringLiteral("SumJE1"), 1},
                {QStringLiteral("出库合计数量："), QStringLiteral("SumSL2"), 1},
@@ -315,15 +326,6 @@ Line StatisticsHead(bool unitName = true)
 }
 
 // The detail lines: document, unit and goods columns, then the figures.
-// The extra header item's column, headed with its caption; without an extra
-// item set up the window hides it, and the print leaves it out.
-Column ExtraColumn()
-{
-    Column c{2, QStringLiteral("@ExtraCaption"), 0.9};
-    c.optional = true;
-    return c;
-}
-
 // The extra header item and the measure column are headed as the window
 // heads them (its extra item's caption; the attribute's name or "单位"); a
 // measure column that may hold attribute values is as wide as a batch
@@ -468,7 +470,13 @@ std::map<QString, Spec> Templates()
                      {12, QStringLiteral("差异数"), 0.8, Right}, Money(13, QStringLiteral("单价")),
                      Money(14, QStringLiteral("差异金额"))};
         t["plstpd.vxp"] = s;
-        t["psumpd.vxp"] = StatisticsSummary(summed, {Totals("SumSL", "SumJe")}, false);
+        // Staged by name: name, spec, category code and name, attribute or unit, code.
+        Spec sum = StatisticsSummary(summed, {Totals("SumSL", "SumJe")}, false);
+        sum.columns = {{0, QStringLiteral("名称"), 1.6},     {5, QStringLiteral("编码"), 1},
+                       {1, QStringLiteral("规格"), 1},       {2, QStringLiteral("类别编码"), 0.9},
+                       {3, QStringLiteral("所属类别"), 1},   {4, QStringLiteral("@HpsxName"), 0.6, Centre}};
+        sum.columns += summed;
+        t["psumpd.vxp"] = sum;
     }
     // The summary's column 11 repeats the cost amount of column 8.
     Spec profitSummary = StatisticsSummary(
