@@ -1,4 +1,5 @@
 #include "support/Fixture.h"
+#include "support/Popups.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -88,7 +89,15 @@ void WhenModal(std::function<void(QWidget*)> action, int timeoutMs)
     // Wall-clock time, not a count of ticks: on a busy machine ticks come
     // late, and a poller outliving its test would act on the next test's window.
     auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action, deadline]() {
+    // Nor may it outlive its test on a quick machine: it acts only within the
+    // test function that armed it.
+    const QByteArray armedIn = CurrentTestRun();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action, deadline, armedIn]() {
+        if (CurrentTestRun() != armedIn) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
         if (QWidget* w = QApplication::activeModalWidget()) {
             timer->stop();
             timer->deleteLater();

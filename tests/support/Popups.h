@@ -7,9 +7,20 @@
 #include <QDeadlineTimer>
 #include <QMenu>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
+
+// The test function (and data row) running now. A watcher for a window or a
+// popup acts only within the test that armed it: one left over from a test
+// whose window never came must not act on the next test's window.
+inline QByteArray CurrentTestRun()
+{
+    const char* function = QTest::currentTestFunction();
+    const char* tag = QTest::currentDataTag();
+    return QByteArray(function ? function : "") + '/' + QByteArray(tag ? tag : "");
+}
 
 // Runs `action` on the next popup menu that opens within `timeoutMs` (polling
 // the event loop). The wait ends by the clock, not by a count of polls: on a
@@ -20,7 +31,13 @@ inline QPointer<QTimer> WhenPopup(std::function<void(QMenu*)> action, int timeou
 {
     auto* timer = new QTimer(qApp);
     const QDeadlineTimer deadline(timeoutMs);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action, deadline]() {
+    const QByteArray armedIn = CurrentTestRun();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action, deadline, armedIn]() {
+        if (CurrentTestRun() != armedIn) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             timer->stop();
             timer->deleteLater();
