@@ -296,7 +296,7 @@ void TestMyprn::eachMenuKeyReachesOneCommand()
         msgs.expect(QStringLiteral("真的保存当前设置吗"), MB::Cancel);
         w->activateWindow();
         QTest::keyClick(w, Qt::Key_V, Qt::AltModifier);
-        QCOMPARE(msgs.pending(), 0);
+        QTRY_COMPARE(msgs.pending(), 0);
         msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
         w->close();
     });

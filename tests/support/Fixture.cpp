@@ -85,31 +85,7 @@ void FreshAccountSet::loginAs(const QString& code)
 
 void WhenModal(std::function<void(QWidget*)> action, int timeoutMs)
 {
-    auto* timer = new QTimer(qApp);
-    // Wall-clock time, not a count of ticks: on a busy machine ticks come
-    // late, and a poller outliving its test would act on the next test's window.
-    auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
-    // Nor may it outlive its test on a quick machine: it acts only within the
-    // test function that armed it.
-    const QByteArray armedIn = CurrentTestRun();
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action, deadline, armedIn]() {
-        if (CurrentTestRun() != armedIn) {
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-            return;
-        }
-        if (deadline->hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(20);
+    WhenShown([] { return QApplication::activeModalWidget(); }, std::move(action), timeoutMs);
 }
 
 void WhenExportWindow(const QString& path, int type)

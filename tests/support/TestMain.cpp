@@ -5,6 +5,7 @@
 #include "support/TestRegistry.h"
 
 #include "platform/ChineseUi.h"
+#include "platform/Messages.h"
 #include "platform/PasswordStars.h"
 
 #include <QApplication>
@@ -27,6 +28,46 @@ std::map<QString, std::function<int(const QStringList&)>>& childJobs()
 }
 
 const QString ChildJobSwitch = QStringLiteral("--child-job");
+
+// Messages outside any MessageScript. A real message box in a headless test
+// waits for a click that never comes, so the whole test executable hangs
+// until CTest kills it; instead the message fails the running test and is
+// answered as a clerk backing out would (No, Cancel or OK), so the test
+// goes on to its end and its windows close.
+class UnscriptedMessages : public MessageSink {
+public:
+    int msgBox(const QString& text, int style, const QString&) override
+    {
+        fail(text);
+        switch (style & 7) {
+        case MB::YesNo:
+        case MB::YesNoCancel:
+            return MB::No;
+        case MB::OKCancel:
+        case MB::RetryCancel:
+            return MB::Cancel;
+        case MB::AbortRetryIgnore:
+            return MB::Abort;
+        default:
+            return MB::OK;
+        }
+    }
+    InputAnswer inputBox(const QString& prompt, const QString&, const QString&) override
+    {
+        fail(prompt);
+        return {};
+    }
+
+private:
+    static void fail(const QString& text)
+    {
+        const QString what = QStringLiteral("message outside a MessageScript: \"%1\"").arg(text);
+        if (QTest::currentTestFunction())
+            QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+        else
+            qCritical("%s", qPrintable(what));
+    }
+};
 
 }  // namespace
 
@@ -72,6 +113,8 @@ int main(int argc, char** argv)
         const auto job = childJobs().find(args[2]);
         return job == childJobs().end() ? 2 : job->second(args.mid(3));
     }
+
+    InstallMessages(std::make_unique<UnscriptedMessages>());
 
     QStringList wanted;
     QStringList passOn{QString::fromLocal8Bit(argv[0])};
