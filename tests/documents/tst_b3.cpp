@@ -1,5 +1,6 @@
 #include "core/App.h"
 #include "core/SavedHintMark.h"
+#include "core/SqlText.h"
 #include "core/WindowRegistry.h"
 #include "documents/Register.h"
 #include "documents/StockDocTestSupport.h"
@@ -17,6 +18,7 @@
 #include "support/print/PrintSupport.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
@@ -30,6 +32,8 @@ class TestB3 : public QObject {
 private Q_SLOTS:
     void returnWithPickedAttribute_data();
     void returnWithPickedAttribute();
+    void refusedQuantityKeepsTheLine_data();
+    void refusedQuantityKeepsTheLine();
     void shortageRefusesTheWholeAudit_data();
     void shortageRefusesTheWholeAudit();
     void costRollUpAfterAuditAndUnaudit();
@@ -162,6 +166,53 @@ void TestB3::returnWithPickedAttribute()
     QCOMPARE(gd->textMatrix(1, 4), QString());
     QCOMPARE(db.scalar(QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G1'")).toDouble(), 10.0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB11 WHERE SRT <> '' AND F0 <> 'RK0'")).toInt(), 0);
+}
+
+void TestB3::refusedQuantityKeepsTheLine_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("purchase return, one above the stock") << false << QStringLiteral("6") << true;
+    QTest::newRow("rework return, one above the stock") << true << QStringLiteral("6") << true;
+    QTest::newRow("purchase return, the whole stock") << false << QStringLiteral("5") << false;
+    QTest::newRow("rework return, zero") << true << QStringLiteral("0") << false;
+}
+
+// A quantity typed into the cell above the posted stock is refused with the shortage
+// message; the line keeps the quantity and amount it had.
+void TestB3::refusedQuantityKeepsTheLine()
+{
+    QFETCH(bool, department);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    FreshAccountSet set;
+    prepare(set);
+    receive(set, 5);
+    set.app().NoOverIssue = 1;
+    MessageScript msgs;
+    B3 w(set.app(), department);
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(department ? QStringLiteral("P001") : QStringLiteral("A001"));
+    stripLine(w, QStringLiteral("G2"), QStringLiteral("2"));
+    Grid* gd = w.lines().GdMx();
+    QCOMPARE(LeadValue(gd->textMatrix(1, 3)), 2.0);
+    const QString unit = AfterSpace(gd->textMatrix(1, 3));
+    const QString amountBefore = gd->textMatrix(1, 5);
+    if (refused)
+        msgs.expect(QStringLiteral("库存数量不足！"));
+    typeIntoCell(w, 1, 3, typed);
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), refused ? 1 : 0);
+    if (refused) {
+        QCOMPARE(msgs.last().title, QString());
+        QCOMPARE(msgs.last().text, QStringLiteral("日期：%1　%2：G2  库存数量不足！\n\n当天库存量：5")
+                                       .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), set.app().GoodsTerm));
+        QCOMPARE(gd->textMatrix(1, 3), QStringLiteral("2 ") + unit);
+        QCOMPARE(gd->textMatrix(1, 5), amountBefore);
+    } else {
+        QCOMPARE(gd->textMatrix(1, 3), typed + QLatin1Char(' ') + unit);
+    }
 }
 
 void TestB3::shortageRefusesTheWholeAudit_data()

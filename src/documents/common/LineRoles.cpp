@@ -132,7 +132,7 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
         c.commit = [](LineCells& cells, int row, const QString& text) {
             double q = text.toDouble();
             if (!cells.stockCovers(row, q))
-                q = 0;
+                q = cells.linePolicy().storage.refusedQuantityKept ? LeadValue(cells.cell(row, LineRole::Quantity)) : 0;
             cells.setCell(row, LineRole::Quantity,
                           NumText(q) + QLatin1Char(' ') + AfterSpace(cells.cell(row, LineRole::Quantity)));
             amountFromQtyPrice(cells, row);

@@ -88,6 +88,9 @@ struct StockDocStorage {
     // have stock, and the save refuses a line without a value whose goods is kept under values.
     bool attributeOut = false;
     bool attributeFromPicker = false;  // the attribute cell takes only values the picker offers
+    // A quantity the stock does not cover leaves the line's quantity as it was; otherwise
+    // the refused line's quantity becomes 0.
+    bool refusedQuantityKept = false;
     // The save refuses a number that another operator reserved today when it is not the
     // number the window holds ("系统内已经有其它单据使用了 N 这个单号!").
     bool refusesNumberReservedElsewhere = false;

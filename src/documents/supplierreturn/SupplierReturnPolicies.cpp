@@ -23,6 +23,7 @@ StockDocPolicy returnPolicy()
     // Only values that have stock can be returned; the cell takes them from the picker only.
     p.storage.attributeOut = true;
     p.storage.attributeFromPicker = true;
+    p.storage.refusedQuantityKept = true;
     p.storage.refusesNumberReservedElsewhere = true;
     // The goods pickers of the lines never add a goods record.
     p.storage.pickerQuickAdd = false;
