@@ -161,6 +161,10 @@ RecordSaveResult VoucherForm::saveRecord()
     const LoadedVoucher original{CodeBeforeEdit, GD->textMatrix(CurrentRow, VoucherVersionColumn)};
     Saved = SaveVoucher(app, Side, Entry, Edstu == 2 ? &original : nullptr);
     if (Saved.status != VoucherSaveStatus::Saved) {
+        // A unit found before the refusal stands completed to code and name,
+        // as the corrected entry will be saved with it.
+        if (!Saved.unitText.isEmpty())
+            setBoxText(UnitField, Saved.unitText);
         const bool stale = Saved.status == VoucherSaveStatus::Stale;
         MsgBox(VoucherRefusalText(Side, Saved, Entry), MB::OKOnly | MB::Information, stale ? Hint : QString());
         if (const int field = VoucherRefusalField(Saved); field >= 0)

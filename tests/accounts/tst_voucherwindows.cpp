@@ -183,18 +183,19 @@ void TestVoucherWindows::refusalsKeepTheEntry_data()
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("message");
-    QTest::newRow("customer on the supplier side") << code(DocKind::Payment) << "" << "" << "C1" << "5" << "在系统资料库中不存在[C1]这个供应商";
-    QTest::newRow("supplier on the customer side") << code(DocKind::AddedReceivable) << "" << "" << "S1" << "5" << "在系统资料库中不存在[S1]这个客户";
-    QTest::newRow("letters after the digits") << code(DocKind::AddedPayable) << "" << "" << "S1" << "12abc" << "[12abc]不是有效的数字，请重新输入！";
-    QTest::newRow("thousands separator") << code(DocKind::Receipt) << "" << "" << "C1" << "1,000" << "[1,000]不是有效的数字，请重新输入！";
-    QTest::newRow("309 nines") << code(DocKind::AddedPayable) << "" << "" << "S1" << QString(309, QLatin1Char('9')) << "]数值太大，不能超过15位整数！";
-    QTest::newRow("20 digits") << code(DocKind::Receipt) << "" << "" << "C1" << "12345678901234567890" << "[12345678901234567890]数值太大，不能超过15位整数！";
-    QTest::newRow("infinity") << code(DocKind::Payment) << "" << "" << "S1" << "inf" << "[inf]不是有效的数字，请重新输入！";
-    QTest::newRow("empty amount") << code(DocKind::Payment) << "" << "" << "S1" << "" << "请填写付款金额!";
-    QTest::newRow("number of a stock document") << code(DocKind::AddedPayable) << "rk9" << "" << "S1" << "5" << "系统中已经存在 RK9 这个凭证号！";
-    QTest::newRow("no number") << code(DocKind::Receipt) << " " << "" << "C1" << "5" << "请填写凭证号！";
-    QTest::newRow("no such day") << code(DocKind::Payment) << "" << "2026-2-30" << "S1" << "5" << "请填写付款日期!";
-    QTest::newRow("no date") << code(DocKind::AddedReceivable) << "" << " " << "C1" << "5" << "请填写凭证日期!";
+    QTest::addColumn<QString>("shownUnit");  // the unit field after the refusal
+    QTest::newRow("customer on the supplier side") << code(DocKind::Payment) << "" << "" << "C1" << "5" << "在系统资料库中不存在[C1]这个供应商" << "C1";
+    QTest::newRow("supplier on the customer side") << code(DocKind::AddedReceivable) << "" << "" << "S1" << "5" << "在系统资料库中不存在[S1]这个客户" << "S1";
+    QTest::newRow("letters after the digits") << code(DocKind::AddedPayable) << "" << "" << "S1" << "12abc" << "[12abc]不是有效的数字，请重新输入！" << "S1.供应商一";
+    QTest::newRow("thousands separator") << code(DocKind::Receipt) << "" << "" << "C1" << "1,000" << "[1,000]不是有效的数字，请重新输入！" << "C1.客户一";
+    QTest::newRow("309 nines") << code(DocKind::AddedPayable) << "" << "" << "S1" << QString(309, QLatin1Char('9')) << "]数值太大，不能超过15位整数！" << "S1.供应商一";
+    QTest::newRow("20 digits") << code(DocKind::Receipt) << "" << "" << "C1" << "12345678901234567890" << "[12345678901234567890]数值太大，不能超过15位整数！" << "C1.客户一";
+    QTest::newRow("infinity") << code(DocKind::Payment) << "" << "" << "S1" << "inf" << "[inf]不是有效的数字，请重新输入！" << "S1.供应商一";
+    QTest::newRow("empty amount") << code(DocKind::Payment) << "" << "" << "S1" << "" << "请填写付款金额!" << "S1.供应商一";
+    QTest::newRow("number of a stock document") << code(DocKind::AddedPayable) << "rk9" << "" << "S1" << "5" << "系统中已经存在 RK9 这个凭证号！" << "S1.供应商一";
+    QTest::newRow("no number") << code(DocKind::Receipt) << " " << "" << "C1" << "5" << "请填写凭证号！" << "C1";
+    QTest::newRow("no such day") << code(DocKind::Payment) << "" << "2026-2-30" << "S1" << "5" << "请填写付款日期!" << "S1";
+    QTest::newRow("no date") << code(DocKind::AddedReceivable) << "" << " " << "C1" << "5" << "请填写凭证日期!" << "C1";
 }
 
 void TestVoucherWindows::refusalsKeepTheEntry()
@@ -205,6 +206,7 @@ void TestVoucherWindows::refusalsKeepTheEntry()
     QFETCH(QString, unit);
     QFETCH(QString, amount);
     QFETCH(QString, message);
+    QFETCH(QString, shownUnit);
     Books b;
     // A stock document holds a number no voucher may take; it is not listed.
     PostStockDocument(b.set.app(), QStringLiteral("RK9"), QDate::currentDate(), QStringLiteral("S1"), 10);
@@ -220,6 +222,8 @@ void TestVoucherWindows::refusalsKeepTheEntry()
     QCOMPARE(b.messages.pending(), 0);
     QCOMPARE(w->Edstu, 1);
     QCOMPARE(w->TabS->currentIndex(), 1);
+    // A unit found before the refusal stands completed to code and name.
+    QCOMPARE(field(*w, 2)->text(), shownUnit);
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1 WHERE LB = ?"), {kind}).toInt(), 0);
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT setval FROM sysinfo WHERE ID = 100")).toInt(), 0);
     // Cancelled, the empty row stays for the next add.
