@@ -127,8 +127,8 @@ void Grid::connectWidths()
         if (m_reordering || (!roles.isEmpty() && !roles.contains(Qt::DisplayRole)))
             return;
         const int f = fixedRows();
-        // A change of every data row (a batch, a sort, a column's alignment)
-        // measures its columns afresh; a change of some rows can only widen.
+        // A change of every data row (the end of a redraw-off batch) measures
+        // its columns afresh; a change of some rows can only widen.
         const bool whole = tl.row() == 0 && br.row() == m_model->rowCount() - 1;
         measureData(tl.row() + f, br.row() + f, tl.column(), br.column(), whole);
         applyWidths(tl.column(), br.column());

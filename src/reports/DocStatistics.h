@@ -11,8 +11,8 @@
 // keyed in the period (the index on TB1(SRT)) and read only their lines,
 // stocktaking reads the lines in key order by the index on TB11(SRT).
 // Signs are applied to the values read, never written into the statement.
-// Each run first sizes the page cache to the book (SizeWalkCache), as every
-// long read does.
+// A run reads each page once in the order it lists, so it keeps the
+// connection's page cache as it is (no SizeWalkCache).
 //
 // Patterns. A typed unit, goods code, extra item or extended text matches the
 // whole value unless it holds "*" (any text) or "?" (one character); "%" and
