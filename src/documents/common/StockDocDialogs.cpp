@@ -8,6 +8,7 @@
 #include "basicdata/QueryGys.h"
 #include "basicdata/QueryHPSX.h"
 #include "core/App.h"
+#include "core/CodeOfItem.h"
 #include "core/MainFrame.h"
 #include "core/Permissions.h"
 #include "core/SqlText.h"
@@ -77,12 +78,10 @@ bool StockDocForm::eventFilter(QObject* watched, QEvent* event)
 // character) that no business unit of any kind has is told, emptied, and the focus comes back.
 void StockDocForm::checkLeftUnit()
 {
-    QString code = SqlSafe(m_cmbLB->currentText());
+    const QString code =
+        CodeOfItem(m_cmbLB->currentText(), {.trimmed = true, .leadingPointIsCode = true});
     if (code.isEmpty())
         return;
-    const qsizetype dot = code.indexOf(QLatin1Char('.'));
-    if (dot > 0)
-        code = code.left(dot);
     try {
         if (!CounterPartyName(m_app.CurrentDatabase, code).isEmpty())
             return;
