@@ -195,6 +195,7 @@ void ImportForm::openSource(const QString& path)
     } catch (const SpreadsheetError& e) {
         TxtTAB->clear();
         MsgBox(e.message());
+        return;  // nothing was read, so there is nothing to map
     }
     if (m_kind.askForMapping && !Lab.isEmpty() && Lab[0])
         showHint(QStringLiteral("请指定") + Lab[0]->text() + QStringLiteral("等分别对应哪一列数据"));
