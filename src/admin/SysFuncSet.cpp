@@ -2,6 +2,7 @@
 
 #include "admin/SysFunHpsx.h"
 #include "admin/SysfunODset.h"
+#include "widgets/EditFocusColour.h"
 #include "widgets/WidgetHooks.h"
 #include "core/App.h"
 #include "platform/Database.h"
@@ -35,10 +36,9 @@ void SysFuncSet::connectRules()
     for (int i = 0; i < 3; ++i)
         connect(ChkHP[i], &QCheckBox::toggled, this, [this, i] { ChkHP_Click(i); });
     connect(Txt[4], &QLineEdit::textChanged, this, [this] { Txt_Change(4); });
-    for (int i : {0, 4, 9}) {
-        QLineEdit* t = Txt[i];
-        OnFocusIn(t, [t] { t->selectAll(); });
-    }
+    // Focus gained by key or by mouse selects the whole number, so typing replaces it.
+    for (int i : {0, 4, 9})
+        new EditFocusColour(Txt[i], [] { return true; }, nullptr, EditFocusColour::SelectOnly);
     OnFocusOut(Txt[9], [this] { Txt_LostFocus(9); });
     OnFocusOut(Txt[0], [this] { Txt_LostFocus(0); });
     for (int k = 0; k < TxtH.size(); ++k) {
@@ -63,8 +63,10 @@ void SysFuncSet::loadSettings()
     LoadingOptions = true;
 
     if (app.isWarehouseEdition()) {
+        // The one flow this edition offers stays a box the operator may click;
+        // the others are out of reach.
         for (QCheckBox* m : ChKmoshi)
-            m->setEnabled(false);
+            m->setEnabled(m == ChKmoshi[1]);
         ChK[16]->hide();
         LabInfo[0]->setText(QStringLiteral("本系统支持第二类物流模式（其它模式在《Vorlix进销存管理系统》中可以实现）"));
     }

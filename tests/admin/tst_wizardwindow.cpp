@@ -23,6 +23,7 @@ private Q_SLOTS:
     void load_data();
     void load();
     void warehouseModeListsItsTypes();
+    void warehouseEditionLeavesItsModeClickable();
     void fullEditionFramesFollowTheModes_data();
     void fullEditionFramesFollowTheModes();
     void noModeChosenStaysOnPageOne();
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void decimalsEntry_data();
     void decimalsEntry();
     void decimalsBoxFallsBackToTheValueInForce();
+    void clickedDecimalsBoxSelectsItsNumber_data();
+    void clickedDecimalsBoxSelectsItsNumber();
     void confirmations_data();
     void confirmations();
     void quantitiesOnlyDisablesThePriceOptions();
@@ -194,6 +197,20 @@ void WizardWindowTest::warehouseModeListsItsTypes()
     QVERIFY(child<QPushButton>(&wizard, QStringLiteral("CmdStep0"))->isHidden());
 }
 
+// The warehouse edition offers one flow: its box is ticked and may be
+// clicked, the other three are clear and out of reach.
+void WizardWindowTest::warehouseEditionLeavesItsModeClickable()
+{
+    LoadedAccountSet set;
+    set.db().execute(QStringLiteral("UPDATE sysinfo SET setval = 1010 WHERE ID = 80"));
+    SysFuncSet wizard(set.app());
+    for (int k = 0; k < 4; ++k) {
+        auto* mode = child<QCheckBox>(&wizard, QStringLiteral("ChKmoshi%1").arg(k));
+        QCOMPARE(mode->isChecked(), k == 1);
+        QCOMPARE(mode->isEnabled(), k == 1);
+    }
+}
+
 void WizardWindowTest::fullEditionFramesFollowTheModes_data()
 {
     QTest::addColumn<QString>("modes");
@@ -303,6 +320,40 @@ void WizardWindowTest::decimalsBoxFallsBackToTheValueInForce()
     box->setText(QStringLiteral("15"));
     leaveFocus(box);
     QCOMPARE(box->text(), QStringLiteral("4"));
+}
+
+void WizardWindowTest::clickedDecimalsBoxSelectsItsNumber_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("prices") << "Txt9" << "5" << "5";
+    QTest::newRow("amounts") << "Txt0" << "7" << "7";
+}
+
+// A click into a decimals box selects its whole number, so what is typed
+// replaces it instead of joining it.
+void WizardWindowTest::clickedDecimalsBoxSelectsItsNumber()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    LoadedAccountSet set;
+    set.app().PriceDecimals = 2;
+    set.app().AmountDecimals = 2;
+    SysFuncSet wizard(set.app());
+    for (int i = 0; i < 4; ++i)
+        next(&wizard);
+    QCOMPARE(currentPage(&wizard), 4);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowActive(&wizard));
+    auto* edit = child<QLineEdit>(&wizard, box);
+    QCOMPARE(edit->text(), QStringLiteral("2"));
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+    QTRY_VERIFY(edit->hasFocus());
+    QTRY_COMPARE(edit->selectedText(), QStringLiteral("2"));
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), after);
 }
 
 void WizardWindowTest::confirmations_data()
