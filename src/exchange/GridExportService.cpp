@@ -90,7 +90,8 @@ QStringList WorkbookColumnNames(const GridExportSource& src)
     return names;
 }
 
-void ExportGridToWorkbook(const GridExportSource& src, const QString& path, const ExportProgress& progress)
+void ExportGridToWorkbook(const GridExportSource& src, const QString& path, const ExportProgress& progress,
+                          const std::function<void()>& rowsRead)
 {
     const Grid* g = src.grid;
     const QVector<int> cols = workbookColumns(src);
@@ -116,6 +117,8 @@ void ExportGridToWorkbook(const GridExportSource& src, const QString& path, cons
         if (progress)
             progress(r);
     }
+    if (rowsRead)
+        rowsRead();
     w.finish();
 }
 

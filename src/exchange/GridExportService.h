@@ -39,7 +39,9 @@ using ExportProgress = std::function<void(int row)>;
 // The workbook's column names for the exported columns, in order.
 QStringList WorkbookColumnNames(const GridExportSource& src);
 
-void ExportGridToWorkbook(const GridExportSource& src, const QString& path, const ExportProgress& progress = {});
+// `rowsRead` runs once every row has been read, before the workbook is written out.
+void ExportGridToWorkbook(const GridExportSource& src, const QString& path, const ExportProgress& progress = {},
+                          const std::function<void()>& rowsRead = {});
 
 // Returns the leading-zero note ("" when no cell was changed).
 QString ExportGridToCsv(const GridExportSource& src, const QString& path, const ExportProgress& progress = {});

@@ -180,8 +180,10 @@ bool ToExcelForm::runExport(QString& note)
     int step = 1;
     try {
         auto progress = [this](const QString& prefix) {
-            return [this, prefix](int row) {
-                if (row % 256 == 0) {
+            // The first row and every 256th repaint the caption.
+            return [this, prefix, first = true](int row) mutable {
+                if (first || row % 256 == 0) {
+                    first = false;
                     setWindowTitle(prefix.arg(row));
                     QApplication::processEvents();
                 }
@@ -203,7 +205,10 @@ bool ToExcelForm::runExport(QString& note)
             step = 1;
             if (Cmb->currentIndex() < 0)
                 Cmb->setCurrentIndex(0);
-            ExportGridToWorkbook(src, path, progress(QStringLiteral("正在读取第 %1 行")));
+            ExportGridToWorkbook(src, path, progress(QStringLiteral("正在读取第 %1 行")), [this] {
+                setWindowTitle(QStringLiteral("读取数据完毕,准备导出到Excel文件 "));
+                QApplication::processEvents();
+            });
         }
         return true;
     } catch (const SpreadsheetError& e) {

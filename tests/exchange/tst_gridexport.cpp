@@ -87,6 +87,7 @@ private slots:
     void typeChangeRewritesExtension_data();
     void typeChangeRewritesExtension();
     void windowExportsOnceAndOpens();
+    void workbookCaptionsFollowTheRun();
     void existingTargetRefused();
     void pictureWholeTableNeverOverwrites();
     void pictureAboveThousandRowsAsks();
@@ -411,6 +412,45 @@ void TestGridExport::windowExportsOnceAndOpens()
     w.Cmd1->click();
     QCOMPARE(GetSetting(ToExcelForm::settingApp(), ToExcelForm::settingSection(), ToExcelForm::settingKey()),
              QStringLiteral("8"));
+}
+
+namespace {
+// Notes every caption a window takes.
+class TitleLog : public QObject {
+public:
+    explicit TitleLog(QWidget* w) : m_w(w) { w->installEventFilter(this); }
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_w && e->type() == QEvent::WindowTitleChange)
+            titles << m_w->windowTitle();
+        return false;
+    }
+
+private:
+    QWidget* m_w;
+};
+}  // namespace
+
+// A workbook export tells the rows it reads, then that it writes the file,
+// then that it is done.
+void TestGridExport::workbookCaptionsFollowTheRun()
+{
+    QTemporaryDir dir;
+    App app;
+    Grid g;
+    fill(g, {"编码", "数量"}, {{"A1", "2"}, {"A2", "3"}});
+    ToExcelForm w(app, {&g}, QString());
+    w.CmbLX->setCurrentIndex(0);
+    w.Txt->setText(dir.filePath(QStringLiteral("t.xlsx")));
+    TitleLog log(&w);
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("数据导出完成！"));
+    w.Cmd0->click();
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(log.titles, (QStringList{"正在读取第 1 行", "读取数据完毕,准备导出到Excel文件 ", "数据导出完成！"}));
 }
 
 void TestGridExport::existingTargetRefused()
