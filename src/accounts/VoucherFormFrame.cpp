@@ -26,9 +26,25 @@ constexpr int DateField = 1;
 constexpr int UnitField = 2;
 constexpr int AmountField = 5;
 
-// Field i mirrors list column i: its (row, column, column span) on the voucher page.
-constexpr int Places[FieldCount][3] = {{0, 0, 1}, {0, 2, 1}, {1, 0, 3}, {1, 2, 1}, {2, 2, 1},
-                                       {2, 0, 1}, {3, 0, 1}, {3, 2, 1}, {4, 0, 3}};
+// The voucher page: two columns of labelled fields, each field 1695 twips
+// wide, the right column's labels at 4200 and fields at 5160 twips, rows
+// 823 twips apart; the unit and the summary reach from the left column's
+// fields to the end of the right column's, and the unit picker stands at the
+// unit's right end. Grid columns of Frm: a caption and a field on the left,
+// the gap between the two columns, a caption and a field on the right, the
+// picker, then the free space.
+enum PageColumn { LeftCaption, LeftField, Gap, RightCaption, RightField, Picker, Free };
+constexpr int FieldTwips = 1695;
+constexpr int CaptionTwips = 960;  // from a caption's left to its field's left
+constexpr int GapTwips = 4200 - 1200 - FieldTwips;  // from a left field's end to a right caption
+constexpr int RowTwips = 823;
+constexpr int TopTwips = 548;  // of the first row's fields
+// Field i mirrors list column i: its row, side (0 left, 1 right) and whether
+// it reaches across both columns.
+constexpr int Places[FieldCount][3] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 1}, {1, 1, 0}, {2, 1, 0},
+                                       {2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {4, 0, 1}};
+constexpr int fieldColumn(int i) { return Places[i][1] == 0 ? LeftField : RightField; }
+constexpr int fieldSpan(int i) { return Places[i][2] ? RightField - LeftField + 1 : 1; }
 // The most characters a field keeps (0: the box's own limit).
 constexpr int KeptLengths[FieldCount] = {VoucherNumberLength, 0, 0, 0, 0, 0, VoucherHandlerLength, 0,
                                          VoucherSummaryLength};
@@ -40,16 +56,32 @@ constexpr int TabOrder[] = {0, 2, 5, 6, 8, 1, 7};
 
 void VoucherForm::buildFields()
 {
-    FrmLayout->setVerticalSpacing(12);
-    for (int i = 0; i < FieldCount; ++i)
-        addLineBox(i, Side.headers[i], KeptLengths[i] > 0 ? KeptLengths[i] : BoxLimit, Places[i][0],
-                   Places[i][1] * 2, Places[i][2]);
+    const int spacing = FrmLayout->horizontalSpacing();
+    const int row = Grid::twipsToPixels(RowTwips);
+    FrmLayout->setVerticalSpacing(0);
+    for (int i = 0; i < FieldCount; ++i) {
+        QLineEdit* box = addLineBox(i, Side.headers[i], KeptLengths[i] > 0 ? KeptLengths[i] : BoxLimit,
+                                    Places[i][0], fieldColumn(i) - 1, fieldSpan(i));
+        if (fieldSpan(i) == 1)
+            box->setFixedWidth(Grid::twipsToPixels(FieldTwips));
+    }
+    // The columns in between make a wide field as long as the two columns.
+    FrmLayout->setColumnMinimumWidth(LeftCaption, Grid::twipsToPixels(CaptionTwips) - spacing);
+    FrmLayout->setColumnMinimumWidth(Gap, Grid::twipsToPixels(GapTwips) - 2 * spacing);
+    FrmLayout->setColumnMinimumWidth(RightCaption, Grid::twipsToPixels(CaptionTwips) - spacing);
+    FrmLayout->setColumnStretch(Free, 1);
+    // Rows at their pitch, each field standing in the middle of its row.
+    const int fieldHeight = Txt[0]->sizeHint().height();
+    QMargins m = FrmLayout->contentsMargins();
+    m.setTop(std::max(0, Grid::twipsToPixels(TopTwips) - (row - fieldHeight) / 2));
+    FrmLayout->setContentsMargins(m);
+    for (int r = 0; r < 6; ++r)
+        FrmLayout->setRowMinimumHeight(r, row);
     Lab9 = new QLabel(Frm);
     Lab9->setObjectName(QStringLiteral("Lab9"));
     Lab9->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
-    FrmLayout->addWidget(Lab9, 5, 0, 1, 5);
+    FrmLayout->addWidget(Lab9, 5, LeftCaption, 1, Picker - LeftCaption);
     FrmLayout->setRowStretch(6, 1);
-    FrmLayout->setColumnStretch(5, 1);
     for (int i : {3, 4}) {  // related document and payment method: never stored, never shown
         Txt[i]->hide();
         Lab[i]->hide();
@@ -63,7 +95,8 @@ void VoucherForm::buildFields()
     DTP->setDisplayFormat(QStringLiteral("yyyy-M-d"));
     DTP->installEventFilter(this);
     DTP->hide();
-    FrmLayout->addWidget(DTP, Places[DateField][0], Places[DateField][1] * 2 + 1);
+    DTP->setFixedWidth(Grid::twipsToPixels(FieldTwips));
+    FrmLayout->addWidget(DTP, Places[DateField][0], fieldColumn(DateField));
     connect(DTP, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (DTP->isVisible())
             setBoxText(DateField, DateText(d));
@@ -75,12 +108,12 @@ void VoucherForm::buildFields()
     CmbEnter2->setStyleSheet(QStringLiteral("QComboBox { background: rgb(192,255,192); color: rgb(0,0,192); }"));
     CmbEnter2->installEventFilter(this);
     CmbEnter2->hide();
-    FrmLayout->addWidget(CmbEnter2, Places[UnitField][0], Places[UnitField][1] * 2 + 1, 1, Places[UnitField][2]);
+    FrmLayout->addWidget(CmbEnter2, Places[UnitField][0], fieldColumn(UnitField), 1, fieldSpan(UnitField));
     CmdQGys = new QPushButton(QStringLiteral("…"), Frm);
     CmdQGys->setObjectName(QStringLiteral("CmdQGys"));
     CmdQGys->setFixedWidth(Grid::twipsToPixels(255) + 8);
     CmdQGys->hide();
-    FrmLayout->addWidget(CmdQGys, Places[UnitField][0], 4);
+    FrmLayout->addWidget(CmdQGys, Places[UnitField][0], Picker);
     connect(CmdQGys, &QPushButton::clicked, this, [this] {
         const MessageScope command(this);
         CmdQGys_Click();

@@ -16,7 +16,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -41,6 +43,8 @@ private Q_SLOTS:
     void downThenEnterTakesTheFirstUnit();
     void focusedFieldTurnsPaleGreenWhileEditing_data();
     void focusedFieldTurnsPaleGreenWhileEditing();
+    void voucherPageStandsInTwoColumns_data();
+    void voucherPageStandsInTwoColumns();
     void listShowsAmountsInTheAmountFormat();
     void summaryKeepsToItsColumn();
     void sortItemsOrderTheList_data();
@@ -339,6 +343,61 @@ void TestVoucherWindows::focusedFieldTurnsPaleGreenWhileEditing()
     QTRY_VERIFY(field(*w, 6)->hasFocus());
     QCOMPARE(amount->palette().color(QPalette::Base), own);
     QCOMPARE(field(*w, 6)->palette().color(QPalette::Base), QColor(192, 255, 192));
+}
+
+void TestVoucherWindows::voucherPageStandsInTwoColumns_data()
+{
+    kinds();
+}
+
+// The voucher page in two columns of fields of one width, rows at one pitch;
+// the unit and the summary reach across both columns, the picker at the
+// unit's end, and the date picker and the unit box lie over their fields.
+void TestVoucherWindows::voucherPageStandsInTwoColumns()
+{
+    QFETCH(int, kind);
+    Books b;
+    auto w = openWindow(b.set.app(), DocKind(kind));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    trigger(*w, "Menu_Add");
+    QTRY_VERIFY(field(*w, 0)->hasFocus());
+    const auto box = [&](int i) { return field(*w, i)->geometry(); };
+    const int width = Grid::twipsToPixels(1695);
+    const int pitch = Grid::twipsToPixels(823);
+    for (int i : {0, 1, 5, 6, 7})
+        QCOMPARE(box(i).width(), width);
+    // Rows: number and date, unit, amount, handler and maker, summary.
+    const int rowOf[9] = {0, 0, 1, 1, 2, 2, 3, 3, 4};
+    for (int i : {0, 1, 2, 5, 6, 7, 8}) {
+        QVERIFY2(qAbs(box(i).top() - box(0).top() - rowOf[i] * pitch) <= 1, qPrintable(QString::number(i)));
+        const QRect caption = w->findChild<QLabel*>(QStringLiteral("Lab%1").arg(i))->geometry();
+        QVERIFY2(qAbs(caption.center().y() - box(i).center().y()) <= 1, qPrintable(QString::number(i)));
+        QVERIFY2(caption.right() < box(i).left(), qPrintable(QString::number(i)));
+    }
+    // The right column's fields 3960 twips right of the left column's.
+    for (int i : {1, 7})
+        QVERIFY2(qAbs(box(i).left() - box(0).left() - Grid::twipsToPixels(3960)) <= 2, qPrintable(QString::number(i)));
+    for (int i : {5, 6})
+        QCOMPARE(box(i).left(), box(0).left());
+    for (int i : {2, 8}) {
+        QCOMPARE(box(i).left(), box(0).left());
+        QCOMPARE(box(i).right(), box(1).right());
+    }
+    QVERIFY(w->CmdQGys->isVisible());
+    QVERIFY(qAbs(w->CmdQGys->geometry().center().y() - box(2).center().y()) <= 1);
+    QVERIFY(w->CmdQGys->geometry().left() > box(2).right());
+    QVERIFY(w->CmdQGys->geometry().left() - box(2).right() <= 10);
+    // The entry aids lie over their fields.
+    field(*w, 1)->setFocus();
+    QTRY_VERIFY(w->DTP->isVisible());
+    QCOMPARE(w->DTP->geometry().left(), box(1).left());
+    QCOMPARE(w->DTP->geometry().width(), width);
+    field(*w, 2)->setFocus();
+    QTRY_VERIFY(w->CmbEnter2->isVisible());
+    QCOMPARE(w->CmbEnter2->geometry().left(), box(2).left());
+    QCOMPARE(w->CmbEnter2->geometry().width(), box(2).width());
+    trigger(*w, "Menu_cancel");
 }
 
 void TestVoucherWindows::listShowsAmountsInTheAmountFormat()
