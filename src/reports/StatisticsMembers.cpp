@@ -172,7 +172,7 @@ std::vector<StatMemberRow> makeTable()
                   {C::Key, "SRT"}},
                  true,
                  StatQtyUnit::Always,
-                 {4, {7, 16}, 9, 10, 14, 12, 14, {13, 14}, {-1, -1}, -1},
+                 {4, {7, 16}, 9, 10, 14, 10, 14, {13, 14}, {-1, -1}, -1},
                  {false, false, false, true, "", SetStocktakeExtraItem},
                  StatPrices::Cost,
                  {{{"Menu_print1", "&A.打印流水帐", K::Detail, true, true}, {"Menu_print2", "&B.打印合计报表", K::Summary, false, false}},

@@ -102,8 +102,12 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
     connect(CmdQGys, &QPushButton::clicked, this, [this] { pickUnit(); });
 
     CmbLB = AddCategoryFilter(Frm, g, 1, 2, QStringLiteral("类别"), "CmbLB").combo;
+    // After a pick the run button has the focus: the list is built when the operator says so.
     Txt = AddGoodsFilter(Frm, g, 1, 4, QStringLiteral("货品编码"),
-                         [this](QLineEdit* box) { PickGoodsInto(app, box, this); })
+                         [this](QLineEdit* box) {
+                             PickGoodsInto(app, box, this);
+                             RunButton->setFocus();
+                         })
               .Txt;
     if (boxes.attributeBox && !app.HpsxName.isEmpty()) {
         label(app.HpsxName, 1, 7)->setObjectName(QStringLiteral("LabSX"));
@@ -154,6 +158,9 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
     RecordStatusLine::Options o;
     o.totalsRow = true;
     o.offTotals = RecordStatusLine::Options::OffTotals::Previous;
+    // The current row shows from its cell to column 14, or from column 8 on back to column 0.
+    o.rightCol = 14;
+    o.middleCol = 8;
     o.emptyText = QStringLiteral("无信息");
     addStatusLine(o);
     QList<int> numbers;

@@ -22,6 +22,7 @@
 #include "print/Myprn.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QDateEdit>
@@ -60,6 +61,12 @@ private Q_SLOTS:
     void columnsShowTheirHeadings_data();
     void columnsShowTheirHeadings();
     void unitBoxTakesTypedText();
+    void goodsPickerLeavesTheRunToTheOperator_data();
+    void goodsPickerLeavesTheRunToTheOperator();
+    void stocktakingExportsItsFiguresAsNumbers_data();
+    void stocktakingExportsItsFiguresAsNumbers();
+    void currentRowShowsFromItsCellToOneEnd_data();
+    void currentRowShowsFromItsCellToOneEnd();
 };
 
 namespace {
@@ -945,6 +952,126 @@ void TestStatisticsWindows::unitBoxTakesTypedText()
     Q_EMIT w->CmbF3->activated(1);
     QCOMPARE(w->CmbF3->toolTip(), w->CmbF3->itemText(1));
     closeWindow(w);
+}
+
+void TestStatisticsWindows::goodsPickerLeavesTheRunToTheOperator_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("chosen");
+    for (const char* item : {"Menu_BB6", "Menu_C3"}) {
+        QTest::newRow(QByteArray(item) + ", chosen") << item << true;
+        QTest::newRow(QByteArray(item) + ", returned") << item << false;
+    }
+}
+
+// The goods picker of the filter fills the code box and leaves the focus on
+// "生成报表↓"; the list is not built again until the operator presses it.
+void TestStatisticsWindows::goodsPickerLeavesTheRunToTheOperator()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, chosen);
+    FreshAccountSet set;
+    book(set);
+    StatisticsReportForm* w = open(set, item);
+    QVERIFY(w);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const QString listed = column(w->GD, 0);
+    w->Txt->setText(QStringLiteral("G"));
+    bool quickAdd = true;
+    WhenModal([&](QWidget* d) {
+        quickAdd = d->findChild<QPushButton*>(QStringLiteral("Cmd0"))->isVisible();
+        auto* gd = d->findChild<Grid*>(QStringLiteral("GD"));
+        for (int r = 1; r < gd->rows(); ++r)
+            if (gd->textMatrix(r, 0) == QLatin1String("G1"))
+                gd->setCurrent(r, 0);
+        QTest::mouseClick(d->findChild<QPushButton*>(chosen ? QStringLiteral("CmdOK") : QStringLiteral("Cmd2")),
+                          Qt::LeftButton);
+    });
+    w->findChild<QPushButton*>(QStringLiteral("CmdQuery"))->click();
+    QVERIFY(!quickAdd);
+    QCOMPARE(w->Txt->text(), chosen ? QStringLiteral("G1") : QStringLiteral("G"));
+    QCOMPARE(w->focusWidget(), w->findChild<QPushButton*>(QStringLiteral("Cmd")));
+    QCOMPARE(column(w->GD, 0), listed);
+    closeWindow(w);
+}
+
+void TestStatisticsWindows::stocktakingExportsItsFiguresAsNumbers_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("number");
+    QTest::newRow("unit") << 9 << false;
+    QTest::newRow("book quantity") << 10 << true;
+    QTest::newRow("counted quantity") << 11 << true;
+    QTest::newRow("difference") << 12 << true;
+    QTest::newRow("price") << 13 << true;
+    QTest::newRow("difference amount") << 14 << true;
+    QTest::newRow("remark") << 15 << false;
+}
+
+// The export of the stocktaking statistics writes the book, counted and
+// difference quantities, the price and the amount as numbers.
+void TestStatisticsWindows::stocktakingExportsItsFiguresAsNumbers()
+{
+    QFETCH(int, col);
+    QFETCH(bool, number);
+    FreshAccountSet set;
+    book(set);
+    StatisticsReportForm* w = open(set, QStringLiteral("Menu_C3"));
+    QVERIFY(w);
+    QVector<qint16> kinds;
+    WhenModal([&](QWidget* d) {
+        kinds = set.app().ExportColKinds;
+        d->close();
+    });
+    w->findChild<QAction*>(QStringLiteral("Menu_TE"))->trigger();
+    QVERIFY(kinds.size() > col);
+    QCOMPARE(kinds[col] == 1, number);
+    closeWindow(w);
+}
+
+void TestStatisticsWindows::currentRowShowsFromItsCellToOneEnd_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("reachesTo");
+    for (const char* item : {"Menu_BB6", "Menu_C3"}) {
+        QTest::newRow(QByteArray(item) + ", after the run") << item << -1 << 14;
+        QTest::newRow(QByteArray(item) + ", column 7") << item << 7 << 14;
+        QTest::newRow(QByteArray(item) + ", column 8") << item << 8 << 0;
+        QTest::newRow(QByteArray(item) + ", column 12") << item << 12 << 0;
+    }
+}
+
+// The current line shows highlighted from its current cell to column 14 when
+// the cell lies left of column 8, else back to column 0: after a run (the
+// first cell current) and after a click on another cell of it.
+void TestStatisticsWindows::currentRowShowsFromItsCellToOneEnd()
+{
+    QFETCH(QString, item);
+    QFETCH(int, col);
+    QFETCH(int, reachesTo);
+    FreshAccountSet set;
+    book(set);
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    StatisticsReportForm* w = open(set, item);
+    QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(w->GD->rows() >= 3);
+    if (col >= 0) {
+        w->GD->setColWidth(col, 1200);
+        w->GD->scrollTo(w->GD->model()->index(0, col));
+        QTest::mouseClick(w->GD->viewport(), Qt::LeftButton, {}, w->GD->cellRect(1, col).center());
+    }
+    QCOMPARE(w->GD->row(), 1);
+    QCOMPARE(w->GD->col(), qMax(col, 0));
+    QCOMPARE(w->GD->rowSel(), 1);
+    QCOMPARE(w->GD->colSel(), reachesTo);
+    closeWindow(w);
+    set.app().MainWindow = nullptr;
 }
 
 VX_REGISTER_TEST(TestStatisticsWindows)
