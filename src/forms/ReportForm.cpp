@@ -113,7 +113,7 @@ void ReportForm::Run()
         RunButton->setEnabled(false);
     Frm->setEnabled(false);
     if (cancelfrm) {
-        cancelfrm->start(QStringLiteral("请稍候，正在整理数据……"));
+        cancelfrm->start(m_busyCaption);
         cancelfrm->move((GD->width() - cancelfrm->sizeHint().width()) / 2, GD->height() / 3);
         cancelfrm->resize(cancelfrm->sizeHint());
     }
@@ -126,8 +126,11 @@ void ReportForm::Run()
     }
     if (!m_numberColumns.isEmpty())
         AlignTextAndNumbers(GD, m_numberColumns);
-    if (cancelfrm)
+    if (cancelfrm) {
         cancelfrm->finish();
+        if (!m_laterBusyCaption.isEmpty())
+            m_busyCaption = m_laterBusyCaption;
+    }
     Frm->setEnabled(true);
     if (RunButton)
         RunButton->setEnabled(true);

@@ -108,6 +108,9 @@ protected:
     void printList(const ReportListPrint& print);
     // Marks a cancelled run on the grid and in the status line.
     void markCancelled();
+    // The busy panel's caption for the runs after the first one has ended
+    // (completed or cancelled); "" = the first run's caption every time.
+    void setLaterBusyCaption(const QString& caption) { m_laterBusyCaption = caption; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -120,4 +123,6 @@ private:
     bool m_cancelled = false;
     bool m_closeWhenDone = false;
     QList<int> m_numberColumns;
+    QString m_busyCaption = QStringLiteral("请稍候，正在整理数据……");
+    QString m_laterBusyCaption;
 };

@@ -74,6 +74,12 @@ JxcHZ::JxcHZ(App& a, QWidget* parent) : StockMovementForm(a, QStringLiteral("货
     connect(Menu_Return, &QAction::triggered, this, &QWidget::close);
 
     setNumberColumns({6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17});
+    // A click on a column caption sorts the goods rows by it (codes and names as text,
+    // the figures as numbers) once there are at least three; the totals row stays last.
+    auto* sort = new ColumnSortMenu(GD, [](int c) {
+        return c < 6 ? ColumnSortMenu::Kind::Text : ColumnSortMenu::Kind::Number;
+    }, 5);
+    sort->keepLastRowLast();
     RecordStatusLine::Options o;
     o.totalsRow = true;
     o.offTotals = RecordStatusLine::Options::OffTotals::Previous;

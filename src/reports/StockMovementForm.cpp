@@ -47,6 +47,8 @@ StockMovementForm::StockMovementForm(App& a, const QString& caption, QWidget* pa
 
     GD->setFixedRows(2);
     addBusyPanel();
+    // Once a run has ended the panel reads "正在读取  ..." (or the goods being read).
+    setLaterBusyCaption(QStringLiteral("正在读取  ..."));
     addPopup();  // copy only: report rows carry no stored colours
 
     connect(ChK, &QCheckBox::toggled, this, [this] { layoutColumns(); });

@@ -217,9 +217,14 @@ void ColumnSortMenu::offerAt(int col, const QPoint& globalPos)
     const bool wholeColumn = WholeColumnSelected(g) && g->col() == col;
     if (g->rows() <= m_minRows || !wholeColumn)
         return;
+    // Under two caption rows the column's own caption is the lower one; the group
+    // caption above it offers nothing.
+    const int captionRow = g->fixedRows() - 1;
+    if (g->mouseRow() >= 0 && g->mouseRow() < captionRow)
+        return;
     QMenu menu(m_grid);
     menu.setObjectName(QStringLiteral("Menu_sort"));
-    QAction* by = menu.addAction(QStringLiteral("按") + g->textMatrix(0, col) + QStringLiteral("排序"));
+    QAction* by = menu.addAction(QStringLiteral("按") + g->textMatrix(captionRow, col) + QStringLiteral("排序"));
     by->setObjectName(QStringLiteral("Menu_sortBy"));
     connect(by, &QAction::triggered, this, [this, col] { sortBy(col); });
     menu.exec(globalPos);
@@ -240,7 +245,7 @@ void ColumnSortMenu::sortBy(int col)
         last = ascending ? 3 : 4;
     }
     int lastRow = m_grid->rows() - 1;
-    if (isTotalsRow(m_grid, lastRow))
+    if (m_lastRowIsTotals || isTotalsRow(m_grid, lastRow))
         --lastRow;
     m_grid->sortRows(col, kind == Kind::Text ? GridModel::SortKind::Text : GridModel::SortKind::Number, ascending,
                      m_grid->fixedRows(), lastRow);

@@ -116,11 +116,14 @@ public:
     // From now on this menu and `other` keep one last sort code: a sort on
     // one grid decides the direction of the next sort on the other.
     void shareOrderWith(ColumnSortMenu* other);
+    // The grid's last row is a totals row, labelled or not: it stays last.
+    void keepLastRowLast() { m_lastRowIsTotals = true; }
 
 private:
     Grid* m_grid;
     std::function<Kind(int col)> m_kindOf;
     int m_minRows;
+    bool m_lastRowIsTotals = false;
     std::shared_ptr<qint16> m_lastCode = std::make_shared<qint16>(0);
 };
 

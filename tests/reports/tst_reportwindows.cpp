@@ -11,6 +11,8 @@
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
+#include "core/SqlText.h"
+#include "support/Popups.h"
 #include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
@@ -18,10 +20,14 @@
 #include "widgets/CancellableBusyPanel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPointer>
+#include <QMenu>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -35,6 +41,8 @@ class TestReportWindows : public QObject {
 private Q_SLOTS:
     void summaryOpensWithAReport();
     void summaryAllGoodsAndQuantityOnly();
+    void summarySortsByAColumnCaption();
+    void busyPanelCaptionAfterTheFirstRun();
     void cancelledRunIsMarkedAndNotStored();
     void memoryStoreAndRestore();
     void crossCheckFindsTheDifferingGoods();
@@ -111,6 +119,116 @@ void TestReportWindows::summaryAllGoodsAndQuantityOnly()
         msgs.expect(QStringLiteral("对不起，您无此权限！"));
         w->Menu_print2->trigger();
     }
+}
+
+// A left click on a column caption of the summary (the lower caption row)
+// offers "按<caption>排序": figures sort as numbers, a second sort reverses,
+// the totals row stays last; the group captions above offer nothing, nor
+// does a summary of fewer than three goods.
+void TestReportWindows::summarySortsByAColumnCaption()
+{
+    FreshAccountSet set;
+    MayBook(set);
+    auto w = openOn<JxcHZ>(set);
+    w->ChkQuery->setChecked(false);
+    w->Cmd->click();
+    Grid* g = w->GD;
+    QCOMPARE(g->rows(), 6);  // two caption rows, three goods, the totals row
+    const QStringList totals = [&] {
+        QStringList t;
+        for (int c = 0; c < 18; ++c)
+            t << g->textMatrix(5, c);
+        return t;
+    }();
+    QHeaderView* header = g->horizontalHeader();
+    auto clickCaption = [&](int row, int col) {
+        const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2,
+                        row * g->rowHeight() + g->rowHeight() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    auto sortBy = [&](int col) {
+        QString caption;
+        WhenPopup([&caption](QMenu* menu) {
+            caption = menu->findChild<QAction*>(QStringLiteral("Menu_sortBy"))->text();
+            ChoosePopupItem(menu, QStringLiteral("Menu_sortBy"));
+        });
+        clickCaption(1, col);
+        return caption;
+    };
+    auto figures = [&](int col) {
+        QList<double> v;
+        for (int r = 2; r <= 4; ++r)
+            v << LeadValue(g->textMatrix(r, col));
+        return v;
+    };
+    QCOMPARE(sortBy(15), QStringLiteral("按数量排序"));
+    QList<double> closing = figures(15);
+    QVERIFY(closing[0] <= closing[1] && closing[1] <= closing[2]);
+    QVERIFY(closing[0] < closing[2]);
+    QCOMPARE(sortBy(15), QStringLiteral("按数量排序"));
+    closing = figures(15);
+    QVERIFY(closing[0] >= closing[1] && closing[1] >= closing[2]);
+    QCOMPARE(sortBy(0), QStringLiteral("按编码排序"));
+    QCOMPARE(column(g, 0, 2), (QStringList{"G1", "G2", "G3", ""}));
+    for (int c = 0; c < 18; ++c)
+        QCOMPARE(g->textMatrix(5, c), totals[c]);
+
+    // The group caption over the figures offers no sort.
+    bool offered = false;
+    QPointer<QTimer> watch = WhenPopup([&offered](QMenu* menu) {
+        offered = true;
+        menu->close();
+    }, 500);
+    clickCaption(0, 15);
+    QTest::qWait(600);
+    QVERIFY(!offered);
+    delete watch;
+
+    // Two goods and the totals row: too few to sort.
+    w->ChkQuery->setChecked(true);
+    w->Cmd->click();
+    QCOMPARE(g->rows(), 5);
+    offered = false;
+    watch = WhenPopup([&offered](QMenu* menu) {
+        offered = true;
+        menu->close();
+    }, 500);
+    clickCaption(1, 15);
+    QTest::qWait(600);
+    QVERIFY(!offered);
+    delete watch;
+}
+
+// The busy panel reads "请稍候，正在整理数据……" during the window's first run
+// and "正在读取  ..." during the runs after it.
+void TestReportWindows::busyPanelCaptionAfterTheFirstRun()
+{
+    FreshAccountSet set;
+    MayBook(set);
+    QStringList moves;
+    for (int i = 0; i < 2 * ReportPollEvery; ++i)
+        moves << QStringLiteral("I G1 1 1 %1").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    PostMoves(set.app(), moves);
+    // Reads the panel's caption at the first moment of the next run that shows it; the
+    // watch ends with the test (its timers belong to `watch`).
+    QStringList captions;
+    QObject watch;
+    std::function<void()> catchNext = [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* panel = top->findChild<CancellableBusyPanel*>(QStringLiteral("cancelfrm")); panel && !panel->isHidden()) {
+                captions << panel->LabProgress->text();
+                return;
+            }
+        QTimer::singleShot(0, &watch, catchNext);
+    };
+    QTimer::singleShot(0, &watch, catchNext);
+    auto w = std::make_unique<JxcHZ>(set.app());
+    QTimer::singleShot(0, &watch, catchNext);
+    w->Cmd->click();
+    QTimer::singleShot(0, &watch, catchNext);
+    w->Cmd->click();
+    QCOMPARE(captions, (QStringList{QStringLiteral("请稍候，正在整理数据……"), QStringLiteral("正在读取  ..."),
+                                    QStringLiteral("正在读取  ...")}));
 }
 
 void TestReportWindows::cancelledRunIsMarkedAndNotStored()
