@@ -11,6 +11,7 @@
 #include "documents/stocktaking/C2.h"
 #include "documents/stocktaking/StocktakingPolicy.h"
 #include "documents/stocktaking/StocktakingService.h"
+#include "forms/Query.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "print/Myprn.h"
@@ -63,6 +64,8 @@ private Q_SLOTS:
     void exportWritesQuantitiesAsNumbers();
     void deleteOfACountChangedElsewhereIsRefused_data();
     void deleteOfACountChangedElsewhereIsRefused();
+    void searchOffersTheListFields_data();
+    void searchOffersTheListFields();
 };
 
 namespace {
@@ -742,6 +745,58 @@ void TestC2::listShowsTheExtraItemAndFooterTheSign()
     QCOMPARE(footer->text(), amount);
     QCOMPARE(footer->palette().color(QPalette::Text), colour);
     QCOMPARE(control<QLineEdit>(&w, "Txt8")->text(), QStringLiteral("第三批"));
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestC2::searchOffersTheListFields_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("fields");
+    const QStringList common{QStringLiteral("盘点单号"), QStringLiteral("盘点日期"), QString(),
+                             QStringLiteral("录入员"), QStringLiteral("审核人"), QStringLiteral("盈亏额"),
+                             QStringLiteral("附注")};
+    QTest::newRow("without the extra item") << QString() << common;
+    QTest::newRow("with the extra item") << QStringLiteral("盘点批次") << (common + QStringList{QStringLiteral("盘点批次")});
+}
+
+// The search offers the list's fields (the third, the counter-party, without a
+// caption); a search without conditions lists every count, also an audited one
+// of an earlier month, with its extra item in the list's third column; it ends
+// on the list tab.
+void TestC2::searchOffersTheListFields()
+{
+    QFETCH(QString, caption);
+    QFETCH(QStringList, fields);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    db.execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = 9181"));
+    db.execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (9181, ?, ?)"),
+               {caption.isEmpty() ? 0 : 1, caption});
+    const QDate old = QDate::currentDate().addMonths(-2);
+    saveCount(set, QStringLiteral("PD1"), old);
+    db.execute(QStringLiteral("UPDATE TB1 SET OD = 'B7' WHERE F1 = 'PD1'"));
+    QCOMPARE(AuditStocktaking(set.app(), QStringLiteral("PD1")), QString());
+    MessageScript msgs;
+    C2 w(set.app());
+    Grid* list = control<Grid>(&w, "GD");
+    QVERIFY(list->textMatrix(1, 0).isEmpty());  // the opening list: this month and the unaudited
+    control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
+    QStringList offered;
+    WhenModal([&offered](QWidget* d) {
+        auto* q = qobject_cast<Query*>(d);
+        QVERIFY(q);
+        for (int i = 0; i < q->CmbF->count(); ++i)
+            offered << q->CmbF->itemText(i);
+        q->CmdQuery->click();
+    });
+    trigger(&w, "Menu_query");
+    QCOMPARE(offered, fields);
+    QCOMPARE(control<QTabBar>(&w, "TabS")->currentIndex(), 0);
+    QCOMPARE(list->rows(), 2);
+    QCOMPARE(list->textMatrix(1, 0), QStringLiteral("PD1"));
+    QCOMPARE(list->textMatrix(1, 2), QStringLiteral("B7"));
+    QCOMPARE(list->colWidth(2) > 0, !caption.isEmpty());
     QCOMPARE(msgs.count(), 0);
 }
 
