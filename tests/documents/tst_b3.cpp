@@ -1,5 +1,6 @@
 #include "core/App.h"
 #include "core/SavedHintMark.h"
+#include "core/SettingsCatalogue.h"
 #include "core/SqlText.h"
 #include "core/WindowRegistry.h"
 #include "documents/Register.h"
@@ -32,6 +33,11 @@ class TestB3 : public QObject {
 private Q_SLOTS:
     void returnWithPickedAttribute_data();
     void returnWithPickedAttribute();
+    void typedCodeStartsAtOnePiece_data();
+    void typedCodeStartsAtOnePiece();
+    void stripAddsBeyondTheStock();
+    void goodsPickersListEveryGoods_data();
+    void goodsPickersListEveryGoods();
     void refusedQuantityKeepsTheLine_data();
     void refusedQuantityKeepsTheLine();
     void shortageRefusesTheWholeAudit_data();
@@ -40,6 +46,9 @@ private Q_SLOTS:
     void printStagesTheReturn_data();
     void printStagesTheReturn();
     void dateChangeReservesTheNewNumber();
+    void enteredListCellWidensItsColumn();
+    void browsingAgainShowsPreviousAndNext_data();
+    void browsingAgainShowsPreviousAndNext();
     void mainMenuOpensBothModes();
 };
 
@@ -166,6 +175,107 @@ void TestB3::returnWithPickedAttribute()
     QCOMPARE(gd->textMatrix(1, 4), QString());
     QCOMPARE(db.scalar(QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G1'")).toDouble(), 10.0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB11 WHERE SRT <> '' AND F0 <> 'RK0'")).toInt(), 0);
+}
+
+void TestB3::typedCodeStartsAtOnePiece_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("noOverIssue");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("stock checked") << QStringLiteral("g2") << 1 << QString();
+    QTest::newRow("stock not checked") << QStringLiteral("G2") << 0 << QString();
+    QTest::newRow("no such goods") << QStringLiteral("NONE") << 1 << QStringLiteral("无效的货品编码!");
+}
+
+// A code typed into a line's code cell puts its goods on the line at one piece, also while
+// the stock is checked and none is in stock: only a typed quantity is checked. A code no
+// goods has is told briefly, and the line stays empty.
+void TestB3::typedCodeStartsAtOnePiece()
+{
+    QFETCH(QString, code);
+    QFETCH(int, noOverIssue);
+    QFETCH(QString, told);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().NoOverIssue = noOverIssue;
+    MessageScript msgs;
+    B3 w(set.app(), false);
+    trigger(&w, "Menu_Add");
+    if (!told.isEmpty())
+        msgs.expect(told);
+    typeIntoCell(w, 1, 0, code);
+    QCOMPARE(msgs.pending(), 0);
+    Grid* gd = w.lines().GdMx();
+    if (!told.isEmpty()) {
+        QCOMPARE(msgs.last().text, told);
+        QCOMPARE(msgs.last().title, QStringLiteral("提示"));
+        QCOMPARE(gd->textMatrix(1, 0), QString());
+        return;
+    }
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(gd->textMatrix(1, 0), QStringLiteral("G2"));
+    QCOMPARE(LeadValue(gd->textMatrix(1, 3)), 1.0);
+    QCOMPARE(gd->textMatrix(1, 5).toDouble(), 1.25);
+    QCOMPARE(control<QLineEdit>(&w, "Txt5")->text().toDouble(), 1.25);
+}
+
+// The strip adds a goods it already holds without a stock check; a quantity typed into the
+// cell, and the audit, are the checks.
+void TestB3::stripAddsBeyondTheStock()
+{
+    FreshAccountSet set;
+    prepare(set);
+    receive(set, 5);
+    set.app().NoOverIssue = 1;
+    MessageScript msgs;
+    B3 w(set.app(), false);
+    trigger(&w, "Menu_Add");
+    stripLine(w, QStringLiteral("G2"), QStringLiteral("3"));
+    stripLine(w, QStringLiteral("G2"), QStringLiteral("3"));
+    QCOMPARE(msgs.count(), 0);
+    Grid* gd = w.lines().GdMx();
+    QCOMPARE(LeadValue(gd->textMatrix(1, 3)), 6.0);
+    QCOMPARE(gd->textMatrix(2, 0), QString());
+    QCOMPARE(control<QLineEdit>(&w, "Txt5")->text().toDouble(), 6 * gd->textMatrix(1, 4).toDouble());
+}
+
+void TestB3::goodsPickersListEveryGoods_data()
+{
+    QTest::addColumn<bool>("inCell");
+    QTest::newRow("over the code cell") << true;
+    QTest::newRow("in the quick-entry strip") << false;
+}
+
+// Goods go back to a supplier whoever they are fixed to: with fixed suppliers on, the
+// goods pickers of a purchase return still list every goods.
+void TestB3::goodsPickersListEveryGoods()
+{
+    QFETCH(bool, inCell);
+    FreshAccountSet set;
+    prepare(set);
+    set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = ?"), {SetFixedSupplier});
+    set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval) VALUES (?, 1)"), {SetFixedSupplier});
+    set.app().Menus.add(QString(), QStringLiteral("Menu_AA0"), QStringLiteral("供应商"), true);
+    MessageScript msgs;
+    B3 w(set.app(), false);
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("A001.供应商一"));
+    QString caption;
+    bool shown = false;
+    WhenModal([&](QWidget* d) {
+        shown = true;
+        caption = d->windowTitle();
+        QTest::mouseClick(control<QPushButton>(d, "Cmd2"), Qt::LeftButton);
+    });
+    if (inCell) {
+        w.lines().editAt(1, LineRole::Code);
+        QTest::mousePress(control<QPushButton>(&w, "CmdQuery"), Qt::LeftButton);
+    } else {
+        control<QPushButton>(&w, "CmdQry")->click();
+    }
+    QVERIFY(shown);
+    QVERIFY2(!caption.contains(QStringLiteral("供应商")), qPrintable(caption));
+    QCOMPARE(msgs.count(), 0);
 }
 
 void TestB3::refusedQuantityKeepsTheLine_data()
@@ -343,6 +453,74 @@ void TestB3::dateChangeReservesTheNewNumber()
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT group_concat(DanF1) FROM DanNo")).toString(), number);
     trigger(&w, "Menu_cancel");
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM DanNo")).toInt(), 0);
+}
+
+// A list cell entered whose text is wider than its column widens the column to it.
+void TestB3::enteredListCellWidensItsColumn()
+{
+    FreshAccountSet set;
+    prepare(set);
+    const StockDocPolicy policy = PurchaseReturnPolicy();
+    StockDoc doc = stockDoc(QStringLiteral("TH1"), QDate::currentDate(), QStringLiteral("A001"), {stockLine(QStringLiteral("G2"), 1, 1)});
+    doc.head.note = QStringLiteral("退回的螺母有裂纹，供应商同意全部退货并在下一批到货时补足数量，运费由供应商承担");
+    QCOMPARE(SaveStockDoc(set.app(), policy, StockDocTypeName(set.db(), policy), doc, {}), QString());
+    MessageScript msgs;
+    B3 w(set.app(), false);
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Grid* gd = control<Grid>(&w, "GD");
+    const int before = gd->columnWidth(6);
+    const int text = QFontMetrics(gd->font()).horizontalAdvance(doc.head.note);
+    QVERIFY(before < text);
+    gd->setCurrent(1, 6);
+    QVERIFY2(gd->columnWidth(6) >= text, qPrintable(QStringLiteral("%1 < %2").arg(gd->columnWidth(6)).arg(text)));
+    // A cell whose text fits leaves its column as it is.
+    const int dateWidth = gd->columnWidth(1);
+    gd->setCurrent(1, 1);
+    QCOMPARE(gd->columnWidth(1), dateWidth);
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestB3::browsingAgainShowsPreviousAndNext_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("saved") << QStringLiteral("Menu_save");
+    QTest::newRow("cancelled") << QStringLiteral("Menu_cancel");
+}
+
+// An edit ended by a save or a cancel leaves the window on the document with the
+// previous/next buttons standing again, the one that cannot move disabled.
+void TestB3::browsingAgainShowsPreviousAndNext()
+{
+    QFETCH(QString, ending);
+    FreshAccountSet set;
+    prepare(set);
+    const StockDocPolicy policy = PurchaseReturnPolicy();
+    for (const QString& number : {QStringLiteral("TH1"), QStringLiteral("TH2")}) {
+        StockDoc doc = stockDoc(number, QDate::currentDate(), QStringLiteral("A001"), {stockLine(QStringLiteral("G2"), 1, 1)});
+        QCOMPARE(SaveStockDoc(set.app(), policy, StockDocTypeName(set.db(), policy), doc, {}), QString());
+    }
+    MessageScript msgs;
+    B3 w(set.app(), false);
+    w.resize(1200, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* previous = control<QPushButton>(&w, "CmDan0");
+    auto* next = control<QPushButton>(&w, "CmDan1");
+    trigger(&w, "Menu_edit");
+    QVERIFY(!previous->isVisible());
+    QVERIFY(!next->isVisible());
+    trigger(&w, ending.toLatin1().constData());
+    QCOMPARE(w.Edstu, 0);
+    QCOMPARE(control<QLineEdit>(&w, "Txt0")->text(), QStringLiteral("TH1"));
+    QVERIFY(previous->isVisible());
+    QVERIFY(!previous->isEnabled());
+    QVERIFY(next->isVisible());
+    QVERIFY(next->isEnabled());
+    next->click();
+    QCOMPARE(control<QLineEdit>(&w, "Txt0")->text(), QStringLiteral("TH2"));
+    QCOMPARE(msgs.count(), 0);
 }
 
 void TestB3::mainMenuOpensBothModes()

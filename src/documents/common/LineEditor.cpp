@@ -307,7 +307,7 @@ bool LineEditor::EnterHPBM()
             m_columns[stripCol].commit(*this, i, QString::number(*figure, 'g', 17));
             markAlarms(i);
         } else {
-            const double q = stockCovers(i, *figure) ? *figure : before;
+            const double q = !m_policy.storage.entryHeldToStock || stockCovers(i, *figure) ? *figure : before;
             setCell(i, LineRole::Quantity, NumText(q) + QLatin1Char(' ') + AfterSpace(held));
             setCell(i, LineRole::Amount, FormatNumber(q * cell(i, LineRole::Price).toDouble(), m_app.AmountFormat));
         }
@@ -359,8 +359,7 @@ void LineEditor::putTypedGoods(const QString& code)
                           QStringLiteral("资料！"),
                MB::OKOnly | MB::Information, Tip);
     } else {
-        // Where issues are checked against stock, the operator types the quantity.
-        putGoodsOnLine(m_curMxR, *goods, m_policy.audit.checksStock && m_app.NoOverIssue != 0 ? 0 : 1);
+        putGoodsOnLine(m_curMxR, *goods, m_policy.storage.entryHeldToStock && m_app.NoOverIssue != 0 ? 0 : 1);
         setCell(m_curMxR, LineRole::Attribute, QString());
     }
     sumTotals();

@@ -43,7 +43,7 @@ const QString Tip = QStringLiteral("提示");
 
 QString StockDocForm::lineGoodsFilter() const
 {
-    if (F3isBm())
+    if (F3isBm() || !m_policy.storage.goodsPickerBySupplier)
         return {};
     const Database& db = m_app.CurrentDatabase;
     return SupplierGoodsFilter(db, FixedSupplierSetting(db) && m_app.Menus.isVisible(QStringLiteral("Menu_AA0")), m_cmbLB->currentText());

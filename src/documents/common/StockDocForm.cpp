@@ -360,6 +360,10 @@ void StockDocForm::LeaveEditMode()
     m_cmdQGys->hide();
     m_lines->stopEditing();
     m_cmdFexcel->hide();
+    // Browsing again: the previous/next buttons stand over the detail again; the document
+    // shown next decides which of them can be used.
+    for (QPushButton* b : m_cmDan)
+        b->show();
     for (QAction* a : {m_menuAdd, m_menuOk, m_menuEdit, m_menuDel, m_menuQuery, m_menuPrint, m_menuTE})
         a->setVisible(true);
     if (IsTopAdministrator(m_app))

@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "widgets/CloseWhileEditingGuard.h"
 #include "widgets/EditFocusColour.h"
+#include "widgets/GridColumnAutoWiden.h"
 #include "widgets/GridBehaviours.h"
 
 #include <QAction>
@@ -99,6 +100,8 @@ void StockDocForm::buildFrame()
                                             return QVariantList{DocLoadedNumber,
                                                                 m_lines->GdMx()->textMatrix(row, 0), row};
                                         }});
+    // A list cell entered widens its column to the cell's text.
+    new GridColumnAutoWiden(m_app, m_gd);
     new ColumnSortMenu(m_gd, [](int c) {
         return c == 5 ? ColumnSortMenu::Kind::Number : c <= 7 ? ColumnSortMenu::Kind::Text : ColumnSortMenu::Kind::None;
     }, 3);

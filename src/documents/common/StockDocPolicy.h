@@ -105,6 +105,14 @@ struct StockDocStorage {
     bool stripCodeScanned = false;
     // The column whose text carries the unit behind the figure (the attribute picker names it).
     LineRole unitRole = LineRole::Quantity;
+    // Goods put on a line while the stock is checked (NoOverIssue) are held to it at once: a
+    // code typed into the code cell starts at quantity 0, and the strip's increase of a line is
+    // checked. Otherwise a typed code starts at one piece and the strip adds unchecked; only a
+    // quantity typed into the cell, and the audit, are checked.
+    bool entryHeldToStock = false;
+    // With fixed suppliers on (and the supplier records offered), the goods pickers of the
+    // lines list only the chosen supplier's goods and those of no fixed supplier.
+    bool goodsPickerBySupplier = false;
     // The goods pickers of the lines offer "→ 新 增 资 料" to an operator with the basic-data add right.
     bool pickerQuickAdd = true;
     // The line columns the export writes as numbers (the rest go out as text).

@@ -32,6 +32,7 @@ StockDocPolicy receiptPolicy()
     p.texts.dateLabel = QStringLiteral("入库日期");
     p.texts.lineNoun = QStringLiteral("入库");
     p.useSupplierAccount();
+    p.storage.goodsPickerBySupplier = true;
     p.storage.columns = {{LineRole::Code, {}},       {LineRole::Name, {}},
                  {LineRole::Attribute, {}},  {LineRole::Quantity, QStringLiteral("入库数量")},
                  {LineRole::Price, QStringLiteral("入库单价")}, {LineRole::Amount, QStringLiteral("小计金额")},

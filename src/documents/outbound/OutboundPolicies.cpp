@@ -39,6 +39,7 @@ StockDocPolicy outboundPolicy()
     p.useCarefulUnaudit();
     p.audit.unauditYesByDefault = true;
     p.audit.checksStock = true;
+    p.storage.entryHeldToStock = true;
     p.storage.refusesZeroQuantity = true;
     p.storage.attributeFromPicker = true;
     // The header's received amount and extra item keep the outbound window's own box names;

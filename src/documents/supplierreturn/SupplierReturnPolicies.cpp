@@ -42,6 +42,9 @@ StockDocPolicy returnPolicy()
     p.audit.afterPosting = RollUpLineBomCosts;
     p.print.plans = {{QStringLiteral("&1.公司退货单(方案一)")}, {QStringLiteral("&2.公司退货单(方案二)")}};
     p.texts.emptyListStatus = QStringLiteral("无信息");
+    p.texts.unknownCellGoods = [](const QString&, const QString& codeHeader) {
+        return QStringLiteral("无效的") + codeHeader + QStringLiteral("!");
+    };
     return p;
 }
 
