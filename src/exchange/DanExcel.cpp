@@ -110,12 +110,13 @@ void DanExcelForm::run()
         problems = QStringLiteral("\n\n以下 %1 行数据的数字无效，没有写入单据：\n").arg(out.problems.size()) +
                    out.problems.mid(0, 10).join(QLatin1Char('\n')) +
                    (out.problems.size() > 10 ? QStringLiteral("\n……") : QString());
+    if (out.written == 0)
+        showHint(QStringLiteral("导入失败，请检查") + code + QStringLiteral("等项目是否对应正确的列"));
     if (out.written == 0 && !problems.isEmpty()) {
         MsgBox(QStringLiteral("导入数据失败！") + problems);
         return;
     }
     if (out.written == 0) {
-        showHint(QStringLiteral("导入失败，请检查") + code + QStringLiteral("等项目是否对应正确的列"));
         MsgBox(QStringLiteral("导入数据失败！可能是系统基础数据中不存在您导入的") + app.GoodsTerm +
                QStringLiteral("档案，或您的设置有误！"));
         return;

@@ -68,6 +68,8 @@ private slots:
     void openerShowsRowsBySettings();
     void unitWindow();
     void lineWindow();
+    void lineWindowWithoutALineSaysWhatToCheck_data();
+    void lineWindowWithoutALineSaysWhatToCheck();
     void hintsAndProgressOfATextSource();
     void roundTrip();
 };
@@ -349,6 +351,40 @@ void TestImportWindows::lineWindow()
     QCOMPARE(host.grid.textMatrix(1, 6), QStringLiteral("说明"));
     QCOMPARE(host.PubSql(), QStringLiteral("OK"));
     QCOMPARE(w.Stb1->text(), QStringLiteral("数据已成功写入单据，请点击[返回]继续编辑单据"));
+}
+
+void TestImportWindows::lineWindowWithoutALineSaysWhatToCheck_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("no such goods") << QByteArray("ZZ,3\r\n") << "导入数据失败！可能是系统基础数据中不存在您导入的货品档案";
+    QTest::newRow("quantity no number") << QByteArray("G1,abc\r\n") << "导入数据失败！\n\n以下 1 行数据的数字无效";
+}
+
+// A run that wrote no line tells in the status bar which mapping to check,
+// and keeps the rows read for another try.
+void TestImportWindows::lineWindowWithoutALineSaysWhatToCheck()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QString, told);
+    FreshAccountSet set;
+    AddGoods(set.db(), {.code = "G1", .name = "螺丝", .cost = 2});
+    set.app().HpsxName.clear();
+    StandInHost host(set.db());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("l.txt"));
+    writeBytes(path, source);
+    DanExcelForm w(set.app(), host, LineImportLayout::standard());
+    w.openSource(path);
+    map(w, LCode, "A");
+    map(w, LQty, "B");
+    MessageScript msgs;
+    msgs.expect(told);
+    w.Menu_Run->trigger();
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(w.Stb1->text(), QStringLiteral("导入失败，请检查货品编码等项目是否对应正确的列"));
+    QVERIFY(w.loaded());
+    QCOMPARE(host.PubSql(), QString());
 }
 
 void TestImportWindows::hintsAndProgressOfATextSource()
