@@ -4,10 +4,12 @@
 #include "core/SqlText.h"
 #include "platform/Messages.h"
 #include "platform/Grid.h"
+#include "widgets/EditFocusColour.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,26 +68,17 @@ Query::Query(App& app, QWidget* parent) : QDialog(parent), app(app)
     CmdCancel = named(new QPushButton(QStringLiteral("取消查找(&C)"), this), "CmdCancel");
     Lst = named(new QListWidget(this), "Lst");
     Lst->setMinimumHeight(90);
-    for (QPushButton* b : {CmdYing, CmdAdd, CmdRemove, CmdQuery, CmdCancel}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {CmdYing, CmdAdd, CmdRemove, CmdQuery, CmdCancel})
         b->setMinimumWidth(98);
-    }
-    CmdQuery->setDefault(true);
 
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(CmdYing, 0, 0);
-    grid->addWidget(CPT, 0, 1, 1, 3);
-    grid->addWidget(CmbLG, 1, 0);
-    grid->addWidget(CmbF, 1, 1);
-    grid->addWidget(cmbGx, 1, 2);
-    grid->addWidget(Txt, 1, 3);
-    grid->addWidget(DTP, 1, 3);
-    grid->addWidget(CmdAdd, 1, 4);
-    grid->addWidget(Lst, 2, 0, 3, 4);
-    grid->addWidget(CmdRemove, 2, 4);
-    grid->addWidget(CmdQuery, 3, 4);
-    grid->addWidget(CmdCancel, 4, 4);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
+    Layout = new QGridLayout(this);
+    Layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Each button answers Enter while it has the focus; elsewhere Enter runs the search.
+    for (QPushButton* b : {CmdYing, CmdAdd, CmdRemove, CmdQuery, CmdCancel})
+        b->setAutoDefault(true);
+    CmdQuery->setDefault(true);
+    new EditFocusColour(Txt, [] { return true; }, nullptr, EditFocusColour::SelectOnly);
+    placeControls();
 
     connect(CmbF, &QComboBox::activated, this, &Query::CmbF_Click);
     connect(CmdAdd, &QPushButton::clicked, this, &Query::CmdAdd_Click);
@@ -97,6 +90,35 @@ Query::Query(App& app, QWidget* parent) : QDialog(parent), app(app)
 
     CmdYing_Click();
     CmbLG->setCurrentIndex(0);
+}
+
+// Simple mode: "高级模式(&M)" above the field row and "取消查找(&C)" beside it,
+// the search button at the end of the field row, the field combo wide.
+// Advanced mode: the column headings above, the connector before the field,
+// "增加条件(&A)" at the end of the field row, the condition list below with
+// the remove, search and cancel buttons beside it.
+void Query::placeControls()
+{
+    Layout->addWidget(CmdYing, 0, 0);
+    Layout->addWidget(CPT, 0, 1, 1, 3);
+    Layout->addWidget(cmbGx, 1, 2);
+    Layout->addWidget(Txt, 1, 3);
+    Layout->addWidget(DTP, 1, 3);
+    Layout->addWidget(Lst, 2, 0, 3, 4);
+    Layout->addWidget(CmdRemove, 2, 4);
+    if (Advanced) {
+        Layout->addWidget(CmbLG, 1, 0);
+        Layout->addWidget(CmbF, 1, 1);
+        Layout->addWidget(CmdAdd, 1, 4);
+        Layout->addWidget(CmdQuery, 3, 4);
+        Layout->addWidget(CmdCancel, 4, 4);
+    } else {
+        Layout->addWidget(CmbLG, 1, 0);
+        Layout->addWidget(CmbF, 1, 0, 1, 2);
+        Layout->addWidget(CmdAdd, 0, 0);
+        Layout->addWidget(CmdQuery, 1, 4);
+        Layout->addWidget(CmdCancel, 0, 4);
+    }
 }
 
 void Query::setFields(const QVector<QueryField>& fields, int defaultField)
@@ -173,6 +195,7 @@ void Query::CmdAdd_Click()
 {
     if (!Advanced) {
         Advanced = true;
+        placeControls();
         CmdAdd->setText(AddOne);
         for (QWidget* w : {static_cast<QWidget*>(Lst), static_cast<QWidget*>(CmdRemove),
                            static_cast<QWidget*>(CmdYing), static_cast<QWidget*>(CPT)})
@@ -232,6 +255,8 @@ void Query::CmdYing_Click()
     CmbLG->hide();
     CmdAdd->setText(ToAdvanced);
     CmdAdd->setEnabled(true);
+    if (Layout)
+        placeControls();
     CmdQuery->setText(Txt->text().isEmpty() ? ListAll : FindTyped);
 }
 
@@ -248,11 +273,16 @@ void Query::Txt_Change()
 
 void Query::reject()
 {
-    if (Advanced) {
+    // Esc belongs to "精简模式(&M)", shown only in advanced mode; the close
+    // box still closes the dialog without an answer.
+    if (Advanced)
         CmdYing_Click();
-        return;
-    }
+}
+
+void Query::closeEvent(QCloseEvent* event)
+{
     QDialog::reject();
+    event->accept();
 }
 
 bool Query::eventFilter(QObject* watched, QEvent* event)
@@ -270,6 +300,28 @@ bool Query::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void Query::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        DragStart = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        setCursor(Qt::SizeAllCursor);
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void Query::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        move(event->globalPosition().toPoint() - DragStart);
+    QDialog::mouseMoveEvent(event);
+}
+
+void Query::mouseReleaseEvent(QMouseEvent* event)
+{
+    unsetCursor();
+    QDialog::mouseReleaseEvent(event);
 }
 
 QString RunQuery(App& app, QWidget* parent, const QString& head, const QVector<QueryField>& fields, int defaultField)

@@ -18,6 +18,7 @@
 class Grid;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -62,7 +63,12 @@ public:
 
 protected:
     void reject() override;  // Esc: back to simple mode while advanced, else close
+    void closeEvent(QCloseEvent* event) override;  // the close box: closed without an answer
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The dialog's own background moves it, as the heading row does.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // Adds the condition the controls hold; false (told) when a number field
@@ -70,12 +76,15 @@ private:
     bool AddQueryCondition();
     void Txt_Change();
     QueryField field(int row) const;
+    // Puts the buttons and the field combo where the current mode has them.
+    void placeControls();
 
     App& app;
     QVector<QueryCondition> Conditions;
     std::optional<QString> Answer;
     bool Advanced = false;
     QPoint DragStart;
+    QGridLayout* Layout = nullptr;
 };
 
 // The whole calling protocol: the dialog shown modal over `parent`, its

@@ -18,6 +18,10 @@ private Q_SLOTS:
     void listAllWithoutConditions();
     void removingTheFirstKeepsItsNot();
     void escapeClearsAdvancedMode();
+    void escapeInSimpleModeKeepsTheDialogOpen();
+    void enterOnAFocusedButtonClicksThatButton();
+    void valueBoxSelectsItsTextOnFocus();
+    void buttonsSitWhereEachModeHasThem();
     void dateFieldToTextEmptiesTheBox();
     void cancelWritesNothing();
     void numberFieldRefusesTextThatIsNoNumber_data();
@@ -133,6 +137,93 @@ void TestQueryDialog::escapeClearsAdvancedMode()
     QVERIFY(d.q.conditions().isEmpty());
     QCOMPARE(d.q.CmdAdd->text(), QStringLiteral("高级模式(&M)"));
     QCOMPARE(d.answer(), QStringLiteral("untouched"));
+}
+
+// The cancel role belongs to "精简模式(&M)", which simple mode hides: Esc
+// there neither closes the dialog nor answers the caller.
+void TestQueryDialog::escapeInSimpleModeKeepsTheDialogOpen()
+{
+    FreshAccountSet set;
+    Dialog d(set.app());
+    d.q.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d.q));
+    d.q.Txt->setText(QStringLiteral("x"));
+    QTest::keyClick(&d.q, Qt::Key_Escape);
+    QVERIFY(d.q.isVisible());
+    QCOMPARE(d.answer(), QStringLiteral("untouched"));
+    QCOMPARE(d.q.Txt->text(), QStringLiteral("x"));
+}
+
+// Enter clicks the button that has the focus; only elsewhere does it run
+// the search.
+void TestQueryDialog::enterOnAFocusedButtonClicksThatButton()
+{
+    FreshAccountSet set;
+    Dialog d(set.app());
+    d.q.show();
+    d.q.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d.q));
+    d.q.CmdAdd->setFocus();
+    QTest::keyClick(d.q.CmdAdd, Qt::Key_Return);
+    QVERIFY(d.q.advanced());
+    QCOMPARE(d.q.CmdAdd->text(), QStringLiteral("增加条件(&A)"));
+    QCOMPARE(d.answer(), QStringLiteral("untouched"));
+    d.q.Txt->setText(QStringLiteral("a"));
+    d.q.CmdAdd->setFocus();
+    QTest::keyClick(d.q.CmdAdd, Qt::Key_Return);
+    QCOMPARE(d.q.Lst->count(), 1);
+    QCOMPARE(d.answer(), QStringLiteral("untouched"));
+    d.q.Txt->setFocus();
+    QTest::keyClick(d.q.Txt, Qt::Key_Return);
+    QCOMPARE(d.answer(), QStringLiteral("H Where (T.F2 = 'a')"));
+}
+
+// The value box selects its whole text whenever it gains the focus, also
+// by a click or by the advanced-mode button.
+void TestQueryDialog::valueBoxSelectsItsTextOnFocus()
+{
+    FreshAccountSet set;
+    Dialog d(set.app());
+    d.q.show();
+    d.q.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d.q));
+    d.q.Txt->setText(QStringLiteral("螺丝"));
+    d.q.CmdAdd->click();  // to advanced mode, the focus back in the value box
+    QTRY_COMPARE(d.q.Txt->selectedText(), QStringLiteral("螺丝"));
+    d.q.CmbF->setFocus();
+    d.q.Txt->deselect();
+    QTest::mouseClick(d.q.Txt, Qt::LeftButton);
+    QTRY_COMPARE(d.q.Txt->selectedText(), QStringLiteral("螺丝"));
+}
+
+// Simple mode: "高级模式(&M)" above the field combo, "取消查找(&C)" on its row,
+// the search button at the end of the field row. Advanced mode: "增加条件(&A)"
+// ends the field row, and remove, search and cancel stand below it.
+void TestQueryDialog::buttonsSitWhereEachModeHasThem()
+{
+    FreshAccountSet set;
+    Dialog d(set.app());
+    d.q.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d.q));
+    const auto row = [](const QWidget* w) { return w->geometry().center().y(); };
+    QTRY_VERIFY(d.q.CmdAdd->geometry().bottom() < d.q.CmbF->geometry().top());
+    QCOMPARE(d.q.CmdAdd->x(), d.q.CmbF->x());
+    QCOMPARE(row(d.q.CmdCancel), row(d.q.CmdAdd));
+    QVERIFY(d.q.CmdCancel->x() > d.q.Txt->geometry().right());
+    QCOMPARE(row(d.q.CmdQuery), row(d.q.Txt));
+    QVERIFY(d.q.CmdQuery->x() > d.q.Txt->geometry().right());
+
+    d.q.CmdAdd->click();
+    QTRY_COMPARE(row(d.q.CmdAdd), row(d.q.Txt));
+    QVERIFY(d.q.CmdAdd->x() > d.q.Txt->geometry().right());
+    QVERIFY(d.q.CmdRemove->y() > d.q.CmdAdd->geometry().bottom());
+    QVERIFY(d.q.CmdQuery->y() > d.q.CmdRemove->geometry().bottom());
+    QVERIFY(d.q.CmdCancel->y() > d.q.CmdQuery->geometry().bottom());
+    QVERIFY(d.q.CmdYing->geometry().bottom() < d.q.CmbF->geometry().top());
+
+    QTest::keyClick(&d.q, Qt::Key_Escape);  // back to simple mode
+    QTRY_VERIFY(d.q.CmdAdd->geometry().bottom() < d.q.CmbF->geometry().top());
+    QCOMPARE(row(d.q.CmdQuery), row(d.q.Txt));
 }
 
 void TestQueryDialog::dateFieldToTextEmptiesTheBox()
