@@ -22,6 +22,7 @@ private Q_SLOTS:
     void enterOnAFocusedButtonClicksThatButton();
     void valueBoxSelectsItsTextOnFocus();
     void buttonsSitWhereEachModeHasThem();
+    void backgroundDragsTheDialog();
     void dateFieldToTextEmptiesTheBox();
     void cancelWritesNothing();
     void numberFieldRefusesTextThatIsNoNumber_data();
@@ -224,6 +225,23 @@ void TestQueryDialog::buttonsSitWhereEachModeHasThem()
     QTest::keyClick(&d.q, Qt::Key_Escape);  // back to simple mode
     QTRY_VERIFY(d.q.CmdAdd->geometry().bottom() < d.q.CmbF->geometry().top());
     QCOMPARE(row(d.q.CmdQuery), row(d.q.Txt));
+}
+
+void TestQueryDialog::backgroundDragsTheDialog()
+{
+    FreshAccountSet set;
+    Dialog d(set.app());
+    d.q.move(100, 100);
+    d.q.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d.q));
+    const QPoint before = d.q.pos();
+    const QPoint grip(d.q.width() / 2, 3);  // the margin above the buttons
+    QTest::mousePress(&d.q, Qt::LeftButton, {}, grip);
+    QCOMPARE(d.q.cursor().shape(), Qt::SizeAllCursor);
+    QTest::mouseMove(&d.q, grip + QPoint(40, 30));
+    QTest::mouseRelease(&d.q, Qt::LeftButton, {}, grip + QPoint(40, 30));
+    QTRY_COMPARE(d.q.pos(), before + QPoint(40, 30));
+    QCOMPARE(d.q.cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestQueryDialog::dateFieldToTextEmptiesTheBox()
