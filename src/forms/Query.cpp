@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -271,18 +270,18 @@ void Query::Txt_Change()
     }
 }
 
-void Query::reject()
+void Query::keyPressEvent(QKeyEvent* event)
 {
-    // Esc belongs to "精简模式(&M)", shown only in advanced mode; the close
-    // box still closes the dialog without an answer.
-    if (Advanced)
-        CmdYing_Click();
-}
-
-void Query::closeEvent(QCloseEvent* event)
-{
-    QDialog::reject();
-    event->accept();
+    // Esc belongs to "精简模式(&M)", shown only in advanced mode: there it goes
+    // back to simple mode; in simple mode it does nothing. Closing the dialog
+    // (the close box, reject()) still ends it without an answer.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (Advanced)
+            CmdYing_Click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool Query::eventFilter(QObject* watched, QEvent* event)

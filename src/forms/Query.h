@@ -62,8 +62,7 @@ public:
     bool advanced() const { return Advanced; }
 
 protected:
-    void reject() override;  // Esc: back to simple mode while advanced, else close
-    void closeEvent(QCloseEvent* event) override;  // the close box: closed without an answer
+    void keyPressEvent(QKeyEvent* event) override;  // Esc: back to simple mode while advanced
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The dialog's own background moves it, as the heading row does.
     void mousePressEvent(QMouseEvent* event) override;
