@@ -31,8 +31,8 @@ void UnitForm::buildUnit(const UnitCaptions& c)
 {
     Captions = c;
     addLineBox(0, c.boxes[0], 49, 0, 0);
-    addLineBox(1, c.boxes[1], 255, 0, 2, 3);
-    addLineBox(2, c.boxes[2], 255, 1, 0, 5);
+    addLineBox(1, c.boxes[1], c.nameLimit, 0, 2, 3);
+    addLineBox(2, c.boxes[2], c.nameLimit, 1, 0, 5);
     addLineBox(3, c.boxes[3], 49, 2, 0, 3);
     addLineBox(4, c.boxes[4], 49, 2, 4);
     addLineBox(5, c.boxes[5], 49, 3, 0);

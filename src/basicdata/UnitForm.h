@@ -32,6 +32,7 @@ protected:
         bool withImport = true;
         bool openingShown = true;
         bool rechainsBalance = true;
+        int nameLimit = 255;   // typing limit of the name and address boxes (1 and 2)
         QString dualRoleText;  // the label when the box is ticked
     };
     UnitForm(App& app, QWidget* parent, UnitKind kind);

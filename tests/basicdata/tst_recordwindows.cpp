@@ -12,6 +12,7 @@
 #include "support/print/PrintSupport.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void rightsRefused();
     void closingWhileEditingIsRefused();
     void departmentRemarkOnOneLine();
+    void boxesTakeTheirLengths_data();
+    void boxesTakeTheirLengths();
     void categorySavedRowMovesToTheEnd();
     void listColumnsFillTheGrid();
 };
@@ -388,6 +391,41 @@ void TestRecordWindows::departmentRemarkOnOneLine()
     TypeBox(&w, 1, QStringLiteral("重复"));
     Trigger(&w, "Menu_save");
     QCOMPARE(msgs.pending(), 0);
+}
+
+void TestRecordWindows::boxesTakeTheirLengths_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("supplier name") << false << 1 << 255;
+    QTest::newRow("supplier address") << false << 2 << 255;
+    QTest::newRow("supplier phone") << false << 3 << 49;
+    QTest::newRow("department name") << true << 1 << 49;
+    QTest::newRow("department function") << true << 2 << 49;
+    QTest::newRow("department e-mail") << true << 5 << 49;
+}
+
+// A name or address longer than its box takes is cut where the box stops typing.
+void TestRecordWindows::boxesTakeTheirLengths()
+{
+    QFETCH(bool, department);
+    QFETCH(int, box);
+    QFETCH(int, limit);
+    RecordBooks set;
+    MessageScript msgs;
+    std::unique_ptr<RecordForm> w;
+    if (department)
+        w = std::make_unique<A12>(set.app());
+    else
+        w = std::make_unique<A1>(set.app());
+    w->show();
+    Trigger(w.get(), "Menu_Add");
+    auto* edit = qobject_cast<QLineEdit*>(w->Txt[box]);
+    QVERIFY(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, QString(300, QLatin1Char('x')));
+    QCOMPARE(edit->text().size(), limit);
 }
 
 void TestRecordWindows::categorySavedRowMovesToTheEnd()
