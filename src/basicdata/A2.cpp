@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -304,6 +305,12 @@ bool A2::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ImgDir && event->type() == QEvent::MouseButtonDblClick) {
         ImgDir_DblClick();
+        return true;
+    }
+    // Browsing, either button offers the folder; the left one comes as a click.
+    if (watched == ImgDir && event->type() == QEvent::MouseButtonRelease && Edstu == 0
+        && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        popupFolderMenu();
         return true;
     }
     if (watched == TxtEnterBox) {

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void typedCodeOfAnotherUnit();
     void dualRoleKeptWhenSettingOff();
     void folderPathLimits();
+    void folderPopupItems_data();
+    void folderPopupItems();
     void deleteRemovesQuotations();
     void pickerQuickAdd();
     void pickerQuickAddRefusals();
@@ -289,6 +291,57 @@ void TestCustomerWindow::folderPathLimits()
     Trigger(&w, "Menu_save");
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT DocDir FROM TA1 WHERE F1 = 'K1'")).toString(), QString());
     QCOMPARE(msgs.pending(), 0);
+}
+
+void TestCustomerWindow::folderPopupItems_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("administrator");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QStringList>("items");  // the items offered; empty = no popup
+    const QStringList openOnly{QStringLiteral("Menu_open")};
+    QTest::newRow("browsing, left button") << false << true << int(Qt::LeftButton) << openOnly;
+    QTest::newRow("browsing, right button") << false << true << int(Qt::RightButton) << openOnly;
+    QTest::newRow("editing as 001")
+        << true << true << int(Qt::LeftButton)
+        << QStringList{QStringLiteral("Menu_open"), QStringLiteral("menu_Set"), QStringLiteral("Menu_line"),
+                       QStringLiteral("Menu_Quxiao")};
+    QTest::newRow("editing as another operator")
+        << true << false << int(Qt::LeftButton) << QStringList{QStringLiteral("Menu_open"), QStringLiteral("menu_Set")};
+    QTest::newRow("editing, right button") << true << true << int(Qt::RightButton) << QStringList();
+}
+
+// The folder icon's popup offers what the state and the operator allow.
+void TestCustomerWindow::folderPopupItems()
+{
+    QFETCH(bool, editing);
+    QFETCH(bool, administrator);
+    QFETCH(int, button);
+    QFETCH(QStringList, items);
+    QuoteBooks set;
+    set.setSetting(1617, 1);
+    AddUnit(set.db(), {QStringLiteral("K1"), QStringLiteral("甲客户"), UnitKind::Customer});
+    set.db().execute(QStringLiteral("UPDATE TA1 SET DocDir = '/srv/k1' WHERE F1 = 'K1'"));
+    if (!administrator)
+        LoginWithBasicWord(set, 1111);
+    MessageScript msgs;
+    A2 w(set.app());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.TabS->setCurrentIndex(1);
+    if (editing)
+        Trigger(&w, "Menu_edit");
+    QVERIFY(w.ImgDir->isVisible());
+    QTest::mouseClick(w.ImgDir, Qt::MouseButton(button));
+    QCoreApplication::processEvents();
+    QStringList shown;
+    if (w.Menu_DocDir->isVisible()) {
+        for (QAction* a : w.Menu_DocDir->actions())
+            if (a->isVisible())
+                shown << a->objectName();
+        w.Menu_DocDir->close();
+    }
+    QCOMPARE(shown, items);
 }
 
 void TestCustomerWindow::deleteRemovesQuotations()
