@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/CodeOfItem.h"
 #include "widgets/GridBehaviours.h"
+#include "widgets/GridColumnAutoWiden.h"
 #include "core/MainFrame.h"
 #include "widgets/NoRightsRefusal.h"
 #include "core/SqlText.h"
@@ -151,6 +152,7 @@ QueryGoods::QueryGoods(App& app_, QWidget* parent) : QDialog(parent), app(app_)
     resize(760, 520);
 
     new GridContextMenu(app, GD);
+    new GridColumnAutoWiden(app, GD);
     sortMenu = new ColumnSortMenu(
         GD, [](int col) { return col == 3 ? ColumnSortMenu::Kind::Number : ColumnSortMenu::Kind::Text; }, 3);
 

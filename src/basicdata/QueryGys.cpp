@@ -77,6 +77,7 @@ QueryGys::QueryGys(App& app, QWidget* parent) : QDialog(parent), app(app)
             choose();
     });
     new GridContextMenu(app, GD);
+    new GridColumnAutoWiden(app, GD);
 }
 
 void QueryGys::showEvent(QShowEvent* event)

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void deleteRemovesQuotations();
     void pickerQuickAdd();
     void pickerQuickAddRefusals();
+    void pickerCellWidensItsColumn();
     void keywordSearch();
     void listAndQuotationsShareOneSortOrder();
 };
@@ -411,6 +413,30 @@ void TestCustomerWindow::pickerQuickAddRefusals()
     });
     QCOMPARE(PickUnit(set.app(), &caller, 0, QStringLiteral("供应商档案"), false), QString());
     QCOMPARE(msgs.pending(), 0);
+}
+
+// A cell entered in the unit picker widens its column to the cell's text.
+void TestCustomerWindow::pickerCellWidensItsColumn()
+{
+    RecordBooks set;
+    const QString address = QStringLiteral("某某省某某市某某区某某街道某某路一千二百三十四号某某大厦十八楼").repeated(2);
+    AddUnit(set.db(), {QStringLiteral("S1"), QStringLiteral("甲供应"), UnitKind::Supplier});
+    set.db().execute(QStringLiteral("UPDATE TA1 SET F3 = ? WHERE F1 = 'S1'"), {address});
+    QWidget caller;
+    int before = 0;
+    int after = 0;
+    int needed = 0;
+    WhenModal([&](QWidget* d) {
+        auto* p = qobject_cast<QueryGys*>(d);
+        before = p->GD->colWidth(2);
+        needed = QFontMetrics(QApplication::font()).horizontalAdvance(address) * Grid::TwipsPerPixel;
+        p->GD->setCurrent(1, 2);
+        after = p->GD->colWidth(2);
+        p->Cmd2->click();
+    });
+    PickUnit(set.app(), &caller, 0, QStringLiteral("供应商档案"), false);
+    QVERIFY2(before < needed, qPrintable(QStringLiteral("fits already: %1 of %2").arg(before).arg(needed)));
+    QVERIFY(after >= needed);
 }
 
 void TestCustomerWindow::keywordSearch()

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void singleChoiceAnswersTheCode();
     void firstListAndPresetSearch();
     void closingAnswersNothing();
+    void enteredCellWidensItsColumn();
     void selectButtonLeavesTheRemarkClear_data();
     void selectButtonLeavesTheRemarkClear();
     void batchAddTypesIntoTheHost();
@@ -118,6 +120,29 @@ void TestQueryGoods::closingAnswersNothing()
     QCOMPARE(PickGoods(set->app(), req), QString());
     WhenModal([](QWidget* w) { w->close(); });
     QCOMPARE(PickGoods(set->app(), req), QString());
+}
+
+// A cell entered widens its column to the cell's text.
+void TestQueryGoods::enteredCellWidensItsColumn()
+{
+    const QString name = QStringLiteral("一段相当长的货品名称与规格型号说明文字，再长一些也无妨").repeated(2);
+    AddGoods(set->db(), {QStringLiteral("D1"), name});
+    int before = 0;
+    int after = 0;
+    int needed = 0;
+    WhenModal([&](QWidget* w) {
+        Grid* gd = child<Grid>(w, "GD");
+        before = gd->colWidth(1);
+        needed = QFontMetrics(QApplication::font()).horizontalAdvance(name) * Grid::TwipsPerPixel;
+        for (int r = 1; r < gd->rows(); ++r)
+            if (gd->textMatrix(r, 0) == QLatin1String("D1"))
+                gd->setCurrent(r, 1);
+        after = gd->colWidth(1);
+        QTest::mouseClick(child<QPushButton>(w, "Cmd2"), Qt::LeftButton);
+    });
+    PickGoods(set->app(), GoodsPickRequest{});
+    QVERIFY2(before < needed, qPrintable(QStringLiteral("fits already: %1 of %2").arg(before).arg(needed)));
+    QVERIFY(after >= needed);
 }
 
 void TestQueryGoods::selectButtonLeavesTheRemarkClear_data()
