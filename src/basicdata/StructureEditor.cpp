@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -48,6 +49,7 @@ StructureEditor::StructureEditor(App& app_, QWidget* parent) : QWidget(parent), 
     CmdQuery->setAutoDefault(false);
     CmdQuery->setFocusPolicy(Qt::NoFocus);
     CmdQuery->hide();
+    CmdQuery->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
@@ -365,6 +367,12 @@ void StructureEditor::CmdQuery_MouseDown()
 
 bool StructureEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    // The picker opens as any button goes down on "?"; the left one comes as pressed().
+    if (watched == CmdQuery && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+        CmdQuery_MouseDown();
+        return true;
+    }
     if (watched == m_editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

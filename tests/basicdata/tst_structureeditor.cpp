@@ -27,6 +27,8 @@ private Q_SLOTS:
     void usageIsAbsoluteWithNoNegativeQty();
     void loadShowsTotalsAndAssemblableCount();
     void pickerBatchAddsParts();
+    void pickerOpensOnAnyButton_data();
+    void pickerOpensOnAnyButton();
     void pickerKeepsTheCursorInTheGrid_data();
     void pickerKeepsTheCursorInTheGrid();
 
@@ -187,6 +189,31 @@ void TestStructureEditor::pickerBatchAddsParts()
     QCOMPARE(g->textMatrix(1, 0), QStringLiteral("P1"));
     QCOMPARE(g->textMatrix(2, 0), QStringLiteral("P2"));
     QCOMPARE(g->textMatrix(3, 0), QString());
+}
+
+void TestStructureEditor::pickerOpensOnAnyButton_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("left") << int(Qt::LeftButton);
+    QTest::newRow("right") << int(Qt::RightButton);
+    QTest::newRow("middle") << int(Qt::MiddleButton);
+}
+
+// The "?" of a part cell opens the goods picker as soon as any button goes down on it.
+void TestStructureEditor::pickerOpensOnAnyButton()
+{
+    QFETCH(int, button);
+    editor->gdMx()->setCurrent(1, 0);
+    editor->GdMx_Click();
+    QVERIFY(editor->CmdQuery->isVisible());
+    bool opened = false;
+    WhenModal([&opened](QWidget* w) {
+        opened = w->objectName() == QLatin1String("QueryGoods");
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Cmd2")), Qt::LeftButton);
+    });
+    QTest::mousePress(editor->CmdQuery, Qt::MouseButton(button));
+    QTest::mouseRelease(editor->CmdQuery, Qt::MouseButton(button));
+    QVERIFY(opened);
 }
 
 void TestStructureEditor::pickerKeepsTheCursorInTheGrid_data()
