@@ -26,6 +26,7 @@ private Q_SLOTS:
     void staleAttributeFiguresEndAsLineByLine();
     void failureMidWalkLeavesTheBooksAsTheyWere_data();
     void failureMidWalkLeavesTheBooksAsTheyWere();
+    void lineWithoutQuantityHandsNoOutPriceOn();
     void codesWithApostrophes();
     void twoWorkstationsGetDistinctSerials();
 };
@@ -417,6 +418,37 @@ void TestPosting::failureMidWalkLeavesTheBooksAsTheyWere()
         UnpostDocument(db, attributeRules(), QStringLiteral("BACK"), StoredKindRule(db, QStringLiteral("BACK")));
     else
         PostDocument(db, attributeRules(), QStringLiteral("BACK"), QStringLiteral("张三"), {12, 0}, StoredKindRule(db, QStringLiteral("BACK")));
+}
+
+void TestPosting::lineWithoutQuantityHandsNoOutPriceOn()
+{
+    // An issue fixes the out price at 10.01 while the running price drifts to 10.00. A
+    // return whose first line of the goods has no quantity passes that price on in the
+    // line's C7, but the goods' next line starts without one, as the line before it moved
+    // nothing out: it comes back at the running price.
+    FreshAccountSet set;
+    Database& db = set.db();
+    AddGoods(db, {QStringLiteral("G1"), QStringLiteral("货品一")});
+    DocSpec receipt{QStringLiteral("RK1"), QDate(2024, 5, 13), QStringLiteral("A001")};
+    receipt.lines = {{QStringLiteral("G1"), 3, 10}, {QStringLiteral("G1"), 3, 10.01}};
+    DocSpec issue{QStringLiteral("CK1"), QDate(2024, 5, 14), QStringLiteral("B001"), DocKind::Outbound};
+    issue.lines = {{QStringLiteral("G1"), 2, 50}};
+    DocSpec back{QStringLiteral("TK1"), QDate(2024, 5, 15), QStringLiteral("B001"), DocKind::StockReturn};
+    back.lines = {{QStringLiteral("G1"), 0, 9}, {QStringLiteral("G1"), 1, 9}};
+    for (const DocSpec& doc : {receipt, issue, back}) {
+        AddDocument(db, doc);
+        PostDocument(db, attributeRules(false), doc.number, QStringLiteral("张三"), {}, StoredKindRule(db, doc.number));
+    }
+
+    const RecordSet lines = db.query(QStringLiteral("SELECT * FROM TB11 WHERE F0 = 'TK1' ORDER BY Oid"));
+    QStringList got;
+    for (int r = 0; r < lines.rowCount(); ++r)
+        got << QStringList{fig(lines, r, "C7"), fig(lines, r, "C8"), fig(lines, r, "K6"), fig(lines, r, "K7"),
+                           fig(lines, r, "K8")}
+                   .join(QLatin1Char(' '));
+    QCOMPARE(got, (QStringList{"10.01 0 4 10 40.01", "10 -10 5 10 50.01"}));
+    const RecordSet goods = db.query(QStringLiteral("SELECT F8, F7, Fje FROM TA4"));
+    QCOMPARE(fig(goods, 0, "F8") + ' ' + fig(goods, 0, "F7") + ' ' + fig(goods, 0, "Fje"), QStringLiteral("5 10 50.01"));
 }
 
 void TestPosting::codesWithApostrophes()

@@ -72,6 +72,20 @@ void TestRecostGoods::walk_data()
     QTest::newRow("stocktaking deficit at the running price")
         << "" << p2 << QStringList{"I G1 4 5", "T G1 2 4"}
         << QStringList{"1 C7=5 C8=10 F7=5 F8=-10 R8=0 K6=2 K7=5 K8=10"} << "2&10";
+    QTest::newRow("stocktaking surplus keeps the out price an issue fixed")
+        << "" << p2 << QStringList{"I G1 3 10", "I G1 3 10.01", "O G1 2 50", "T G1 5 4", "O G1 1 50"}
+        << QStringList{"3 S7=10 R7=10 R8=10 C7=10.01 C8=0 F7=10 F8=10 K6=5 K7=10 K8=50.01",
+                       "4 C7=10.01 C8=10.01 K6=4 K7=10 K8=40"}
+        << "4&40";
+    QTest::newRow("stocktaking deficit leaves at the out price an issue fixed")
+        << "" << p2 << QStringList{"I G1 3 10", "I G1 3 10.01", "O G1 2 50", "T G1 3 4"}
+        << QStringList{"3 R7=10 R8=0 C7=10.01 C8=10.01 F7=10.01 F8=-10.01 K6=3 K7=10 K8=30"} << "3&30";
+    QTest::newRow("a receipt frees the out price for the next issue")
+        << "" << p2 << QStringList{"I G1 3 10", "I G1 3 10.01", "O G1 2 50", "I G1 1 10", "O G1 1 50"}
+        << QStringList{"4 C7=10 C8=10 K6=4 K7=10 K8=40.01"} << "4&40.01";
+    QTest::newRow("stocktaking surplus up to nothing keeps the price")
+        << "0 7 0" << p2 << QStringList{"O G1 2 9", "T G1 0 -2"}
+        << QStringList{"1 S6=-2 S7=7 R7=7 R8=14 F7=7 F8=14 K6=0 K7=7 K8=0"} << "0&0";
     QTest::newRow("department issue re-priced at cost, sale keeps its price")
         << "" << p2 << QStringList{"I G1 10 4", "O G1 2 9", "D G1 2"}
         << QStringList{"1 C7=4 C8=8 F7=9 F8=-18 K6=8 K8=32", "2 C7=4 C8=8 F7=4 F8=-8 K6=6 K7=4 K8=24"} << "6&24";
