@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -107,13 +109,21 @@ Myprn::Myprn(App& app, QWidget* parent)
     Menu_help = AddAction(menuBar, "Menu_help", QStringLiteral("&B.帮助"));
     Menu_Rtn = AddAction(menuBar, "Menu_Rtn", QStringLiteral("&R.返回"));
 
-    Scroll = new QScrollArea(this);
+    Desk = new QWidget(this);
+    Desk->setObjectName(QStringLiteral("Desk"));
+    Desk->setBackgroundRole(QPalette::Dark);
+    Desk->setAutoFillBackground(true);
+    Desk->installEventFilter(this);
+    Scroll = new QScrollArea(Desk);
     Scroll->setObjectName(QStringLiteral("Scroll"));
-    Scroll->setAlignment(Qt::AlignCenter);
+    Scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Scroll->setBackgroundRole(QPalette::Dark);
     Pic = new QLabel;
     Pic->setObjectName(QStringLiteral("Pic"));
     Scroll->setWidget(Pic);
+    // Scrolling hands the keys to the page, where the designer takes them.
+    for (QScrollBar* bar : {Scroll->horizontalScrollBar(), Scroll->verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, Pic, [this] { Pic->setFocus(); });
     LabConnecting = new QLabel(QStringLiteral("        正在连接到打印机…"), this);
     LabConnecting->setObjectName(QStringLiteral("LabConnecting"));
     LabConnecting->setVisible(false);
@@ -126,8 +136,11 @@ Myprn::Myprn(App& app, QWidget* parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel3->setObjectName(QStringLiteral("Panel3"));
-    for (QLabel* p : {Panel1, Panel2, Panel3})
+    // Three panels of equal width, whatever their texts.
+    for (QLabel* p : {Panel1, Panel2, Panel3}) {
+        p->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         StBar->addWidget(p, 1);
+    }
 
     PTool = new QWidget(this);
     PTool->setObjectName(QStringLiteral("PTool"));
@@ -142,7 +155,7 @@ Myprn::Myprn(App& app, QWidget* parent)
     centre->setContentsMargins(0, 0, 0, 0);
     centre->setSpacing(0);
     centre->addWidget(PTool);
-    centre->addWidget(Scroll, 1);
+    centre->addWidget(Desk, 1);
     layout->addLayout(centre, 1);
     layout->addWidget(StBar);
 
@@ -260,6 +273,7 @@ void Myprn::layoutPages()
         Pic->setPixmap(QPixmap::fromImage(m_pageImage));
     }
     Pic->resize(m_pageImage.size());
+    placePage();
     setNavigation();
     if (m_engine.MainPages < 2) {
         Menu_print->setText(QStringLiteral("&P.打印"));
@@ -268,6 +282,36 @@ void Myprn::layoutPages()
         Menu_print->setText(QStringLiteral("&P.全部打印"));
         Menu_Select->menuAction()->setVisible(true);
     }
+}
+
+bool Myprn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Desk && event->type() == QEvent::Resize)
+        placePage();
+    return QDialog::eventFilter(watched, event);
+}
+
+void Myprn::placePage()
+{
+    const int w = Desk->width(), h = Desk->height();
+    const int frame = 2 * Scroll->frameWidth();
+    const int pageW = Pic->width() + frame, pageH = Pic->height() + frame;
+    const int bar = Scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Scroll);
+    // Across: a window wider than the page centres the page and the vertical
+    // bar beside it; a narrower one takes the whole width, the bar at its edge.
+    int left = 0, width = w;
+    if (w > pageW) {
+        width = std::min(w, pageW + bar);
+        left = (w - width) / 2;
+    }
+    // Down: a window higher than the page centres the page and puts the
+    // horizontal bar under it; a lower one takes the whole height.
+    int top = 0, height = h;
+    if (h > pageH) {
+        height = std::min(h, pageH + (pageW > w ? bar : 0));
+        top = std::min((h - pageH) / 2, h - height);
+    }
+    Scroll->setGeometry(left, top, width, height);
 }
 
 void Myprn::setNavigation()
@@ -289,6 +333,9 @@ void Myprn::setNavigation()
 
 void Myprn::ReDrawPic()
 {
+    // The page is drawn again where the reader had scrolled to.
+    const int across = Scroll->horizontalScrollBar()->value();
+    const int down = Scroll->verticalScrollBar()->value();
     if (m_engine.ReSet)
         Menu_SaveSet->setVisible(true);
     setEnabled(false);
@@ -296,6 +343,8 @@ void Myprn::ReDrawPic()
     layoutPages();
     setEnabled(true);
     m_engine.ReSet = false;
+    Scroll->horizontalScrollBar()->setValue(across);
+    Scroll->verticalScrollBar()->setValue(down);
 }
 
 void Myprn::goHome()

@@ -66,6 +66,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Closing asks to save a changed layout first; Cancel keeps the window open.
     void done(int r) override;
 
@@ -82,6 +83,9 @@ private:
     void autoPrint();
     void showHelp();
     void setNavigation();
+    // Places the page in the window: centred where the window has room to
+    // spare, its scroll bars along the page's right and lower edges.
+    void placePage();
 
     App& m_app;
     PrintEngine m_engine;
@@ -107,6 +111,7 @@ private:
     QAction* Menu_help;
     QAction* Menu_Rtn;
     QWidget* PTool;
+    QWidget* Desk;  // the area around the page
     QScrollArea* Scroll;
     QLabel* Pic;
     QLabel* LabConnecting;

@@ -197,7 +197,8 @@ QString PrintEngine::EvalVariable(QString& name)
 void PrintEngine::drawRuleRow(PageSurface& s, int row)
 {
     const double y = table.tabTop + table.rcdLineTop + row * table.rowHeight;
-    DrawRule(s, table.rcdLineLeft, y, table.rcdLineRight, y, RcdLineH, Qt::black);
+    const bool selected = selection.kind == Field && selection.name == QStringLiteral("记录集横线");
+    DrawRule(s, table.rcdLineLeft, y, table.rcdLineRight, y, RcdLineH, selected ? Qt::red : Qt::black);
 }
 
 void PrintEngine::drawField(PageSurface& s, int j, const QString& columnText, double xOffset)
@@ -220,7 +221,9 @@ void PrintEngine::drawField(PageSurface& s, int j, const QString& columnText, do
         return;
     const double x = n.left + xOffset;
     const double y = table.tabTop + table.rcdTop + m_rowOnPage * table.rowHeight + n.top;
-    const QColor colour = Qt::black;
+    const bool selected = selection.wholeRow || (selection.kind == Field && Num(p[SLeft]) == selection.left &&
+                                                  Num(selection.name) == j);
+    const QColor colour = selected ? Qt::red : Qt::black;
     int size = int(RoundEven(n.fontSize));
     if (barcode) {
         const int iv = int(v);
@@ -337,6 +340,7 @@ void PrintEngine::drawItems(PageSurface& s)
     const auto draw = [this, &s](Pending& p) {
         if (std::find(m_droppedItems.begin(), m_droppedItems.end(), p.row) != m_droppedItems.end())
             return;
+        const double ownLeft = p.left;  // where the item table places it, as the selection knows it
         for (const auto& [row, left] : m_movedItems)
             if (row == p.row)
                 p.left = left;
@@ -345,7 +349,9 @@ void PrintEngine::drawItems(PageSurface& s)
                 return;
             const double y = p.top < 0 ? m_pageH + p.top : p.top;
             QString text = ItemDecFormat(p.text, p.hasDec, p.dec);
-            const QColor colour = Qt::black;
+            const bool selected = selection.kind != Line && float(selection.left) == float(ownLeft) &&
+                                  float(selection.top) == float(y);
+            const QColor colour = selected ? Qt::red : Qt::black;
             if (p.fontBold > 1) {
                 const int v = p.fontBold;
                 const int show = (v == 2 || v == 4 || v == 6) ? 0 : 1;
@@ -359,7 +365,10 @@ void PrintEngine::drawItems(PageSurface& s)
                 return;
             const double y1 = p.top < 0 ? m_pageH + p.top : p.top;
             const double y2 = p.bottom < 0 ? m_pageH + p.bottom : p.bottom;
-            DrawRule(s, p.left, y1, p.right, y2, p.fontSize, Qt::black);
+            const bool selected = selection.kind == Line && float(selection.left) == float(ownLeft) &&
+                                  float(selection.top) == float(y1) && float(selection.right) == float(p.right) &&
+                                  float(selection.bottom) == float(y2);
+            DrawRule(s, p.left, y1, p.right, y2, p.fontSize, selected ? Qt::red : Qt::black);
         }
     };
     for (int i = 0; i < int(GdM.size()); ++i) {

@@ -10,8 +10,8 @@
 //   that snapshot and never queries again.
 // - Page p starts at record row (p - 1) x PageRows, so every page command
 //   draws the page it names from that page's first record row.
-// - The renderer draws the layout only; a designer shows its selection over
-//   the drawn page.
+// - The renderer draws what the designer has selected in red; outside edit
+//   mode nothing is selected, so the page and the paper are all black.
 //
 // Its parts: Layout.cpp (item table), TemplateFile.cpp (template text and
 // file), PrintSetStore.cpp (template and printer per layout and computer),
@@ -36,6 +36,15 @@ struct PrintMessage {
     QString title;
 };
 
+// What the layout designer has selected on the page; the page rendering
+// draws it in red. Empty outside edit mode, so nothing red reaches paper.
+struct Selection {
+    QString kind;  // "" nothing, "#LOGO", "字段", "常量", "LINE" or a variable's name
+    QString name;  // value of the VALUE row, or "记录集横线" for the record rows' rule lines
+    double left = -1000, top = -1000, right = 0, bottom = 0;
+    bool wholeRow = false;
+};
+
 class PrintEngine : public PrintLayout {
 public:
     PrintEngine();
@@ -57,6 +66,7 @@ public:
     qint64 CurRcd = 0;
     bool AllRcdHide = false;
     bool AllValHide = false;
+    Selection selection;
 
     // ---- template file
     // Chooses the template and printer of Pid for the operator and this

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -42,6 +44,10 @@ private Q_SLOTS:
     void exportPicture();
     void fileThatIsNoTemplatePrintsWithTheDefault();
     void eachMenuKeyReachesOneCommand();
+    void pageStandsInTheMiddleWithItsBarsBeside_data();
+    void pageStandsInTheMiddleWithItsBarsBeside();
+    void redrawingKeepsTheScrollPosition();
+    void statusPanelsShareTheBarInThirds();
 
 private:
     // Stages `rows` operator-like rows and opens the print window; `during` runs inside it.
@@ -299,6 +305,88 @@ void TestMyprn::eachMenuKeyReachesOneCommand()
         QTRY_COMPARE(msgs.pending(), 0);
         msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
         w->close();
+    });
+}
+
+void TestMyprn::pageStandsInTheMiddleWithItsBarsBeside_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("across");  // the page is wider than the window
+    QTest::newRow("narrow high page: bar at its right") << QSize(1300, 700) << false;
+    QTest::newRow("wide low page: bar under it") << QSize(600, 1500) << true;
+}
+
+// An A4 page (794 x 1123 pixels) in a window with room to spare on one side
+// stands in the middle of it, and the scroll bar it needs lies along the
+// page's own edge, not along the window's.
+void TestMyprn::pageStandsInTheMiddleWithItsBarsBeside()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, across);
+    runPrint(5, [&](Myprn* w) {
+        w->resize(window);
+        QApplication::processEvents();
+        auto* desk = w->findChild<QWidget*>(QStringLiteral("Desk"));
+        auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("Scroll"));
+        auto* pic = w->findChild<QLabel*>(QStringLiteral("Pic"));
+        QVERIFY(desk && scroll && pic);
+        const QRect page(pic->mapTo(desk, QPoint(0, 0)), pic->size());
+        QScrollBar* shown = across ? scroll->horizontalScrollBar() : scroll->verticalScrollBar();
+        QScrollBar* hidden = across ? scroll->verticalScrollBar() : scroll->horizontalScrollBar();
+        QVERIFY(shown->isVisible());
+        QVERIFY(!hidden->isVisible());
+        const QRect bar(shown->mapTo(desk, QPoint(0, 0)), shown->size());
+        if (across) {
+            // Centred from top to bottom, the bar along the page's lower edge.
+            QVERIFY2(std::abs(page.top() - (desk->height() - page.bottom() - 1)) <= 3,
+                     qPrintable(QStringLiteral("%1 %2").arg(page.top()).arg(desk->height() - page.bottom())));
+            QVERIFY(std::abs(bar.top() - page.bottom() - 1) <= 3);
+            QVERIFY(bar.bottom() < desk->height() - 100);
+        } else {
+            // Centred from left to right with its bar, the bar along the page's right edge.
+            const int spare = desk->width() - page.width() - bar.width();
+            QVERIFY2(std::abs(page.left() - spare / 2) <= 3, qPrintable(QString::number(page.left())));
+            QVERIFY(std::abs(bar.left() - page.right() - 1) <= 3);
+            QVERIFY(bar.right() < desk->width() - 100);
+        }
+    });
+}
+
+// A redraw after a change, and a page step, show the page where the reader had scrolled to.
+void TestMyprn::redrawingKeepsTheScrollPosition()
+{
+    runPrint(80, [&](Myprn* w) {
+        w->resize(1000, 600);
+        QApplication::processEvents();
+        QScrollBar* down = w->findChild<QScrollArea*>(QStringLiteral("Scroll"))->verticalScrollBar();
+        down->setValue(300);
+        w->engine().ReSet = true;
+        w->ReDrawPic();
+        QCOMPARE(down->value(), 300);
+        Act(w, "Menu_Down")->trigger();
+        QCOMPARE(w->engine().CurPage, 2);
+        QCOMPARE(down->value(), 300);
+        MessageScript msgs;
+        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
+        w->close();
+    });
+}
+
+// The printer, the paper and the page each get a third of the status bar,
+// also when a text is longer than its third.
+void TestMyprn::statusPanelsShareTheBarInThirds()
+{
+    runPrint(80, [&](Myprn* w) {
+        w->resize(560, 500);
+        QApplication::processEvents();
+        const int third = w->findChild<QLabel*>(QStringLiteral("Panel2"))->width();
+        for (const char* panel : {"Panel1", "Panel3"})
+            QVERIFY2(std::abs(w->findChild<QLabel*>(QString::fromLatin1(panel))->width() - third) <= 2,
+                     qPrintable(QStringLiteral("%1: %2, Panel2: %3")
+                                    .arg(QString::fromLatin1(panel))
+                                    .arg(w->findChild<QLabel*>(QString::fromLatin1(panel))->width())
+                                    .arg(third)));
+        QVERIFY(third > w->width() / 3 - 20);
     });
 }
 

@@ -165,6 +165,8 @@ void ItemPropertyDialog::fill()
     GD->setRows(int(list.size()) + 2);
     GD->setTextMatrix(0, 0, QStringLiteral("属性"));
     GD->setTextMatrix(0, 2, QStringLiteral("设置"));
+    GD->setFixedAlignment(0, Qt::AlignCenter);
+    GD->setFixedAlignment(2, Qt::AlignCenter);
     for (int i = 0; i < int(list.size()); ++i) {
         GD->setTextMatrix(i + 1, 0, CaptionOf(list[size_t(i)].first));
         GD->setTextMatrix(i + 1, 1, list[size_t(i)].first);

@@ -17,7 +17,7 @@ QString Text(double v)
 }  // namespace
 
 LayoutDesigner::LayoutDesigner(PrintEngine& engine, LayoutEditor& editor, QObject* parent)
-    : QObject(parent), m_engine(engine), m_editor(editor)
+    : QObject(parent), m_engine(engine), m_editor(editor), m_sel(engine.selection)
 {
 }
 

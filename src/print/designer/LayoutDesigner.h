@@ -9,21 +9,13 @@
 // Coordinates are the layout's: x in design units across, y in millimetres
 // down; a negative TOP or BOTTOM counts from the page bottom.
 
+#include "print/PrintEngine.h"
 #include "print/designer/LayoutEditor.h"
 
 #include <QObject>
 #include <QRectF>
 #include <array>
 #include <functional>
-
-class PrintEngine;
-
-struct Selection {
-    QString kind;  // "" nothing, "#LOGO", "字段", "常量", "LINE" or a variable's name
-    QString name;  // value of the VALUE row, or "记录集横线" for the record rows' rule lines
-    double left = -1000, top = -1000, right = 0, bottom = 0;
-    bool wholeRow = false;
-};
 
 class LayoutDesigner : public QObject {
     Q_OBJECT
@@ -85,7 +77,7 @@ private:
 
     PrintEngine& m_engine;
     LayoutEditor& m_editor;
-    Selection m_sel;
+    Selection& m_sel;  // the engine's, which the page rendering marks in red
     bool m_editing = false;
     std::array<bool, ToolCount> m_enabled{};
     std::vector<bool> m_met;  // per key group: a row that counts for the missing-row rule was met

@@ -156,30 +156,17 @@ void PrintDesigner::updateTools()
 
 void PrintDesigner::decorate(QImage& page)
 {
+    // The page draws a selected item in red; the logo, a picture, gets a frame.
     const Selection& s = m_designer.selection();
-    if (!m_designer.editing() || s.kind.isEmpty())
+    if (!m_designer.editing() || s.kind != QLatin1String("#LOGO"))
         return;
+    const PrintEngine& e = m_window.engine();
+    const QSizeF size = m_designer.logoSize();
+    const QRectF box(m_window.toPixel({e.LogoLeft, e.LogoTop}),
+                     m_window.toPixel({e.LogoLeft + size.width(), e.LogoTop + size.height()}));
     QPainter p(&page);
     p.setPen(QPen(Qt::red, 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
-    QRectF box;
-    if (s.kind == QLatin1String("#LOGO")) {
-        const PrintEngine& e = m_window.engine();
-        const QSizeF size = m_designer.logoSize();
-        box = QRectF(m_window.toPixel({e.LogoLeft, e.LogoTop}), m_window.toPixel({e.LogoLeft + size.width(),
-                                                                                   e.LogoTop + size.height()}));
-    } else if (s.kind == Field && s.name == QLatin1String("记录集横线")) {
-        const TableGeometry& g = m_window.engine().table;
-        const double y = g.tabTop + g.rcdLineTop + g.rowHeight;
-        box = QRectF(m_window.toPixel({g.rcdLineLeft, y - 0.5}), m_window.toPixel({g.rcdLineRight, y + 0.5}));
-    } else {
-        const double right = s.right > s.left ? s.right : s.left + 2;
-        const double bottom = s.kind == Line ? std::max(s.bottom, s.top) : s.top + 5;
-        const double left = s.wholeRow ? m_window.engine().LeftMargin : s.left;
-        box = QRectF(m_window.toPixel({left, s.top}), m_window.toPixel({right, bottom}));
-        if (s.wholeRow)
-            box.setRight(page.width() - 1);
-    }
     p.drawRect(box.normalized().adjusted(-2, -2, 2, 2));
 }
 

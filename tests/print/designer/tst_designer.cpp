@@ -1,3 +1,5 @@
+#include "print/PageSurface.h"
+#include "print/PlistPrint.h"
 #include "print/PrintEngine.h"
 #include "print/PrintSetStore.h"
 #include "print/TemplateFile.h"
@@ -68,6 +70,29 @@ struct Session {
     }
 };
 
+// Pixels of a clear red in a rectangle of layout millimetres of a page drawn at 96 dpi.
+int RedPixels(const QImage& page, const QRectF& mm)
+{
+    const double g = 96 / 25.4;
+    const QRect box = QRectF(mm.topLeft() * g, mm.bottomRight() * g).toAlignedRect() & page.rect();
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            n += c.red() > 200 && c.green() < 120 && c.blue() < 120;
+        }
+    return n;
+}
+
+QImage DrawnPage(PrintEngine& e)
+{
+    ImageSurface s(e.pageWidth(), e.pageHeight(), 96);
+    e.PrepareSurface(s);
+    e.myrs.moveFirst();
+    e.RenderPage(s);
+    return s.image();
+}
+
 }  // namespace
 
 class TestDesigner : public QObject {
@@ -94,6 +119,10 @@ private Q_SLOTS:
     void listAddsUniqueItems();
     void printSetAssignmentIsOneTransactionWithBoundValues();
     void failedTemplateSaveKeepsTheFile();
+    void propertyWindowHeadingsAndTitle_data();
+    void propertyWindowHeadingsAndTitle();
+    void selectionIsDrawnInRed_data();
+    void selectionIsDrawnInRed();
 };
 
 void TestDesigner::clickSelectsTheItemAtItsCorner_data()
@@ -528,6 +557,85 @@ void TestDesigner::failedTemplateSaveKeepsTheFile()
     QVERIFY(TemplateFile::ReadFile(file, lines));
     QVERIFY(back.ReadTemplateLines(lines));
     QCOMPARE(back.GdM, e.GdM);
+}
+
+void TestDesigner::propertyWindowHeadingsAndTitle_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("firstCaption");
+    QTest::newRow("constant") << 2 << "常量 合计 属性" << "值";
+    QTest::newRow("line") << 3 << "表线 线1 属性" << "值";
+    QTest::newRow("record-set field") << 1 << "字段 0 属性" << "值";
+    QTest::newRow("variable") << 0 << "变量 %AUTO_总页数 属性" << "";
+}
+
+// The list is headed "属性" and "设置", both centred over their columns; the
+// key column is hidden; the title names the kind and the item.
+void TestDesigner::propertyWindowHeadingsAndTitle()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, title);
+    QFETCH(QString, firstCaption);
+    Session s;
+    const int row = kind == 0 ? 0
+                  : s.editor.findItem(QString::fromUtf8(kind == 1 ? "字段" : kind == 2 ? "常量" : "LINE"),
+                                      QString::fromUtf8(kind == 1 ? "0" : kind == 2 ? "合计" : "线1"));
+    QVERIFY(row >= 0);
+    ItemPropertyDialog box(s.editor, kind, row);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.windowTitle(), title);
+    auto* gd = box.findChild<Grid*>(QStringLiteral("GD"));
+    QCOMPARE(gd->textMatrix(0, 0), QStringLiteral("属性"));
+    QCOMPARE(gd->textMatrix(0, 2), QStringLiteral("设置"));
+    for (int col : {0, 2}) {
+        const int shown = gd->gridModel()->headerData(col, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
+        QCOMPARE(shown & int(Qt::AlignHorizontal_Mask), int(Qt::AlignHCenter));
+    }
+    QCOMPARE(gd->columnWidth(1), 0);
+    QCOMPARE(gd->textMatrix(1, 0), firstCaption);
+    // The last row is the empty one on which a property is added.
+    QCOMPARE(gd->textMatrix(gd->rows() - 1, 0), QString());
+    QCOMPARE(gd->textMatrix(gd->rows() - 1, 1), QString());
+}
+
+void TestDesigner::selectionIsDrawnInRed_data()
+{
+    QTest::addColumn<QRectF>("band");
+    QTest::addColumn<QRectF>("red");    // where the selected item is drawn
+    QTest::addColumn<QRectF>("black");  // an item that is not selected
+    const QRectF first(20, 10, 40, 6), second(100, 20, 40, 6), line(5, 29, 195, 2), field(10, 48, 50, 6);
+    QTest::newRow("the second of two equal constants") << QRectF(99, 19.5, 2, 1) << second << first;
+    QTest::newRow("a line") << QRectF(3, 29, 8, 2) << line << second;
+    QTest::newRow("a record-set field") << QRectF(9, 48.5, 2, 1) << field << first;
+    QTest::newRow("the whole record row") << QRectF(9, 48.5, 150, 1) << QRectF(10, 56, 50, 6) << line;
+    QTest::newRow("the rule lines of the records") << QRectF(1, 200, 200, 5) << QRectF(0, 56, 190, 3) << field;
+}
+
+// The selected item is drawn in red on the page, everything else in black,
+// and nothing is red once the selection is forgotten.
+void TestDesigner::selectionIsDrawnInRed()
+{
+    QFETCH(QRectF, band);
+    QFETCH(QRectF, red);
+    QFETCH(QRectF, black);
+    FreshAccountSet set;
+    PlistPrint job(set.app());
+    for (int i = 1; i <= 3; ++i)
+        job.addRow({QStringLiteral("编号%1").arg(i)});
+    job.stage();
+    Session s;
+    s.engine.PrnSQL = QStringLiteral("select F1 from Plist order by F0");
+    QCOMPARE(s.engine.OpenRecords(set.db()), QString());
+    s.engine.CurPage = 1;
+    QCOMPARE(RedPixels(DrawnPage(s.engine), QRectF(0, 0, 210, 297)), 0);
+    QVERIFY(s.designer.selectBand(band, band.bottomRight()));
+    const QImage page = DrawnPage(s.engine);
+    QVERIFY(RedPixels(page, red) > 10);
+    QCOMPARE(RedPixels(page, black), 0);
+    s.designer.clearSelection();
+    QCOMPARE(RedPixels(DrawnPage(s.engine), QRectF(0, 0, 210, 297)), 0);
 }
 
 VX_REGISTER_TEST(TestDesigner)
