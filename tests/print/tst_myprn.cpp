@@ -28,6 +28,16 @@ QString Panel(QWidget* w, const char* name)
 }
 
 
+// Resizes the window and waits until its layout has followed.
+bool ResizeTo(QWidget* w, const QSize& size)
+{
+    w->resize(size);
+    for (int i = 0; i < 200 && w->size() != size; ++i)
+        QTest::qWait(10);
+    QApplication::processEvents();
+    return w->size() == size;
+}
+
 }  // namespace
 
 class TestMyprn : public QObject {
@@ -301,6 +311,7 @@ void TestMyprn::eachMenuKeyReachesOneCommand()
         MessageScript msgs;
         msgs.expect(QStringLiteral("真的保存当前设置吗"), MB::Cancel);
         w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
         QTest::keyClick(w, Qt::Key_V, Qt::AltModifier);
         QTRY_COMPARE(msgs.pending(), 0);
         msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
@@ -324,8 +335,7 @@ void TestMyprn::pageStandsInTheMiddleWithItsBarsBeside()
     QFETCH(QSize, window);
     QFETCH(bool, across);
     runPrint(5, [&](Myprn* w) {
-        w->resize(window);
-        QApplication::processEvents();
+        QVERIFY(ResizeTo(w, window));
         auto* desk = w->findChild<QWidget*>(QStringLiteral("Desk"));
         auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("Scroll"));
         auto* pic = w->findChild<QLabel*>(QStringLiteral("Pic"));
@@ -356,8 +366,7 @@ void TestMyprn::pageStandsInTheMiddleWithItsBarsBeside()
 void TestMyprn::redrawingKeepsTheScrollPosition()
 {
     runPrint(80, [&](Myprn* w) {
-        w->resize(1000, 600);
-        QApplication::processEvents();
+        QVERIFY(ResizeTo(w, QSize(1000, 600)));
         QScrollBar* down = w->findChild<QScrollArea*>(QStringLiteral("Scroll"))->verticalScrollBar();
         down->setValue(300);
         w->engine().ReSet = true;
@@ -377,8 +386,7 @@ void TestMyprn::redrawingKeepsTheScrollPosition()
 void TestMyprn::statusPanelsShareTheBarInThirds()
 {
     runPrint(80, [&](Myprn* w) {
-        w->resize(560, 500);
-        QApplication::processEvents();
+        QVERIFY(ResizeTo(w, QSize(560, 500)));
         const int third = w->findChild<QLabel*>(QStringLiteral("Panel2"))->width();
         for (const char* panel : {"Panel1", "Panel3"})
             QVERIFY2(std::abs(w->findChild<QLabel*>(QString::fromLatin1(panel))->width() - third) <= 2,
