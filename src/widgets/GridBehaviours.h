@@ -98,7 +98,7 @@ void AlignTextAndNumbers(Grid* grid, const QList<int>& numberColumns);
 // number columns likewise (code 3 / 4). The last sort code is shared by all
 // columns of the grid, and with the grids of the window that share it
 // (shareOrderWith). A totals row (a last row with a cell "合计…") always
-// stays last. Row colours move with their rows.
+// stays last, on a grid that may end in one. Row colours move with their rows.
 class ColumnSortMenu : public QObject {
     Q_OBJECT
 public:
@@ -118,12 +118,16 @@ public:
     void shareOrderWith(ColumnSortMenu* other);
     // The grid's last row is a totals row, labelled or not: it stays last.
     void keepLastRowLast() { m_lastRowIsTotals = true; }
+    // The grid never ends in a totals row (a list of records): every data row is
+    // sorted, also one whose cells begin with "合计".
+    void sortEveryRow() { m_everyRow = true; }
 
 private:
     Grid* m_grid;
     std::function<Kind(int col)> m_kindOf;
     int m_minRows;
     bool m_lastRowIsTotals = false;
+    bool m_everyRow = false;
     std::shared_ptr<qint16> m_lastCode = std::make_shared<qint16>(0);
 };
 

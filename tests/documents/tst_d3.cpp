@@ -1,5 +1,6 @@
 #include "core/App.h"
 #include "core/SavedHintMark.h"
+#include "core/SqlText.h"
 #include "core/WindowRegistry.h"
 #include "documents/Register.h"
 #include "documents/StockDocTestSupport.h"
@@ -11,16 +12,20 @@
 #include "platform/Grid.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
+#include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -39,6 +44,12 @@ private Q_SLOTS:
     void pickerAndImportCaptions_data();
     void pickerAndImportCaptions();
     void addStartsWithoutThePaidAmountShown();
+    void saveRefusesAndKeepsEditing_data();
+    void listSortTakesEveryDocument();
+    void listColumnWidensToTheEnteredCell();
+    void emptyListShowsAnEmptyDocument_data();
+    void emptyListShowsAnEmptyDocument();
+    void saveRefusesAndKeepsEditing();
 };
 
 namespace {
@@ -322,6 +333,170 @@ void TestD3::addStartsWithoutThePaidAmountShown()
     QCOMPARE(control<QLineEdit>(&w, "Txt7")->text(), QString());
     QVERIFY(!control<QLineEdit>(&w, "Txt7")->isHidden());
     QCOMPARE(control<QComboBox>(&w, "CmbK")->itemText(0), QStringLiteral("记入应收账"));
+    QCOMPARE(msgs.count(), 0);
+}
+
+
+void TestD3::saveRefusesAndKeepsEditing_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::addColumn<QString>("number");  // "" = the number the add proposed
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<bool>("withLine");
+    QTest::addColumn<int>("daysAway");
+    QTest::addColumn<QString>("told");    // %1 = the date typed, %2 = today, %3 = the date's year
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("buttons");
+    const int ok = MB::OKOnly;
+    const int yesNo = MB::YesNo;
+    const QString tip = QStringLiteral("提示");
+    QTest::newRow("number of blanks") << false << "   " << "B001" << true << 0 << "退库单号不能为空！" << tip << ok;
+    QTest::newRow("no customer") << false << "" << " " << true << 0 << "退货单位不能为空！" << tip << ok;
+    QTest::newRow("no department") << true << "" << "" << true << 0 << "相关部门不能为空！" << tip << ok;
+    QTest::newRow("unknown unit") << false << "" << "X9.某" << true << 0 << "退货单位编码输入错误！" << tip << ok;
+    QTest::newRow("no lines") << false << "" << "B001" << false << 0 << "不能保存空的单据！请录入退库货品！" << tip << ok;
+    QTest::newRow("number stored") << false << "TK1" << "B001" << true << 0 << "已经存在[TK1[这个编码，请重新设置编码!"
+                                   << tip << ok;
+    QTest::newRow("future date") << false << "" << "B001" << true << 1
+                                 << "您输入的日期[%1]是未来的日期，您确认录入正确吗？" << QString() << yesNo;
+    QTest::newRow("three years back") << false << "" << "B001" << true << -3 * 366
+                                      << "您的电脑系统日期是[%2]，您确认单据是 %3 年发生的吗？" << QString() << yesNo;
+}
+
+void TestD3::saveRefusesAndKeepsEditing()
+{
+    QFETCH(bool, department);
+    QFETCH(QString, number);
+    QFETCH(QString, unit);
+    QFETCH(bool, withLine);
+    QFETCH(int, daysAway);
+    QFETCH(QString, told);
+    QFETCH(QString, title);
+    QFETCH(int, buttons);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    const StockDocPolicy policy = department ? DepartmentReturnPolicy() : CustomerReturnPolicy();
+    StockDoc stored = stockDoc(QStringLiteral("TK1"), QDate::currentDate(), department ? QStringLiteral("P001") : QStringLiteral("B001"),
+                               {stockLine(QStringLiteral("G1"), 1, 9)});
+    QCOMPARE(SaveStockDoc(set.app(), policy, StockDocTypeName(db, policy), stored, {}), QString());
+    MessageScript msgs;
+    D3 w(set.app(), department);
+    trigger(&w, "Menu_Add");
+    const QDate date = QDate::currentDate().addDays(daysAway);
+    control<QDateEdit>(&w, "DTP1")->setDate(date);
+    if (!number.isEmpty())
+        control<QLineEdit>(&w, "Txt0")->setText(number);
+    control<QComboBox>(&w, "CmbLB")->setEditText(unit);
+    if (withLine)
+        stripLine(w, QStringLiteral("G1"), QStringLiteral("2"));
+    const QString text = QString(told)
+                             .replace(QStringLiteral("%1"), control<QLineEdit>(&w, "Txt1")->text())
+                             .replace(QStringLiteral("%2"), DateText(QDate::currentDate()))
+                             .replace(QStringLiteral("%3"), QString::number(date.year()));
+    msgs.expect(text, MB::No);
+    trigger(&w, "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().text, text);
+    QCOMPARE(msgs.last().title, title);
+    QCOMPARE(msgs.last().buttons(), buttons);
+    QCOMPARE(w.Edstu, 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB11")).toInt(), 1);
+}
+
+// A note that begins like a totals row is a document's note all the same: the
+// list has no totals row, so every document takes part in the sort.
+void TestD3::listSortTakesEveryDocument()
+{
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    const QString type = StockDocTypeName(db, CustomerReturnPolicy());
+    const QList<std::pair<QString, double>> docs{{QStringLiteral("TK1"), 5}, {QStringLiteral("TK2"), 3}, {QStringLiteral("TK3"), 1}};
+    for (const auto& [number, qty] : docs) {
+        StockDoc doc = stockDoc(number, QDate::currentDate(), QStringLiteral("B001"), {stockLine(QStringLiteral("G1"), qty, 9)});
+        if (number == QLatin1String("TK3"))
+            doc.head.note = QStringLiteral("合计退回三件");
+        QCOMPARE(SaveStockDoc(set.app(), CustomerReturnPolicy(), type, doc, {}), QString());
+    }
+    MessageScript msgs;
+    D3 w(set.app(), false);
+    auto* gd = control<Grid>(&w, "GD");
+    QCOMPARE(gd->textMatrix(3, 0), QStringLiteral("TK3"));
+    w.resize(900, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QString caption;
+    WhenPopup([&caption](QMenu* menu) {
+        caption = menu->findChild<QAction*>(QStringLiteral("Menu_sortBy"))->text();
+        ChoosePopupItem(menu, QStringLiteral("Menu_sortBy"));
+    });
+    QHeaderView* header = gd->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(5) + header->sectionSize(5) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(caption, QStringLiteral("按金额排序"));
+    QCOMPARE(gd->textMatrix(1, 0), QStringLiteral("TK3"));
+    QCOMPARE(gd->textMatrix(2, 0), QStringLiteral("TK2"));
+    QCOMPARE(gd->textMatrix(3, 0), QStringLiteral("TK1"));
+    QCOMPARE(msgs.count(), 0);
+}
+
+// Entering a list cell widens its column to the cell's text; it never narrows.
+void TestD3::listColumnWidensToTheEnteredCell()
+{
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    StockDoc doc = stockDoc(QStringLiteral("TK1"), QDate::currentDate(), QStringLiteral("B001"), {stockLine(QStringLiteral("G1"), 1, 9)});
+    doc.head.note = QStringLiteral("客户退回的货品外包装破损，已与仓库主管确认可以重新入库销售，请财务部门按原价冲减应收账款");
+    QCOMPARE(SaveStockDoc(set.app(), CustomerReturnPolicy(), StockDocTypeName(db, CustomerReturnPolicy()), doc, {}), QString());
+    MessageScript msgs;
+    D3 w(set.app(), false);
+    w.resize(900, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* gd = control<Grid>(&w, "GD");
+    const int before = gd->colWidth(6);
+    const int textTwips = QFontMetrics(gd->font()).horizontalAdvance(doc.head.note) * Grid::TwipsPerPixel;
+    QVERIFY(before < textTwips);
+    gd->setCurrent(1, 6);
+    QVERIFY(gd->colWidth(6) >= textTwips);
+    const int widened = gd->colWidth(6);
+    gd->setCurrent(1, 0);
+    QCOMPARE(gd->colWidth(6), widened);
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestD3::emptyListShowsAnEmptyDocument_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::newRow("customer") << false;
+    QTest::newRow("department") << true;
+}
+
+// A double click on the one empty row of an empty list opens the detail tab with
+// every box empty: no paid amount of 0 is made up for a document that is not there.
+void TestD3::emptyListShowsAnEmptyDocument()
+{
+    QFETCH(bool, department);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    D3 w(set.app(), department);
+    w.resize(900, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* gd = control<Grid>(&w, "GD");
+    QCOMPARE(gd->rows(), 2);
+    const QPoint at = gd->cellRect(1, 0).center();
+    QTest::mouseClick(gd->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(gd->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(control<QTabBar>(&w, "TabS")->currentIndex(), 1);
+    for (int i = 0; i <= 8; ++i)
+        QCOMPARE(control<QLineEdit>(&w, qPrintable(QStringLiteral("Txt%1").arg(i)))->text(), QString());
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 0), QString());
     QCOMPARE(msgs.count(), 0);
 }
 

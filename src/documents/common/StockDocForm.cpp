@@ -222,7 +222,9 @@ void StockDocForm::ShowDocument(const StockDoc* read)
     for (int i = 0; i < 7; ++i)
         m_txt[size_t(i)]->setText(m_gd->textMatrix(r, i));
     m_cmbLB->setEditText(m_gd->textMatrix(r, 7).trimmed() + QLatin1Char('.') + m_txt[2]->text().trimmed());
-    m_txt[7]->setText(FormatNumber(m_gd->textMatrix(r, 8).toDouble(), m_app.AmountFormat));
+    // The empty row of an empty list has no paid amount to format: its box stays empty.
+    const QString paid = m_gd->textMatrix(r, 8).trimmed();
+    m_txt[7]->setText(paid.isEmpty() ? QString() : FormatNumber(paid.toDouble(), m_app.AmountFormat));
     m_txt[8]->setText(m_gd->textMatrix(r, 11));
     if (fixedUnit())
         m_txt[2]->setText(unitOfForm());

@@ -102,9 +102,11 @@ void StockDocForm::buildFrame()
                                         }});
     // A list cell entered widens its column to the cell's text.
     new GridColumnAutoWiden(m_app, m_gd);
-    new ColumnSortMenu(m_gd, [](int c) {
+    auto* sort = new ColumnSortMenu(m_gd, [](int c) {
         return c == 5 ? ColumnSortMenu::Kind::Number : c <= 7 ? ColumnSortMenu::Kind::Text : ColumnSortMenu::Kind::None;
     }, 3);
+    // The list has no totals row: a note beginning with "合计" is sorted like any other.
+    sort->sortEveryRow();
     new StatusPanelRestore(m_app, this);
     new CloseWhileEditingGuard(this);
 
