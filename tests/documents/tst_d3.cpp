@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -48,6 +49,12 @@ private Q_SLOTS:
     void listSortTakesEveryDocument();
     void listColumnWidensToTheEnteredCell();
     void emptyListShowsAnEmptyDocument_data();
+    void moneyFollowsTheModesRight_data();
+    void moneyFollowsTheModesRight();
+    void clerkWithoutThePrintRight_data();
+    void previousAndNextStopAtTheEnds();
+    void closingWhileEditingIsRefused();
+    void clerkWithoutThePrintRight();
     void emptyListShowsAnEmptyDocument();
     void saveRefusesAndKeepsEditing();
 };
@@ -498,6 +505,158 @@ void TestD3::emptyListShowsAnEmptyDocument()
         QCOMPARE(control<QLineEdit>(&w, qPrintable(QStringLiteral("Txt%1").arg(i)))->text(), QString());
     QCOMPARE(w.lines().GdMx()->textMatrix(1, 0), QString());
     QCOMPARE(msgs.count(), 0);
+}
+
+void TestD3::moneyFollowsTheModesRight_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::addColumn<int>("canSeeCost");
+    QTest::addColumn<int>("canSeeProfit");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("customer, profit right only") << false << 0 << -1 << true;
+    QTest::newRow("customer, cost right only") << false << -1 << 0 << false;
+    QTest::newRow("department, cost right only") << true << -1 << 0 << true;
+    QTest::newRow("department, profit right only") << true << 0 << -1 << false;
+}
+
+// A customer return shows its money to an operator who may see profits, a department
+// return to one who may see costs; without it the amounts, the paid amount and the
+// settlement are hidden, the list's amount and the lines' price and amount take no
+// width, and the second print plan is unavailable.
+void TestD3::moneyFollowsTheModesRight()
+{
+    QFETCH(bool, department);
+    QFETCH(int, canSeeCost);
+    QFETCH(int, canSeeProfit);
+    QFETCH(bool, shown);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().CanSeeCost = canSeeCost;
+    set.app().CanSeeProfit = canSeeProfit;
+    const StockDocPolicy policy = department ? DepartmentReturnPolicy() : CustomerReturnPolicy();
+    StockDoc doc = stockDoc(QStringLiteral("TK1"), QDate::currentDate(), department ? QStringLiteral("P001") : QStringLiteral("B001"),
+                            {stockLine(QStringLiteral("G1"), 2, 9)});
+    doc.head.paid = 5;
+    QCOMPARE(SaveStockDoc(set.app(), policy, StockDocTypeName(set.db(), policy), doc, {}), QString());
+    MessageScript msgs;
+    D3 w(set.app(), department);
+    w.resize(1000, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(control<Grid>(&w, "GD")->colWidth(5) > 0, shown);
+    QCOMPARE(control<QAction>(&w, "Menu_prn1")->isEnabled(), shown);
+    control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
+    QCOMPARE(control<QLineEdit>(&w, "Txt5")->isVisible(), shown);
+    QCOMPARE(control<QLabel>(&w, "Lab5")->isVisible(), shown);
+    // Department returns never show a paid amount or a settlement.
+    QCOMPARE(control<QLineEdit>(&w, "Txt7")->isVisible(), shown && !department);
+    QCOMPARE(control<QLabel>(&w, "Lab8")->isVisible(), shown && !department);
+    QCOMPARE(w.lines().GdMx()->colWidth(4) > 0, shown);
+    QCOMPARE(w.lines().GdMx()->colWidth(5) > 0, shown);
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestD3::clerkWithoutThePrintRight_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::addColumn<QString>("action");
+    for (bool department : {false, true})
+        for (const char* action : {"Menu_prn0", "Menu_TE"})
+            QTest::addRow("%s: %s", department ? "department" : "customer", action) << department
+                                                                                   << QString::fromLatin1(action);
+}
+
+// An operator other than "001" never sees the unaudit command, and without the print
+// digit of the outbound word may neither print nor export.
+void TestD3::clerkWithoutThePrintRight()
+{
+    QFETCH(bool, department);
+    QFETCH(QString, action);
+    FreshAccountSet set;
+    prepare(set);
+    const StockDocPolicy policy = department ? DepartmentReturnPolicy() : CustomerReturnPolicy();
+    StockDoc doc = stockDoc(QStringLiteral("TK1"), QDate::currentDate(), department ? QStringLiteral("P001") : QStringLiteral("B001"),
+                            {stockLine(QStringLiteral("G1"), 2, 9)});
+    QCOMPARE(SaveStockDoc(set.app(), policy, StockDocTypeName(set.db(), policy), doc, {}), QString());
+    // Digits from the left: print, audit, edit, group on.
+    set.db().execute(QStringLiteral("INSERT INTO TE1 (F1, F2, F3, F61, F62, F63, F64, F65, F66, F67, F68) "
+                                    "VALUES ('002', '张三', '', 1111, 1111, 1111, 111, 1111, 1111, 1111, 1111)"));
+    set.loginAs(QStringLiteral("002"));
+    set.app().CanSeeCost = -1;
+    set.app().CanSeeProfit = -1;
+    MessageScript msgs;
+    D3 w(set.app(), department);
+    QVERIFY(!control<QAction>(&w, "Menu_noOk")->isVisible());
+    trigger(&w, "Menu_edit");
+    QCOMPARE(w.Edstu, 2);
+    trigger(&w, "Menu_cancel");
+    QVERIFY(!control<QAction>(&w, "Menu_noOk")->isVisible());
+    msgs.expect(QStringLiteral("对不起，您无此权限！"));
+    trigger(&w, action.toLatin1().constData());
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().text, QStringLiteral("对不起，您无此权限！"));
+    QCOMPARE(msgs.last().icon(), int(MB::Information));
+    QCOMPARE(msgs.last().title, QString());
+}
+
+// On the first document "上一单↑" is gone, on the last "下一单↓"; between them both stand.
+void TestD3::previousAndNextStopAtTheEnds()
+{
+    FreshAccountSet set;
+    prepare(set);
+    const StockDocPolicy policy = CustomerReturnPolicy();
+    for (const char* number : {"TK1", "TK2", "TK3"}) {
+        StockDoc doc = stockDoc(QString::fromLatin1(number), QDate::currentDate(), QStringLiteral("B001"),
+                                {stockLine(QStringLiteral("G1"), 1, 9)});
+        QCOMPARE(SaveStockDoc(set.app(), policy, StockDocTypeName(set.db(), policy), doc, {}), QString());
+    }
+    MessageScript msgs;
+    D3 w(set.app(), false);
+    w.show();
+    auto* previous = control<QPushButton>(&w, "CmDan0");
+    auto* next = control<QPushButton>(&w, "CmDan1");
+    QVERIFY(previous->isHidden() && next->isHidden());
+    control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
+    QVERIFY(previous->isHidden());
+    QVERIFY(!next->isHidden());
+    QCOMPARE(previous->text(), QStringLiteral("上一单↑"));
+    QCOMPARE(next->text(), QStringLiteral("下一单↓"));
+    next->click();
+    QCOMPARE(control<QLineEdit>(&w, "Txt0")->text(), QStringLiteral("TK2"));
+    QVERIFY(!previous->isHidden() && !next->isHidden());
+    next->click();
+    QCOMPARE(control<QLineEdit>(&w, "Txt0")->text(), QStringLiteral("TK3"));
+    QVERIFY(!previous->isHidden());
+    QVERIFY(next->isHidden());
+    control<QTabBar>(&w, "TabS")->setCurrentIndex(0);
+    QCOMPARE(control<Grid>(&w, "GD")->row(), 3);
+    QVERIFY(previous->isHidden() && next->isHidden());
+    QCOMPARE(msgs.count(), 0);
+}
+
+// Closing while a document is being added warns and keeps the window and its edit.
+void TestD3::closingWhileEditingIsRefused()
+{
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    auto* w = new D3(set.app(), true);
+    QPointer<D3> alive(w);
+    w->show();
+    trigger(w, "Menu_Add");
+    stripLine(*w, QStringLiteral("G1"), QStringLiteral("2"));
+    msgs.expect(QStringLiteral("正在有数据被编辑,现在退出会造成本次编辑的数据丢失。"));
+    QVERIFY(!w->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(alive);
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(w->Edstu, 1);
+    QCOMPARE(w->lines().GdMx()->textMatrix(1, 0), QStringLiteral("G1"));
+    trigger(w, "Menu_cancel");
+    QVERIFY(w->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!alive);
 }
 
 VX_REGISTER_TEST(TestD3)
