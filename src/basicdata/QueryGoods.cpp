@@ -398,9 +398,18 @@ void QueryGoods::quickAdd()
     QString category = CmbLB->currentText().trimmed();
     if (category == AllCategories)
         category.clear();
-    const QuickGoods goods{category, Txt0->text(), Txt1->text(), Txt2->text(), CmbDW->currentText(), Txt3->text()};
     QString refusal;
     try {
+        // The boxes show what the add reads, as far as its checks get: the
+        // category as code.name, then the cleaned code, then the cleaned name.
+        const QString choice = CategoryChoice(app.CurrentDatabase, category);
+        if (!choice.isEmpty()) {
+            CmbLB->setEditText(choice);
+            Txt0->setText(SqlSafe(Txt0->text()));
+            if (!Txt0->text().isEmpty())
+                Txt1->setText(SqlSafe(Txt1->text()));
+        }
+        const QuickGoods goods{category, Txt0->text(), Txt1->text(), Txt2->text(), CmbDW->currentText(), Txt3->text()};
         refusal = QuickAddGoods(app.CurrentDatabase, goods);
     } catch (const DbError& e) {
         refusal = e.description();
@@ -409,7 +418,6 @@ void QueryGoods::quickAdd()
         MsgBox(refusal);
         return;
     }
-    CmbLB->setEditText(CategoryChoice(app.CurrentDatabase, category));
     const int last = GD->rows() - 1;
     int row = last;
     if (!GD->textMatrix(last, 0).isEmpty()) {

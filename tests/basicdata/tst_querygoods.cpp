@@ -36,6 +36,8 @@ private Q_SLOTS:
     void batchAddTypesIntoTheHost();
     void hiddenBatchBoxAnswersSingly();
     void quickAddNeedsTheRightAndFillsTheList();
+    void quickAddShowsTheCleanedBoxes_data();
+    void quickAddShowsTheCleanedBoxes();
     void structureModeListsProductsOnce();
     void attributePickerChoosesAValue();
     void priceHistoryClearAsksFirst();
@@ -258,6 +260,45 @@ void TestQueryGoods::quickAddNeedsTheRightAndFillsTheList()
     PickGoods(set->app(), GoodsPickRequest{});
     QCOMPARE(lastRow, (QStringList{"N9", "新品"}));
     QCOMPARE(set->db().scalar(QStringLiteral("SELECT Fcplj FROM TA4 WHERE F1 = 'N9'")).toInt(), 0);
+}
+
+void TestQueryGoods::quickAddShowsTheCleanedBoxes_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");  // "" = added
+    QTest::addColumn<QString>("codeShown");
+    QTest::addColumn<QString>("nameShown");
+    QTest::newRow("added") << " n'9 " << " 新'品 " << "" << "N'9" << "新'品";
+    QTest::newRow("no code") << "  " << " 新'品 " << "请输入编码！" << "" << " 新'品 ";
+    QTest::newRow("no name") << "n'9" << " " << "请输入名称！" << "N'9" << "";
+}
+
+// Once the category names one, the boxes show what the quick add cleaned,
+// also when it refuses the goods.
+void TestQueryGoods::quickAddShowsTheCleanedBoxes()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QFETCH(QString, codeShown);
+    QFETCH(QString, nameShown);
+    MessageScript msgs;
+    if (!message.isEmpty())
+        msgs.expect(message);
+    QStringList shown;
+    WhenModal([&](QWidget* w) {
+        child<QComboBox>(w, "CmbLB")->setEditText(QStringLiteral("000"));
+        child<QLineEdit>(w, "Txt0")->setText(code);
+        child<QLineEdit>(w, "Txt1")->setText(name);
+        QTest::mouseClick(child<QPushButton>(w, "Cmd0"), Qt::LeftButton);
+        shown << child<QComboBox>(w, "CmbLB")->currentText() << child<QLineEdit>(w, "Txt0")->text()
+              << child<QLineEdit>(w, "Txt1")->text();
+        w->close();
+    });
+    PickGoods(set->app(), GoodsPickRequest{});
+    QCOMPARE(shown, (QStringList{QStringLiteral("000.无类别"), codeShown, nameShown}));
+    QCOMPARE(msgs.pending(), 0);
 }
 
 void TestQueryGoods::structureModeListsProductsOnce()
