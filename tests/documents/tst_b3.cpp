@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 // The return-to-supplier window in both modes, driven through its named controls.
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void typedCodeStartsAtOnePiece_data();
     void typedCodeStartsAtOnePiece();
     void stripAddsBeyondTheStock();
+    void scrollingTheLinesEndsTheCellEdit();
     void goodsPickersListEveryGoods_data();
     void goodsPickersListEveryGoods();
     void refusedQuantityKeepsTheLine_data();
@@ -237,6 +239,31 @@ void TestB3::stripAddsBeyondTheStock()
     QCOMPARE(LeadValue(gd->textMatrix(1, 3)), 6.0);
     QCOMPARE(gd->textMatrix(2, 0), QString());
     QCOMPARE(control<QLineEdit>(&w, "Txt5")->text().toDouble(), 6 * gd->textMatrix(1, 4).toDouble());
+}
+
+// Scrolling the lines by hand while a cell is edited commits the cell and closes the editor.
+void TestB3::scrollingTheLinesEndsTheCellEdit()
+{
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    B3 w(set.app(), false);
+    trigger(&w, "Menu_Add");
+    stripLine(w, QStringLiteral("G2"), QStringLiteral("2"));
+    Grid* gd = w.lines().GdMx();
+    gd->setCurrent(1, 3);
+    w.lines().GdMx_Click();
+    QLineEdit* editor = w.lines().TxtEnter();
+    QVERIFY(!editor->isHidden());
+    editor->setText(QStringLiteral("3"));
+    gd->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QVERIFY(editor->isHidden());
+    QCOMPARE(LeadValue(gd->textMatrix(1, 3)), 3.0);
+    QCOMPARE(control<QLineEdit>(&w, "Txt5")->text().toDouble(), 3 * gd->textMatrix(1, 4).toDouble());
+    // Scrolling with no cell open changes nothing.
+    gd->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(LeadValue(gd->textMatrix(1, 3)), 3.0);
+    QCOMPARE(msgs.count(), 0);
 }
 
 void TestB3::goodsPickersListEveryGoods_data()

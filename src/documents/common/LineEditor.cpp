@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 
@@ -126,6 +127,15 @@ void LineEditor::build(QWidget* page)
         });
     connect(m_txtEnter, &QLineEdit::returnPressed, this, command(&LineEditor::editorEnter));
     connect(m_grid, &Grid::clicked_, this, command(&LineEditor::GdMx_Click));
+    // Scrolling the lines by hand ends an open cell edit: the grid takes the focus and the
+    // editor's text is committed, as when the operator clicks elsewhere.
+    for (QScrollBar* bar : {m_grid->verticalScrollBar(), m_grid->horizontalScrollBar()})
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this, command] {
+            if (m_txtEnter->isHidden() || m_picking)
+                return;
+            m_grid->setFocus();
+            command(&LineEditor::commitEditor)();
+        });
     // A double click on a line shows its goods' picture, whether or not the document is edited.
     connect(m_grid, &Grid::doubleClicked_, this, [this](int row, int) {
         const MessageScope scope(m_window);
