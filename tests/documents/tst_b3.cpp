@@ -98,6 +98,10 @@ void TestB3::returnWithPickedAttribute()
     QCOMPARE(control<QLabel>(&w, "Lab5")->text(), department ? QStringLiteral("总金额") : QStringLiteral("应付款"));
     QCOMPARE(w.lines().GdMx()->textMatrix(0, 3), QStringLiteral("退货数量"));
     QCOMPARE(w.lines().GdMx()->textMatrix(0, 4), QStringLiteral("退货单价"));
+    // The captions of the list and of the lines stand centred over their columns.
+    for (Grid* grid : {control<Grid>(&w, "GD"), w.lines().GdMx()})
+        for (int c = 0; c < 7; ++c)
+            QCOMPARE(grid->gridModel()->effectiveAlignment(0, c) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
     trigger(&w, "Menu_Add");
     const QString unit = department ? QStringLiteral("P001") : QStringLiteral("A001");

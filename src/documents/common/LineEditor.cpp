@@ -567,6 +567,8 @@ void LineEditor::clear()
         headers << (c.header.isEmpty() && c.defaultHeader ? c.defaultHeader(m_app) : c.header);
     m_grid->setHeaders(headers);
     for (int c = 0; c < m_columns.size(); ++c)
+        m_grid->setFixedAlignment(c, Qt::AlignCenter);
+    for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].weight == 0 || !m_columns[c].shown(*this))
             m_grid->setColWidth(c, 0);
     m_curMxR = 1;

@@ -125,6 +125,8 @@ void StockDocForm::SetListGridHeader()
     m_gd->setHeaders({m_policy.texts.numberLabel, m_policy.texts.dateLabel, column2, QStringLiteral("录入员"),
                       QStringLiteral("审核人"), m_policy.texts.listAmountHeader, QStringLiteral("附注"), m_policy.texts.unitCodeHeader,
                       QString(), QString(), QString(), m_lab[9]->text()});
+    for (int c = 0; c < StockDocListColumns; ++c)
+        m_gd->setFixedAlignment(c, Qt::AlignCenter);
     for (int c = 7; c < StockDocListColumns; ++c)
         m_gd->setColWidth(c, 0);
     if (fixedUnit() && m_lab[9]->text().isEmpty())
