@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <malloc.h>
 
 namespace {
 
@@ -222,6 +224,14 @@ std::optional<int> RunPairedSide(int argc, char** argv, const std::vector<Paired
     if (job < 0 || size_t(job) >= jobs.size())
         return 1;
     const PairedSide& side = least ? jobs[size_t(job)].least : jobs[size_t(job)].program;
+    // The memory a run hands back stays with the process for the next run,
+    // on both sides alike: by default glibc gives the top of its heap back to
+    // the system once that is larger than a threshold it moves with the
+    // blocks freed before, so whether a warm run took its memory back page by
+    // page hung on a few KB more or less on one side (the same work measured
+    // 1.8 times the warm time of the other).
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     try {
         Database db;
         db.open(book);

@@ -20,7 +20,9 @@
 // page the job reads is decrypted again, what a clerk waits for on opening a
 // report); warm the best of further runs on that connection, in the same
 // process (the memory the run before handed back is handed out again, as in
-// the program). Each round starts one process per side, the program first in
+// the program: the side's process keeps what a run frees instead of giving
+// the top of its heap back to the system, which glibc does or not by a
+// threshold of its own). Each round starts one process per side, the program first in
 // even rounds and the least work first in odd ones, so neither side always
 // finds the other's file pages; each time is the least over the rounds, each
 // peak the most.

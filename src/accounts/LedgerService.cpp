@@ -98,19 +98,28 @@ std::vector<DetailLedgerLine> DetailLedger(Database& db, UnitKind unitKind, cons
     DetailLedgerLine subtotal;
     const auto closeUnit = [&] {
         if (!subtotal.code.isEmpty())
-            lines.push_back(subtotal);
+            lines.push_back(std::move(subtotal));
     };
+    // The unit's name is read once per unit; a row of the same unit (its
+    // rowid) matches its code without case, so it starts no new unit.
+    qint64 unit = 0;
+    QString name;  // empty: the unit has none, each row shows its code
     while (st.step()) {
         DetailLedgerLine line;
         line.code = st.text(cUnit);
-        line.name = st.utf8(uName).isEmpty() ? line.code : st.text(uName);
+        const bool sameUnit = !lines.empty() && st.int64(uRowid) == unit;
+        if (!sameUnit) {
+            unit = st.int64(uRowid);
+            name = st.utf8(uName).isEmpty() ? QString() : st.text(uName);
+        }
+        line.name = name.isEmpty() ? line.code : name;
         line.number = st.text(cNumber);
         line.business = st.text(cBusiness);
         line.before = st.real(cQC);
         line.increase = st.real(cYF);
         line.decrease = st.real(cFK);
         line.after = st.real(cQM);
-        if (line.code.compare(subtotal.code, Qt::CaseInsensitive) != 0 || subtotal.code.isEmpty()) {
+        if (subtotal.code.isEmpty() || (!sameUnit && line.code.compare(subtotal.code, Qt::CaseInsensitive) != 0)) {
             closeUnit();
             line.firstOfUnit = true;
             subtotal = DetailLedgerLine{};
@@ -123,7 +132,7 @@ std::vector<DetailLedgerLine> DetailLedger(Database& db, UnitKind unitKind, cons
         subtotal.increase += line.increase;
         subtotal.decrease += line.decrease;
         subtotal.after = line.after;
-        lines.push_back(line);
+        lines.push_back(std::move(line));
     }
     closeUnit();
     return lines;

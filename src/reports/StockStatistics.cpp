@@ -80,8 +80,9 @@ std::vector<StockListRow> ListStock(Database& db, const StockListFilter& f, Pric
     }
     sql += QStringLiteral(" ORDER BY g.F1");
 
-    SizeWalkCache(db);
-    // Room for every goods at once: grown by doubling, the rows (about 300
+    // The goods are read once, in code order, each with its category, on the
+    // connection's own page cache: a walk cache would only take fresh memory
+    // for every page. Room for every goods at once: grown by doubling, the rows (about 300
     // bytes each) would be moved into fresh memory several times on each run.
     std::vector<StockListRow> rows;
     rows.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM TA4")).toLongLong()));
