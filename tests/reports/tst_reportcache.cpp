@@ -13,8 +13,9 @@
 // A report that comes back to its pages reads on a page cache sized to the
 // book from the first run of a fresh connection: on the default cache an
 // encrypted book is decrypted page by page many times over. A list that
-// reads each page once (the document statistics) keeps the connection's
-// cache: a large one would only take fresh memory for every page it reads.
+// reads each page once (the document statistics, the stock list: the goods
+// in code order) keeps the connection's cache: a large one would only take
+// fresh memory for every page it reads.
 class TestReportCache : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -62,7 +63,7 @@ void TestReportCache::firstRunCache_data()
         DetailReport r;
         GenerateStockDetail(db, year2024(), r);
     }) << true;
-    QTest::newRow("stock list") << Run([](Database& db) { ListStock(db, {}, PriceBasis::Cost); }) << true;
+    QTest::newRow("stock list") << Run([](Database& db) { ListStock(db, {}, PriceBasis::Cost); }) << false;
     QTest::newRow("stock per attribute value") << Run([](Database& db) { ListBatchStock(db, {}); }) << true;
     QTest::newRow("document statistics, lines")
         << Run([=](Database& db) { ListStatLines(db, statistics(StatMember::Lst, DocKind::Inbound)); }) << false;
