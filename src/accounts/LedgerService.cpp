@@ -18,14 +18,13 @@ enum UnitCol { uCode, uName, uRowid, uFirstOwn };
 // SQLite may read the period's rows of every side by key and sort them).
 // Posting keys begin with the date: the period's rows are the keys from its
 // first day's prefix up to the prefix of the day after it. `columns` follow
-// the unit's code, name and rowid; `keepBare` keeps a unit without rows (one
-// row whose joined columns are null).
-QString ledgerSql(const QString& columns, bool keepBare, UnitKind unitKind, const QString& codeFilter,
-                  const QDate& from, const QDate& to, QVariantList& params)
+// the unit's code, name and rowid.
+QString ledgerSql(const QString& columns, UnitKind unitKind, const QString& codeFilter, const QDate& from,
+                  const QDate& to, QVariantList& params)
 {
-    QString sql = QStringLiteral("SELECT u.F1, u.F2, u.rowid, %1 FROM TA1 u %2JOIN TB1 t ON t.F3 = u.F1 "
+    QString sql = QStringLiteral("SELECT u.F1, u.F2, u.rowid, %1 FROM TA1 u CROSS JOIN TB1 t ON t.F3 = u.F1 "
                                  "AND t.SRT >= ? AND t.SRT < ? AND t.F6 <> '' WHERE u.LB = ?")
-                      .arg(columns, keepBare ? QStringLiteral("LEFT ") : QStringLiteral("CROSS "));
+                      .arg(columns);
     params << PostingKeyPrefix(from) << PostingKeyPrefix(to.addDays(1)) << code(unitKind);
     if (!codeFilter.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND u.F1 LIKE ? ESCAPE '\\'");
@@ -34,53 +33,64 @@ QString ledgerSql(const QString& columns, bool keepBare, UnitKind unitKind, cons
     return sql + QStringLiteral(" ORDER BY u.F1, u.rowid, t.SRT, t.rowid");
 }
 
-// A unit without a name shows its code.
-QString unitName(const Statement& st)
-{
-    return st.utf8(uName).isEmpty() ? st.text(uCode) : st.text(uName);
-}
-
 }  // namespace
 
 std::vector<GeneralLedgerRow> GeneralLedger(Database& db, UnitKind unitKind, const QString& codeFilter,
                                             const QDate& from, const QDate& to)
 {
     SizeWalkCache(db);
+    // The units of the side in code order, then per unit its rows of the
+    // period summed from its own range of the TB1(F3, SRT) index in key
+    // order. A row of the general ledger needs only the unit's four figures:
+    // one statement joining the units to their rows carried the unit's
+    // columns on every row (1.2 times the instructions at 1 000 000 lines).
+    QString unitSql = QStringLiteral("SELECT F1, F2, NK FROM TA1 WHERE LB = ?");
+    QVariantList unitParams{code(unitKind)};
+    if (!codeFilter.trimmed().isEmpty()) {
+        unitSql += QStringLiteral(" AND F1 LIKE ? ESCAPE '\\'");
+        unitParams << LikePattern(codeFilter.trimmed());
+    }
+    Statement units(db, unitSql + QStringLiteral(" ORDER BY F1, rowid"));
+    units.bindAll(unitParams);
+    Statement period(db, QStringLiteral("SELECT QC, YF, FK, QM FROM TB1 WHERE F3 = ? AND SRT >= ? AND SRT < ? "
+                                        "AND F6 <> '' ORDER BY SRT, rowid"));
     // A unit without rows in the period opens at the balance after its last
     // row before the period that went to the account (settlement mode 0; a
     // row without a mode counts as mode 0: a settled row is not one), else at
-    // TA1.NK. The CASE runs that read only for such a unit, backwards over
-    // the same index range.
-    enum { cNK = uFirstOwn, cBare, cQC, cYF, cFK, cQM, cBefore };
-    QVariantList params{PostingKeyPrefix(from)};
-    const QString columns = QStringLiteral(
-        "u.NK, t.rowid IS NULL, t.QC, t.YF, t.FK, t.QM, CASE WHEN t.rowid IS NULL THEN (SELECT b.QM FROM TB1 b "
-        "WHERE b.F3 = u.F1 AND b.SRT <> '' AND b.SRT < ? AND b.F6 <> '' AND IFNULL(b.K, 0) = 0 "
-        "ORDER BY b.SRT DESC, b.rowid DESC LIMIT 1) END");
-    Statement st(db, ledgerSql(columns, true, unitKind, codeFilter, from, to, params));
-    st.bindAll(params);
+    // TA1.NK: read backwards over the same index range.
+    Statement before(db, QStringLiteral("SELECT QM FROM TB1 WHERE F3 = ? AND SRT <> '' AND SRT < ? AND F6 <> '' "
+                                        "AND IFNULL(K, 0) = 0 ORDER BY SRT DESC, rowid DESC LIMIT 1"));
+    const QString first = PostingKeyPrefix(from), after = PostingKeyPrefix(to.addDays(1));
     std::vector<GeneralLedgerRow> rows;
-    qint64 unit = 0;
-    while (st.step()) {
-        if (rows.empty() || st.int64(uRowid) != unit) {
-            unit = st.int64(uRowid);
-            GeneralLedgerRow row;
-            row.code = st.text(uCode);
-            row.name = unitName(st);
-            if (st.int64(cBare) != 0) {
-                row.opening = st.isNull(cBefore) ? st.real(cNK) : st.real(cBefore);
-                row.closing = row.opening;
-                rows.push_back(std::move(row));
-                continue;
-            }
-            // With rows in the period: the QC of the first, whatever its mode.
-            row.opening = st.real(cQC);
-            rows.push_back(std::move(row));
+    while (units.step()) {
+        GeneralLedgerRow row;
+        row.code = units.text(0);
+        row.name = units.utf8(1).isEmpty() ? row.code : units.text(1);
+        // A unit without a code has no rows: nothing equals a null code.
+        const bool coded = !units.isNull(0);
+        if (coded) {
+            period.reset();
+            period.bindAll({row.code, first, after});
         }
-        GeneralLedgerRow& row = rows.back();
-        row.increase += st.real(cYF);
-        row.decrease += st.real(cFK);
-        row.closing = st.real(cQM);
+        bool any = false;
+        while (coded && period.step()) {
+            // With rows in the period: the QC of the first, whatever its mode.
+            if (!any)
+                row.opening = period.real(0);
+            any = true;
+            row.increase += period.real(1);
+            row.decrease += period.real(2);
+            row.closing = period.real(3);
+        }
+        if (!any) {
+            if (coded) {
+                before.reset();
+                before.bindAll({row.code, first});
+            }
+            row.opening = coded && before.step() && !before.isNull(0) ? before.real(0) : units.real(2);
+            row.closing = row.opening;
+        }
+        rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -91,7 +101,7 @@ std::vector<DetailLedgerLine> DetailLedger(Database& db, UnitKind unitKind, cons
     SizeWalkCache(db);
     enum { cUnit = uFirstOwn, cNumber, cBusiness, cQC, cYF, cFK, cQM };
     QVariantList params;
-    Statement st(db, ledgerSql(QStringLiteral("t.F3, t.F1, t.S2, t.QC, t.YF, t.FK, t.QM"), false, unitKind,
+    Statement st(db, ledgerSql(QStringLiteral("t.F3, t.F1, t.S2, t.QC, t.YF, t.FK, t.QM"), unitKind,
                                codeFilter, from, to, params));
     st.bindAll(params);
     std::vector<DetailLedgerLine> lines;

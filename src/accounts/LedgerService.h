@@ -6,11 +6,12 @@
 // last row before the period that went to the account, settlement mode K 0,
 // else TA1.NK), the closing the QM of its last row; increases and decreases
 // are the sums of YF and FK over every row of the period. Rows are walked in key order, rows with equal
-// keys by rowid, as RepostUnitBalance walks them. Each ledger is one
-// statement whatever the number of units: the units of the side in code
-// order, each unit's rows of the period read from its own range of the
-// TB1(F3, SRT) index (nothing sorted, no row of another side read), on a
-// page cache sized to the book (SizeWalkCache). Reads only; throws DbError.
+// keys by rowid, as RepostUnitBalance walks them. The units of the side in
+// code order, each unit's rows of the period read from its own range of the
+// TB1(F3, SRT) index (nothing sorted, no row of another side read): the
+// detail ledger in one statement joining them, the general ledger one
+// statement per unit that sums its four figures; on a page cache sized to
+// the book (SizeWalkCache). Reads only; throws DbError.
 
 #include "core/Kinds.h"
 
