@@ -120,10 +120,13 @@ QString PrintEngine::ColumnText(int col) const
         }
         return NumText(RoundToDecimals(r, 5));
     }
-    if (keyword == QStringLiteral("价格"))
-        return FormatNumber(Num(own), PriceFormat);
-    if (keyword == QStringLiteral("金额"))
-        return FormatNumber(Num(own), AmountFormat);
+    if (keyword == QStringLiteral("价格") || keyword == QStringLiteral("金额")) {
+        // A null value counts as 0; a text that is no number passes unchanged.
+        const QString& pattern = keyword == QStringLiteral("价格") ? PriceFormat : AmountFormat;
+        bool number = false;
+        const double d = v.isNull() ? 0 : own.trimmed().toDouble(&number);
+        return v.isNull() || number ? FormatNumber(d, pattern) : own;
+    }
     return keyword;
 }
 

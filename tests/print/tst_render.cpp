@@ -222,6 +222,9 @@ void TestRender::columnText_data()
     QTest::newRow("amount, null") << "V3 as 自动金额" << 0 << "0.00";
     QTest::newRow("amount, word after") << "V4 as 金额自动" << 0 << "1234.50";
     QTest::newRow("price") << "V4 as 自动价格" << 0 << "1234.5000";
+    QTest::newRow("amount of a number text") << "F1 as 自动金额x, '12.5' as 自动金额" << 1 << "12.50";
+    QTest::newRow("amount, not a number") << "'12元' as 自动金额" << 0 << "12元";
+    QTest::newRow("price, not a number") << "F2 as 自动价格" << 0 << "Bolt";
     QTest::newRow("other keyword") << "'x' as 自动备注信息" << 0 << "备注";
     QTest::newRow("real column") << "V5" << 0 << "0.3";
     QTest::newRow("null real column") << "V3" << 0 << "0";
