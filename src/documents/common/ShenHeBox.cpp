@@ -3,7 +3,6 @@
 #include "core/App.h"
 #include "platform/Messages.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,13 +20,14 @@ ShenHeBox::ShenHeBox(QWidget* parent)
     Opt0->setObjectName(QStringLiteral("Opt0"));
     Opt1 = new QRadioButton(QStringLiteral("审核列表中所有未审核的单据。"), this);
     Opt1->setObjectName(QStringLiteral("Opt1"));
-    // Neither option is chosen until the caller or the operator chooses one.
-    auto* group = new QButtonGroup(this);
-    group->setExclusive(false);
-    group->addButton(Opt0);
-    group->addButton(Opt1);
-    connect(Opt0, &QRadioButton::toggled, this, [this](bool on) { if (on) Opt1->setChecked(false); });
-    connect(Opt1, &QRadioButton::toggled, this, [this](bool on) { if (on) Opt0->setChecked(false); });
+    // Neither option is chosen until the caller or the operator chooses one; then
+    // choosing one clears the other, and clicking the chosen one again keeps it.
+    for (QRadioButton* opt : {Opt0, Opt1}) {
+        opt->setAutoExclusive(false);
+        QRadioButton* other = opt == Opt0 ? Opt1 : Opt0;
+        connect(opt, &QRadioButton::toggled, this, [other](bool on) { if (on) other->setChecked(false); });
+        connect(opt, &QRadioButton::clicked, this, [opt](bool on) { if (!on) opt->setChecked(true); });
+    }
 
     auto* ok = new QPushButton(QStringLiteral("确认审核"), this);
     ok->setObjectName(QStringLiteral("Cmd0"));
