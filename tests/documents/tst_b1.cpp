@@ -260,6 +260,21 @@ void TestB1::auditEveryUnauditedDocument()
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB1 WHERE F6 = ''")).toInt(), 0);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G1'")).toDouble(), 3.0);
 
+    // The list's highlighted row is the document the window went on to show, the one the
+    // next command acts on: the unaudit takes back the highlighted document.
+    Grid* list = control<Grid>(&w, "GD");
+    const QString highlighted = list->textMatrix(list->row(), 0);
+    QCOMPARE(control<QLineEdit>(&w, "Txt0")->text(), highlighted);
+    msgs.expect(QStringLiteral("撤销审核操作可能会造成库存"), MB::Yes)
+        .expect(QStringLiteral("再次警告"), MB::Yes)
+        .expect(QStringLiteral("完成撤销审核!"));
+    trigger(&w, "Menu_noOk");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F1 FROM TB1 WHERE F6 = ''")).toString(), highlighted);
+    msgs.clear();
+    chooseScope(0);
+    trigger(&w, "Menu_Ok");
+
     // Cancelling the dialog audits nothing.
     WhenModal([](QWidget* box) { control<QPushButton>(box, "Cmd1")->click(); });
     control<Grid>(&w, "GD")->setTextMatrix(3, 4, QString());

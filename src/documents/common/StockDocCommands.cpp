@@ -430,7 +430,9 @@ void StockDocForm::auditDocuments()
             m_gd->setTextMatrix(rows[i], 4, m_app.OperatorName);
             m_gd->setTextMatrix(rows[i], 5, FormatNumber(done[i].amount, m_app.AmountFormat));
         }
+        // The list's highlighted row follows: the next command acts on the row it shows.
         DocListRow = m_gd->rows() - 1;
+        m_gd->setRow(DocListRow);
         if (!numbers.isEmpty())
             ShowDocument();
     }
