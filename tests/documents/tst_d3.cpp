@@ -1,4 +1,5 @@
 #include "core/App.h"
+#include "forms/Query.h"
 #include "core/SavedHintMark.h"
 #include "core/SqlText.h"
 #include "core/WindowRegistry.h"
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void clerkWithoutThePrintRight_data();
     void previousAndNextStopAtTheEnds();
     void closingWhileEditingIsRefused();
+    void findOffersTheListsFields_data();
+    void findOffersTheListsFields();
     void clerkWithoutThePrintRight();
     void emptyListShowsAnEmptyDocument();
     void saveRefusesAndKeepsEditing();
@@ -657,6 +660,73 @@ void TestD3::closingWhileEditingIsRefused()
     QVERIFY(w->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!alive);
+}
+
+void TestD3::findOffersTheListsFields_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QStringList>("fields");
+    const QStringList plain{"退库单号", "退库日期", "退库单位编码", "录入员", "审核人", "金额", "附注"};
+    QTest::newRow("customer") << false << QString() << plain;
+    QTest::newRow("customer with an extra item") << false << "合同号" << (plain + QStringList{"合同号"});
+    QTest::newRow("department with an extra item") << true << "领料单号" << (plain + QStringList{"领料单号"});
+}
+
+// The find offers the list's searchable fields (the extra header item only when it is
+// configured), always ends on the list tab, and a find without condition lists every
+// document of the mode: audited ones of earlier months and those whose unit is gone too.
+void TestD3::findOffersTheListsFields()
+{
+    QFETCH(bool, department);
+    QFETCH(QString, extra);
+    QFETCH(QStringList, fields);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    const StockDocPolicy policy = department ? DepartmentReturnPolicy() : CustomerReturnPolicy();
+    const StockDocPolicy other = department ? CustomerReturnPolicy() : DepartmentReturnPolicy();
+    db.execute(QStringLiteral("UPDATE sysinfo SET setval = ?, setstr = ? WHERE ID = ?"),
+               {extra.isEmpty() ? 0 : 1, extra, department ? 186 : 188});
+    const QString unit = department ? QStringLiteral("P001") : QStringLiteral("B001");
+    const auto save = [&](const StockDocPolicy& p, const char* number, const QDate& date, const QString& party) {
+        StockDoc doc = stockDoc(QString::fromLatin1(number), date, party, {stockLine(QStringLiteral("G1"), 1, 9)});
+        QCOMPARE(SaveStockDoc(set.app(), p, StockDocTypeName(db, p), doc, {}), QString());
+    };
+    save(policy, "TK1", QDate::currentDate().addMonths(-2), unit);
+    QCOMPARE(AuditStockDoc(set.app(), policy, QStringLiteral("TK1")), QString());
+    save(policy, "TK2", QDate::currentDate(), QStringLiteral("Z99"));
+    save(policy, "TK3", QDate::currentDate(), unit);
+    save(other, "TK4", QDate::currentDate(), department ? QStringLiteral("B001") : QStringLiteral("P001"));
+    MessageScript msgs;
+    D3 w(set.app(), department);
+    Grid* list = control<Grid>(&w, "GD");
+    QCOMPARE(list->rows(), 2);
+    QCOMPARE(list->textMatrix(1, 0), QStringLiteral("TK3"));
+    control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
+    QStringList offered;
+    WhenModal([&offered](QWidget* d) {
+        auto* q = qobject_cast<Query*>(d);
+        QVERIFY(q);
+        for (int i = 0; i < q->CmbF->count(); ++i)
+            offered << q->CmbF->itemText(i);
+        q->reject();
+    });
+    trigger(&w, "Menu_query");
+    QCOMPARE(offered, fields);
+    // Cancelled: the list tab, the list as it was.
+    QCOMPARE(control<QTabBar>(&w, "TabS")->currentIndex(), 0);
+    QCOMPARE(list->rows(), 2);
+    control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
+    WhenModal([](QWidget* d) { qobject_cast<Query*>(d)->CmdQuery->click(); });
+    trigger(&w, "Menu_query");
+    QCOMPARE(control<QTabBar>(&w, "TabS")->currentIndex(), 0);
+    QCOMPARE(list->rows(), 4);
+    QCOMPARE(list->textMatrix(1, 0), QStringLiteral("TK1"));
+    QCOMPARE(list->textMatrix(2, 0), QStringLiteral("TK2"));
+    QCOMPARE(list->textMatrix(2, 2), QString());
+    QCOMPARE(list->textMatrix(3, 0), QStringLiteral("TK3"));
+    QCOMPARE(msgs.count(), 0);
 }
 
 VX_REGISTER_TEST(TestD3)
