@@ -52,15 +52,19 @@ std::vector<GeneralLedgerRow> GeneralLedger(Database& db, UnitKind unitKind, con
     }
     Statement units(db, unitSql + QStringLiteral(" ORDER BY F1, rowid"));
     units.bindAll(unitParams);
-    Statement period(db, QStringLiteral("SELECT QC, YF, FK, QM FROM TB1 WHERE F3 = ? AND SRT >= ? AND SRT < ? "
-                                        "AND F6 <> '' ORDER BY SRT, rowid"));
+    // The period's key prefixes are digits made here, written into the
+    // statements: a unit binds only its code.
+    const QString first = PostingKeyPrefix(from), after = PostingKeyPrefix(to.addDays(1));
+    Statement period(db, QStringLiteral("SELECT QC, YF, FK, QM FROM TB1 WHERE F3 = ? AND SRT >= '%1' AND SRT < '%2' "
+                                        "AND F6 <> '' ORDER BY SRT, rowid")
+                             .arg(first, after));
     // A unit without rows in the period opens at the balance after its last
     // row before the period that went to the account (settlement mode 0; a
     // row without a mode counts as mode 0: a settled row is not one), else at
     // TA1.NK: read backwards over the same index range.
-    Statement before(db, QStringLiteral("SELECT QM FROM TB1 WHERE F3 = ? AND SRT <> '' AND SRT < ? AND F6 <> '' "
-                                        "AND IFNULL(K, 0) = 0 ORDER BY SRT DESC, rowid DESC LIMIT 1"));
-    const QString first = PostingKeyPrefix(from), after = PostingKeyPrefix(to.addDays(1));
+    Statement before(db, QStringLiteral("SELECT QM FROM TB1 WHERE F3 = ? AND SRT <> '' AND SRT < '%1' AND F6 <> '' "
+                                        "AND IFNULL(K, 0) = 0 ORDER BY SRT DESC, rowid DESC LIMIT 1")
+                             .arg(first));
     std::vector<GeneralLedgerRow> rows;
     while (units.step()) {
         GeneralLedgerRow row;
@@ -70,7 +74,7 @@ std::vector<GeneralLedgerRow> GeneralLedger(Database& db, UnitKind unitKind, con
         const bool coded = !units.isNull(0);
         if (coded) {
             period.reset();
-            period.bindAll({row.code, first, after});
+            period.bind(0, row.code);
         }
         bool any = false;
         while (coded && period.step()) {
@@ -85,7 +89,7 @@ std::vector<GeneralLedgerRow> GeneralLedger(Database& db, UnitKind unitKind, con
         if (!any) {
             if (coded) {
                 before.reset();
-                before.bindAll({row.code, first});
+                before.bind(0, row.code);
             }
             row.opening = coded && before.step() && !before.isNull(0) ? before.real(0) : units.real(2);
             row.closing = row.opening;
