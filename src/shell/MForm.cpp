@@ -266,15 +266,23 @@ void MForm::layoutStatusBar()
         Panels[i]->setGeometry(x, 1, px, PanelStrip->height() - 2);
         x += px;
     }
-    Bg->setGeometry(MdiArea->viewport()->rect());
+    placeBackground();
+}
+
+// The background takes the frame's outer size from the viewport's top left
+// corner; its picture leaves a strip at the bottom for the caption, menu and
+// status bar, so the visible client area is covered by the picture.
+void MForm::placeBackground()
+{
+    Bg->setGeometry(QRect(QPoint(0, 0), frameGeometry().size()));
+    Bg->lower();
     Bg->Form_Resize();
 }
 
 bool MForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == MdiArea->viewport() && event->type() == QEvent::Resize) {
-        Bg->setGeometry(MdiArea->viewport()->rect());
-        Bg->lower();
+        placeBackground();
     }
     if (event->type() == QEvent::MouseButtonDblClick)
         for (int i = 0; i < 5; ++i)

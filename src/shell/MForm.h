@@ -67,6 +67,7 @@ private:
     void addMenuItem(QWidget* menu, MenuItem* item);
     void syncMenus();
     void layoutStatusBar();
+    void placeBackground();
     void panelDoubleClicked(int panel);
 
     App& app;

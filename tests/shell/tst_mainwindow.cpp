@@ -76,6 +76,7 @@ private Q_SLOTS:
     void panelWidths();
     void loadShowsTitleAndSetName();
     void personalSettingsReachTheBackground();
+    void backgroundTakesTheFramesOuterSize();
     void setFromCommandLineShowsItsFileName();
     void exitAsksAndNoKeepsRunning();
     void exitYesBacksUpAndAssociates();
@@ -107,6 +108,29 @@ void TestMainWindow::loadShowsTitleAndSetName()
     QCOMPARE(frame.statusText(2), QStringLiteral("操作员:"));
     QCOMPARE(frame.statusText(4), QStringLiteral("测试账套"));
     QVERIFY(frame.findChild<QWidget*>(QStringLiteral("BGForm")));
+}
+
+// The background window is as large as the whole frame, so its picture, which
+// leaves 60 pixels free at the bottom, reaches the status bar.
+void TestMainWindow::backgroundTakesTheFramesOuterSize()
+{
+    FreshAccountSet set;
+    MForm frame(set.app());
+    frame.resize(900, 600);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.resize(1000, 700);
+    QTRY_COMPARE(frame.size(), QSize(1000, 700));
+    const QSize outer = frame.frameGeometry().size();
+    BGForm* bg = frame.background();
+    QCOMPARE(bg->geometry(), QRect(QPoint(0, 0), outer));
+    QCOMPARE(bg->Img->geometry(), QRect(0, 0, outer.width(), outer.height() - 60));
+    QVERIFY(bg->Img->height() > frame.findChild<QMdiArea*>()->viewport()->height() - 60);
+    // The big text is centred on the frame's width.
+    SetBackgroundBigText(set.app(), QStringLiteral("仓库一部"));
+    SetBackgroundLabelsVisible(set.app(), true);
+    bg->Form_Resize();
+    QVERIFY(qAbs(bg->LabBig[0]->x() * 2 + bg->LabBig[0]->width() - outer.width()) <= 1);
 }
 
 void TestMainWindow::personalSettingsReachTheBackground()
