@@ -23,6 +23,8 @@
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QColor>
 #include <QDateEdit>
 #include <QFile>
@@ -66,6 +68,9 @@ private Q_SLOTS:
     void deleteOfACountChangedElsewhereIsRefused();
     void searchOffersTheListFields_data();
     void searchOffersTheListFields();
+    void enteringACellWidensItsColumn_data();
+    void enteringACellWidensItsColumn();
+    void clickOnACodeSelectsTheLineToItsPrice();
 };
 
 namespace {
@@ -797,6 +802,68 @@ void TestC2::searchOffersTheListFields()
     QCOMPARE(list->textMatrix(1, 0), QStringLiteral("PD1"));
     QCOMPARE(list->textMatrix(1, 2), QStringLiteral("B7"));
     QCOMPARE(list->colWidth(2) > 0, !caption.isEmpty());
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestC2::enteringACellWidensItsColumn_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("col");
+    QTest::newRow("the list's note") << 0 << 6;
+    QTest::newRow("a line's remark") << 1 << 8;
+}
+
+// A click on a cell whose text is wider than its column widens the column to
+// the text; the other columns keep their widths.
+void TestC2::enteringACellWidensItsColumn()
+{
+    QFETCH(int, tab);
+    QFETCH(int, col);
+    FreshAccountSet set;
+    prepare(set);
+    saveCount(set, QStringLiteral("PD1"), QDate::currentDate());
+    const QString text = QStringLiteral("Packing found torn at the count, kept apart and reported to the warehouse head");
+    set.db().execute(QStringLiteral("UPDATE TB1 SET F10 = ?"), {text});
+    set.db().execute(QStringLiteral("UPDATE TB11 SET F9 = ?"), {text});
+    MessageScript msgs;
+    C2 w(set.app());
+    w.resize(900, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    control<QTabBar>(&w, "TabS")->setCurrentIndex(tab);
+    Grid* g = tab == 0 ? control<Grid>(&w, "GD") : w.lines().GdMx();
+    QCOMPARE(g->textMatrix(1, col), text);
+    const int before = g->colWidth(col);
+    const int other = g->colWidth(0);
+    const int wanted = int(QFontMetricsF(QApplication::font()).horizontalAdvance(text) * Grid::TwipsPerPixel);
+    QVERIFY2(before < wanted, qPrintable(QStringLiteral("%1 %2").arg(before).arg(wanted)));
+    g->scrollTo(g->model()->index(0, col));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, col).center());
+    QCOMPARE(g->col(), col);
+    QTRY_VERIFY(g->colWidth(col) >= wanted);
+    QCOMPARE(g->colWidth(0), other);
+    QCOMPARE(msgs.count(), 0);
+}
+
+// A click on a line's code cell selects the line from the code to the price.
+void TestC2::clickOnACodeSelectsTheLineToItsPrice()
+{
+    FreshAccountSet set;
+    prepare(set);
+    saveCount(set, QStringLiteral("PD1"), QDate::currentDate());
+    MessageScript msgs;
+    C2 w(set.app());
+    w.resize(900, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
+    Grid* g = w.lines().GdMx();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, 3).center());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, 0).center());
+    QCOMPARE(g->row(), 1);
+    QCOMPARE(g->col(), 0);
+    QCOMPARE(g->rowSel(), 1);
+    QCOMPARE(g->colSel(), 6);
     QCOMPARE(msgs.count(), 0);
 }
 

@@ -12,6 +12,7 @@
 #include "widgets/EditFocusColour.h"
 #include "widgets/GridColumnAutoWiden.h"
 #include "widgets/GridBehaviours.h"
+#include "widgets/GridColumnAutoWiden.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -100,8 +101,9 @@ void StockDocForm::buildFrame()
                                             return QVariantList{DocLoadedNumber,
                                                                 m_lines->GdMx()->textMatrix(row, 0), row};
                                         }});
-    // A list cell entered widens its column to the cell's text.
+    // Entering a cell of either grid widens its column to the cell's text, never narrower.
     new GridColumnAutoWiden(m_app, m_gd);
+    new GridColumnAutoWiden(m_app, m_lines->GdMx());
     auto* sort = new ColumnSortMenu(m_gd, [](int c) {
         return c == 5 ? ColumnSortMenu::Kind::Number : c <= 7 ? ColumnSortMenu::Kind::Text : ColumnSortMenu::Kind::None;
     }, 3);
