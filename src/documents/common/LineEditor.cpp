@@ -382,8 +382,10 @@ void LineEditor::GdMx_Click()
     m_curMxR = std::max(1, m_grid->row());
     showCurrentLine();
     m_curMxC = m_grid->col();
-    if (m_curMxC == col(LineRole::Code))
-        m_grid->setColSel(col(LineRole::Remark));
+    if (m_curMxC == col(LineRole::Code)) {
+        const int last = m_policy.storage.codeClickSelectsTo;
+        m_grid->setColSel(last >= 0 ? std::min(last, m_grid->cols() - 1) : col(LineRole::Remark));
+    }
     if (!m_owner.linesEditable())
         return;
     const bool hasGoods = !cell(m_curMxR, LineRole::Code).trimmed().isEmpty();

@@ -103,6 +103,8 @@ struct StockDocStorage {
     // the focus where it is. Otherwise the box is tinted too, Enter adds its code at one
     // piece, and a pick moves on to the quantity.
     bool stripCodeScanned = false;
+    // A click on a line's code cell selects the line up to this column (-1 = its remark).
+    int codeClickSelectsTo = -1;
     // The column whose text carries the unit behind the figure (the attribute picker names it).
     LineRole unitRole = LineRole::Quantity;
     // Goods put on a line while the stock is checked (NoOverIssue) are held to it at once: a

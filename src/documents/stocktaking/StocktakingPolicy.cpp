@@ -199,6 +199,8 @@ StockDocPolicy StocktakingPolicy()
     // The export writes the book, counted and difference quantities as numbers.
     p.storage.exportNumbers = {BookRole, CountedRole, LineRole::Quantity};
     p.storage.unitRole = BookRole;
+    // A click on a code selects the line from its code to its price.
+    p.storage.codeClickSelectsTo = 6;
     p.storage.service.save = saveCount;
     p.balance.settlementOffered = false;
     p.pricing.pricesEditable = false;
