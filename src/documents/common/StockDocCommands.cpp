@@ -251,6 +251,20 @@ void StockDocForm::saveDocument()
         MsgBox(m_lab[1]->text() + QStringLiteral("输入错误！"), Info, Tip);
         return;
     }
+    // A kind that keeps its date after the latest document refuses an earlier one before
+    // it asks about the date (another workstation may have saved a later one meanwhile).
+    if (m_policy.audit.canDate) {
+        QString refused;
+        try {
+            refused = m_policy.audit.canDate(m_app.CurrentDatabase, date);
+        } catch (const DbError& e) {
+            refused = e.description();
+        }
+        if (!refused.isEmpty()) {
+            MsgBox(refused, Info, QString());
+            return;
+        }
+    }
     const QDate today = QDate::currentDate();
     if (date > today && MsgBox(QStringLiteral("您输入的日期[") + m_txt[1]->text() +
                                    QStringLiteral("]是未来的日期，您确认录入正确吗？"),
