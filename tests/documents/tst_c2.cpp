@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QColor>
+#include <QImage>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void enteringACellWidensItsColumn_data();
     void enteringACellWidensItsColumn();
     void clickOnACodeSelectsTheLineToItsPrice();
+    void saveRefusesADateBeforeTheLatestFirst();
+    void nextButtonIsPaleGreen();
 };
 
 namespace {
@@ -865,6 +868,61 @@ void TestC2::clickOnACodeSelectsTheLineToItsPrice()
     QCOMPARE(g->rowSel(), 1);
     QCOMPARE(g->colSel(), 6);
     QCOMPARE(msgs.count(), 0);
+}
+
+// A later document saved at another workstation while a count is entered: the
+// save refuses the count's date first, with an empty title, before it asks
+// about a date in the future.
+void TestC2::saveRefusesADateBeforeTheLatestFirst()
+{
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    const QDate today = QDate::currentDate();
+    MessageScript msgs;
+    C2 w(set.app());
+    trigger(&w, "Menu_Add");
+    control<QDateEdit>(&w, "DTP1")->setDate(today.addDays(1));
+    QCOMPARE(control<QLineEdit>(&w, "Txt1")->text(), DateText(today.addDays(1)));
+    typeIntoCell(w, 1, 0, QStringLiteral("G1"));
+    typeIntoCell(w, 1, 4, QStringLiteral("5"));
+    addWaitingReceipt(db, QStringLiteral("RK1"), today.addDays(3));
+    PostDocument(db, PostingRules::of(set.app()), QStringLiteral("RK1"), QStringLiteral("系统管理员"), {},
+                 OutPriceRule::Zero);
+    msgs.expect(QStringLiteral("盘点日期必须在[") + DateText(today.addDays(2)) + QStringLiteral("]之后！"));
+    trigger(&w, "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().title, QString());
+    QCOMPARE(w.Edstu, 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TB1 WHERE LB = 7")).toInt(), 0);
+}
+
+// The previous and next buttons are pale green (&HC0FFC0); on the first of two
+// counts only "下一单↓" shows.
+void TestC2::nextButtonIsPaleGreen()
+{
+    FreshAccountSet set;
+    prepare(set);
+    saveCount(set, QStringLiteral("PD1"), QDate::currentDate());
+    QCOMPARE(AuditStocktaking(set.app(), QStringLiteral("PD1")), QString());
+    saveCount(set, QStringLiteral("PD2"), QDate::currentDate());
+    MessageScript msgs;
+    C2 w(set.app());
+    w.resize(900, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
+    auto* next = control<QPushButton>(&w, "CmDan1");
+    QVERIFY(next->isVisible());
+    QVERIFY(control<QPushButton>(&w, "CmDan0")->isHidden());
+    QCOMPARE(next->text(), QStringLiteral("下一单↓"));
+    const QImage face = next->grab().toImage();
+    QCOMPARE(face.pixelColor(6, face.height() / 2), QColor(0xC0, 0xFF, 0xC0));
+    QCOMPARE(msgs.count(), 0);
+    // A picture of the window for a person to look at: VX_SCREENSHOTS=<folder>.
+    if (const QString dir = qEnvironmentVariable("VX_SCREENSHOTS"); !dir.isEmpty())
+        w.grab().save(dir + QStringLiteral("/C2.png"));
 }
 
 VX_REGISTER_TEST(TestC2)

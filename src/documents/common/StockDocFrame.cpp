@@ -82,6 +82,11 @@ void StockDocForm::buildFrame()
         top->addWidget(b);
         b->hide();
     }
+    // The previous and next buttons are filled pale green (&HC0FFC0), darker while pressed.
+    for (QPushButton* b : m_cmDan)
+        b->setStyleSheet(QStringLiteral("QPushButton { background-color: #c0ffc0; border: 1px solid #808080;"
+                                        " padding: 2px 10px; }"
+                                        " QPushButton:pressed { background-color: #a0dfa0; }"));
     layout->addLayout(top);
 
     m_pages = new QStackedWidget(this);
