@@ -12,7 +12,6 @@
 #include "widgets/EditFocusColour.h"
 #include "widgets/GridColumnAutoWiden.h"
 #include "widgets/GridBehaviours.h"
-#include "widgets/GridColumnAutoWiden.h"
 
 #include <QAction>
 #include <QComboBox>
