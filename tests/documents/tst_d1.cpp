@@ -53,6 +53,7 @@ private Q_SLOTS:
     void assemblyLineWithoutItsBatchRefusedAtSave();
     void deliveryNoteStagedInSalesModeOnly();
     void autoCkPostsOneDocumentOrNothing();
+    void autoCkKeepsTheListAndAsksAboutTheDate();
     void lineImportSearchAndExport();
     void mainMenuOpensEachMode();
     void unknownUnitRefusedOnLeaving_data();
@@ -514,6 +515,50 @@ void TestD1::autoCkPostsOneDocumentOrNothing()
     QCOMPARE(db.scalar(QStringLiteral("SELECT -F6 FROM TB11 WHERE LB = 3 AND F1 = 'G1'")).toDouble(), 3.0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G1'")).toDouble(), 2.0);
     QCOMPARE(control<Grid>(&w, "GD")->textMatrix(1, 0), head.text(0, 0));
+}
+
+// The automatic document asks the operator the save's date question, shows the save's
+// refusals with their title, and its new row joins the rows the list already holds as
+// the current one, shown audited.
+void TestD1::autoCkKeepsTheListAndAsksAboutTheDate()
+{
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    receiveStock(set, QStringLiteral("RK1"), QDate::currentDate().addDays(-1), {{QStringLiteral("G1"), 5, 2, QString()}});
+    StockDoc earlier = stockDoc(QStringLiteral("CK1"), QDate::currentDate(), QStringLiteral("B001"),
+                                {stockLine(QStringLiteral("G1"), 1, 9)});
+    QCOMPARE(SaveStockDoc(set.app(), SalesDeliveryPolicy(), QStringLiteral("销售发货单"), earlier, {}), QString());
+    MessageScript msgs;
+    D1 w(set.app(), false);
+    Grid* gd = control<Grid>(&w, "GD");
+    QCOMPARE(gd->rows(), 2);
+    QCOMPARE(gd->textMatrix(1, 0), QStringLiteral("CK1"));
+
+    // A refusal of the save's checks carries the save's title.
+    msgs.expect(QStringLiteral("收货单位编码输入错误！"));
+    RecordSet unknownUnit = db.query(QStringLiteral("SELECT 'G1', 1"));
+    QVERIFY(!w.AutoCk(DateText(QDate::currentDate()), QStringLiteral("X999"), unknownUnit));
+    QCOMPARE(msgs.last().title, QStringLiteral("提示"));
+
+    const QString tomorrow = DateText(QDate::currentDate().addDays(1));
+    msgs.expect(QStringLiteral("您输入的日期[") + tomorrow + QStringLiteral("]是未来的日期，您确认录入正确吗？"), MB::Yes);
+    RecordSet goods = db.query(QStringLiteral("SELECT 'G1', 2"));
+    QVERIFY(w.AutoCk(tomorrow, QStringLiteral("B001"), goods));
+    QCOMPARE(msgs.count(), 2);
+    QCOMPARE(msgs.last().style, MB::YesNo | MB::Question);
+    QCOMPARE(msgs.last().title, QString());
+
+    const QString number = db.scalar(QStringLiteral("SELECT F1 FROM TB1 WHERE LB = 3 AND F6 <> ''")).toString();
+    QVERIFY(!number.isEmpty());
+    QCOMPARE(gd->rows(), 3);
+    QCOMPARE(gd->textMatrix(1, 0), QStringLiteral("CK1"));
+    QCOMPARE(gd->textMatrix(2, 0), number);
+    QCOMPARE(gd->textMatrix(2, 4), set.app().OperatorName);
+    QCOMPARE(gd->row(), 2);
+    QCOMPARE(control<QTabBar>(&w, "TabS")->currentIndex(), 1);
+    QCOMPARE(control<QLineEdit>(&w, "Txt0")->text(), number);
+    QCOMPARE(control<QLineEdit>(&w, "Txt4")->text(), set.app().OperatorName);
 }
 
 // The outbound window's line import, search and export come from the document

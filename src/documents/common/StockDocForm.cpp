@@ -165,6 +165,33 @@ void StockDocForm::LoadDocList(const QString& condition, const QVariantList& par
     }
 }
 
+void StockDocForm::ListAddedDocument(const QString& number)
+{
+    try {
+        const StockDocList list = ListStockDocs(m_app.CurrentDatabase, m_policy, m_caption, QStringLiteral("TB1.F1 = ?"),
+                                                {number}, m_app.AmountFormat, true);
+        if (list.rows == 0)
+            return;
+        QStringList cells;
+        for (int c = 0; c < StockDocListColumns; ++c)
+            cells << list.cells[size_t(c)];
+        m_gd->addItem(cells.join(QLatin1Char('\t')));
+        // The placeholder row of an empty list goes.
+        if (m_gd->textMatrix(1, 0).trimmed().isEmpty())
+            m_gd->removeItem(1);
+        DocListRow = m_gd->rows() - 1;
+        m_gd->setCurrent(DocListRow, 0);
+    } catch (const DbError& e) {
+        MsgBox(e.description(), MB::OKOnly | MB::Information, QStringLiteral("提示"));
+        return;
+    }
+    ShowListStatus();
+    if (m_tabs->currentIndex() != 1)
+        m_tabs->setCurrentIndex(1);
+    else
+        ShowDocument();
+}
+
 void StockDocForm::ShowListStatus()
 {
     DocListRow = std::clamp(DocListRow, 1, std::max(1, m_gd->rows() - 1));

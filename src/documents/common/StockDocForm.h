@@ -44,6 +44,9 @@ public:
 
     // Loads the list of the documents that `condition` selects (see ListStockDocs).
     void LoadDocList(const QString& condition, const QVariantList& params, bool orphansToo = false);
+    // A document saved outside the window's own save (the automatic document): its list row is
+    // added after the rows the list holds, becomes the current row and is shown on the detail tab.
+    void ListAddedDocument(const QString& number);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

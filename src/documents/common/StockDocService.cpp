@@ -641,6 +641,11 @@ QString AuditStockDoc(App& app, const StockDocPolicy& policy, const QString& num
     return auditDocument(app, policy, number).refusal;
 }
 
+AuditedDoc AuditStockDocAnswer(App& app, const StockDocPolicy& policy, const QString& number)
+{
+    return auditDocument(app, policy, number);
+}
+
 QVector<AuditedDoc> AuditStockDocs(App& app, const StockDocPolicy& policy, const QStringList& numbers)
 {
     QVector<AuditedDoc> done;

@@ -177,6 +177,8 @@ struct AuditedDoc {
     QString title = QStringLiteral("提示");  // the refusal's title: the kind's for its own refusals
 };
 QVector<AuditedDoc> AuditStockDocs(App& app, const StockDocPolicy& policy, const QStringList& numbers);
+// AuditStockDoc with the refusal's title, within the caller's transaction.
+AuditedDoc AuditStockDocAnswer(App& app, const StockDocPolicy& policy, const QString& number);
 
 // Takes an audited document back; refused while a stocktaking is unaudited.
 QString UnauditStockDoc(App& app, const StockDocPolicy& policy, const QString& number);

@@ -53,15 +53,17 @@ AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeN
                     const QString& tmpBm, RecordSet& tmpMx, const AutoCkSteps& steps)
 {
     const QVector<Entry> entries = readEntries(tmpMx);
-    auto refused = [](const QString& text) { return AutoCkResult{{}, text}; };
+    auto refused = [](const QString& text, const QString& title = QStringLiteral("提示")) {
+        return AutoCkResult{{}, text, title};
+    };
     Database& db = app.CurrentDatabase;
 
     if (!HasRight(app, policy.docType().rightGroup, EditDigit))
-        return refused(NoRightsText);
+        return refused(NoRightsText, QString());
     if (policy.audit.canAdd) {
         const QString refusal = policy.audit.canAdd(db);
         if (!refusal.isEmpty())
-            return refused(refusal);
+            return refused(refusal, QString());
     }
 
     StockDoc doc;
@@ -97,7 +99,7 @@ AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeN
             const double qty = same->qty + e.qty;
             QString attr = same->attr;
             if (const std::optional<StockShortage> s = CheckStockOnDate(app, same->goods, qty, doc.head.date, attr))
-                return refused(StockShortageText(app, *s));
+                return refused(StockShortageText(app, *s), QString());
             same->qty = qty;
             same->amount = same->price * qty;
             continue;
@@ -122,9 +124,10 @@ AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeN
         return refused(r);
     // The audit checks the stock of the lines (the policy's check before posting)
     // before it writes anything.
-    const QString audit = steps.audit ? steps.audit(doc.head.number) : AuditStockDoc(app, policy, doc.head.number);
-    if (!audit.isEmpty())
-        return refused(audit);
+    const AuditedDoc audit = steps.audit ? AuditedDoc{doc.head.number, steps.audit(doc.head.number)}
+                                         : AuditStockDocAnswer(app, policy, doc.head.number);
+    if (!audit.refusal.isEmpty())
+        return refused(audit.refusal, audit.title);
     tx.commit();
     return {doc.head.number, {}};
 }

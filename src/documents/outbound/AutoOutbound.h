@@ -37,6 +37,9 @@ struct AutoCkSteps {
 struct AutoCkResult {
     QString number;   // the new audited document; "" when refused
     QString refusal;  // the message to show; "" when done
+    // Its title: empty for a missing right, a stocktaking in progress and a stock refusal,
+    // "提示" for the save's checks, as the window's own commands show them.
+    QString title = QStringLiteral("提示");
 };
 
 // Builds, saves and audits one outbound document dated `tmpRq` (a date text) for the

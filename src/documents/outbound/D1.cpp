@@ -130,15 +130,20 @@ bool D1::AutoCk(const QString& tmpRq, const QString& tmpBm, RecordSet& tmpMx)
     {
         AutoCkScope scope(m_autoCkCover, Interactive);
         try {
-            result = ::AutoCk(m_app, policy(), caption(), tmpRq, tmpBm, tmpMx);
+            // The save's questions on the date are the operator's to answer, as in the window's own save.
+            AutoCkSteps steps;
+            steps.confirm = [](const QString& question) {
+                return MsgBox(question, MB::YesNo | MB::Question) == MB::Yes;
+            };
+            result = ::AutoCk(m_app, policy(), caption(), tmpRq, tmpBm, tmpMx, steps);
         } catch (const DbError& e) {
             result.refusal = e.description();
         }
     }
     if (!result.refusal.isEmpty()) {
-        MsgBox(result.refusal, MB::OKOnly | MB::Information, QString());
+        MsgBox(result.refusal, MB::OKOnly | MB::Information, result.title);
         return false;
     }
-    LoadDocList(QStringLiteral("TB1.F1 = ?"), {result.number});
+    ListAddedDocument(result.number);
     return true;
 }
