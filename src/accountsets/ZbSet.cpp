@@ -33,7 +33,7 @@
 namespace {
 
 const QString ReturnCaption = QStringLiteral("返回系统");
-const QString SetFilter = QStringLiteral("Vorlix账套文件(*.vxs) (*.vxs);;所有文件(*.*) (*)");
+const QString SetFilter = QStringLiteral("Vorlix账套文件(*.vxs);;所有文件(*.*) (*)");
 
 // The name typed into an input box, made safe; a cancelled box counts as "".
 QString askSetName(const QString& prompt, const QString& title, const QString& proposed)

@@ -326,6 +326,7 @@ void TestZbSet::importRefusesFileThatIsNoAccountSet()
     QCOMPARE(msgs.last().icon(), MB::Exclamation);
     QCOMPARE(w->list().count(), 2);
     QCOMPARE(dialogs.titles, QStringList{QStringLiteral("请选择已存在的账套文件")});
+    QVERIFY2(FilterShowsPatternsOnce(dialogs.filters.value(0)), qPrintable(dialogs.filters.value(0)));
 }
 
 void TestZbSet::importRefusesProgramBackupFolder()

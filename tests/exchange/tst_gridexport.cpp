@@ -397,6 +397,7 @@ void TestGridExport::windowExportsOnceAndOpens()
     w.CmdSaveTo->click();
     QCOMPARE(w.CmbLX->currentIndex(), 1);
     QCOMPARE(w.Txt->text(), dir.filePath(QStringLiteral("库存.csv")));
+    QVERIFY2(FilterShowsPatternsOnce(dialogs.filters.value(0)), qPrintable(dialogs.filters.value(0)));
     MessageScript msgs;
     msgs.expect(QStringLiteral("数据导出完成！"));
     w.Cmd0->click();

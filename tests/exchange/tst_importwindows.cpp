@@ -96,6 +96,7 @@ void TestImportWindows::goodsFromOpenpyxlWorkbook()
     w.CmdOpen->click();
     QCOMPARE(w.TxtTAB->count(), 2);
     QCOMPARE(w.TxtTAB->currentText(), QStringLiteral("货品"));
+    QVERIFY2(FilterShowsPatternsOnce(dialogs.filters.value(0)), qPrintable(dialogs.filters.value(0)));
     QCOMPARE(w.Gd->rows(), 3);
     QCOMPARE(w.Gd->cols(), 6);
     QCOMPARE(w.Gd->textMatrix(0, 4), QStringLiteral("E"));

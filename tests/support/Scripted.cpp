@@ -1,5 +1,6 @@
 #include "support/Scripted.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 class ScriptedMessageSink : public MessageSink {
@@ -91,12 +92,14 @@ void MessageScript::clear()
 class ScriptedDialogSink : public DialogSink {
 public:
     explicit ScriptedDialogSink(DialogScript& s) : m_s(s) {}
-    QString openFile(const QString& title, const QString&, const QString&) override
+    QString openFile(const QString& title, const QString&, const QString& filter) override
     {
+        m_s.filters << filter;
         return next(m_s.m_open, title, "open");
     }
-    QString saveFile(const QString& title, const QString&, const QString&) override
+    QString saveFile(const QString& title, const QString&, const QString& filter) override
     {
+        m_s.filters << filter;
         return next(m_s.m_save, title, "save");
     }
     QString pickFolder(const QString& title, const QString&) override
@@ -163,4 +166,15 @@ DialogScript& DialogScript::pickColour(std::optional<QColor> colour)
 {
     m_colour.push_back(colour);
     return *this;
+}
+
+bool FilterShowsPatternsOnce(const QString& filter)
+{
+    static const QRegularExpression lastParens(QStringLiteral("\\(([^()]*)\\)$"));
+    for (const QString& entry : filter.split(QStringLiteral(";;"))) {
+        const QRegularExpressionMatch m = lastParens.match(entry);
+        if (!m.hasMatch() || entry.count(m.captured(0)) != 1)
+            return false;
+    }
+    return true;
 }

@@ -66,6 +66,12 @@ private:
     std::unique_ptr<MessageSink> m_previous;
 };
 
+// True when each entry of a file dialog's filter names its patterns once,
+// the way the dialog shows it to the clerk: "Excel 工作簿(*.xlsx)", never
+// "Excel 工作簿(*.xlsx) (*.xlsx)". Qt reads the patterns from the last
+// parentheses of an entry, so they need not be repeated for it.
+bool FilterShowsPatternsOnce(const QString& filter);
+
 class DialogScript {
 public:
     DialogScript();
@@ -76,6 +82,7 @@ public:
     DialogScript& pickFolder(const QString& path);
     DialogScript& pickColour(std::optional<QColor> colour);
     QStringList titles;  // titles of the dialogs shown, in order
+    QStringList filters; // the file dialogs' filters, in order
 
 private:
     friend class ScriptedDialogSink;
