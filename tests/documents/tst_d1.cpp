@@ -559,6 +559,16 @@ void TestD1::autoCkKeepsTheListAndAsksAboutTheDate()
     QCOMPARE(control<QTabBar>(&w, "TabS")->currentIndex(), 1);
     QCOMPARE(control<QLineEdit>(&w, "Txt0")->text(), number);
     QCOMPARE(control<QLineEdit>(&w, "Txt4")->text(), set.app().OperatorName);
+
+    // While the window edits a document nothing is built.
+    msgs.allowAny();
+    trigger(&w, "Menu_Add");
+    QCOMPARE(w.Edstu, 1);
+    const int docs = db.scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt();
+    RecordSet more = db.query(QStringLiteral("SELECT 'G1', 1"));
+    QVERIFY(!w.AutoCk(DateText(QDate::currentDate()), QStringLiteral("B001"), more));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), docs);
+    QCOMPARE(w.Edstu, 1);
 }
 
 // The outbound window's line import, search and export come from the document

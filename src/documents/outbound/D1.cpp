@@ -125,6 +125,9 @@ void D1::fillHeaderExtras(StockDocHeader& head) const
 
 bool D1::AutoCk(const QString& tmpRq, const QString& tmpBm, RecordSet& tmpMx)
 {
+    // Only a browsing window builds one: a document being edited keeps its list row.
+    if (Edstu != 0)
+        return false;
     const MessageScope command(this);
     AutoCkResult result;
     {

@@ -14,7 +14,7 @@ class D1 : public StockDocForm {
 public:
     D1(App& app, bool F3isBm, QWidget* parent = nullptr);
 
-    // Builds, saves and audits one document dated tmpRq for unit tmpBm with the goods and
+    // In browse state only (else false, nothing built): builds, saves and audits one document dated tmpRq for unit tmpBm with the goods and
     // quantities of tmpMx, as the operator would; a refusal is shown. True when posted.
     bool AutoCk(const QString& tmpRq, const QString& tmpBm, RecordSet& tmpMx);
     bool Interactive = true;
