@@ -11,6 +11,7 @@
 #include "documents/stockreturn/StockReturnPolicies.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
+#include "widgets/GridBehaviours.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/Popups.h"
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void clerkWithoutThePrintRight();
     void emptyListShowsAnEmptyDocument();
     void saveRefusesAndKeepsEditing();
+    void colouringIsNoChangeOfTheDocument_data();
+    void colouringIsNoChangeOfTheDocument();
 };
 
 namespace {
@@ -731,3 +734,65 @@ void TestD3::findOffersTheListsFields()
 
 VX_REGISTER_TEST(TestD3)
 #include "tst_d3.moc"
+
+void TestD3::colouringIsNoChangeOfTheDocument_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("a line, then delete") << "lines" << "delete";
+    QTest::newRow("a line, then edit and save") << "lines" << "save";
+    QTest::newRow("the list row, then delete") << "list" << "delete";
+    QTest::newRow("the list row, then edit and save") << "list" << "save";
+}
+
+// A row coloured from a grid's popup menu is written at once; the shown document
+// is still the one the window loaded, so its delete or save goes on, and a save
+// keeps the new colour.
+void TestD3::colouringIsNoChangeOfTheDocument()
+{
+    QFETCH(QString, grid);
+    QFETCH(QString, action);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    StockDoc doc = stockDoc(QStringLiteral("TK1"), QDate::currentDate(), QStringLiteral("B001"),
+                            {stockLine(QStringLiteral("G1"), 1, 9), stockLine(QStringLiteral("G2"), 3, 4)});
+    QCOMPARE(SaveStockDoc(set.app(), CustomerReturnPolicy(), StockDocTypeName(db, CustomerReturnPolicy()), doc, {}),
+             QString());
+    MessageScript msgs;
+    D3 w(set.app(), false);
+    w.resize(1000, 700);
+    w.show();
+    control<QTabBar>(&w, "TabS")->setCurrentIndex(grid == QLatin1String("lines") ? 1 : 0);
+    Grid* g = grid == QLatin1String("lines") ? w.lines().GdMx() : control<Grid>(&w, "GD");
+    const int row = grid == QLatin1String("lines") ? 2 : 1;
+    GridContextMenu* menu = nullptr;
+    for (GridContextMenu* m : w.findChildren<GridContextMenu*>())
+        if (m->parent() == g)
+            menu = m;
+    QVERIFY(menu);
+    DialogScript dialogs;
+    dialogs.pickColour(QColor(255, 0, 0));
+    WhenPopup([](QMenu* m) { ChoosePopupItem(m, QStringLiteral("Menu_SetColor1")); });
+    menu->popupAt(row, 1, g->viewport()->mapToGlobal(g->cellRect(row, 1).center()));
+    const QString table = grid == QLatin1String("lines") ? QStringLiteral("TB11 WHERE Oid = 2") : QStringLiteral("TB1");
+    const QString colour = QStringLiteral("SELECT BColor FROM ") + table;
+    QCOMPARE(db.scalar(colour).toLongLong(), qint64(255));
+
+    control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
+    if (action == QLatin1String("delete")) {
+        msgs.expect(QStringLiteral("真的要删除编码为TK1"), MB::Yes);
+        trigger(&w, "Menu_del");
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB11")).toInt(), 0);
+    } else {
+        trigger(&w, "Menu_edit");
+        trigger(&w, "Menu_save");
+        QCOMPARE(w.Edstu, 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB11")).toInt(), 2);
+        QCOMPARE(db.scalar(colour).toLongLong(), qint64(255));
+    }
+    QCOMPARE(msgs.pending(), 0);
+    for (const RecordedMessage& m : msgs.recorded())
+        QVERIFY2(!m.text.contains(QStringLiteral("其他工作站")), qPrintable(m.text));
+}

@@ -61,11 +61,23 @@ std::optional<AuditState> auditState(const Database& db, const QString& number)
     return AuditState{rs.text(0, 0), rs.text(0, 1)};
 }
 
-// Adds the columns [from, to) of the statement's current row to a document's stamp.
+// The row colours a clerk sets from a grid's popup menu: written at once, outside any
+// save, so they are marks on the document, not part of what a save or delete checks.
+bool isRowColourColumn(const Statement& st, int c)
+{
+    const QString name = st.columnName(c);
+    return name.compare(QLatin1String("BColor"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("FColor"), Qt::CaseInsensitive) == 0;
+}
+
+// Adds the columns [from, to) of the statement's current row to a document's stamp,
+// all but the row colours.
 void hashRow(QCryptographicHash& hash, const Statement& st, int from, int to)
 {
     hash.addData(QByteArrayView("\x1e", 1));
     for (int c = from; c < to; ++c) {
+        if (isRowColourColumn(st, c))
+            continue;
         if (st.isNull(c)) {
             hash.addData(QByteArrayView("\x00", 1));
             continue;
@@ -77,7 +89,7 @@ void hashRow(QCryptographicHash& hash, const Statement& st, int from, int to)
     }
 }
 
-// Every stored column of the header and of its lines, hashed; empty when no header has
+// Every stored column of the header and of its lines but the row colours, hashed; empty when no header has
 // the number. Two reads give the same stamp only while nothing was written in between
 // (each save also stamps H8 with its time). LoadStockDoc takes the same stamp from the
 // rows it reads.

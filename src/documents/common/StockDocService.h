@@ -141,8 +141,8 @@ std::optional<StockDoc> LoadStockDoc(const Database& db, const QString& number);
 QString SaveStockDoc(App& app, const StockDocPolicy& policy, const QString& typeName, StockDoc& doc,
                      const QString& oldNumber);
 
-// Every stored column of the header and the lines of a document, hashed (the stamp of
-// StockDoc::loadedStamp); empty when no header has the number.
+// Every stored column of the header and the lines of a document but the row colours,
+// hashed (the stamp of StockDoc::loadedStamp); empty when no header has the number.
 QByteArray StoredDocStamp(Database& db, const QString& number);
 
 // The date of the latest document of any kind (GetLastDate); nullopt when there is none.
