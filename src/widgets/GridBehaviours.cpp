@@ -245,7 +245,7 @@ void ColumnSortMenu::sortBy(int col)
         last = ascending ? 3 : 4;
     }
     int lastRow = m_grid->rows() - 1;
-    if (m_lastRowIsTotals || (!m_everyRow && isTotalsRow(m_grid, lastRow)))
+    if (m_lastRow == LastRow::Totals || (m_lastRow == LastRow::TotalsWhenLabelled && isTotalsRow(m_grid, lastRow)))
         --lastRow;
     m_grid->sortRows(col, kind == Kind::Text ? GridModel::SortKind::Text : GridModel::SortKind::Number, ascending,
                      m_grid->fixedRows(), lastRow);

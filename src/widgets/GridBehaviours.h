@@ -117,17 +117,19 @@ public:
     // one grid decides the direction of the next sort on the other.
     void shareOrderWith(ColumnSortMenu* other);
     // The grid's last row is a totals row, labelled or not: it stays last.
-    void keepLastRowLast() { m_lastRowIsTotals = true; }
+    void keepLastRowLast() { m_lastRow = LastRow::Totals; }
     // The grid never ends in a totals row (a list of records): every data row is
     // sorted, also one whose cells begin with "合计".
-    void sortEveryRow() { m_everyRow = true; }
+    void sortEveryRow() { m_lastRow = LastRow::Data; }
 
 private:
     Grid* m_grid;
     std::function<Kind(int col)> m_kindOf;
     int m_minRows;
-    bool m_lastRowIsTotals = false;
-    bool m_everyRow = false;
+    // What the last row is: a totals row when it is labelled "合计…" (the
+    // default), always one, or never one.
+    enum class LastRow { TotalsWhenLabelled, Totals, Data };
+    LastRow m_lastRow = LastRow::TotalsWhenLabelled;
     std::shared_ptr<qint16> m_lastCode = std::make_shared<qint16>(0);
 };
 
