@@ -48,7 +48,6 @@ Query::Query(App& app, QWidget* parent) : QDialog(parent), app(app)
     bold.setBold(true);
     CPT->setFont(bold);
     CPT->setCursor(Qt::SizeAllCursor);
-    CPT->installEventFilter(this);
     CmdYing = named(new QPushButton(QStringLiteral("精简模式(&M)"), this), "CmdYing");
     CmbLG = named(new QComboBox(this), "CmbLG");
     CmbLG->addItems(QueryJoinItems());
@@ -284,23 +283,8 @@ void Query::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-bool Query::eventFilter(QObject* watched, QEvent* event)
-{
-    // The caption row moves the dialog, as its title bar does.
-    if (watched == CPT) {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonPress) {
-            DragStart = me->globalPosition().toPoint() - frameGeometry().topLeft();
-            return true;
-        }
-        if (event->type() == QEvent::MouseMove && (me->buttons() & Qt::LeftButton)) {
-            move(me->globalPosition().toPoint() - DragStart);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
+// The dialog's background and its caption row move it, as its title bar does: the
+// caption label takes no mouse press, so its presses come here too.
 void Query::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {

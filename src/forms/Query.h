@@ -63,8 +63,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;  // Esc: back to simple mode while advanced
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    // The dialog's own background moves it, as the heading row does.
+    // The dialog's background and its caption row move it.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

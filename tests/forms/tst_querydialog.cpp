@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QLabel>
 #include <QTest>
 
 // The query-condition dialog driven through its controls.
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void enterOnAFocusedButtonClicksThatButton();
     void valueBoxSelectsItsTextOnFocus();
     void buttonsSitWhereEachModeHasThem();
+    void backgroundDragsTheDialog_data();
     void backgroundDragsTheDialog();
     void dateFieldToTextEmptiesTheBox();
     void cancelWritesNothing();
@@ -227,21 +229,35 @@ void TestQueryDialog::buttonsSitWhereEachModeHasThem()
     QCOMPARE(row(d.q.CmdQuery), row(d.q.Txt));
 }
 
+void TestQueryDialog::backgroundDragsTheDialog_data()
+{
+    QTest::addColumn<bool>("onCaption");
+    QTest::newRow("the margin above the buttons") << false;
+    QTest::newRow("the caption row of advanced mode") << true;
+}
+
 void TestQueryDialog::backgroundDragsTheDialog()
 {
+    QFETCH(bool, onCaption);
     FreshAccountSet set;
     Dialog d(set.app());
+    if (onCaption)
+        d.q.CmdAdd->click();
     d.q.move(100, 100);
     d.q.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d.q));
     const QPoint before = d.q.pos();
-    const QPoint grip(d.q.width() / 2, 3);  // the margin above the buttons
-    QTest::mousePress(&d.q, Qt::LeftButton, {}, grip);
-    QCOMPARE(d.q.cursor().shape(), Qt::SizeAllCursor);
-    QTest::mouseMove(&d.q, grip + QPoint(40, 30));
-    QTest::mouseRelease(&d.q, Qt::LeftButton, {}, grip + QPoint(40, 30));
+    QWidget* on = onCaption ? static_cast<QWidget*>(d.q.findChild<QLabel*>(QStringLiteral("CPT"))) : &d.q;
+    QVERIFY(on && on->isVisible());
+    const QPoint grip = onCaption ? on->rect().center() : QPoint(d.q.width() / 2, 3);
+    QTest::mousePress(on, Qt::LeftButton, {}, grip);
+    // The caption row always shows the move pointer; the background shows it while held.
+    QCOMPARE((onCaption ? on : &d.q)->cursor().shape(), Qt::SizeAllCursor);
+    QTest::mouseMove(on, grip + QPoint(40, 30));
+    QTest::mouseRelease(on, Qt::LeftButton, {}, grip + QPoint(40, 30));
     QTRY_COMPARE(d.q.pos(), before + QPoint(40, 30));
-    QCOMPARE(d.q.cursor().shape(), Qt::ArrowCursor);
+    if (!onCaption)
+        QCOMPARE(d.q.cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestQueryDialog::dateFieldToTextEmptiesTheBox()
