@@ -1,6 +1,7 @@
 #include "basicdata/QueryGys.h"
 
 #include "core/App.h"
+#include "widgets/EnterAsTab.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/GridColumnAutoWiden.h"
 #include "core/Permissions.h"
@@ -34,8 +35,8 @@ QueryGys::QueryGys(App& app, QWidget* parent) : QDialog(parent), app(app)
         label->setObjectName(QStringLiteral("Lab%1").arg(i));
         auto* box = new QLineEdit(frame);
         box->setObjectName(QStringLiteral("Txt%1").arg(i));
-        // Enter moves on like Tab.
-        connect(box, &QLineEdit::returnPressed, this, [this, i] { Txt[(i + 1) % 6]->setFocus(); });
+        // Enter moves on as Tab does: box after box, from the remark on to the buttons.
+        EnterAsTab(box);
         Lab.push_back(label);
         Txt.push_back(box);
         grid->addWidget(label, i / 3, (i % 3) * 2);
@@ -64,6 +65,8 @@ QueryGys::QueryGys(App& app, QWidget* parent) : QDialog(parent), app(app)
     grid->addWidget(LabStu, 4, 0, 1, 6, Qt::AlignRight);
     CmdOK = new QPushButton(QStringLiteral("←选定"), GD->viewport());
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
+    // Not the dialog's default: an Enter that reaches the dialog chooses nothing.
+    CmdOK->setAutoDefault(false);
     QFont bold = CmdOK->font();
     bold.setBold(true);
     CmdOK->setFont(bold);

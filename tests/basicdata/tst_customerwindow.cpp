@@ -40,6 +40,8 @@ private Q_SLOTS:
     void pickerQuickAdd();
     void pickerQuickAddRefusals();
     void pickerCellWidensItsColumn();
+    void pickerEnterMovesOn_data();
+    void pickerEnterMovesOn();
     void keywordSearch();
     void listAndQuotationsShareOneSortOrder();
 };
@@ -437,6 +439,70 @@ void TestCustomerWindow::pickerCellWidensItsColumn()
     PickUnit(set.app(), &caller, 0, QStringLiteral("供应商档案"), false);
     QVERIFY2(before < needed, qPrintable(QStringLiteral("fits already: %1 of %2").arg(before).arg(needed)));
     QVERIFY(after >= needed);
+}
+
+void TestCustomerWindow::pickerEnterMovesOn_data()
+{
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("code") << true << 0 << QStringLiteral("Txt1");
+    QTest::newRow("name") << true << 1 << QStringLiteral("Txt2");
+    QTest::newRow("address") << true << 2 << QStringLiteral("Txt3");
+    QTest::newRow("phone") << true << 3 << QStringLiteral("Txt4");
+    QTest::newRow("fax") << true << 4 << QStringLiteral("Txt5");
+    QTest::newRow("remark") << true << 5 << QStringLiteral("Cmd0");
+    QTest::newRow("remark, empty list") << false << 5 << QStringLiteral("Cmd0");
+}
+
+// Enter in a box of the unit picker moves on as Tab does: through the six
+// boxes in reading order, from the last one on to the quick-add button. It
+// neither searches nor chooses the current row, nor does a second Enter on
+// the control it moved to.
+void TestCustomerWindow::pickerEnterMovesOn()
+{
+    QFETCH(bool, listed);
+    QFETCH(int, box);
+    QFETCH(QString, next);
+    RecordBooks set;
+    if (listed)
+        AddUnit(set.db(), {QStringLiteral("S1"), QStringLiteral("甲供应"), UnitKind::Supplier});
+    const QString status = listed ? QStringLiteral("共有 1 条记录，当前是第 1 条。")
+                                  : QStringLiteral("对不起，没有符合条件的记录！");
+    QWidget caller;
+    bool active = false;
+    bool open = false;
+    bool openAfterSecond = false;
+    QString focused;
+    QString typed;
+    QString shown;
+    QString picked;
+    WhenModal([&](QWidget* d) {
+        auto* p = qobject_cast<QueryGys*>(d);
+        active = QTest::qWaitForWindowActive(p);
+        p->Txt[box]->setFocus();
+        QTest::keyClicks(p->Txt[box], QStringLiteral("zz"));
+        QTest::keyClick(p->Txt[box], Qt::Key_Return);
+        QApplication::processEvents();
+        open = p->isVisible();
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        typed = p->Txt[box]->text();
+        shown = p->LabStu->text();
+        if (QApplication::focusWidget())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        openAfterSecond = p->isVisible();
+        picked = p->Picked;
+        p->Cmd2->click();
+    });
+    QCOMPARE(PickUnit(set.app(), &caller, 0, QStringLiteral("供应商档案"), false), QString());
+    QVERIFY(active);
+    QVERIFY(open);
+    QCOMPARE(focused, next);
+    QCOMPARE(typed, QStringLiteral("zz"));
+    QCOMPARE(shown, status);
+    QVERIFY(openAfterSecond);
+    QCOMPARE(picked, QString());
 }
 
 void TestCustomerWindow::keywordSearch()
