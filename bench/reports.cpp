@@ -210,18 +210,22 @@ Cells leastDetail(Database& db, const StockMovementFilter& f)
 
 Cells programStockList(Database& db)
 {
-    return StockListTable(ListStock(db, {}, PriceBasis::Cost), StockListView());
+    StockListGrid grid = ListStockGrid(db, {}, PriceBasis::Cost, StockListView());
+    for (const StatRowColours& c : grid.colours)
+        grid.cells.insert(grid.cells.end(), {QString::number(c.row), QString::number(c.back), QString::number(c.fore)});
+    return std::move(grid.cells);
 }
 
 // The raw SQLite API: one statement, each column read once by its type, the
 // cells made straight into room for every goods and the totals summed from
-// the values shown.
+// the values shown. The window also paints the rows with stored colours:
+// both sides list them after the totals (row, back, fore).
 Cells leastStockList(Database& db)
 {
     const int places = PatternDecimals(Fmt);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db.handle(),
-                       "SELECT g.F1, g.F2, g.F5, c.F2, g.F4, g.V1, g.V2, g.F8, g.F7, g.Fje, g.F6, g.HW, g.Gys"
+                       "SELECT g.F1, g.F2, g.F5, c.F2, g.F4, g.V1, g.V2, g.F8, g.F7, g.Fje, g.F6, g.HW, g.Gys, g.BColor, g.FColor"
                        " FROM TA4 g LEFT JOIN TA3 c ON c.F1 = g.F3 ORDER BY g.F1",
                        -1, &st, nullptr);
     auto text = [st](int col) {
@@ -236,7 +240,13 @@ Cells leastStockList(Database& db)
     Cells cells;
     cells.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM TA4")).toLongLong() + 1) * 15);
     double qtyTotal = 0, amountTotal = 0;
+    Cells colours;
+    int row = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
+        const qint64 back = sqlite3_column_int64(st, 13), fore = sqlite3_column_int64(st, 14);
+        if (back != 0 || fore != 0)
+            colours.insert(colours.end(), {QString::number(row), QString::number(back), QString::number(fore)});
+        ++row;
         const double qty = sqlite3_column_double(st, 7);
         const double amount = sqlite3_column_double(st, 9);
         cells.push_back(text(0));
@@ -264,6 +274,7 @@ Cells leastStockList(Database& db)
     total[7] = GeneralNumberText(qtyTotal);
     total[9] = FormatDecimals(amountTotal, places);
     cells.insert(cells.end(), total.begin(), total.end());
+    cells.insert(cells.end(), colours.begin(), colours.end());
     return cells;
 }
 

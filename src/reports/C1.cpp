@@ -241,26 +241,25 @@ void C1::fill()
 {
     const QString title = windowTitle();
     resetGrid();
-    std::vector<StockListRow> rows;
-    try {
-        rows = ListStock(app.CurrentDatabase, m_filter, basis());
-    } catch (const DbError& e) {
-        MsgBox(e.description(), MB::Information, QStringLiteral("提示"));
-        return;
-    }
-    setWindowTitle(title);
-    if (rows.empty())
-        return;
     StockListView view;
     view.canSeeCost = app.CanSeeCost != 0;
     view.canSeeProfit = app.CanSeeProfit != 0;
     view.inboundRefPrice = app.InboundRefPrice == 1;
     view.priceFormat = app.PriceFormat;
     view.amountFormat = app.AmountFormat;
-    GD->load(int(rows.size()) + 1, 15, StockListTable(rows, view));
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].backColor != 0 || rows[i].textColor != 0)
-            PaintRowColours(GD, int(i) + 1, rows[i].backColor, rows[i].textColor);
+    StockListGrid grid;
+    try {
+        grid = ListStockGrid(app.CurrentDatabase, m_filter, basis(), view);
+    } catch (const DbError& e) {
+        MsgBox(e.description(), MB::Information, QStringLiteral("提示"));
+        return;
+    }
+    setWindowTitle(title);
+    if (grid.rows == 0)
+        return;
+    GD->load(grid.rows + 1, 15, std::move(grid.cells));
+    for (const StatRowColours& c : grid.colours)
+        PaintRowColours(GD, c.row + 1, c.back, c.fore);
     GD->setCurrent(1, 0);
 }
 

@@ -34,14 +34,17 @@ QString compareOp(const QString& op)
 
 }  // namespace
 
-std::vector<StockListRow> ListStock(Database& db, const StockListFilter& f, PriceBasis basis)
+namespace {
+
+// The statement of the list: the goods the filter takes, in code order,
+// each with its category; the accounting price only when it is wanted.
+QString stockListSql(const StockListFilter& f, PriceBasis basis, bool withRefPrice, QVariantList& params)
 {
     const QString price = basis == PriceBasis::Cost ? QStringLiteral("g.F7") : QStringLiteral("g.F71");
     QString sql = QStringLiteral(
                       "SELECT g.F1, g.F2, g.F5, c.F2, g.F4, g.V1, g.V2, g.F8, %1, g.Fje, g.F6,"
-                      " g.BColor, g.FColor, g.RKF7, g.HW, g.Gys FROM TA4 g LEFT JOIN TA3 c ON c.F1 = g.F3 WHERE 1 = 1")
-                      .arg(price);
-    QVariantList params;
+                      " g.BColor, g.FColor, %2, g.HW, g.Gys FROM TA4 g LEFT JOIN TA3 c ON c.F1 = g.F3 WHERE 1 = 1")
+                      .arg(price, withRefPrice ? QStringLiteral("g.RKF7") : QStringLiteral("NULL"));
     switch (f.alarm) {
     case StockListFilter::Alarm::BelowMin:
         sql += QStringLiteral(" AND g.F8 < g.V1");
@@ -79,18 +82,25 @@ std::vector<StockListRow> ListStock(Database& db, const StockListFilter& f, Pric
         break;
     }
     sql += QStringLiteral(" ORDER BY g.F1");
+    return sql;
+}
 
-    // The goods are read once, in code order, each with its category, on the
-    // connection's own page cache: a walk cache would only take fresh memory
-    // for every page. Room for every goods at once: grown by doubling, the rows (about 300
-    // bytes each) would be moved into fresh memory several times on each run.
-    std::vector<StockListRow> rows;
-    rows.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM TA4")).toLongLong()));
+// Reads the goods of the list once, in code order, on the connection's own
+// page cache (a walk cache would only take fresh memory for every page), and
+// hands each row to `take`, which may take its texts. First tells `reserve`
+// how many goods the file holds: room for every row the filter can take.
+template <typename Reserve, typename Take>
+void readStockList(Database& db, const StockListFilter& f, PriceBasis basis, bool withRefPrice, Reserve reserve,
+                   Take take)
+{
+    QVariantList params;
+    const QString sql = stockListSql(f, basis, withRefPrice, params);
+    reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM TA4")).toLongLong()));
     Statement st(db, sql);
     st.bindAll(params);
     auto figure = [&st](int col) { return st.isNull(col) ? std::optional<double>() : st.real(col); };
+    StockListRow r;
     while (st.step()) {
-        StockListRow r;
         r.code = st.text(0);
         r.name = st.text(1);
         r.spec = st.text(2);
@@ -107,8 +117,20 @@ std::vector<StockListRow> ListStock(Database& db, const StockListFilter& f, Pric
         r.refPrice = figure(13);
         r.location = st.text(14);
         r.supplier = st.text(15);
-        rows.push_back(std::move(r));
+        take(r);
     }
+}
+
+}  // namespace
+
+std::vector<StockListRow> ListStock(Database& db, const StockListFilter& f, PriceBasis basis)
+{
+    // Room for every goods at once: grown by doubling, the rows (about 300
+    // bytes each) would be moved into fresh memory several times on each run.
+    std::vector<StockListRow> rows;
+    readStockList(
+        db, f, basis, true, [&rows](size_t goods) { rows.reserve(goods); },
+        [&rows](StockListRow& r) { rows.push_back(std::move(r)); });
     return rows;
 }
 
@@ -133,20 +155,23 @@ double shownFigure(double x, int decimals)
 }
 
 // Writes the cells of a goods row into c[0..14]; adds the quantity and
-// amount the row shows to the totals.
-void writeStockListRow(QString* c, const StockListRow& r, const StockListView& v, const StockListPlaces& places,
-                       double& qtyTotal, double& amountTotal)
+// amount the row shows to the totals. A row handed over as an rvalue gives
+// its texts to the cells (each is taken once), so a list made straight from
+// the statement copies no text.
+template <typename Row>
+void writeStockListRow(QString* c, Row&& r, const StockListView& v, const StockListPlaces& places, double& qtyTotal,
+                       double& amountTotal)
 {
-    c[0] = r.code;
-    c[1] = r.name;
-    c[2] = r.spec;
-    c[3] = r.categoryName;
-    c[4] = r.unit;
+    c[0] = std::forward<Row>(r).code;
+    c[1] = std::forward<Row>(r).name;
+    c[2] = std::forward<Row>(r).spec;
+    c[3] = std::forward<Row>(r).categoryName;
+    c[4] = std::forward<Row>(r).unit;
     c[5] = r.minStock ? GeneralNumberText(*r.minStock) : QString();
     c[6] = r.maxStock ? GeneralNumberText(*r.maxStock) : QString();
     c[7] = NumText(r.qty);
     qtyTotal += NumTextValue(r.qty);
-    c[10] = r.remark;
+    c[10] = std::forward<Row>(r).remark;
     if (v.inboundRefPrice) {
         // The accounting price falls back to the listed price when none was recorded.
         const double ref = r.refPrice.value_or(r.price);
@@ -168,8 +193,8 @@ void writeStockListRow(QString* c, const StockListRow& r, const StockListView& v
             amountTotal += shownFigure(amount, places.amount);
         }
     }
-    c[13] = r.location;
-    c[14] = r.supplier;
+    c[13] = std::forward<Row>(r).location;
+    c[14] = std::forward<Row>(r).supplier;
 }
 
 }  // namespace
@@ -182,18 +207,63 @@ QStringList StockListCells(const StockListRow& r, const StockListView& v)
     return QStringList(std::begin(c), std::end(c));
 }
 
+namespace {
+
+// Makes the list's cells row by row, and the totals row at the end.
+class StockListCellsMaker {
+public:
+    explicit StockListCellsMaker(const StockListView& v) : m_view(v), m_places(v) {}
+
+    void reserve(size_t rows) { m_cells.reserve((rows + 1) * StockListColumns); }
+    template <typename Row>
+    void add(Row&& r)
+    {
+        m_cells.resize(m_cells.size() + StockListColumns);
+        writeStockListRow(&*(m_cells.end() - StockListColumns), std::forward<Row>(r), m_view, m_places, m_qty,
+                          m_amount);
+    }
+    std::vector<QString> finish()
+    {
+        m_cells.resize(m_cells.size() + StockListColumns);
+        QString* t = &*(m_cells.end() - StockListColumns);
+        t[1] = QStringLiteral("合计：");
+        t[7] = GeneralNumberText(m_qty);
+        t[9] = FormatDecimals(m_amount, m_places.amount);
+        return std::move(m_cells);
+    }
+
+private:
+    const StockListView& m_view;
+    const StockListPlaces m_places;
+    std::vector<QString> m_cells;
+    double m_qty = 0, m_amount = 0;
+};
+
+}  // namespace
+
 std::vector<QString> StockListTable(const std::vector<StockListRow>& rows, const StockListView& v)
 {
-    std::vector<QString> cells((rows.size() + 1) * StockListColumns);
-    const StockListPlaces places(v);
-    double qty = 0, amount = 0;
-    for (size_t i = 0; i < rows.size(); ++i)
-        writeStockListRow(&cells[i * StockListColumns], rows[i], v, places, qty, amount);
-    QString* t = &cells[rows.size() * StockListColumns];
-    t[1] = QStringLiteral("合计：");
-    t[7] = GeneralNumberText(qty);
-    t[9] = FormatDecimals(amount, places.amount);
-    return cells;
+    StockListCellsMaker maker(v);
+    maker.reserve(rows.size());
+    for (const StockListRow& r : rows)
+        maker.add(r);
+    return maker.finish();
+}
+
+StockListGrid ListStockGrid(Database& db, const StockListFilter& f, PriceBasis basis, const StockListView& v)
+{
+    StockListGrid grid;
+    StockListCellsMaker maker(v);
+    readStockList(
+        db, f, basis, v.inboundRefPrice, [&maker](size_t goods) { maker.reserve(goods); },
+        [&](StockListRow& r) {
+            if (r.backColor != 0 || r.textColor != 0)
+                grid.colours.push_back({grid.rows, r.backColor, r.textColor});
+            maker.add(std::move(r));
+            ++grid.rows;
+        });
+    grid.cells = maker.finish();
+    return grid;
 }
 
 bool AnyGoodsAboveMax(Database& db)

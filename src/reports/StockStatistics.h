@@ -1,10 +1,13 @@
 #pragma once
 // Stock statistics: the goods file with its stock, prices and amounts (the
 // stock list and the two stock alarms), and the stock held per goods and
-// attribute value summed from the posted lines. Both only read the books,
-// on a page cache sized to the book (SizeWalkCache).
+// attribute value summed from the posted lines. Both only read the books:
+// the list reads the goods once on the connection's own page cache, the
+// stock per attribute value comes back to the lines' pages on one sized to
+// the book (SizeWalkCache).
 
 #include "core/Kinds.h"
+#include "reports/DocStatistics.h"
 
 #include <QString>
 #include <QStringList>
@@ -67,6 +70,17 @@ QStringList StockListCells(const StockListRow& row, const StockListView& view);
 // (quantity and amount): each figure is formatted once, and the totals are
 // summed from the values the cells show, not read back from their texts.
 std::vector<QString> StockListTable(const std::vector<StockListRow>& rows, const StockListView& view);
+
+// The list as the window shows it, made straight from the statement's rows
+// without holding them: the same cells as StockListTable of ListStock, and
+// the rows with stored colours. The accounting price is read only when the
+// view shows it.
+struct StockListGrid {
+    std::vector<QString> cells;  // `rows` goods rows of 15 cells, then the totals row
+    int rows = 0;
+    std::vector<StatRowColours> colours;
+};
+StockListGrid ListStockGrid(Database& db, const StockListFilter& filter, PriceBasis basis, const StockListView& view);
 
 // Whether the start-up alarms have anything to show.
 bool AnyGoodsAboveMax(Database& db);

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void listCells();
     void listTotalsSumTheShownFigures_data();
     void listTotalsSumTheShownFigures();
+    void gridIsTheTableOfTheRows_data();
+    void gridIsTheTableOfTheRows();
     void batchStock();
     void batchStockMismatch_data();
     void batchStockMismatch();
@@ -213,6 +215,58 @@ void TestStockStatistics::listTotalsSumTheShownFigures()
     QCOMPARE(total[1], QStringLiteral("合计："));
     QCOMPARE(total[7], GeneralNumberText(qty));
     QCOMPARE(total[9], FormatNumber(amount, amountFormat));
+}
+
+void TestStockStatistics::gridIsTheTableOfTheRows_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cost");
+    QTest::addColumn<int>("basis");
+    QTest::addColumn<bool>("refPrice");
+    QTest::addColumn<QString>("coloured");  // codes with stored colours, in list order
+
+    QTest::newRow("every goods, at cost") << "" << true << 0 << false << "A2|B2";
+    QTest::newRow("sale prices only") << "" << false << 1 << false << "A2|B2";
+    QTest::newRow("accounting prices shown") << "" << true << 0 << true << "A2|B2";
+    QTest::newRow("a name filter leaves rows out") << "垫" << true << 0 << false << "B2";
+    QTest::newRow("no goods taken") << "不存在" << true << 0 << false << "";
+}
+
+// The window's list is made straight from the statement's rows: the same
+// cells and totals as the table of the rows, and the stored colours on the
+// rows they belong to, counted among the rows the filter took.
+void TestStockStatistics::gridIsTheTableOfTheRows()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, cost);
+    QFETCH(int, basis);
+    QFETCH(bool, refPrice);
+    QFETCH(QString, coloured);
+
+    FreshAccountSet set;
+    addStockGoods(set.db());
+    set.db().execute(QStringLiteral("UPDATE TA4 SET RKF7 = 1.5 WHERE F1 = 'A2'"));
+    set.db().execute(QStringLiteral("UPDATE TA4 SET RKF7 = NULL WHERE F1 = 'B1'"));
+    set.db().execute(QStringLiteral("UPDATE TA4 SET BColor = 255, FColor = 0 WHERE F1 = 'A2'"));
+    set.db().execute(QStringLiteral("UPDATE TA4 SET BColor = 0, FColor = 65280 WHERE F1 = 'B2'"));
+    StockListFilter f;
+    f.name = name;
+    StockListView view;
+    view.canSeeCost = cost;
+    view.inboundRefPrice = refPrice;
+    view.amountFormat = QStringLiteral("#0.000");
+
+    const std::vector<StockListRow> rows = ListStock(set.db(), f, PriceBasis(basis));
+    const StockListGrid grid = ListStockGrid(set.db(), f, PriceBasis(basis), view);
+    QCOMPARE(grid.rows, int(rows.size()));
+    QCOMPARE(grid.cells, StockListTable(rows, view));
+    QStringList got;
+    for (const StatRowColours& c : grid.colours) {
+        got << rows[size_t(c.row)].code;
+        QCOMPARE(c.back, rows[size_t(c.row)].backColor);
+        QCOMPARE(c.fore, rows[size_t(c.row)].textColor);
+    }
+    QCOMPARE(got.join(QLatin1Char('|')), coloured);
 }
 
 void TestStockStatistics::batchStock()
