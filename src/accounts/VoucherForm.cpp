@@ -209,7 +209,16 @@ void VoucherForm::Menu_sortBy_Click(int index)
     SortIndex = index;
     for (int i = 0; i < Menu_sortBy.size(); ++i)
         Menu_sortBy[i]->setChecked(i == index);
+    GD->setColWidth(VoucherTimeColumn, 0);
     SortOrder = VoucherSortClause(Side, index);
+    if (index == VoucherSortByTime) {
+        // The posting time is shown beside the handler and maker, which give
+        // up half of their room until the window is next resized.
+        const int half = qRound(GD->colWidth(0) / 2.0);
+        GD->setColWidth(6, half);
+        GD->setColWidth(7, half);
+        GD->setColWidth(VoucherTimeColumn, 1800);
+    }
     FillList(CurrentSql);
 }
 

@@ -144,18 +144,16 @@ void VoucherForm::placeListColumns()
 {
     if (GD->cols() < VoucherListColumns)
         return;
+    // Every column is laid out anew, also the handler and maker a sort by
+    // posting time narrowed; the posting time stays as that sort set it.
     const int each = std::max(600, listWidthTwips() / 8 - 60);
     for (int c = 0; c < FieldCount; ++c)
         GD->setColWidth(c, each);
     GD->setColWidth(UnitField, each * 2);
     GD->setColWidth(3, 0);
     GD->setColWidth(4, 0);
-    const bool byTime = SortIndex == VoucherSortByTime;
-    if (byTime) {
-        GD->setColWidth(6, each / 2);
-        GD->setColWidth(7, each / 2);
-    }
-    GD->setColWidth(VoucherTimeColumn, byTime ? 1800 : 0);
+    if (SortIndex != VoucherSortByTime)
+        GD->setColWidth(VoucherTimeColumn, 0);
     GD->setColWidth(VoucherVersionColumn, 0);
     GD->setColWidth(VoucherStoredAmountColumn, 0);
 }

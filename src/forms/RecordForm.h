@@ -244,7 +244,8 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Spreads the list's columns over the grid's width; called when the header is
-    // set and whenever the grid changes size. A kind with its own widths overrides it.
+    // first set and whenever the grid changes size, never on a refill. A kind with
+    // its own widths overrides it.
     virtual void placeListColumns();
     // The list grid's usable width in twips: its frame less a vertical scroll bar.
     int listWidthTwips() const;

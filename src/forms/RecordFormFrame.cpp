@@ -191,10 +191,16 @@ void RecordForm::start(const Shape& shape, const QString& statement)
 
 void RecordForm::SetListHeader()
 {
+    // The columns are laid out over the grid when they are first made and then
+    // whenever the grid changes size (eventFilter). A refill keeps the widths
+    // they have: a column a cell widened, or one a list command set, stays so
+    // until the window is next resized.
+    const bool firstHeader = GD->cols() != S.headers.size();
     SetRecordListHeader(GD, S.headers, exportNumericColumns());
     for (int c : S.centredColumns)
         GD->setColAlignment(c, Qt::AlignCenter);
-    placeListColumns();
+    if (firstHeader)
+        placeListColumns();
     CurrentRow = 1;
 }
 

@@ -6,6 +6,7 @@
 #include "core/Rounding.h"
 #include "core/SqlText.h"
 #include "core/WindowRegistry.h"
+#include "forms/RecordListGrid.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void summaryKeepsToItsColumn();
     void sortItemsOrderTheList_data();
     void sortItemsOrderTheList();
+    void listColumnsFollowTheWindowAfterASort_data();
+    void listColumnsFollowTheWindowAfterASort();
     void closingWithAnUnsavedEntryAsks();
     void cancelledAddLeavesABlankRowForTheNext();
     void commandsAskTheSidesDigit_data();
@@ -491,6 +494,57 @@ void TestVoucherWindows::sortItemsOrderTheList()
     QVERIFY(w->GD->colWidth(9) > 0);
     w->findChild<QAction*>(QStringLiteral("Menu_sortBy0"))->trigger();
     QCOMPARE(w->GD->colWidth(9), 0);
+}
+
+void TestVoucherWindows::listColumnsFollowTheWindowAfterASort_data()
+{
+    QTest::addColumn<QList<int>>("sorts");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("timeShown");
+    QTest::newRow("by time, wider") << QList<int>{VoucherSortByTime} << 1400 << true;
+    QTest::newRow("by time, narrower") << QList<int>{VoucherSortByTime} << 760 << true;
+    QTest::newRow("by time then by number") << QList<int>{VoucherSortByTime, 0} << 1200 << false;
+    QTest::newRow("by number") << QList<int>{0} << 1200 << false;
+}
+
+// The sort by posting time shows the time and halves the handler and maker
+// columns; the next resize lays every column out over the list's width again.
+void TestVoucherWindows::listColumnsFollowTheWindowAfterASort()
+{
+    QFETCH(QList<int>, sorts);
+    QFETCH(int, width);
+    QFETCH(bool, timeShown);
+    Books b;
+    AddVoucher(b.set.app(), DocKind::AddedPayable, QStringLiteral("YF1"), QDate::currentDate(), QStringLiteral("S1"), 5);
+    auto w = openWindow(b.set.app(), DocKind::AddedPayable);
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    Grid* gd = w->GD;
+    const bool byTime = sorts.contains(VoucherSortByTime);
+    for (int item : sorts)
+        w->findChild<QAction*>(QStringLiteral("Menu_sortBy%1").arg(item))->trigger();
+    // Until the window is resized, the handler and maker keep the sort's width.
+    if (byTime)
+        for (int c : {6, 7})
+            QVERIFY2(gd->colWidth(c) < gd->colWidth(0), qPrintable(QString::number(c)));
+
+    const int before = gd->width();
+    w->resize(width, 500);
+    QTRY_VERIFY(gd->width() != before);
+    // Columns 0 to 8 each take an eighth of the list less 60 twips, the unit
+    // two of them; the two unused columns stay hidden.
+    const auto shown = [](int twips) { return Grid::pixelsToTwips(Grid::twipsToPixels(twips)); };
+    const int each = std::max(600, RecordListWidthTwips(gd) / 8 - 60);
+    for (int c : {0, 1, 5, 6, 7, 8})
+        QVERIFY2(gd->colWidth(c) == shown(each),
+                 qPrintable(QStringLiteral("column %1: %2 against %3").arg(c).arg(gd->colWidth(c)).arg(shown(each))));
+    QCOMPARE(gd->colWidth(2), shown(2 * each));
+    QCOMPARE(gd->colWidth(3), 0);
+    QCOMPARE(gd->colWidth(4), 0);
+    // The posting time keeps the sort's 1800 twips (or what its text needs).
+    if (timeShown)
+        QVERIFY(gd->colWidth(VoucherTimeColumn) >= shown(1800));
+    else
+        QCOMPARE(gd->colWidth(VoucherTimeColumn), 0);
 }
 
 void TestVoucherWindows::closingWithAnUnsavedEntryAsks()

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void boxesTakeTheirLengths();
     void categorySavedRowMovesToTheEnd();
     void listColumnsFillTheGrid();
+    void widenedColumnHoldsUntilTheNextResize();
 };
 
 namespace {
@@ -470,4 +471,26 @@ void TestRecordWindows::listColumnsFillTheGrid()
     w.resize(1200, 560);
     QCoreApplication::processEvents();
     QVERIFY2(ListColumnsFillRefusal(&w).isEmpty(), qPrintable(ListColumnsFillRefusal(&w)));
+}
+
+// A column an entered cell widened keeps that width when the list is read
+// again; the next resize lays every column out over the grid anew.
+void TestRecordWindows::widenedColumnHoldsUntilTheNextResize()
+{
+    RecordBooks set;
+    // A name longer than the grid shows whole by itself.
+    AddUnit(set.db(), {QStringLiteral("S1"), QString(48, QChar(0x540D)), UnitKind::Supplier});
+    A1 w(set.app());
+    w.resize(900, 560);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const int laidOut = w.GD->colWidth(1);
+    w.GD->setCurrent(1, 1);
+    const int widened = w.GD->colWidth(1);
+    QVERIFY(widened > laidOut);
+    w.FillList(QStringLiteral("select * from ta1 "));
+    QCOMPARE(w.GD->textMatrix(1, 0), QStringLiteral("S1"));
+    QCOMPARE(w.GD->colWidth(1), widened);
+    w.resize(1000, 560);
+    QTRY_VERIFY(w.GD->colWidth(1) < widened);
 }
