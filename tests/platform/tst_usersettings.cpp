@@ -2,7 +2,10 @@
 #include "platform/UserSettingsPath.h"
 #include "support/TestRegistry.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestUserSettings : public QObject {
@@ -14,6 +17,7 @@ private Q_SLOTS:
     void savedSettingReadsBack();
     void deleteRemovesKeyOrSection();
     void applicationNamedByPathKeepsItsOwnFile();
+    void nextTestClassReadsNoneOfThem();
 };
 
 namespace {
@@ -81,6 +85,27 @@ void TestUserSettings::applicationNamedByPathKeepsItsOwnFile()
     QVERIFY(file.exists());
     QCOMPARE(file.dir().dirName(), QStringLiteral("Vorlix"));
     QCOMPARE(file.absolutePath(), QFileInfo(OpenUserSettings(App)->fileName()).absolutePath());
+}
+
+// The test executable runs its classes one after another in one process: the
+// settings one class saved (a paper form) are gone for the next, and new ones
+// go to the next class's own folder.
+void TestUserSettings::nextTestClassReadsNoneOfThem()
+{
+    SaveSetting(App, QStringLiteral("PaperForms"), QStringLiteral("Forms"), QStringLiteral("Vorlo标签|80000|50000"));
+    const QString before = QString::fromLocal8Bit(qgetenv("HOME"));
+    QTemporaryDir next;
+    UseFreshHome(next.path());
+    const QString nextValue = GetSetting(App, QStringLiteral("PaperForms"), QStringLiteral("Forms"));
+    SaveSetting(App, QStringLiteral("Options"), QStringLiteral("a"), QStringLiteral("1"));
+    const QString file = OpenUserSettings(App)->fileName();
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    UseFreshHome(before);
+    QCOMPARE(nextValue, QString());
+    QVERIFY2(file.startsWith(next.path() + QLatin1Char('/')), qPrintable(file));
+    QCOMPARE(config, next.path() + QStringLiteral("/.config"));
+    QCOMPARE(GetSetting(App, QStringLiteral("PaperForms"), QStringLiteral("Forms")), QStringLiteral("Vorlo标签|80000|50000"));
+    DeleteSetting(App, QStringLiteral("PaperForms"));
 }
 
 VX_REGISTER_TEST(TestUserSettings)

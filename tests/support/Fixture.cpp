@@ -1,5 +1,6 @@
 #include "support/Fixture.h"
 #include "support/Popups.h"
+#include "support/TestRegistry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,20 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
-
-// The user's data folder of the test process, before any fixture changed it.
-const QByteArray& processDataHome()
-{
-    static const QByteArray home = qgetenv("XDG_DATA_HOME");
-    return home;
-}
-
-}  // namespace
-
 FreshAccountSet::FreshAccountSet() : m_app(std::make_unique<App>())
 {
-    processDataHome();
     // Per-user files (the account-set list) of one test never reach the next.
     qputenv("XDG_DATA_HOME", QFile::encodeName(userDataFolder()));
     QDir(m_dir.path()).mkpath(QStringLiteral("program"));
@@ -44,7 +33,7 @@ FreshAccountSet::~FreshAccountSet()
     m_app.reset();
     // A newer fixture made before this one went away keeps its own folder.
     if (qgetenv("XDG_DATA_HOME") == QFile::encodeName(userDataFolder()))
-        qputenv("XDG_DATA_HOME", processDataHome());
+        qputenv("XDG_DATA_HOME", TestClassDataHome());
 }
 
 QString FreshAccountSet::userDataFolder() const

@@ -1,7 +1,8 @@
 // main() of every test executable: runs the registered test class named by
 // the first argument, or all of them. HOME and the XDG folders point into a
 // temporary folder, so user settings and data folders never touch the
-// developer's own.
+// developer's own; each class gets a fresh one, so that all classes in one
+// process start as clean as each one run alone.
 #include "support/TestRegistry.h"
 
 #include "platform/ChineseUi.h"
@@ -9,6 +10,9 @@
 #include "platform/PasswordStars.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
@@ -28,6 +32,12 @@ std::map<QString, std::function<int(const QStringList&)>>& childJobs()
 }
 
 const QString ChildJobSwitch = QStringLiteral("--child-job");
+
+QByteArray& classDataHome()
+{
+    static QByteArray home = qgetenv("XDG_DATA_HOME");
+    return home;
+}
 
 // Messages outside any MessageScript. A real message box in a headless test
 // waits for a click that never comes, so the whole test executable hangs
@@ -71,6 +81,26 @@ private:
 
 }  // namespace
 
+QByteArray TestClassDataHome()
+{
+    return classDataHome();
+}
+
+// QSettings reads its user folder once per process, so it is told directly.
+void UseFreshHome(const QString& folder)
+{
+    const QString config = folder + QStringLiteral("/.config");
+    const QString data = folder + QStringLiteral("/.local/share");
+    QDir().mkpath(config);
+    QDir().mkpath(data);
+    qputenv("HOME", QFile::encodeName(folder));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    classDataHome() = QFile::encodeName(data);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
+}
+
 void RegisterChildJob(const char* name, std::function<int(const QStringList& args)> job)
 {
     childJobs()[QString::fromLatin1(name)] = std::move(job);
@@ -91,12 +121,11 @@ int main(int argc, char** argv)
     // A child job keeps its parent test's folders: it may be killed, and
     // would leave its own behind.
     const bool childJob = argc >= 3 && ChildJobSwitch == QString::fromLocal8Bit(argv[1]);
+    classDataHome();  // a child job's own, as its parent gave it
     std::optional<QTemporaryDir> home;
     if (!childJob) {
         home.emplace();
-        qputenv("HOME", home->path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (home->path() + QStringLiteral("/.config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (home->path() + QStringLiteral("/.local/share")).toLocal8Bit());
+        UseFreshHome(home->path());
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -131,6 +160,9 @@ int main(int argc, char** argv)
 
     int failures = 0;
     for (const QString& name : wanted) {
+        // Settings a class saved (a paper form, the last operator) and its
+        // user data never reach the next class.
+        UseFreshHome(home->path() + QLatin1Char('/') + name);
         std::unique_ptr<QObject> test(registry()[name]());
         failures += QTest::qExec(test.get(), passOn);
     }

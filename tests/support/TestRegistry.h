@@ -16,3 +16,10 @@ void RegisterTestClass(const char* name, std::function<QObject*()> make);
 void RegisterChildJob(const char* name, std::function<int(const QStringList& args)> job);
 // The arguments that make this test executable run the job `name`.
 QStringList ChildJobArguments(const QString& name, const QStringList& args);
+
+// Points HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and the user settings at a new
+// empty home in `folder`; done before each test class, so settings a class
+// saved never reach the next one run in the same process.
+void UseFreshHome(const QString& folder);
+// XDG_DATA_HOME of the running test class outside any fixture.
+QByteArray TestClassDataHome();
