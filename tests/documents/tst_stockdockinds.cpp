@@ -16,6 +16,7 @@
 #include "documents/supplierreturn/B3.h"
 #include "documents/supplierreturn/SupplierReturnPolicies.h"
 #include "exchange/ToExcel.h"
+#include "forms/Query.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/sqlcipher.h"
@@ -98,6 +99,8 @@ private Q_SLOTS:
     void auditQuestionsOfTheKind();
     void returnLinesExportFigures_data();
     void returnLinesExportFigures();
+    void listRowAfterSaveIsTheRowReadBack_data();
+    void listRowAfterSaveIsTheRowReadBack();
 };
 
 namespace {
@@ -1245,6 +1248,80 @@ void TestStockDocKinds::returnLinesExportFigures()
         QCOMPARE(row[5].value.toDouble(), grid->textMatrix(1, 5).toDouble());
     }
     QCOMPARE(found, 1);
+}
+
+void TestStockDocKinds::listRowAfterSaveIsTheRowReadBack_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("qty");     // of G1, 10 in stock at 2.5 (a count: the counted quantity)
+    QTest::addColumn<QString>("paid");    // typed into the paid amount box, "" = none typed
+    QTest::addColumn<QString>("amount");  // the list's amount cell
+    QTest::newRow("stocktaking, loss") << "stocktaking" << "4" << "" << "-15.00";
+    QTest::newRow("stocktaking, surplus") << "stocktaking" << "13" << "" << "7.50";
+    QTest::newRow("purchase receipt") << "purchase receipt" << "3" << "1234567.89" << "7.50";
+    QTest::newRow("sales delivery") << "sales delivery" << "3" << "" << "27.00";
+    // The returns store their amounts with the sign turned: listed, it is turned back.
+    QTest::newRow("purchase return") << "purchase return" << "3" << "1234567.89" << "7.50";
+    QTest::newRow("purchase return, nothing paid") << "purchase return" << "3" << "" << "7.50";
+    QTest::newRow("customer return") << "customer return" << "3" << "1234567.89" << "27.00";
+    QTest::newRow("department return") << "department return" << "3" << "1234567.89" << "7.50";
+}
+
+// The list row a save leaves is the row the list reads back from the books ("列出全部"),
+// every cell of it, the hidden ones the detail tab is filled from too.
+void TestStockDocKinds::listRowAfterSaveIsTheRowReadBack()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, qty);
+    QFETCH(QString, paid);
+    QFETCH(QString, amount);
+    FreshAccountSet set;
+    prepare(set);
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F8 = 10 WHERE F1 = 'G1'"));
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    trigger(w.get(), "Menu_Add");
+    if (kind == QLatin1String("stocktaking")) {
+        typeIntoCell(*w, 1, 0, QStringLiteral("G1"));
+        typeIntoCell(*w, 1, 4, qty);
+    } else {
+        const bool department = kind.startsWith(QLatin1String("department"));
+        const bool customer = kind.startsWith(QLatin1String("sales")) || kind.startsWith(QLatin1String("customer"));
+        control<QComboBox>(w.get(), "CmbLB")
+            ->setEditText(department ? QStringLiteral("P001") : customer ? QStringLiteral("B001") : QStringLiteral("A001"));
+        stripLine(*w, QStringLiteral("G1"), qty);
+        if (!paid.isEmpty())
+            control<QLineEdit>(w.get(), "Txt7")->setText(paid);
+    }
+    trigger(w.get(), "Menu_save");
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w->Edstu, 0);
+    Grid* list = control<Grid>(w.get(), "GD");
+    const auto row = [list](int r) {
+        QStringList cells;
+        for (int c = 0; c < StockDocListColumns; ++c)
+            cells << list->textMatrix(r, c);
+        return cells;
+    };
+    const QStringList saved = row(list->rows() - 1);
+    QCOMPARE(saved[5], amount);
+
+    WhenModal([](QWidget* d) {
+        auto* q = qobject_cast<Query*>(d);
+        QVERIFY(q);
+        q->CmdQuery->click();
+    });
+    trigger(w.get(), "Menu_query");
+    QCOMPARE(list->rows(), 2);
+    if (!paid.isEmpty()) {
+        // Deleted at another workstation, the document is shown from its list row alone:
+        // the paid amount is the one typed.
+        set.db().execute(QStringLiteral("DELETE FROM TB1"));
+        control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
+        QCOMPARE(control<QLineEdit>(w.get(), "Txt7")->text(), paid);
+    }
+    QCOMPARE(row(1), saved);
+    QCOMPARE(msgs.count(), 0);
 }
 
 VX_REGISTER_TEST(TestStockDocKinds)

@@ -378,14 +378,10 @@ bool StockDocForm::postShown()
         return false;
     }
     m_gd->setTextMatrix(DocListRow, 4, m_app.OperatorName);
+    // The posting may re-value the document (issues at cost): the document is shown as
+    // stored, and its list row is made again from it.
     ShowDocument();
     pumpEvents(1);
-    // The posting may re-value the document (issues at cost): show the stored amounts.
-    if (m_shown) {
-        const QString amount = FormatNumber(m_shown->head.amount, m_app.AmountFormat);
-        m_gd->setTextMatrix(DocListRow, 5, amount);
-        m_txt[5]->setText(amount);
-    }
     return true;
 }
 

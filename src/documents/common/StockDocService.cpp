@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -40,6 +41,34 @@ QString shownDate(const QString& stored)
         shown += stored[8];
     shown += stored[9];
     return shown;
+}
+
+// A document's header values as stored, in the order of the list's columns: TB1.F1, F2,
+// the unit's name TA1.F2, F5, F6, F9, F10, F3, K9, K, Kstr, OD.
+using ListedHeader = std::array<QVariant, StockDocListColumns>;
+
+// The one form of a document's list row, for the list read from the books and for the row
+// of a document just saved or shown: the date as the lists show it, the amount with the
+// amount pattern's decimals, and the amounts with the type's stored sign undone. A kind with
+// one fixed counter-party has no unit to list: its column 2 shows the extra header item.
+void appendListRow(std::vector<QString>& cells, const StockDocPolicy& policy, const ListedHeader& stored,
+                   int amountDecimals)
+{
+    const int sign = policy.docType().headerSign;
+    const bool extraInUnitColumn = policy.docType().fixedUnit != nullptr;
+    for (int c = 0; c < StockDocListColumns; ++c) {
+        const QVariant& v = stored[size_t(c == 2 && extraInUnitColumn ? 11 : c)];
+        if (c == 1)
+            cells.push_back(shownDate(v.toString()));
+        else if (c == 5)
+            cells.push_back(FormatDecimals(sign * v.toDouble(), amountDecimals));
+        else if (c == 8)
+            cells.push_back(NumText(sign * v.toDouble()));
+        else if (c == 9)
+            cells.push_back(QString::number(int(v.toDouble())));
+        else
+            cells.push_back(v.isNull() ? QString() : v.toString());
+    }
 }
 
 QString upperCode(const QString& code)
@@ -213,11 +242,14 @@ QString StockDocExtraItemCaption(const Database& db, const StockDocPolicy& polic
 
 QStringList StockDocListCells(const StockDocPolicy& policy, const StockDocHeader& h, const QString& amountFormat)
 {
-    // As ListStockDocs: a kind with a fixed counter-party lists its extra header item in column 2.
-    const QString column2 = policy.docType().fixedUnit ? h.extra : h.unitName;
-    return {h.number,    DateText(h.date), column2,    h.enteredBy,     h.auditor,
-            FormatNumber(h.amount, amountFormat), h.note, h.unitCode, NumText(h.paid),
-            QString::number(h.settlement), h.settlementText, h.extra};
+    // The header as it is stored, so that the row is the one the list reads back.
+    const int sign = policy.docType().headerSign;
+    const ListedHeader stored = {h.number,           SqlDate(h.date), h.unitName,     h.enteredBy,
+                                 h.auditor,          sign * h.amount, h.note,         h.unitCode,
+                                 sign * h.paid,      h.settlement,    h.settlementText, h.extra};
+    std::vector<QString> cells;
+    appendListRow(cells, policy, stored, PatternDecimals(amountFormat));
+    return QStringList(cells.begin(), cells.end());
 }
 
 QString OpeningListCondition()
@@ -250,23 +282,11 @@ StockDocList ListStockDocs(const Database& db, const StockDocPolicy& policy, con
     Statement st(const_cast<Database&>(db), sql);
     st.bindAll(all);
     const int decimals = PatternDecimals(amountFormat);
-    const int sign = policy.docType().headerSign;
-    // A kind with one fixed counter-party has no unit to list: its column 2 shows the
-    // extra header item instead.
-    const bool extraInUnitColumn = policy.docType().fixedUnit != nullptr;
+    ListedHeader stored;
     while (st.step()) {
-        for (int c = 0; c < StockDocListColumns; ++c) {
-            const QVariant v = st.column(c == 2 && extraInUnitColumn ? 11 : c);
-            if (c == 1)
-                list.cells.push_back(shownDate(v.toString()));
-            else if (c == 5)
-                list.cells.push_back(
-                    QString::number(RoundToDecimals(sign * v.toDouble(), decimals), 'f', decimals));
-            else if (c == 8 && sign < 0 && !v.isNull())
-                list.cells.push_back(QString::number(0 - v.toDouble()));
-            else
-                list.cells.push_back(v.isNull() ? QString() : v.toString());
-        }
+        for (int c = 0; c < StockDocListColumns; ++c)
+            stored[size_t(c)] = st.column(c);
+        appendListRow(list.cells, policy, stored, decimals);
         list.colours.emplace_back(st.column(12).toLongLong(), st.column(13).toLongLong());
         ++list.rows;
     }

@@ -106,7 +106,8 @@ double GoodsPrice(const Database& db, const QString& goods, const char* column);
 QStringList CounterPartyItems(const Database& db, const StockDocPolicy& policy);
 // The extra header item's caption of the policy, "" when the item is not configured.
 QString StockDocExtraItemCaption(const Database& db, const StockDocPolicy& policy);
-// The twelve list cells of a saved header (as ListStockDocs lists them).
+// The twelve list cells of a saved or loaded header: the row ListStockDocs reads back for
+// it, made by the same rule (date, amount pattern, stored signs undone).
 QStringList StockDocListCells(const StockDocPolicy& policy, const StockDocHeader& head, const QString& amountFormat);
 
 // The opening list's condition: documents dated on or after `from`, and every unaudited one.
