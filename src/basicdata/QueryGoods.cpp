@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/CodeOfItem.h"
 #include "widgets/GridBehaviours.h"
+#include "widgets/EnterAsTab.h"
 #include "widgets/GridColumnAutoWiden.h"
 #include "core/MainFrame.h"
 #include "widgets/NoRightsRefusal.h"
@@ -84,14 +85,14 @@ QueryGoods::QueryGoods(App& app_, QWidget* parent) : QDialog(parent), app(app_)
     auto edit = [this](const char* name) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
-        e->installEventFilter(this);
+        EnterAsTab(e);
         return e;
     };
     auto combo = [this](const char* name) {
         auto* c = new QComboBox(this);
         c->setObjectName(QLatin1String(name));
         c->setEditable(true);
-        c->installEventFilter(this);
+        EnterAsTab(c);
         return c;
     };
     auto button = [this](const char* name, const QString& caption) {
@@ -236,13 +237,6 @@ void QueryGoods::reject()
 
 bool QueryGoods::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
     if (watched == LabChk && event->type() == QEvent::MouseButtonRelease && Chkstyle->isVisible())
         Chkstyle->toggle();
     return QDialog::eventFilter(watched, event);

@@ -30,6 +30,8 @@ private Q_SLOTS:
     void singleChoiceAnswersTheCode();
     void firstListAndPresetSearch();
     void closingAnswersNothing();
+    void enterInABoxMovesOnAsTab_data();
+    void enterInABoxMovesOnAsTab();
     void enteredCellWidensItsColumn();
     void selectButtonLeavesTheRemarkClear_data();
     void selectButtonLeavesTheRemarkClear();
@@ -122,6 +124,51 @@ void TestQueryGoods::closingAnswersNothing()
     QCOMPARE(PickGoods(set->app(), req), QString());
     WhenModal([](QWidget* w) { w->close(); });
     QCOMPARE(PickGoods(set->app(), req), QString());
+}
+
+void TestQueryGoods::enterInABoxMovesOnAsTab_data()
+{
+    QTest::addColumn<QString>("box");
+    for (const char* box : {"CmbLB", "Txt0", "Txt1", "Txt2", "CmbDW", "Txt3"})
+        QTest::newRow(box) << QString::fromLatin1(box);
+}
+
+// Enter in a search box is swallowed and the focus moves on as the Tab key
+// moves it; the picker stays open, its box keeps its text and nothing is
+// chosen.
+void TestQueryGoods::enterInABoxMovesOnAsTab()
+{
+    QFETCH(QString, box);
+    QString byTab, byEnter, textAfter;
+    bool stillOpen = false;
+    WhenModal([&](QWidget* w) {
+        QWidget* b = w->findChild<QWidget*>(box);
+        QVERIFY(b);
+        const auto typeInto = [b](Qt::Key key) {
+            b->setFocus();
+            QWidget* target = QApplication::focusWidget();
+            QTest::keyClick(target, key);
+            QWidget* now = QApplication::focusWidget();
+            // An editable combo's own line edit stands for the combo.
+            return now && now->parentWidget() && qobject_cast<QComboBox*>(now->parentWidget())
+                       ? now->parentWidget()->objectName()
+                       : (now ? now->objectName() : QString());
+        };
+        if (auto* e = qobject_cast<QLineEdit*>(b))
+            e->setText(QStringLiteral("A"));
+        byTab = typeInto(Qt::Key_Tab);
+        byEnter = typeInto(Qt::Key_Return);
+        if (auto* e = qobject_cast<QLineEdit*>(b))
+            textAfter = e->text();
+        stillOpen = w->isVisible();
+        w->close();
+    });
+    QCOMPARE(PickGoods(set->app(), GoodsPickRequest{}), QString());
+    QVERIFY(stillOpen);
+    QVERIFY(!byTab.isEmpty());
+    QCOMPARE(byEnter, byTab);
+    if (box.startsWith(QLatin1String("Txt")))
+        QCOMPARE(textAfter, QStringLiteral("A"));
 }
 
 // A cell entered widens its column to the cell's text.
