@@ -175,8 +175,10 @@ void generateSummary(Database& db, bool allGoods, const StockMovementFilter& f, 
     if (f.from.isValid() && f.to.isValid() && f.from > f.to && !allGoods)
         return;
 
-    SizeWalkCache(db);
-    // The lines are summed first, like a snapshot opened before the goods
+    // One pass over the period's lines in key order and one look back per
+    // goods without lines: each page is read about once, so the connection
+    // keeps its own page cache (a walk cache would only take fresh memory for
+    // every page read). The lines are summed first, like a snapshot opened before the goods
     // are walked; the goods then come in report order, polled as if each
     // line were read in turn.
     const std::unordered_map<std::string, PeriodMoves> moves = periodMoves(db, f, round);
@@ -312,7 +314,8 @@ void GenerateStockDetail(Database& db, const StockMovementFilter& f, DetailRepor
     report = DetailReport();
     if (f.from.isValid() && f.to.isValid() && f.from > f.to)
         return;
-    SizeWalkCache(db);
+    // The lines in key order, each with its document: one pass, on the
+    // connection's own page cache.
     QVariantList params{keyFrom(f.from), keyAfter(f.to)};
     QString sql = QStringLiteral(
         "SELECT d.F1, d.F2, u.F2, d.OD, g.F3, l.F1, g.F2, g.F5, g.F4,"

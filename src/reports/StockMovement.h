@@ -20,9 +20,11 @@
 // lines whose key lies in that period's key range, which the indexes on
 // TB11(SRT) and TB11(F1, SRT) read directly: each report is one or two set
 // queries over key ranges, nothing is read per line, and no function wraps a
-// column in a condition. Each run first sizes the connection's page cache to
-// the book (SizeWalkCache): the summary reads a year's lines in goods order,
-// which on the default cache decrypts most pages many times over.
+// column in a condition. Both reports read the period's lines once in key
+// order, the order they are stored in, so they keep the connection's own
+// page cache: sized to the book (SizeWalkCache) it only took fresh memory for
+// every page (four times the memory and twice the time of a first run at
+// 1 000 000 lines).
 
 #include <QDate>
 #include <QString>

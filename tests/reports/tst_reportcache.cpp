@@ -13,9 +13,10 @@
 // A report that comes back to its pages reads on a page cache sized to the
 // book from the first run of a fresh connection: on the default cache an
 // encrypted book is decrypted page by page many times over. A list that
-// reads each page once (the document statistics, the stock list: the goods
-// in code order) keeps the connection's cache: a large one would only take
-// fresh memory for every page it reads.
+// reads each page once (the document statistics; the stock list: the goods
+// in code order; the summary and the detail: the period's lines in key
+// order) keeps the connection's cache: a large one would only take fresh
+// memory for every page it reads.
 class TestReportCache : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -54,16 +55,18 @@ void TestReportCache::firstRunCache_data()
     QTest::newRow("summary, every goods") << Run([](Database& db) {
         SummaryReport r;
         GenerateAllGoodsSummary(db, year2024(), QStringLiteral("#0.00"), r);
-    }) << true;
+    }) << false;
     QTest::newRow("summary, moved goods") << Run([](Database& db) {
         SummaryReport r;
         GenerateMovedGoodsSummary(db, year2024(), QStringLiteral("#0.00"), r);
-    }) << true;
+    }) << false;
     QTest::newRow("detail") << Run([](Database& db) {
         DetailReport r;
         GenerateStockDetail(db, year2024(), r);
-    }) << true;
+    }) << false;
     QTest::newRow("stock list") << Run([](Database& db) { ListStock(db, {}, PriceBasis::Cost); }) << false;
+    QTest::newRow("stock list, the window's grid")
+        << Run([](Database& db) { ListStockGrid(db, {}, PriceBasis::Cost, StockListView()); }) << false;
     QTest::newRow("stock per attribute value") << Run([](Database& db) { ListBatchStock(db, {}); }) << true;
     QTest::newRow("document statistics, lines")
         << Run([=](Database& db) { ListStatLines(db, statistics(StatMember::Lst, DocKind::Inbound)); }) << false;
