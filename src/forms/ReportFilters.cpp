@@ -48,6 +48,34 @@ private:
     QComboBox* m_combo;
 };
 
+// Unfolds or folds a folded part on a click on its labels.
+class FoldHook : public QObject {
+public:
+    FoldHook(QWidget* panel, QLabel* down, QLabel* up) : QObject(panel), m_panel(panel), m_down(down), m_up(up)
+    {
+        down->installEventFilter(this);
+        up->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && (watched == m_down || watched == m_up)) {
+            const bool open = watched == m_down;
+            m_panel->setVisible(open);
+            m_down->setVisible(!open);
+            m_up->setVisible(open);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_panel;
+    QLabel* m_down;
+    QLabel* m_up;
+};
+
 }  // namespace
 
 void TakeTypedUnit(QComboBox* combo)
@@ -117,5 +145,43 @@ UnitFilterPart AddUnitFilter(QWidget* frame, QGridLayout* layout, int row, int c
         QLineEdit* box = part.box;
         QObject::connect(part.pickButton, &QPushButton::clicked, frame, [box, pick = std::move(pick)] { pick(box); });
     }
+    return part;
+}
+
+bool FoldedFiltersPart::unfolded() const
+{
+    return panel && panel->isVisibleTo(panel->parentWidget());
+}
+
+FoldedFiltersPart AddFoldedFilters(QWidget* frame, QGridLayout* layout, int row, int span,
+                                   const std::vector<FilterBox>& boxes)
+{
+    FoldedFiltersPart part;
+    part.panel = new QWidget(frame);
+    auto* grid = new QGridLayout(part.panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const int r = int(i) / 3;
+        const int c = int(i) % 3 * 2;
+        grid->addWidget(new QLabel(boxes[i].caption, part.panel), r, c);
+        auto* box = new QLineEdit(part.panel);
+        box->setObjectName(QString::fromLatin1(boxes[i].name));
+        grid->addWidget(box, r, c + 1);
+        part.boxes.push_back(box);
+    }
+    layout->addWidget(part.panel, row, 0, 1, span);
+    part.panel->hide();
+    auto label = [&](const QString& text, const char* name, const QString& tip, int col) {
+        auto* l = new QLabel(text, frame);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setToolTip(tip);
+        l->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+        layout->addWidget(l, row + 1, col);
+        return l;
+    };
+    part.LabDown = label(QStringLiteral(">>"), "LabDown", QStringLiteral("点击这里开启更多的查找项目"), 0);
+    part.LabUP = label(QStringLiteral("<<"), "LabUP", QStringLiteral("点击这里返回精简查找模式"), 1);
+    part.LabUP->hide();
+    new FoldHook(part.panel, part.LabDown, part.LabUP);
     return part;
 }

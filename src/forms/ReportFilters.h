@@ -1,12 +1,13 @@
 #pragma once
 // The filter parts of the report windows, placed on a filter frame's grid:
 // the goods box with its look-up button, the category list and the business
-// unit box. Each part keeps its controls' documented names; a part only
+// unit box, and the further boxes folded away under them. Each part keeps its controls' documented names; a part only
 // builds and fills controls, the report reads them.
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class Database;
 class QComboBox;
@@ -56,3 +57,26 @@ void ShowUnitAsTip(QComboBox* combo);
 // "?" button named `buttonName` when `pick` is given.
 UnitFilterPart AddUnitFilter(QWidget* frame, QGridLayout* layout, int row, int col, const QString& caption,
                              const char* name, BoxPicker pick = {}, const char* buttonName = nullptr);
+
+// A search box of a folded part: its object name and caption.
+struct FilterBox {
+    const char* name;
+    QString caption;
+};
+
+struct FoldedFiltersPart {
+    QWidget* panel = nullptr;  // the boxes, hidden while folded
+    QLabel* LabDown = nullptr;   // ">>" unfolds them
+    QLabel* LabUP = nullptr;     // "<<" folds them again
+    std::vector<QLineEdit*> boxes;  // in the order given
+
+    // Whether the boxes are unfolded (whether the frame is shown or not): a
+    // report reads them only then.
+    bool unfolded() const;
+};
+// Further search boxes under the filter rows: the panel at `row` spanning
+// `span` columns, three boxes (caption and box) to its row, folded; the ">>"
+// and "<<" labels at the start of the row below. A click on either label
+// unfolds or folds the panel and shows the other label.
+FoldedFiltersPart AddFoldedFilters(QWidget* frame, QGridLayout* layout, int row, int span,
+                                   const std::vector<FilterBox>& boxes);

@@ -21,7 +21,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,37 +115,21 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
     addRunButton("Cmd", 0, 9, 2);
 
     if (boxes.extendedFilter) {
-        m_extended = new QWidget(Frm);
-        auto* x = new QGridLayout(m_extended);
-        x->setContentsMargins(0, 0, 0, 0);
-        int col = 0;
-        auto box = [&](const char* name, const QString& caption) {
-            x->addWidget(new QLabel(caption, m_extended), col / 6, col % 6);
-            auto* e = new QLineEdit(m_extended);
-            e->setObjectName(QString::fromLatin1(name));
-            x->addWidget(e, col / 6, col % 6 + 1);
-            col += 2;
-            return e;
-        };
-        TxtF2 = box("TxtF2", QStringLiteral("货品名称"));
-        TxtF5 = box("TxtF5", QStringLiteral("规格"));
-        TxtF4 = box("TxtF4", QStringLiteral("计量单位"));
-        TxtF0 = box("TxtF0", QStringLiteral("单据号码"));
-        TxtF10 = box("TxtF10", QStringLiteral("附注"));
-        TxtF9 = box("TxtF9", QStringLiteral("备注"));
-        g->addWidget(m_extended, 2, 0, 1, 10);
-        m_extended->hide();
-        LabDown = label(QStringLiteral(">>"), 3, 0);
-        LabDown->setObjectName(QStringLiteral("LabDown"));
-        LabDown->setToolTip(QStringLiteral("点击这里开启更多的查找项目"));
-        LabUP = label(QStringLiteral("<<"), 3, 1);
-        LabUP->setObjectName(QStringLiteral("LabUP"));
-        LabUP->setToolTip(QStringLiteral("点击这里返回精简查找模式"));
-        LabUP->hide();
-        for (QLabel* l : {LabDown, LabUP}) {
-            l->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
-            l->installEventFilter(this);
-        }
+        m_folded = AddFoldedFilters(Frm, g, 2, 10,
+                                    {{"TxtF2", QStringLiteral("货品名称")},
+                                     {"TxtF5", QStringLiteral("规格")},
+                                     {"TxtF4", QStringLiteral("计量单位")},
+                                     {"TxtF0", QStringLiteral("单据号码")},
+                                     {"TxtF10", QStringLiteral("附注")},
+                                     {"TxtF9", QStringLiteral("备注")}});
+        LabDown = m_folded.LabDown;
+        LabUP = m_folded.LabUP;
+        TxtF2 = m_folded.boxes[0];
+        TxtF5 = m_folded.boxes[1];
+        TxtF4 = m_folded.boxes[2];
+        TxtF0 = m_folded.boxes[3];
+        TxtF10 = m_folded.boxes[4];
+        TxtF9 = m_folded.boxes[5];
     }
 
     addBusyPanel();
@@ -191,18 +174,6 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
     const ReportPeriod p = ReportStartDate(app.ReportStartDay, QDate::currentDate());
     DTP0->setDate(p.from);
     DTP1->setDate(p.to);
-}
-
-bool StatisticsReportForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease && (watched == LabDown || watched == LabUP)) {
-        const bool open = watched == LabDown;
-        m_extended->setVisible(open);
-        LabDown->setVisible(!open);
-        LabUP->setVisible(open);
-        return true;
-    }
-    return ReportForm::eventFilter(watched, event);
 }
 
 void StatisticsReportForm::setMode(const QString& mode)
@@ -370,7 +341,7 @@ bool StatisticsReportForm::BuildStatsList()
         f.category = CodeOfItem(CmbLB->currentText().trimmed(), {.leadingPointIsCode = true});
     f.goods = Txt->text().trimmed();
     f.orderNo = TxtOD->isHidden() ? QString() : TxtOD->text().trimmed();
-    if (m_extended && m_extended->isVisibleTo(Frm)) {
+    if (m_folded.unfolded()) {
         f.name = TxtF2->text();
         f.spec = TxtF5->text();
         f.measure = TxtF4->text();

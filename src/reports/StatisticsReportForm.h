@@ -6,6 +6,7 @@
 // (StatisticsMembers.h); the list, its cells and the prints are the services
 // of DocStatistics.h.
 
+#include "forms/ReportFilters.h"
 #include "forms/ReportForm.h"
 #include "reports/DocStatistics.h"
 #include "reports/StatisticsModes.h"
@@ -69,7 +70,6 @@ protected:
     StatisticsReportForm(App& app, StatMember member, QWidget* parent);
 
     bool generate() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void setupGrid() override { SetupStatsGrid(); }
     void layoutColumns() override;
 
@@ -88,7 +88,7 @@ private:
     StatTypeItem m_built;  // the type item of the list built last
     bool m_hasBuilt = false;
     ColumnSortMenu* m_sort = nullptr;
-    QWidget* m_extended = nullptr;
+    FoldedFiltersPart m_folded;  // the further boxes, when the member has them
     QStringList m_totals;  // the totals row of the last run
 };
 

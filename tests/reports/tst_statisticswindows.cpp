@@ -39,6 +39,7 @@ private Q_SLOTS:
     void membersInTheirModes_data();
     void membersInTheirModes();
     void filtersOfTheWindow();
+    void foldedFiltersCountOnlyUnfolded();
     void rowColoursOnTheLines();
     void anotherItemSwitchesTheOpenWindow_data();
     void anotherItemSwitchesTheOpenWindow();
@@ -261,6 +262,44 @@ void TestStatisticsWindows::filtersOfTheWindow()
     w->CmbF3->setEditText(QStringLiteral("B*"));
     w->findChild<QPushButton*>(QStringLiteral("Cmd"))->click();
     QCOMPARE(w->GD->rows(), 2);
+    closeWindow(w);
+}
+
+// ">>" unfolds the further boxes and "<<" folds them; a folded box is not
+// read, though it keeps what was typed in it.
+void TestStatisticsWindows::foldedFiltersCountOnlyUnfolded()
+{
+    FreshAccountSet set;
+    book(set);
+    PostMoves(set.app(), {"I G2 3 1 2024-05-20"});
+    nameTypes(set);
+    StatisticsReportForm* w = open(set, QStringLiteral("Menu_BB6"));
+    QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto* down = w->findChild<QLabel*>(QStringLiteral("LabDown"));
+    auto* up = w->findChild<QLabel*>(QStringLiteral("LabUP"));
+    auto* name = w->findChild<QLineEdit*>(QStringLiteral("TxtF2"));
+    QVERIFY(down && up && name);
+    QVERIFY(down->isVisible());
+    QVERIFY(!up->isVisible());
+    QVERIFY(!name->isVisible());
+    auto* run = w->findChild<QPushButton*>(QStringLiteral("Cmd"));
+
+    QTest::mouseClick(down, Qt::LeftButton);
+    QVERIFY(name->isVisible());
+    QVERIFY(up->isVisible());
+    QVERIFY(!down->isVisible());
+    name->setText(QStringLiteral("G2名称"));
+    run->click();
+    QCOMPARE(column(w->GD, 5), QStringLiteral("G2,"));
+
+    QTest::mouseClick(up, Qt::LeftButton);
+    QVERIFY(!name->isVisible());
+    QVERIFY(down->isVisible());
+    QCOMPARE(name->text(), QStringLiteral("G2名称"));
+    run->click();
+    QCOMPARE(column(w->GD, 5), QStringLiteral("G1,G2,"));
     closeWindow(w);
 }
 
