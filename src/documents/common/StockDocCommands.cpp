@@ -330,13 +330,11 @@ void StockDocForm::saveDocument()
     doc.head.auditor.clear();
     const QStringList cells = StockDocListCells(m_policy, doc.head, m_app.AmountFormat);
     if (Edstu == 1) {
-        m_gd->addItem(cells.join(QLatin1Char('\t')));
-        if (m_gd->textMatrix(1, 0).trimmed().isEmpty())
-            m_gd->removeItem(1);
-        DocListRow = m_gd->rows() - 1;
+        appendListRow(cells);
+    } else {
+        for (int c = 0; c < cells.size(); ++c)
+            m_gd->setTextMatrix(DocListRow, c, cells[c]);
     }
-    for (int c = 0; c < cells.size(); ++c)
-        m_gd->setTextMatrix(DocListRow, c, cells[c]);
     ShowListStatus();
     LeaveEditMode();
     ShowDocument();

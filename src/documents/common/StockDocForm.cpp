@@ -172,14 +172,7 @@ void StockDocForm::ListAddedDocument(const QString& number)
                                                 {number}, m_app.AmountFormat, true);
         if (list.rows == 0)
             return;
-        QStringList cells;
-        for (int c = 0; c < StockDocListColumns; ++c)
-            cells << list.cells[size_t(c)];
-        m_gd->addItem(cells.join(QLatin1Char('\t')));
-        // The placeholder row of an empty list goes.
-        if (m_gd->textMatrix(1, 0).trimmed().isEmpty())
-            m_gd->removeItem(1);
-        DocListRow = m_gd->rows() - 1;
+        appendListRow(QStringList(list.cells.begin(), list.cells.begin() + StockDocListColumns));
         m_gd->setCurrent(DocListRow, 0);
     } catch (const DbError& e) {
         MsgBox(e.description(), MB::OKOnly | MB::Information, QStringLiteral("提示"));
@@ -190,6 +183,17 @@ void StockDocForm::ListAddedDocument(const QString& number)
         m_tabs->setCurrentIndex(1);
     else
         ShowDocument();
+}
+
+void StockDocForm::appendListRow(const QStringList& cells)
+{
+    m_gd->addItem(cells.join(QLatin1Char('\t')));
+    if (m_gd->textMatrix(1, 0).trimmed().isEmpty())
+        m_gd->removeItem(1);
+    DocListRow = m_gd->rows() - 1;
+    // Cell by cell as well: a note may hold a tab, which the added item splits at.
+    for (int c = 0; c < cells.size(); ++c)
+        m_gd->setTextMatrix(DocListRow, c, cells[c]);
 }
 
 void StockDocForm::ShowListStatus()

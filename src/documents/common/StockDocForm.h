@@ -81,6 +81,9 @@ private:
     void fitColumns();
     void SetLineGridHeader();  // empty lines under the role headers
     void ShowListStatus();
+    // Adds a document's list row after the rows the list holds, in place of the empty
+    // row of an empty list, and makes it DocListRow; each cell holds its text whole.
+    void appendListRow(const QStringList& cells);
     // Shows the document of DocListRow: `read` when the caller has just read it, else read here.
     void ShowDocument(const StockDoc* read = nullptr);
     void LoadDocLines(const StockDoc* read);  // fills m_shown and the line grid
