@@ -6,6 +6,19 @@
 
 namespace {
 
+// The condition on the units `u` (TA1) of a ledger: the side's, with the
+// unit filter on their codes.
+QString unitCondition(UnitKind unitKind, const QString& codeFilter, QVariantList& params)
+{
+    QString sql = QStringLiteral("u.LB = ?");
+    params << code(unitKind);
+    if (!codeFilter.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND u.F1 LIKE ? ESCAPE '\\'");
+        params << LikePattern(codeFilter.trimmed());
+    }
+    return sql;
+}
+
 // Columns every ledger statement begins with.
 enum UnitCol { uCode, uName, uRowid, uFirstOwn };
 
@@ -23,14 +36,11 @@ QString ledgerSql(const QString& columns, UnitKind unitKind, const QString& code
                   const QDate& to, QVariantList& params)
 {
     QString sql = QStringLiteral("SELECT u.F1, u.F2, u.rowid, %1 FROM TA1 u CROSS JOIN TB1 t ON t.F3 = u.F1 "
-                                 "AND t.SRT >= ? AND t.SRT < ? AND t.F6 <> '' WHERE u.LB = ?")
+                                 "AND t.SRT >= ? AND t.SRT < ? AND t.F6 <> '' WHERE ")
                       .arg(columns);
-    params << PostingKeyPrefix(from) << PostingKeyPrefix(to.addDays(1)) << code(unitKind);
-    if (!codeFilter.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND u.F1 LIKE ? ESCAPE '\\'");
-        params << LikePattern(codeFilter.trimmed());
-    }
-    return sql + QStringLiteral(" ORDER BY u.F1, u.rowid, t.SRT, t.rowid");
+    params << PostingKeyPrefix(from) << PostingKeyPrefix(to.addDays(1));
+    return sql + unitCondition(unitKind, codeFilter, params) +
+           QStringLiteral(" ORDER BY u.F1, u.rowid, t.SRT, t.rowid");
 }
 
 }  // namespace
@@ -44,13 +54,10 @@ std::vector<GeneralLedgerRow> GeneralLedger(Database& db, UnitKind unitKind, con
     // order. A row of the general ledger needs only the unit's four figures:
     // one statement joining the units to their rows carried the unit's
     // columns on every row (1.2 times the instructions at 1 000 000 lines).
-    QString unitSql = QStringLiteral("SELECT F1, F2, NK FROM TA1 WHERE LB = ?");
-    QVariantList unitParams{code(unitKind)};
-    if (!codeFilter.trimmed().isEmpty()) {
-        unitSql += QStringLiteral(" AND F1 LIKE ? ESCAPE '\\'");
-        unitParams << LikePattern(codeFilter.trimmed());
-    }
-    Statement units(db, unitSql + QStringLiteral(" ORDER BY F1, rowid"));
+    QVariantList unitParams;
+    Statement units(db, QStringLiteral("SELECT u.F1, u.F2, u.NK FROM TA1 u WHERE ") +
+                            unitCondition(unitKind, codeFilter, unitParams) +
+                            QStringLiteral(" ORDER BY u.F1, u.rowid"));
     units.bindAll(unitParams);
     // The period's key prefixes are digits made here, written into the
     // statements: a unit binds only its code.
