@@ -76,7 +76,6 @@ Query::Query(App& app, QWidget* parent) : QDialog(parent), app(app)
         b->setAutoDefault(true);
     CmdQuery->setDefault(true);
     new EditFocusColour(Txt, [] { return true; }, nullptr, EditFocusColour::SelectOnly);
-    placeControls();
 
     connect(CmbF, &QComboBox::activated, this, &Query::CmbF_Click);
     connect(CmdAdd, &QPushButton::clicked, this, &Query::CmdAdd_Click);
@@ -86,7 +85,7 @@ Query::Query(App& app, QWidget* parent) : QDialog(parent), app(app)
     connect(CmdYing, &QPushButton::clicked, this, &Query::CmdYing_Click);
     connect(Txt, &QLineEdit::textChanged, this, &Query::Txt_Change);
 
-    CmdYing_Click();
+    CmdYing_Click();  // simple mode, its controls placed
     CmbLG->setCurrentIndex(0);
 }
 
@@ -104,14 +103,13 @@ void Query::placeControls()
     Layout->addWidget(DTP, 1, 3);
     Layout->addWidget(Lst, 2, 0, 3, 4);
     Layout->addWidget(CmdRemove, 2, 4);
+    Layout->addWidget(CmbLG, 1, 0);
     if (Advanced) {
-        Layout->addWidget(CmbLG, 1, 0);
         Layout->addWidget(CmbF, 1, 1);
         Layout->addWidget(CmdAdd, 1, 4);
         Layout->addWidget(CmdQuery, 3, 4);
         Layout->addWidget(CmdCancel, 4, 4);
     } else {
-        Layout->addWidget(CmbLG, 1, 0);
         Layout->addWidget(CmbF, 1, 0, 1, 2);
         Layout->addWidget(CmdAdd, 0, 0);
         Layout->addWidget(CmdQuery, 1, 4);
@@ -253,8 +251,7 @@ void Query::CmdYing_Click()
     CmbLG->hide();
     CmdAdd->setText(ToAdvanced);
     CmdAdd->setEnabled(true);
-    if (Layout)
-        placeControls();
+    placeControls();
     CmdQuery->setText(Txt->text().isEmpty() ? ListAll : FindTyped);
 }
 
