@@ -207,62 +207,31 @@ QStringList StockListCells(const StockListRow& r, const StockListView& v)
     return QStringList(std::begin(c), std::end(c));
 }
 
-namespace {
-
-// Makes the list's cells row by row, and the totals row at the end.
-class StockListCellsMaker {
-public:
-    explicit StockListCellsMaker(const StockListView& v) : m_view(v), m_places(v) {}
-
-    void reserve(size_t rows) { m_cells.reserve((rows + 1) * StockListColumns); }
-    template <typename Row>
-    void add(Row&& r)
-    {
-        m_cells.resize(m_cells.size() + StockListColumns);
-        writeStockListRow(&*(m_cells.end() - StockListColumns), std::forward<Row>(r), m_view, m_places, m_qty,
-                          m_amount);
-    }
-    std::vector<QString> finish()
-    {
-        m_cells.resize(m_cells.size() + StockListColumns);
-        QString* t = &*(m_cells.end() - StockListColumns);
-        t[1] = QStringLiteral("合计：");
-        t[7] = GeneralNumberText(m_qty);
-        t[9] = FormatDecimals(m_amount, m_places.amount);
-        return std::move(m_cells);
-    }
-
-private:
-    const StockListView& m_view;
-    const StockListPlaces m_places;
-    std::vector<QString> m_cells;
-    double m_qty = 0, m_amount = 0;
-};
-
-}  // namespace
-
-std::vector<QString> StockListTable(const std::vector<StockListRow>& rows, const StockListView& v)
-{
-    StockListCellsMaker maker(v);
-    maker.reserve(rows.size());
-    for (const StockListRow& r : rows)
-        maker.add(r);
-    return maker.finish();
-}
-
 StockListGrid ListStockGrid(Database& db, const StockListFilter& f, PriceBasis basis, const StockListView& v)
 {
     StockListGrid grid;
-    StockListCellsMaker maker(v);
+    const StockListPlaces places(v);
+    double qty = 0, amount = 0;
+    const auto nextRow = [&grid] {
+        grid.cells.resize(grid.cells.size() + StockListColumns);
+        return &*(grid.cells.end() - StockListColumns);
+    };
+    // Room for every goods and the totals row at once: grown by doubling,
+    // the cells would be moved into fresh memory several times on each run.
     readStockList(
-        db, f, basis, v.inboundRefPrice, [&maker](size_t goods) { maker.reserve(goods); },
+        db, f, basis, v.inboundRefPrice,
+        [&grid](size_t goods) { grid.cells.reserve((goods + 1) * StockListColumns); },
         [&](StockListRow& r) {
             if (r.backColor != 0 || r.textColor != 0)
                 grid.colours.push_back({grid.rows, r.backColor, r.textColor});
-            maker.add(std::move(r));
+            writeStockListRow(nextRow(), std::move(r), v, places, qty, amount);
             ++grid.rows;
         });
-    grid.cells = maker.finish();
+    // The totals are summed from the values the cells show, not read back from their texts.
+    QString* t = nextRow();
+    t[1] = QStringLiteral("合计：");
+    t[7] = GeneralNumberText(qty);
+    t[9] = FormatDecimals(amount, places.amount);
     return grid;
 }
 

@@ -66,15 +66,12 @@ struct StockListView {
 
 // The 15 cells of a goods row.
 QStringList StockListCells(const StockListRow& row, const StockListView& view);
-// The cells of the whole list, 15 per goods row and then the totals row
-// (quantity and amount): each figure is formatted once, and the totals are
-// summed from the values the cells show, not read back from their texts.
-std::vector<QString> StockListTable(const std::vector<StockListRow>& rows, const StockListView& view);
-
 // The list as the window shows it, made straight from the statement's rows
-// without holding them: the same cells as StockListTable of ListStock, and
-// the rows with stored colours. The accounting price is read only when the
-// view shows it.
+// without holding them: the cells of each goods of ListStock as
+// StockListCells makes them, then the totals row (quantity and amount,
+// summed from the values the cells show, not read back from their texts);
+// and the rows with stored colours. The accounting price is read only when
+// the view shows it.
 struct StockListGrid {
     std::vector<QString> cells;  // `rows` goods rows of 15 cells, then the totals row
     int rows = 0;

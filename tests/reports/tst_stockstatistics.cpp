@@ -52,6 +52,26 @@ void addStockGoods(Database& db)
     add("B2", "垫圈", 0, 0, 0);
 }
 
+// The list the window should show for `rows`: each row's cells, then the
+// totals row with the sums of the quantities and amounts the cells show.
+std::vector<QString> shownTable(const std::vector<StockListRow>& rows, const StockListView& view)
+{
+    std::vector<QString> cells;
+    double qty = 0, amount = 0;
+    for (const StockListRow& r : rows) {
+        const QStringList one = StockListCells(r, view);
+        cells.insert(cells.end(), one.begin(), one.end());
+        qty += LeadValue(one[7]);
+        amount += LeadValue(one[9]);
+    }
+    std::vector<QString> total(15);
+    total[1] = QStringLiteral("合计：");
+    total[7] = GeneralNumberText(qty);
+    total[9] = FormatNumber(amount, view.amountFormat);
+    cells.insert(cells.end(), total.begin(), total.end());
+    return cells;
+}
+
 QStringList codesOf(const std::vector<StockListRow>& rows)
 {
     QStringList out;
@@ -190,31 +210,20 @@ void TestStockStatistics::listTotalsSumTheShownFigures()
     // residues of sums, nine decimals, halves, exponent forms.
     const double qtys[] = {0.1 + 0.2, 1.123456789, 0.0000001, 2.5, 0, 1e15 + 2, -3.000000005, 7};
     const double amounts[] = {0.305, 10.004999, 2.675, 1e-9, 123.455, 5e14 + 0.5, -1.005, 0.1 + 0.7};
-    std::vector<StockListRow> rows;
+    FreshAccountSet set;
     for (size_t i = 0; i < std::size(qtys); ++i) {
-        StockListRow r;
-        r.code = QStringLiteral("G%1").arg(i);
-        r.qty = qtys[i];
-        r.amount = amounts[i];
-        r.price = amounts[(i + 3) % std::size(amounts)];
-        rows.push_back(r);
+        GoodsSpec g{QStringLiteral("G%1").arg(i), QStringLiteral("货品%1").arg(i)};
+        g.stock = qtys[i];
+        g.amount = amounts[i];
+        g.cost = amounts[(i + 3) % std::size(amounts)];
+        AddGoods(set.db(), g);
     }
     StockListView view;
     view.canSeeCost = cost;
     view.amountFormat = amountFormat;
-    const std::vector<QString> cells = StockListTable(rows, view);
-    QCOMPARE(cells.size(), (rows.size() + 1) * 15);
-    double qty = 0, amount = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const QStringList one = StockListCells(rows[i], view);
-        QCOMPARE(QStringList(cells.begin() + std::ptrdiff_t(i * 15), cells.begin() + std::ptrdiff_t(i * 15 + 15)), one);
-        qty += LeadValue(one[7]);
-        amount += LeadValue(one[9]);
-    }
-    const QString* total = &cells[rows.size() * 15];
-    QCOMPARE(total[1], QStringLiteral("合计："));
-    QCOMPARE(total[7], GeneralNumberText(qty));
-    QCOMPARE(total[9], FormatNumber(amount, amountFormat));
+    const std::vector<StockListRow> rows = ListStock(set.db(), {}, PriceBasis::Cost);
+    QCOMPARE(rows.size(), std::size(qtys));
+    QCOMPARE(ListStockGrid(set.db(), {}, PriceBasis::Cost, view).cells, shownTable(rows, view));
 }
 
 void TestStockStatistics::gridIsTheTableOfTheRows_data()
@@ -259,7 +268,7 @@ void TestStockStatistics::gridIsTheTableOfTheRows()
     const std::vector<StockListRow> rows = ListStock(set.db(), f, PriceBasis(basis));
     const StockListGrid grid = ListStockGrid(set.db(), f, PriceBasis(basis), view);
     QCOMPARE(grid.rows, int(rows.size()));
-    QCOMPARE(grid.cells, StockListTable(rows, view));
+    QCOMPARE(grid.cells, shownTable(rows, view));
     QStringList got;
     for (const StatRowColours& c : grid.colours) {
         got << rows[size_t(c.row)].code;
