@@ -91,6 +91,14 @@ void prepare(FreshAccountSet& set, bool attribute = false)
     addCountGoods(db);
 }
 
+// The stocktakings' extra header item named `caption`, or off when it is "".
+void nameExtraItem(Database& db, const QString& caption)
+{
+    db.execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = 9181"));
+    db.execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (9181, ?, ?)"),
+               {caption.isEmpty() ? 0 : 1, caption});
+}
+
 // The audit-scope dialog offers only the shown count, by its number, and is confirmed.
 void confirmCountAudit(const QString& number)
 {
@@ -725,9 +733,7 @@ void TestC2::listShowsTheExtraItemAndFooterTheSign()
     FreshAccountSet set;
     prepare(set);
     Database& db = set.db();
-    db.execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = 9181"));
-    db.execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (9181, ?, ?)"),
-               {caption.isEmpty() ? 0 : 1, caption});
+    nameExtraItem(db, caption);
     CountDoc doc;
     doc.head.number = QStringLiteral("PD1");
     doc.head.date = QDate::currentDate();
@@ -778,9 +784,7 @@ void TestC2::searchOffersTheListFields()
     FreshAccountSet set;
     prepare(set);
     Database& db = set.db();
-    db.execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = 9181"));
-    db.execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (9181, ?, ?)"),
-               {caption.isEmpty() ? 0 : 1, caption});
+    nameExtraItem(db, caption);
     const QDate old = QDate::currentDate().addMonths(-2);
     saveCount(set, QStringLiteral("PD1"), old);
     db.execute(QStringLiteral("UPDATE TB1 SET OD = 'B7' WHERE F1 = 'PD1'"));
