@@ -196,26 +196,35 @@ void TestStockStatistics::listTotalsSumTheShownFigures_data()
 {
     QTest::addColumn<bool>("cost");
     QTest::addColumn<QString>("amountFormat");
-    QTest::newRow("cost, cents") << true << "#0.00";
-    QTest::newRow("sale prices only, cents") << false << "#0.00";
-    QTest::newRow("cost, whole amounts") << true << "#0";
-    QTest::newRow("sale prices only, four places") << false << "#0.0000";
+    QTest::addColumn<QList<double>>("amounts");  // of the eight goods; the prices are the same, turned by three
+    // Amounts whose cells show less than the stored value: nine decimals,
+    // halves, exponent forms.
+    const QList<double> mixed{0.305, 10.004999, 2.675, 1e-9, 123.455, 5e14 + 0.5, -1.005, 0.1 + 0.7};
+    // Each shows 0.00, together they would show 0.03.
+    const QList<double> residues(8, 0.004);
+    QTest::newRow("cost, cents") << true << "#0.00" << mixed;
+    QTest::newRow("sale prices only, cents") << false << "#0.00" << mixed;
+    QTest::newRow("cost, whole amounts") << true << "#0" << mixed;
+    QTest::newRow("sale prices only, four places") << false << "#0.0000" << mixed;
+    QTest::newRow("cost, residues under a cent") << true << "#0.00" << residues;
+    QTest::newRow("sale prices only, residues under a cent") << false << "#0.00" << residues;
 }
 
 void TestStockStatistics::listTotalsSumTheShownFigures()
 {
     QFETCH(bool, cost);
     QFETCH(QString, amountFormat);
-    // Quantities and amounts whose cells show less than the stored value:
-    // residues of sums, nine decimals, halves, exponent forms.
+    QFETCH(QList<double>, amounts);
+    // Quantities whose cells show less than the stored value: residues of
+    // sums, nine decimals, halves, exponent forms.
     const double qtys[] = {0.1 + 0.2, 1.123456789, 0.0000001, 2.5, 0, 1e15 + 2, -3.000000005, 7};
-    const double amounts[] = {0.305, 10.004999, 2.675, 1e-9, 123.455, 5e14 + 0.5, -1.005, 0.1 + 0.7};
+    QCOMPARE(size_t(amounts.size()), std::size(qtys));
     FreshAccountSet set;
     for (size_t i = 0; i < std::size(qtys); ++i) {
         GoodsSpec g{QStringLiteral("G%1").arg(i), QStringLiteral("货品%1").arg(i)};
         g.stock = qtys[i];
-        g.amount = amounts[i];
-        g.cost = amounts[(i + 3) % std::size(amounts)];
+        g.amount = amounts[qsizetype(i)];
+        g.cost = amounts[qsizetype(i + 3) % amounts.size()];
         AddGoods(set.db(), g);
     }
     StockListView view;
