@@ -1,4 +1,5 @@
 #include "RecordFixture.h"
+#include "support/TestPaths.h"
 
 #include "basicdata/A4.h"
 #include "basicdata/GoodsDetail.h"

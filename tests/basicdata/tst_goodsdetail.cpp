@@ -1,4 +1,5 @@
 #include "basicdata/GoodsDetail.h"
+#include "support/TestPaths.h"
 #include "basicdata/PictureImport.h"
 #include "basicdata/StructureEditor.h"
 #include "core/App.h"

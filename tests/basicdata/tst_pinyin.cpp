@@ -1,4 +1,5 @@
 #include "basicdata/Pinyin.h"
+#include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,5 @@
 #include "core/App.h"
+#include "support/TestPaths.h"
 #include "core/WindowRegistry.h"
 #include "documents/Register.h"
 #include "core/SavedHintMark.h"

@@ -1,4 +1,5 @@
 #include "core/App.h"
+#include "support/TestPaths.h"
 #include "core/SavedHintMark.h"
 #include "core/SettingsCatalogue.h"
 #include "core/SqlText.h"

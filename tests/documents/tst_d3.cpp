@@ -1,4 +1,5 @@
 #include "core/App.h"
+#include "support/TestPaths.h"
 #include "forms/Query.h"
 #include "core/SavedHintMark.h"
 #include "core/SqlText.h"

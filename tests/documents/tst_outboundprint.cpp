@@ -1,4 +1,5 @@
 #include "core/App.h"
+#include "support/TestPaths.h"
 #include "core/SqlText.h"
 #include "documents/common/StockDocPrint.h"
 #include "documents/common/StockDocService.h"

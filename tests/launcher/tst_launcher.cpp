@@ -1,4 +1,5 @@
 #include "launcher/Launcher.h"
+#include "support/TestPaths.h"
 #include "platform/UserSettings.h"
 #include "support/TestRegistry.h"
 

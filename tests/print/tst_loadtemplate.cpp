@@ -1,4 +1,5 @@
 #include "support/print/PrintSupport.h"
+#include "support/TestPaths.h"
 #include "core/Files.h"
 #include "print/PrintEngine.h"
 #include "support/Fixture.h"

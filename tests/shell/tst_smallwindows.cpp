@@ -1,4 +1,5 @@
 #include "accountsets/AccountSetList.h"
+#include "support/TestPaths.h"
 #include "accountsets/ZbSet.h"
 #include "core/App.h"
 #include "core/WindowRegistry.h"

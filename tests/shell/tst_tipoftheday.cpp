@@ -1,4 +1,5 @@
 #include "core/App.h"
+#include "support/TestPaths.h"
 #include "core/Startup.h"
 #include "shell/TipOfTheDay.h"
 #include "support/Fixture.h"

@@ -1,4 +1,5 @@
 #include "support/Fixture.h"
+#include "support/TestPaths.h"
 #include "support/Popups.h"
 #include "support/TestRegistry.h"
 

@@ -1,4 +1,5 @@
 #include "support/print/PrintSupport.h"
+#include "support/TestPaths.h"
 
 #include "core/App.h"
 #include "print/Myprn.h"
