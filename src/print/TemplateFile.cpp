@@ -20,6 +20,22 @@ double RoundEven(double v)
     return std::nearbyint(v);
 }
 
+// A value the layout cannot hold ends the load; the cause is told in the
+// message the print window shows, so it is Chinese and names the line.
+[[noreturn]] void OutOfRange(const QString& cause)
+{
+    throw std::runtime_error((QStringLiteral("打印模版中") + cause).toStdString());
+}
+
+// A whole number for a 16-bit setting (LABMODE, RCDLINEH), halves to even.
+int SmallWhole(const QString& key, const QString& value, double n)
+{
+    const double v = RoundEven(n);
+    if (std::abs(v) > 32767)
+        OutOfRange(QStringLiteral(" %1=%2 超出范围").arg(key, value));
+    return int(v);
+}
+
 bool IsHeaderKey(const QString& key)
 {
     static const QStringList keys = {"VERSION",  "PID",     "PRINTER",  "PAPER",    "PRNSQL",  "PAPERW",
@@ -88,17 +104,13 @@ void ReadHeader(PrintLayout& l, const QStringList& lines, const QString& pid, bo
         } else if (key == QLatin1String("LOGOBG")) {
             l.LogoBG = v == QLatin1String("1");
         } else if (key == QLatin1String("LABMODE")) {
-            if (std::abs(RoundEven(n)) > 32767)
-                throw std::runtime_error("LABMODE");
-            l.LabMode = int(RoundEven(n));
+            l.LabMode = SmallWhole(key, v, n);
         } else if (key == QLatin1String("LINEHIDE")) {
             l.AllLineHide = v == QLatin1String("1");
         } else if (key == QLatin1String("TEXTHIDE")) {
             l.AllTxtHide = v == QLatin1String("1");
         } else if (key == QLatin1String("RCDLINEH")) {
-            if (std::abs(RoundEven(n)) > 32767)
-                throw std::runtime_error("RCDLINEH");
-            l.RcdLineH = int(RoundEven(n));
+            l.RcdLineH = SmallWhole(key, v, n);
         }
     }
 }
@@ -147,7 +159,7 @@ void ReadItems(PrintLayout& l, const QStringList& lines)
         const QString stored = textValue ? v : QString::number(LayoutWholePart(v));
         if (currentIsField) {
             if (currentColumn < 0 || currentColumn > 50)
-                throw std::runtime_error("record-set column out of range");
+                OutOfRange(QStringLiteral("记录集字段编号 %1 超出范围 0-50").arg(currentColumn));
             if (key == QLatin1String("TOP") && l.TemplateVersion <= 4)
                 continue;
             if (key == QLatin1String("BOTTOM"))

@@ -26,7 +26,7 @@ bool ReadFile(const QString& path, QStringList& lines);
 
 // Reads template text into `layout` (header pass, then item pass); false,
 // with no items read, when its PID line names another layout than `pid`.
-// Throws std::runtime_error on a value out of range.
+// Throws std::runtime_error, its text in Chinese, on a value out of range.
 bool ReadLines(PrintLayout& layout, const QStringList& lines, const QString& pid);
 
 // The layout as template lines, in the writer's order.

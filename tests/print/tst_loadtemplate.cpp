@@ -70,6 +70,8 @@ private Q_SLOTS:
     void missingTemplateAndDefault();
     void fileThatIsNoTemplateIsRefused_data();
     void fileThatIsNoTemplateIsRefused();
+    void valueOutOfRangeEndsTheLoad_data();
+    void valueOutOfRangeEndsTheLoad();
 
 private:
     std::unique_ptr<FreshAccountSet> set;
@@ -276,6 +278,37 @@ void TestLoadTemplate::fileThatIsNoTemplateIsRefused()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll() == content);
+}
+
+void TestLoadTemplate::valueOutOfRangeEndsTheLoad_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("cause");  // "" loads
+    QTest::newRow("column 60 with a property") << QByteArray("ITEM=@60\r\nLEFT=10\r\nITEM=@END\r\n")
+                                               << "打印模版中记录集字段编号 60 超出范围 0-50";
+    QTest::newRow("column 60 alone") << QByteArray("ITEM=@60\r\nITEM=@END\r\n") << "";
+    QTest::newRow("LABMODE") << QByteArray("LABMODE=99999\r\nITEM=@END\r\n") << "打印模版中 LABMODE=99999 超出范围";
+    QTest::newRow("RCDLINEH") << QByteArray("RCDLINEH=-40000\r\nITEM=@END\r\n") << "打印模版中 RCDLINEH=-40000 超出范围";
+}
+
+// A value out of range ends the print run with the load's error message,
+// its cause told in Chinese.
+void TestLoadTemplate::valueOutOfRangeEndsTheLoad()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, cause);
+    const QString path = set->programFolder() + QStringLiteral("range.vxp");
+    WriteFile(path, content);
+    Loaded l;
+    Load(set->app(), QStringLiteral("操作员档案"), path, l);
+    if (cause.isEmpty()) {
+        QVERIFY(l.keepOpen);
+        QCOMPARE(l.messageText(), QString());
+        return;
+    }
+    QVERIFY(!l.keepOpen);
+    QCOMPARE(l.messageText(), cause + QStringLiteral("\n\n请把以上出错信息反馈给Vorlix客服以便确认出错原因!\n") + path +
+                                  QStringLiteral("    测试打印机\n出错行数:130"));
 }
 
 VX_REGISTER_TEST(TestLoadTemplate)
