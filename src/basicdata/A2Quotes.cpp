@@ -240,9 +240,11 @@ void A2::PlaceQuoteEditor()
 bool A2::TxtEnter_KeyDown(QKeyEvent* key)
 {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        const int edited = QuoteEditCol;
         TxtEnter_LostFocus();
+        // An emptied code leaves QuoteEditCol at 1: the editor stays on the cell it was in.
         int row = CurMxR;
-        int col = QuoteEditCol;
+        int col = edited;
         if (QuoteEditCol == 0)
             col = lineHasCode(CurMxR) ? 3 : 0;
         else if (QuoteEditCol == 3)

@@ -30,6 +30,8 @@ private Q_SLOTS:
     void quotationCodeRefusals();
     void priceSign_data();
     void priceSign();
+    void enterMovesTheEditor_data();
+    void enterMovesTheEditor();
     void searchBar();
     void typedCodeOfAnotherUnit();
     void dualRoleKeptWhenSettingOff();
@@ -183,6 +185,47 @@ void TestCustomerWindow::priceSign()
     enterCell(w, 1, 3, typed);
     Trigger(&w, "Menu_save");
     QCOMPARE(quotes(set.db()), stored);
+}
+
+void TestCustomerWindow::enterMovesTheEditor_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("toRow");
+    QTest::addColumn<int>("toCol");
+    QTest::newRow("code of the blank line") << 2 << 0 << "g2" << 2 << 3;
+    QTest::newRow("empty code of the blank line") << 2 << 0 << "" << 2 << 0;
+    QTest::newRow("emptied code, kept") << 1 << 0 << "" << 1 << 0;
+    QTest::newRow("price") << 1 << 3 << "4" << 1 << 4;
+    QTest::newRow("remark") << 1 << 4 << "r" << 2 << 0;
+}
+
+// Enter commits the cell and opens the editor on the next cell to type: what
+// the clerk sees is the editor standing over that cell.
+void TestCustomerWindow::enterMovesTheEditor()
+{
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(int, toRow);
+    QFETCH(int, toCol);
+    QuoteBooks set;
+    set.quotedCustomer();
+    MessageScript msgs;
+    if (row == 1 && col == 0)
+        msgs.expect(QStringLiteral("真的要删除货品[螺丝]吗？"), MB::No);
+    A2 w(set.app());
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Trigger(&w, "Menu_edit");
+    enterCell(w, row, col, typed);
+    QVERIFY(w.TxtEnter()->isVisible());
+    QCOMPARE(w.curMxR(), toRow);
+    QCOMPARE(w.TxtEnter()->geometry(), w.GdMx()->cellRect(toRow, toCol));
+    QCOMPARE(w.TxtEnter()->text(), w.GdMx()->textMatrix(toRow, toCol));
+    QCOMPARE(msgs.pending(), 0);
 }
 
 void TestCustomerWindow::searchBar()
