@@ -313,6 +313,11 @@ bool A2::eventFilter(QObject* watched, QEvent* event)
         popupFolderMenu();
         return true;
     }
+    if (watched == CmdQuery && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+        CmdQuery_MouseDown();
+        return true;
+    }
     if (watched == TxtEnterBox) {
         if (event->type() == QEvent::KeyPress) {
             return TxtEnter_KeyDown(static_cast<QKeyEvent*>(event));

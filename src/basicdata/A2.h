@@ -91,7 +91,7 @@ private:
     void PlaceQuoteEditor();
     void AddQuoteLine(const QString& code);
     bool TxtEnter_KeyDown(QKeyEvent* key);  // true when the key was handled
-    void CmdQuery_Click();
+    void CmdQuery_MouseDown();
     void checkTypedCode();
     void hideSearch();
     void setFolderPath(const QString& path);

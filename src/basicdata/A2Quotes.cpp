@@ -86,9 +86,15 @@ void A2::buildQuotePanel()
     CmdQuery = new QPushButton(QStringLiteral("?"), GdMxGrid->viewport());
     CmdQuery->setObjectName(QStringLiteral("CmdQuery"));
     CmdQuery->setToolTip(QStringLiteral("查找货品编码资料"));
-    CmdQuery->setFocusPolicy(Qt::NoFocus);
+    CmdQuery->setAutoDefault(false);
+    // A press on "?" leaves the focus in the editor: the grid would take it and
+    // commit the search text as a goods code before the picker opens.
+    CmdQuery->setFocusPolicy(Qt::ClickFocus);
+    CmdQuery->setFocusProxy(TxtEnterBox);
     CmdQuery->hide();
-    connect(CmdQuery, &QPushButton::clicked, this, &A2::CmdQuery_Click);
+    CmdQuery->installEventFilter(this);
+    // The picker opens as any button goes down on "?"; the left one comes as pressed().
+    connect(CmdQuery, &QPushButton::pressed, this, &A2::CmdQuery_MouseDown);
     connect(GdMxGrid, &Grid::clicked_, this, [this] { GdMx_Click(); });
     connect(GdMxGrid, &Grid::rowColChanged, this,
             [this](int row, int col) { FitGridColumn(app, GdMxGrid, col, GdMxGrid->textMatrix(row, col)); });
@@ -262,17 +268,29 @@ bool A2::TxtEnter_KeyDown(QKeyEvent* key)
     }
     const bool pickKey = key->key() == Qt::Key_F || key->key() == Qt::Key_Slash || key->key() == Qt::Key_Question;
     if (pickKey && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !CmdQuery->isHidden()) {
-        CmdQuery_Click();
+        CmdQuery_MouseDown();
         return true;
     }
     return false;
 }
 
-void A2::CmdQuery_Click()
+void A2::CmdQuery_MouseDown()
 {
-    // The goods picker searches by the editor's text; a chosen code becomes the editor's text.
-    PickGoodsInto(app, TxtEnterBox, this);
-    TxtEnterBox->setFocus();
+    // The editor's text is the picker's search, not a line's value: the cell
+    // keeps what it held while the picker is open. In batch mode the picker
+    // types each chosen goods into the grid itself (LineGridHost).
+    GoodsPickRequest request;
+    request.preset = TxtEnterBox->text();
+    request.host = this;
+    TxtEnterBox->hide();
+    CmdQuery->hide();
+    const QString code = PickGoods(app, request, this);
+    CmdQuery->setDown(false);
+    // The editor opens again on the grid's cell (after a batch pick, the blank
+    // last line) and takes the answer as typed text.
+    GdMx_Click();
+    if (!code.isEmpty() && !TxtEnterBox->isHidden())
+        TxtEnterBox->setText(code);
 }
 
 void A2::TxtEnter_LostFocus()

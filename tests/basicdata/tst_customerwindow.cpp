@@ -32,6 +32,8 @@ private Q_SLOTS:
     void priceSign();
     void enterMovesTheEditor_data();
     void enterMovesTheEditor();
+    void goodsPickerAddsInBatches_data();
+    void goodsPickerAddsInBatches();
     void searchBar();
     void typedCodeOfAnotherUnit();
     void dualRoleKeptWhenSettingOff();
@@ -225,6 +227,57 @@ void TestCustomerWindow::enterMovesTheEditor()
     QCOMPARE(w.curMxR(), toRow);
     QCOMPARE(w.TxtEnter()->geometry(), w.GdMx()->cellRect(toRow, toCol));
     QCOMPARE(w.TxtEnter()->text(), w.GdMx()->textMatrix(toRow, toCol));
+    QCOMPARE(msgs.pending(), 0);
+}
+
+void TestCustomerWindow::goodsPickerAddsInBatches_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("left button") << int(Qt::LeftButton);
+    QTest::newRow("right button") << int(Qt::RightButton);
+}
+
+// Any button going down on the "?" of the code cell opens the goods picker
+// with its batch mode and its quick add: each goods chosen in batch mode
+// becomes a quotation line, and the editor waits on the new blank line.
+void TestCustomerWindow::goodsPickerAddsInBatches()
+{
+    QFETCH(int, button);
+    QuoteBooks set;
+    set.quotedCustomer();
+    MessageScript msgs;
+    A2 w(set.app());
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Trigger(&w, "Menu_edit");
+    w.GdMx()->setCurrent(2, 0);
+    w.GdMx_Click();
+    QVERIFY(w.CmdQuery->isVisible());
+    w.TxtEnter()->setText(QStringLiteral("g"));  // the picker's search, never a line's code
+    msgs.expect(QStringLiteral("相同的货品编码已经存在！"));
+    bool offered = false;
+    WhenModal([&offered](QWidget* d) {
+        auto* box = d->findChild<QCheckBox*>(QStringLiteral("Chkstyle"));
+        offered = box->isVisible() && d->findChild<QPushButton*>(QStringLiteral("Cmd0"))->isVisible()
+                  && d->findChild<QLabel*>(QStringLiteral("LabChk"))->text()
+                         == QStringLiteral("采用批量增加模式(可以一次选定多个编码)");
+        box->setChecked(true);
+        Grid* gd = d->findChild<Grid*>(QStringLiteral("GD"));
+        for (int r = 1; r < gd->rows(); ++r) {
+            gd->setRow(r);
+            QTest::keyClick(gd, Qt::Key_Return);
+        }
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Cmd2")), Qt::LeftButton);
+    });
+    QTest::mousePress(w.CmdQuery, Qt::MouseButton(button));
+    QVERIFY(offered);
+    // G1 was quoted already: the duplicate is refused, G2 is added.
+    QCOMPARE(GridCodes(&w, "GdMx"), (QStringList{QStringLiteral("G1"), QStringLiteral("G2"), QString()}));
+    QVERIFY(w.TxtEnter()->isVisible());
+    QCOMPARE(w.TxtEnter()->geometry(), w.GdMx()->cellRect(3, 0));
+    Trigger(&w, "Menu_save");
+    QCOMPARE(quotes(set.db()), QStringLiteral("K1:G1:3.0: K1:G2:0.8:"));
     QCOMPARE(msgs.pending(), 0);
 }
 
