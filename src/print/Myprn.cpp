@@ -410,8 +410,15 @@ void Myprn::PrintPages(int first, int last)
     setWindowTitle(QStringLiteral("打印完成！"));
     if (!problem.isEmpty())
         MsgBox(problem);
-    if (m_engine.MyCmd != 1 && m_engine.MainPages > 1)
+    // The preview shows page 1 again. Printing counted the pages past the
+    // last one, so a print of one page also sets the page number back: a
+    // later redraw draws that page, not an empty page 2.
+    if (m_engine.MyCmd == 1)
+        return;
+    if (m_engine.MainPages > 1)
         goHome();
+    else
+        m_engine.CurPage = 1;
 }
 
 void Myprn::choosePageRange()

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void pageStandsInTheMiddleWithItsBarsBeside();
     void redrawingKeepsTheScrollPosition();
     void statusPanelsShareTheBarInThirds();
+    void redrawAfterPrintingOnePageShowsThatPage();
 
 private:
     // Stages `rows` operator-like rows and opens the print window; `during` runs inside it.
@@ -395,6 +396,22 @@ void TestMyprn::statusPanelsShareTheBarInThirds()
                                     .arg(w->findChild<QLabel*>(QString::fromLatin1(panel))->width())
                                     .arg(third)));
         QVERIFY(third > w->width() / 3 - 20);
+    });
+}
+
+// Printing walks the rows past the last page; a redraw afterwards (a layout
+// change, a new logo) shows the one page again, not an empty page 2.
+void TestMyprn::redrawAfterPrintingOnePageShowsThatPage()
+{
+    runPrint(5, [&](Myprn* w) {
+        const QImage shown = w->pageImage();
+        Act(w, "Menu_print")->trigger();
+        QCOMPARE(printers->printers->jobs.size(), 1);
+        w->ReDrawPic();
+        QCOMPARE(w->engine().CurPage, 1);
+        QCOMPARE(w->pageImage(), shown);
+        QCOMPARE(Panel(w, "Panel3"), QString());
+        QVERIFY(!Act(w, "Menu_End")->isVisible());
     });
 }
 
