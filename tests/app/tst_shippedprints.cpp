@@ -34,6 +34,8 @@ private Q_SLOTS:
     void everyShippedTemplateHasACase();
     void printsWhatItStages_data();
     void printsWhatItStages();
+    void namesPrintWhole_data();
+    void namesPrintWhole();
     void longDocumentIsPagedWithHeadingsAndTotals();
 };
 
@@ -47,6 +49,8 @@ struct Case {
     Stage stage;
     QStringList headings;
     QList<int> unprinted;  // record columns the template leaves out on purpose
+    QStringList nameColumns;  // Plist columns that hold names of units, goods or categories
+    QStringList nameValues;   // named values that hold such names
 };
 
 // ---- documents
@@ -241,44 +245,48 @@ Stage Statistics(StatMember member, StatPrintKind kind)
 const QStringList StatDetailHeadings{"单据号码", "单据日期", "订单号码", "单据附注", "编码", "名称", "规格",
                                      "类别编码", "所属类别", "数量", "金额", "备注"};
 const QStringList StatSummaryHeadings{"编码", "名称", "规格", "类别编码", "所属类别", "金额"};
+// Where the statistics stage the unit's, the goods' and the category's names.
+const QStringList DetailNames{"F4", "F7", "F10"};
+const QStringList SummaryNames{"F6", "F9"};
 
 QList<Case> Cases()
 {
     QList<Case> c;
-    c << Case{"receipt, plan 1", "pdan1.vxp", Receipt(0), DocumentHeadings, {3}}
-      << Case{"receipt, plan 2", "pdan2.vxp", Receipt(1), DocumentHeadings, {3}}
+    c << Case{"receipt, plan 1", "pdan1.vxp", Receipt(0), DocumentHeadings, {3}, {"F2"}, {"KH"}}
+      << Case{"receipt, plan 2", "pdan2.vxp", Receipt(1), DocumentHeadings, {3}, {"F2"}, {"KH"}}
       // Plan 1 is the delivery print while prices are hidden: no price before discount there.
-      << Case{"delivery, plan 1", "pckd1.vxp", Delivery(0), DocumentHeadings, {3, 9, 10}}
-      << Case{"delivery, plan 2", "pckd2.vxp", Delivery(1), DocumentHeadings + QStringList{"原价", "折扣"}, {3}}
+      << Case{"delivery, plan 1", "pckd1.vxp", Delivery(0), DocumentHeadings, {3, 9, 10}, {"F2"}, {"KH"}}
+      << Case{"delivery, plan 2", "pckd2.vxp", Delivery(1), DocumentHeadings + QStringList{"原价", "折扣"}, {3}, {"F2"}, {"KH"}}
       << Case{"stocktaking, plan 1", "ppd1.vxp", Stocktaking(0),
-              {"序号", "编码", "名称", "规格", "批号", "账面数", "盘点数", "差异数", "单价"}, {3}}
+              {"序号", "编码", "名称", "规格", "批号", "账面数", "盘点数", "差异数", "单价"}, {3}, {"F2"}}
       << Case{"stocktaking, plan 2", "ppd2.vxp", Stocktaking(1),
-              {"序号", "编码", "名称", "规格", "批号", "账面数", "盘点数", "差异数", "单价"}, {3}}
+              {"序号", "编码", "名称", "规格", "批号", "账面数", "盘点数", "差异数", "单价"}, {3}, {"F2"}}
       << Case{"delivery note", "psh.vxp", Delivery(2),
-              {"序号", "编码", "名称", "规格", "单位", "数量", "原价", "折扣", "单价", "金额"}, {7}};
+              {"序号", "编码", "名称", "规格", "单位", "数量", "原价", "折扣", "单价", "金额"}, {7}, {"F2"}, {"KH"}};
 
     c << Case{"suppliers", "pkh.vxp",
               Staged("客户档案", "pkh.vxp", "select F1,F2,F3,F4,F5,F6,F7 from plist order by F0",
                      {{"Caption", "供应商资料"}},
                      {{{"S001", "华东五金供应站", "长江路88号", "021-5550101", "021-5550102", "李四", "月结"}},
                       {{"S002", "北方钢材厂", "工业大道9号", "010-6660202", "", "赵六", ""}}}),
-              {"编码", "名称", "地址", "电话", "传真", "联系人", "备注"}, {}};
+              {"编码", "名称", "地址", "电话", "传真", "联系人", "备注"}, {}, {"F2"}};
     c << Case{"goods", "php.vxp",
               Staged("货品档案", "php.vxp", "select F1,F2,F4,F5,F3,F6,F7,F8,F9 from plist order by F0",
                      {{"Caption", "货品资料"}},
                      {{{"A1", "不锈钢螺丝", "M6x30", "五金", "盒", "10.50", "常用件", "001", "125"}}}),
-              {"编码", "品名", "规格型号", "所属类别", "类别编码", "单位", "单价", "当前存量", "备注"}, {}};
+              {"编码", "品名", "规格型号", "所属类别", "类别编码", "单位", "单价", "当前存量", "备注"}, {}, {"F2", "F4"}};
     c << Case{"stock statistics", "Pkclst.vxp",
               Staged("存货统计", "Pkclst.vxp", "select F1,F2,F4,F5,F3,F6,F7,F8,F9,F10,F11 from plist order by F0",
                      {{"Caption", "仓库存货统计"}, {"SumSL", "137.5"}, {"SumJE", "1443.75"}, {"HpsxName", ""}},
                      {{{"A1", "不锈钢螺丝", "M6x30", "五金", "盒", "20", "500", "137.5", "10.50", "1443.75", "常用件"}}}),
               {"编码", "名称", "规格", "所属类别", "单位", "库存底限", "库存上限", "当前存量", "单价", "库存金额", "备注"},
-              {}};
+              {}, {"F2", "F4"}};
     c << Case{"stock per attribute", "Pkcmx.vxp",
               Staged("存货明细表", "Pkcmx.vxp", "select F1,F2,F4,F5,F3,F6,F7,F8,F9,F10,F11 from plist order by F0",
                      {{"Caption", "批号存货明细"}, {"SumSL", "12.5"}, {"SumJE", "131.25"}, {"HpsxName", "批号"}},
                      {{{"A1", "不锈钢螺丝", "M6x30", "五金", "L2405A", "12.5 盒", "10.50", "131.25", "加急", "1"}}}),
-              {"序号", "编码", "名称", "规格", "所属类别", "批号", "当前存量", "成本单价", "成本金额", "备注"}, {10}};
+              {"序号", "编码", "名称", "规格", "所属类别", "批号", "当前存量", "成本单价", "成本金额", "备注"}, {10},
+              {"F2", "F4"}};
     c << Case{"in/out/stock summary", "Pjcchz.vxp",
               Staged("进出存汇总表一", "Pjcchz.vxp",
                      "select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11,F12,F13,F14,F15,V1 from plist order by F0",
@@ -289,7 +297,7 @@ QList<Case> Cases()
                        {1}}}),
               {"序号", "编码", "名称", "规格", "单位", "类别编码", "类别名称", "上期结存", "本期入库", "本期出库",
                "期末结存", "数量", "金额"},
-              {14}};
+              {14}, {"F2", "F6"}, {"HPLB", "HP"}};
     c << Case{"in/out/stock by category", "Pjcclbhz.vxp",
               Staged("进出存汇总表二", "Pjcclbhz.vxp",
                      "select F1,F2,sum(V1) as JineFmt1,sum(V2) as JineFmt2,sum(V3) as JineFmt3,sum(V4) as JineFmt4 "
@@ -306,7 +314,8 @@ QList<Case> Cases()
                                                                  {"SumSL15", "15.5"},
                                                                  {"SumJE15", "162.75"}},
                      {{{"001", "五金", "1"}, {73.5, 131.25, 42, 162.75}}}),
-              {"类别编码", "类别名称", "上期结存金额", "本期入库金额", "本期出库金额", "期末结存金额"}, {}};
+              {"类别编码", "类别名称", "上期结存金额", "本期入库金额", "本期出库金额", "期末结存金额"}, {}, {"F2"},
+              {"HPLB", "HP"}};
     c << Case{"in/out/stock detail", "Pjccmx.vxp",
               Staged("进出存明细表二", "Pjccmx.vxp",
                      "select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11,F12,F13,F14,F15,M1,M2,V1,V2,V3,V4,V5,V6,V7 "
@@ -325,7 +334,7 @@ QList<Case> Cases()
                        {"加急", "1"}}}),
               {"序号", "单据号码", "发生日期", "相关部门", "订单号码", "类别", "编码", "名称", "规格", "单位", "入库",
                "出库", "结存", "数量", "金额", "备注"},
-              {17, 18, 19, 20, 21, 22, 23}};
+              {17, 18, 19, 20, 21, 22, 23}, {"F3", "F7"}, {"HPLB", "HP"}};
 
     for (const auto& [file, pid, unit, money] :
          {std::tuple{"pkhzF.vxp", "应付总账", "供应商", "付"}, std::tuple{"pkhzS.vxp", "应收总账", "客户", "收"}})
@@ -337,7 +346,7 @@ QList<Case> Cases()
                   {QString(unit) + "编码", QString(unit) + "名称", QStringLiteral("期初应") + money,
                    QStringLiteral("增加应") + money, QStringLiteral("本期已") + money, QStringLiteral("期末应") + money,
                    "序号"},
-                  {}};
+                  {}, {"F2"}, {"DanWeiName"}};
     for (const auto& [file, pid, unit, money] :
          {std::tuple{"pkmxF.vxp", "应付明细账", "供应商", "付"}, std::tuple{"pkmxS.vxp", "应收明细账", "客户", "收"}})
         c << Case{QStringLiteral("detail ledger ") + money, file,
@@ -349,35 +358,36 @@ QList<Case> Cases()
                   {QString(unit) + "编码", QString(unit) + "名称", "单据号", "业务类型", QStringLiteral("期初应") + money,
                    QStringLiteral("本期增加应") + money, QStringLiteral("本期已") + money,
                    QStringLiteral("期末应") + money, "序号"},
-                  {4, 5}};
+                  {4, 5}, {"F2"}, {"DanWeiName"}};
 
     c << Case{"document statistics, detail", "plst.vxp", Statistics(StatMember::Lst, StatPrintKind::Detail),
-              StatDetailHeadings + QStringList{"相关单位", "单价", "批号"}, {}}
+              StatDetailHeadings + QStringList{"相关单位", "单价", "批号"}, {}, DetailNames, {"DanWeiName"}}
       << Case{"document statistics, summary", "psum.vxp", Statistics(StatMember::Lst, StatPrintKind::Summary),
-              StatSummaryHeadings + QStringList{"数量", "单价", "批号"}, {}}
+              StatSummaryHeadings + QStringList{"数量", "单价", "批号"}, {}, SummaryNames, {"DanWeiName"}}
       << Case{"outbound cost, detail", "Plstcb.vxp", Statistics(StatMember::CBLst, StatPrintKind::Detail),
-              StatDetailHeadings + QStringList{"出库单位", "成本单价", "单位"}, {}}
+              StatDetailHeadings + QStringList{"出库单位", "成本单价", "单位"}, {}, DetailNames, {"DanWeiName"}}
       << Case{"outbound cost, summary", "Psumcb.vxp", Statistics(StatMember::CBLst, StatPrintKind::Summary),
-              StatSummaryHeadings + QStringList{"数量", "成本单价", "单位"}, {}}
+              StatSummaryHeadings + QStringList{"数量", "成本单价", "单位"}, {}, SummaryNames, {"DanWeiName"}}
       << Case{"reconciliation, detail", "pdzmx.vxp", Statistics(StatMember::DZLst, StatPrintKind::Detail),
-              StatDetailHeadings + QStringList{"相关单位", "单价", "单位", "收货数："}, {}}
+              StatDetailHeadings + QStringList{"相关单位", "单价", "单位", "收货数："}, {}, DetailNames, {"DanWeiName"}}
       << Case{"reconciliation, summary", "pdzhz.vxp", Statistics(StatMember::DZLst, StatPrintKind::Summary),
-              StatSummaryHeadings + QStringList{"净数量", "退货数", "单位", "收货数："}, {}}
+              StatSummaryHeadings + QStringList{"净数量", "退货数", "单位", "收货数："}, {}, SummaryNames,
+              {"DanWeiName"}}
       << Case{"reconciliation, amounts", "pdzjehz.vxp", Statistics(StatMember::DZLst, StatPrintKind::AmountSummary),
-              {"单位名称", "金额"}, {}}
+              {"单位名称", "金额"}, {}, {"F2"}}
       << Case{"gross profit, detail", "plstml.vxp", Statistics(StatMember::MLLst, StatPrintKind::Detail),
               StatDetailHeadings.mid(0, 10) + QStringList{"客户名称", "单位", "成本价", "成本额", "销售价", "销售额", "毛利"},
-              {}}
+              {}, DetailNames, {"DanWeiName"}}
       << Case{"stocktaking statistics, detail", "plstpd.vxp", Statistics(StatMember::C3, StatPrintKind::Detail),
               {"单据号码", "单据日期", "订单号码", "单据附注", "编码", "名称", "规格", "类别编码", "所属类别", "批号",
                "帐面数", "盘点数", "差异数", "单价", "差异金额"},
-              {}}
+              {}, {"F6", "F9"}}
       << Case{"stocktaking statistics, summary", "psumpd.vxp", Statistics(StatMember::C3, StatPrintKind::Summary),
-              StatSummaryHeadings + QStringList{"数量", "单价", "批号"}, {}}
+              StatSummaryHeadings + QStringList{"数量", "单价", "批号"}, {}, {"F1", "F8"}}
       // The summary's column 11 repeats the cost amount of column 8.
       << Case{"gross profit, summary", "psumml.vxp", Statistics(StatMember::MLLst, StatPrintKind::Summary),
               StatSummaryHeadings.mid(0, 5) + QStringList{"单位", "数量", "成本价", "成本额", "销售价", "销售额", "毛利"},
-              {11}};
+              {11}, SummaryNames, {"DanWeiName"}};
 
     // "vxp.dat" stands in for a missing template: the first ten columns, no headings.
     c << Case{"default template", "vxp.dat",
@@ -470,6 +480,63 @@ void TestShippedPrints::printsWhatItStages()
     if (!missing.isEmpty())
         qWarning().noquote() << "pdftotext read:\n" << printed.text;
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+}
+
+void TestShippedPrints::namesPrintWhole_data()
+{
+    QTest::addColumn<int>("index");
+    const QList<Case> cases = Cases();
+    for (int i = 0; i < cases.size(); ++i)
+        if (cases[i].file != QLatin1String("vxp.dat"))
+            QTest::newRow(qPrintable(cases[i].name + QStringLiteral(" (") + cases[i].file + QLatin1Char(')'))) << i;
+}
+
+// Names of fourteen characters, as the windows show them whole, print whole
+// in every shipped layout: each column and named value that holds a unit's,
+// a goods' or a category's name gets one of its own, and pdftotext reads
+// each one back uncut.
+void TestShippedPrints::namesPrintWhole()
+{
+    QFETCH(int, index);
+    const Case c = Cases()[index];
+    QVERIFY(!c.nameColumns.isEmpty());
+    const QStringList names{QStringLiteral("华东五金有限责任公司第一分部"), QStringLiteral("不锈钢六角螺栓平垫弹垫组合件"),
+                            QStringLiteral("电子元器件及配套五金工具耗材"), QStringLiteral("南方电子元器件有限公司总仓库"),
+                            QStringLiteral("精密机械加工配件及紧固件大类")};
+    FreshAccountSet set;
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(QStringLiteral(VX_BIN_DIR "/") + c.file, set.programFolder() + c.file));
+    QVERIFY(InstallPrintFiles(set.programFolder(), {QStringLiteral("vxp.dat")}));
+    PlistPrint job(set.app());
+    c.stage(set, job);
+    if (QTest::currentTestFailed())
+        return;
+    job.RptFile = set.programFolder() + c.file;
+
+    Restaged restaged;
+    QStringList given;
+    for (const QString& column : c.nameColumns) {
+        given << names.value(int(given.size()));
+        restaged.columns.insert(column, given.last());
+    }
+    for (const QString& value : c.nameValues) {
+        QVERIFY2(std::any_of(job.values().begin(), job.values().end(), [&](const auto& v) { return v.first == value; }),
+                 qPrintable(value + QStringLiteral(" is not staged")));
+        given << names.value(int(given.size()));
+        restaged.values.insert(value, given.last());
+    }
+    QVERIFY(given.size() <= names.size());
+    const PrintedPdf printed = PrintToPdf(set.app(), job, dir.path(), restaged);
+    QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(QLatin1Char('\n'))));
+    QVERIFY(!printed.text.isNull());
+    const QString text = PrintedText(printed.text);
+    QStringList cut;
+    for (const QString& name : given)
+        if (!text.contains(name))
+            cut << name;
+    if (!cut.isEmpty())
+        qWarning().noquote() << "pdftotext read:\n" << printed.text;
+    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("not whole: ") + cut.join(QStringLiteral(", "))));
 }
 
 // A document longer than a page: every page repeats the headings and carries

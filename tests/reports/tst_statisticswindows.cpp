@@ -741,11 +741,13 @@ void TestStatisticsWindows::grossProfitPrintLeavesOutAHiddenColumn()
         rules[i] = VerticalRules(page);
         closeWindow(w);
     }
-    // Seventeen columns with the extra one, sixteen without: the rule between
-    // the extra column and the customers' is the one gone.
-    QCOMPARE(rules[1].size(), 18);
+    // Seventeen columns in twelve places with the extra one (the date, the
+    // note, the categories and the measure print under others), eleven
+    // without: the rule between the extra column and the customers' is the
+    // one gone.
+    QCOMPARE(rules[1].size(), 13);
     QList<int> kept = rules[1];
-    kept.removeAt(3);
+    kept.removeAt(2);
     QCOMPARE(rules[0], kept);
 }
 

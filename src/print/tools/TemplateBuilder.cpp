@@ -3,6 +3,7 @@
 #include "print/TemplateFile.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 using namespace LayoutWord;
@@ -31,9 +32,116 @@ double TextWidth(const QString& text, int size)
     return em * size * 0.3528;
 }
 
+// The width a text must have room for wherever it is drawn: a screen or a
+// printer rounds each character's advance to its whole pixels (at 96 dpi
+// 8 points become 11 pixels instead of 10.67), which adds up over a name.
+double DrawnWidth(const QString& text, int size)
+{
+    double em = 0;
+    for (const QChar c : text)
+        em += c.unicode() < 0x2E80 ? 0.58 : 1.0;
+    return em * size * 0.3528 + 0.09 * double(text.size());
+}
+
 QString Int(double v)
 {
     return QString::number(qint64(std::lround(v)));
+}
+
+int TableWidth(const Spec& s)
+{
+    return int(s.landscape ? s.paperH : s.paperW) - 2 * Margin;
+}
+
+// The width a column needs: its heading and the text it holds, each with
+// the millimetre the field keeps free on either side (a field runs from one
+// millimetre right of its left rule to one millimetre left of its right
+// rule, and the engine cuts a text wider than that box).
+double Need(const Column& c, int size)
+{
+    double text = DrawnWidth(c.holds, size);
+    if (!c.heading.startsWith(QLatin1Char('@')))
+        text = std::max(text, DrawnWidth(c.heading, size));
+    return text + 2.0;
+}
+
+// One place across the table: a column, and the column printed under it.
+struct Place {
+    int top = 0;
+    int under = -1;
+    double need = 0;
+    double weight = 1;
+};
+
+QVector<Place> Places(const Spec& s)
+{
+    QVector<Place> places;
+    for (int i = 0; i < s.columns.size(); ++i) {
+        const Column& c = s.columns[i];
+        if (c.under && !places.isEmpty() && places.last().under < 0) {
+            places.last().under = i;
+            places.last().need = std::max(places.last().need, Need(c, s.fontSize));
+        } else {
+            places.push_back({i, -1, Need(c, s.fontSize), c.weight});
+        }
+    }
+    return places;
+}
+
+// The rules between the places, in whole millimetres from the table's left
+// edge. Each place takes its weight's part of the width; a place whose part is
+// narrower than it needs gets what it needs, and the others share the rest
+// by their weights, until every column holds its texts. Empty when the texts
+// together are wider than the table.
+QVector<int> Edges(const QVector<Place>& places, int width)
+{
+    const int n = int(places.size());
+    QVector<bool> fixed(n, false);
+    QVector<int> widths(n, 0);
+    bool grown = true;
+    while (grown) {
+        int rest = width;
+        double weights = 0;
+        for (int i = 0; i < n; ++i) {
+            if (fixed[i])
+                rest -= int(std::ceil(places[i].need));
+            else
+                weights += places[i].weight;
+        }
+        if (rest < 0)
+            return {};
+        // The shared places' rules are rounded from their running sum, so the
+        // table ends exactly at its right edge.
+        double x = 0;
+        int placed = 0;
+        for (int i = 0; i < n; ++i) {
+            if (fixed[i]) {
+                widths[i] = int(std::ceil(places[i].need));
+                continue;
+            }
+            x += rest * places[i].weight / weights;
+            widths[i] = int(std::lround(x)) - placed;
+            placed += widths[i];
+        }
+        grown = false;
+        for (int i = 0; i < n; ++i) {
+            if (!fixed[i] && widths[i] < places[i].need) {
+                fixed[i] = true;
+                grown = true;
+            }
+        }
+    }
+    // Every place at its need: the last one takes what is left.
+    if (!fixed.contains(false)) {
+        int sum = 0;
+        for (int w : widths)
+            sum += w;
+        widths[n - 1] += width - sum;
+    }
+    QVector<int> edges{0};
+    for (int w : widths)
+        edges << edges.last() + w;
+    return edges;
 }
 
 class Builder {
@@ -48,7 +156,7 @@ public:
         l.DesignWidth = s.landscape ? s.paperH : s.paperW;
         l.TopMargin = -Margin;
         l.LeftMargin = -Margin;
-        width = int(l.DesignWidth) - 2 * Margin;
+        width = TableWidth(s);
     }
 
     PrintLayout build()
@@ -151,38 +259,52 @@ private:
 
     void table(int top, int bottom)
     {
+        const QVector<Place> places = Places(s);
+        const QVector<int> edges = Edges(places, width);
+        if (edges.isEmpty())
+            return;  // Overflow() names the fault; no table is laid out
+        // A table with columns under others gives each record and the
+        // headings a second line.
+        const bool twoLines = std::any_of(places.begin(), places.end(), [](const Place& x) { return x.under >= 0; });
+        const int second = twoLines ? int(std::lround(1.45 * s.fontSize * 0.3528)) : 0;
         const int groupHeight = s.groups.isEmpty() ? 0 : 6;
-        const int headingHeight = 7;
-        const int rowHeight = s.fontSize >= 10 ? 7 : 6;
+        const int headingHeight = 7 + second;
+        const int rowHeight = (s.fontSize >= 10 ? 7 : 6) + second;
         const int firstRow = top + groupHeight + headingHeight;
-
-        double total = 0;
-        for (const Column& c : s.columns)
-            total += c.weight;
-        QVector<int> edges{0};
-        double x = 0;
-        for (const Column& c : s.columns) {
-            x += width * c.weight / total;
-            edges << int(std::lround(x));
+        // Where each column stands: its place's rules and its line.
+        QVector<int> placeOf(s.columns.size());
+        for (int k = 0; k < places.size(); ++k) {
+            placeOf[places[k].top] = k;
+            if (places[k].under >= 0)
+                placeOf[places[k].under] = k;
         }
+        const auto lineOf = [&](int i) { return places[placeOf[i]].under == i ? second : 0; };
+        // A heading without one under it stands between the two lines.
+        const auto headingLineOf = [&](int i) {
+            const Place& x = places[placeOf[i]];
+            return x.under < 0 ? second / 2 : lineOf(i);
+        };
 
         line(TopFrame, 0, top, width, top);
         line(QString(), 0, firstRow, width, firstRow);
         line(BottomFrame, 0, bottom, width, bottom);
-        for (int i = 0; i < edges.size(); ++i) {
+        for (int k = 0; k < edges.size(); ++k) {
             // A boundary inside a group starts below the group's heading.
             bool inside = false;
             for (const Group& g : s.groups)
-                inside = inside || (i > g.first && i <= g.last);
-            line(QString(), edges[i], inside ? top + groupHeight : top, edges[i], bottom);
+                inside = inside || (k > placeOf[g.first] && k <= placeOf[g.last]);
+            line(QString(), edges[k], inside ? top + groupHeight : top, edges[k], bottom);
         }
         for (const Group& g : s.groups) {
-            text(g.text, edges[g.first], top + 1, edges[g.last + 1], s.fontSize, true, Centre);
-            line(QString(), edges[g.first], top + groupHeight, edges[g.last + 1], top + groupHeight);
+            const int left = edges[placeOf[g.first]], right = edges[placeOf[g.last] + 1];
+            text(g.text, left, top + 1, right, s.fontSize, true, Centre);
+            line(QString(), left, top + groupHeight, right, top + groupHeight);
         }
         for (int i = 0; i < s.columns.size(); ++i) {
             const Column& c = s.columns[i];
-            text(c.heading, edges[i] + 1, top + groupHeight + 1, edges[i + 1] - 1, s.fontSize, true, Centre);
+            const int k = placeOf[i];
+            text(c.heading, edges[k] + 1, top + groupHeight + 1 + headingLineOf(i), edges[k + 1] - 1, s.fontSize, true,
+                 Centre);
             if (c.optional && c.heading.startsWith(QLatin1Char('@')))
                 add(c.heading.mid(1), "HIDE", QStringLiteral("2"));
         }
@@ -191,10 +313,11 @@ private:
         bool zeroPlaced = false;
         for (int i = 0; i < s.columns.size(); ++i) {
             const Column& c = s.columns[i];
+            const int k = placeOf[i];
             l.GdM.push_back({Field, LayoutWord::Value, QString::number(c.field)});
-            add(Field, "LEFT", Int(edges[i] + 1));
-            add(Field, "TOP", QStringLiteral("0"));
-            add(Field, "RIGHT", Int(edges[i + 1] - 1));
+            add(Field, "LEFT", Int(edges[k] + 1));
+            add(Field, "TOP", Int(lineOf(i)));
+            add(Field, "RIGHT", Int(edges[k + 1] - 1));
             add(Field, "FONTSIZE", Int(s.fontSize));
             add(Field, "FONTNAME", Face);
             add(Field, "ALIGN", Int(c.align));
@@ -235,6 +358,17 @@ private:
 PrintLayout Build(const Spec& spec)
 {
     return Builder(spec).build();
+}
+
+QString Overflow(const Spec& spec)
+{
+    const QVector<Place> places = Places(spec);
+    if (places.isEmpty() || !Edges(places, TableWidth(spec)).isEmpty())
+        return {};
+    double need = 0;
+    for (const Place& x : places)
+        need += std::ceil(x.need);
+    return QStringLiteral("the columns need %1 mm, the table is %2 mm wide").arg(need).arg(TableWidth(spec));
 }
 
 QStringList Lines(const Spec& spec)

@@ -31,7 +31,10 @@ struct Value {
 };
 
 // One record column: its place in the query, its heading (a constant, or a
-// named value when it begins with "@"), its part of the table width.
+// named value when it begins with "@"), its part of the table width, and the
+// longest text it must print whole (a name of fourteen characters, a date, an
+// amount): the column is at least as wide as that text and its heading at the
+// layout's font, and takes its part of the width only above that.
 struct Column {
     int field = 0;
     QString heading;
@@ -41,6 +44,10 @@ struct Column {
     // A heading that is a named value may leave its column out: the print
     // drops the column when the value is empty.
     bool optional = false;
+    QString holds;
+    // Printed on a second line under the column before it, within its width
+    // (a dense list keeps every column and its names whole this way).
+    bool under = false;
 };
 
 // A heading over several neighbouring columns (the first and last index into
@@ -66,6 +73,10 @@ struct Spec {
 
 // The layout of `spec`, ready for TemplateFile::Lines.
 PrintLayout Build(const Spec& spec);
+
+// Why the table of `spec` cannot hold its columns' texts on the page ("" when
+// it can): the texts together are wider than the paper.
+QString Overflow(const Spec& spec);
 
 // The template file's lines: the writer's own lines, with the layout's id as
 // the PID line and without a query line (the print's own query is used).

@@ -17,6 +17,43 @@ namespace {
 
 using Line = QVector<Value>;
 
+// The longest texts the columns print whole. A name (of a business unit, a
+// goods, a category) has fourteen Chinese characters, as the windows show
+// it; the others are what a clerk's books hold. Remarks and notes take the
+// room the page has left, and at least four characters.
+const QString Name = QString(14, QChar(0x540D));
+const QString Code = QStringLiteral("A0012");
+const QString Number = QStringLiteral("RK2405130007");
+const QString Date = QStringLiteral("2024-05-13");
+const QString SpecText = QStringLiteral("M6x30");
+const QString Batch = QStringLiteral("L2405A");
+const QString Quantity = QStringLiteral("1234.5");
+const QString QuantityUnit = QStringLiteral("123.5 盒");
+const QString Price = QStringLiteral("123.45");
+const QString Amount = QStringLiteral("12345.67");
+const QString Rate = QStringLiteral("0.875");
+const QString Measure = QStringLiteral("公斤");
+const QString Serial = QStringLiteral("999");
+const QString Phone = QStringLiteral("021-55501010");
+const QString Person = QStringLiteral("欧阳明月");
+const QString OrderNo = QStringLiteral("PO-240513");
+const QString Remark = QString(4, QChar(0x6CE8));
+
+// A column holding `holds` whole.
+Column Col(int field, const QString& heading, double weight, const QString& holds, Align align = Left, int dec = -1)
+{
+    Column c{field, heading, weight, align, dec};
+    c.holds = holds;
+    return c;
+}
+
+// A column printed under the one before it.
+Column Under(Column c)
+{
+    c.under = true;
+    return c;
+}
+
 Spec Portrait(int fontSize = 10)
 {
     Spec s;
@@ -68,16 +105,16 @@ QVector<Line> DocumentFoot()
 // price before discount and the discount (-1: not printed).
 QVector<Column> DocumentColumns(int attribute, int original, int discount)
 {
-    QVector<Column> c{{8, QStringLiteral("序号"), 0.6, Centre},
-                      {0, QStringLiteral("编码"), 1.1},
-                      {1, QStringLiteral("名称"), 1.8},
-                      {2, QStringLiteral("规格"), 1.1},
-                      {attribute, QStringLiteral("@HpsxName"), 1},
-                      {4, QStringLiteral("数量"), 1.1, Right}};
+    QVector<Column> c{Col(8, QStringLiteral("序号"), 0.6, Serial, Centre),
+                      Col(0, QStringLiteral("编码"), 1.1, Code),
+                      Col(1, QStringLiteral("名称"), 1.8, Name),
+                      Col(2, QStringLiteral("规格"), 1.1, SpecText),
+                      Col(attribute, QStringLiteral("@HpsxName"), 1, Batch),
+                      Col(4, QStringLiteral("数量"), 1.1, QuantityUnit, Right)};
     if (original >= 0)
-        c << Column{original, QStringLiteral("原价"), 0.9, Right} << Column{discount, QStringLiteral("折扣"), 0.7, Right};
-    c << Column{5, QStringLiteral("单价"), 1, Right} << Column{6, QStringLiteral("金额"), 1.2, Right}
-      << Column{7, QStringLiteral("备注"), 1.3};
+        c << Col(original, QStringLiteral("原价"), 0.9, Price, Right) << Col(discount, QStringLiteral("折扣"), 0.7, Rate, Right);
+    c << Col(5, QStringLiteral("单价"), 1, Price, Right) << Col(6, QStringLiteral("金额"), 1.2, Amount, Right)
+      << Col(7, QStringLiteral("备注"), 1.3, Remark);
     return c;
 }
 
@@ -133,11 +170,15 @@ Spec Stocktaking(int plan)
     s.head = DocumentHead(QStringLiteral("单位编码"), QStringLiteral("单位地址"), QStringLiteral("单位电话"),
                           QStringLiteral("单位传真"), QStringLiteral("联系人"), QStringLiteral("手机号"),
                           QStringLiteral("相关单位："));
-    s.columns = {{8, QStringLiteral("序号"), 0.6, Centre},     {0, QStringLiteral("编码"), 1.1},
-                 {1, QStringLiteral("名称"), 1.8},             {2, QStringLiteral("规格"), 1.1},
-                 {9, QStringLiteral("@HpsxName"), 1},          {4, QStringLiteral("账面数"), 1.1, Right},
-                 {5, QStringLiteral("盘点数"), 1.1, Right},    {6, QStringLiteral("差异数"), 1.1, Right},
-                 {7, QStringLiteral("单价"), 1, Right}};
+    s.columns = {Col(8, QStringLiteral("序号"), 0.6, Serial, Centre),
+                 Col(0, QStringLiteral("编码"), 1.1, Code),
+                 Col(1, QStringLiteral("名称"), 1.8, Name),
+                 Col(2, QStringLiteral("规格"), 1.1, SpecText),
+                 Col(9, QStringLiteral("@HpsxName"), 1, Batch),
+                 Col(4, QStringLiteral("账面数"), 1.1, QuantityUnit, Right),
+                 Col(5, QStringLiteral("盘点数"), 1.1, QuantityUnit, Right),
+                 Col(6, QStringLiteral("差异数"), 1.1, QuantityUnit, Right),
+                 Col(7, QStringLiteral("单价"), 1, Price, Right)};
     s.foot = {{{QStringLiteral("账面数合计："), QStringLiteral("SumSl"), 1},
                {QStringLiteral("差异金额："), QStringLiteral("SumJe"), 1},
                {QStringLiteral("大写："), QStringLiteral("SumJeDX"), 1.8}},
@@ -151,11 +192,11 @@ Spec DeliveryNote()
     Spec s = Portrait(10);
     s.pid = QStringLiteral("送货单");
     s.head = OutboundHead();
-    s.columns = {{8, QStringLiteral("序号"), 0.5, Centre},   {0, QStringLiteral("编码"), 1.1},
-                 {1, QStringLiteral("名称"), 1.8},           {2, QStringLiteral("规格"), 1.1},
-                 {3, QStringLiteral("单位"), 0.6, Centre},   {4, QStringLiteral("数量"), 0.9, Right},
-                 {9, QStringLiteral("原价"), 0.9, Right, 2}, {10, QStringLiteral("折扣"), 0.6, Right},
-                 {5, QStringLiteral("单价"), 1, Right, 2},   {6, QStringLiteral("金额"), 1.2, Right, 2}};
+    s.columns = {Col(8, QStringLiteral("序号"), 0.5, Serial, Centre), Col(0, QStringLiteral("编码"), 1.1, Code),
+                 Col(1, QStringLiteral("名称"), 1.8, Name),             Col(2, QStringLiteral("规格"), 1.1, SpecText),
+                 Col(3, QStringLiteral("单位"), 0.6, Measure, Centre),  Col(4, QStringLiteral("数量"), 0.9, Quantity, Right),
+                 Col(9, QStringLiteral("原价"), 0.9, Price, Right, 2),  Col(10, QStringLiteral("折扣"), 0.6, Rate, Right),
+                 Col(5, QStringLiteral("单价"), 1, Price, Right, 2),    Col(6, QStringLiteral("金额"), 1.2, Amount, Right, 2)};
     s.foot = DocumentFoot();
     return s;
 }
@@ -182,23 +223,33 @@ Line StockTotals()
 
 Spec StockList()
 {
-    Spec s = Records({{0, QStringLiteral("编码"), 1.1},           {1, QStringLiteral("名称"), 1.8},
-                      {4, QStringLiteral("规格"), 1.1},           {2, QStringLiteral("所属类别"), 1.1},
-                      {3, QStringLiteral("单位"), 0.6, Centre},   {5, QStringLiteral("库存底限"), 0.9, Right},
-                      {6, QStringLiteral("库存上限"), 0.9, Right}, {7, QStringLiteral("当前存量"), 0.9, Right},
-                      {8, QStringLiteral("单价"), 0.9, Right},     {9, QStringLiteral("库存金额"), 1.1, Right},
-                      {10, QStringLiteral("备注"), 1.2}});
+    Spec s = Records({Col(0, QStringLiteral("编码"), 1.1, Code),
+                      Col(1, QStringLiteral("名称"), 1.8, Name),
+                      Col(4, QStringLiteral("规格"), 1.1, SpecText),
+                      Col(2, QStringLiteral("所属类别"), 1.1, Name),
+                      Col(3, QStringLiteral("单位"), 0.6, Measure, Centre),
+                      Col(5, QStringLiteral("库存底限"), 0.9, Quantity, Right),
+                      Col(6, QStringLiteral("库存上限"), 0.9, Quantity, Right),
+                      Col(7, QStringLiteral("当前存量"), 0.9, Quantity, Right),
+                      Col(8, QStringLiteral("单价"), 0.9, Price, Right),
+                      Col(9, QStringLiteral("库存金额"), 1.1, Amount, Right),
+                      Col(10, QStringLiteral("备注"), 1.2, Remark)});
     s.foot = {StockTotals()};
     return s;
 }
 
 Spec StockPerAttribute()
 {
-    Spec s = Records({{9, QStringLiteral("序号"), 0.5, Centre},    {0, QStringLiteral("编码"), 1.1},
-                      {1, QStringLiteral("名称"), 1.8},            {4, QStringLiteral("规格"), 1.1},
-                      {2, QStringLiteral("所属类别"), 1.1},        {3, QStringLiteral("@HpsxName"), 1},
-                      {5, QStringLiteral("当前存量"), 1, Right},   {6, QStringLiteral("成本单价"), 1, Right},
-                      {7, QStringLiteral("成本金额"), 1.1, Right}, {8, QStringLiteral("备注"), 1.3}});
+    Spec s = Records({Col(9, QStringLiteral("序号"), 0.5, Serial, Centre),
+                      Col(0, QStringLiteral("编码"), 1.1, Code),
+                      Col(1, QStringLiteral("名称"), 1.8, Name),
+                      Col(4, QStringLiteral("规格"), 1.1, SpecText),
+                      Col(2, QStringLiteral("所属类别"), 1.1, Name),
+                      Col(3, QStringLiteral("@HpsxName"), 1, Batch),
+                      Col(5, QStringLiteral("当前存量"), 1, QuantityUnit, Right),
+                      Col(6, QStringLiteral("成本单价"), 1, Price, Right),
+                      Col(7, QStringLiteral("成本金额"), 1.1, Amount, Right),
+                      Col(8, QStringLiteral("备注"), 1.3, Remark)});
     s.foot = {StockTotals()};
     return s;
 }
@@ -207,16 +258,16 @@ Spec MovementSummary()
 {
     Spec s = Landscape(8);
     s.head = {Period() + Line{{QString(), QStringLiteral("HPLB"), 1.5}, {QString(), QStringLiteral("HP"), 1.5}}};
-    s.columns = {{15, QStringLiteral("序号"), 0.5, Centre}, {0, QStringLiteral("编码"), 1},
-                 {1, QStringLiteral("名称"), 1.5},          {2, QStringLiteral("规格"), 1},
-                 {3, QStringLiteral("单位"), 0.5, Centre},  {4, QStringLiteral("类别编码"), 0.9},
-                 {5, QStringLiteral("类别名称"), 1}};
+    s.columns = {Col(15, QStringLiteral("序号"), 0.5, Serial, Centre), Col(0, QStringLiteral("编码"), 1, Code),
+                 Col(1, QStringLiteral("名称"), 1.5, Name),              Col(2, QStringLiteral("规格"), 1, SpecText),
+                 Col(3, QStringLiteral("单位"), 0.5, Measure, Centre),   Col(4, QStringLiteral("类别编码"), 0.9, Code),
+                 Col(5, QStringLiteral("类别名称"), 1, Name)};
     const QStringList sides{QStringLiteral("上期结存"), QStringLiteral("本期入库"), QStringLiteral("本期出库"),
                             QStringLiteral("期末结存")};
     for (int g = 0; g < 4; ++g) {
         s.groups << Group{int(s.columns.size()), int(s.columns.size()) + 1, sides[g]};
-        s.columns << Column{6 + 2 * g, QStringLiteral("数量"), 0.8, Right}
-                  << Column{7 + 2 * g, QStringLiteral("金额"), 1, Right, 2};
+        s.columns << Col(6 + 2 * g, QStringLiteral("数量"), 0.8, Quantity, Right)
+                  << Col(7 + 2 * g, QStringLiteral("金额"), 1, Amount, Right, 2);
     }
     s.printDate = true;
     return s;
@@ -226,12 +277,12 @@ Spec MovementByCategory()
 {
     Spec s = Portrait(10);
     s.head = {Period() + Line{{QString(), QStringLiteral("HPLB"), 1.5}}, {{QString(), QStringLiteral("HP"), 1}}};
-    s.columns = {{0, QStringLiteral("类别编码"), 1},
-                 {1, QStringLiteral("类别名称"), 1.5},
-                 {2, QStringLiteral("上期结存金额"), 1.2, Right, 2},
-                 {3, QStringLiteral("本期入库金额"), 1.2, Right, 2},
-                 {4, QStringLiteral("本期出库金额"), 1.2, Right, 2},
-                 {5, QStringLiteral("期末结存金额"), 1.2, Right, 2}};
+    s.columns = {Col(0, QStringLiteral("类别编码"), 1, Code),
+                 Col(1, QStringLiteral("类别名称"), 1.5, Name),
+                 Col(2, QStringLiteral("上期结存金额"), 1.2, Amount, Right, 2),
+                 Col(3, QStringLiteral("本期入库金额"), 1.2, Amount, Right, 2),
+                 Col(4, QStringLiteral("本期出库金额"), 1.2, Amount, Right, 2),
+                 Col(5, QStringLiteral("期末结存金额"), 1.2, Amount, Right, 2)};
     const QStringList sides{QStringLiteral("上期结存"), QStringLiteral("本期入库"), QStringLiteral("本期出库"),
                             QStringLiteral("期末结存")};
     for (int g = 0; g < 4; ++g)
@@ -245,7 +296,7 @@ Spec MovementByCategory()
 // item set up the window hides it, and the print leaves it out.
 Column ExtraColumn(int field = 2)
 {
-    Column c{field, QStringLiteral("@ExtraCaption"), 0.9};
+    Column c = Col(field, QStringLiteral("@ExtraCaption"), 0.9, OrderNo);
     c.optional = true;
     return c;
 }
@@ -254,20 +305,27 @@ Spec MovementDetail()
 {
     Spec s = Landscape(8);
     s.head = {Period() + Line{{QString(), QStringLiteral("HPLB"), 1.5}, {QString(), QStringLiteral("HP"), 1.5}}};
-    // The line number (M2) counts from 1; a business unit's name of eight
-    // characters and a specification print whole.
-    s.columns = {{16, QStringLiteral("序号"), 0.5, Centre}, {0, QStringLiteral("单据号码"), 1.5},
-                 {1, QStringLiteral("发生日期"), 1.2},      {2, QStringLiteral("相关部门"), 1.9},
-                 ExtraColumn(3),                            {4, QStringLiteral("类别"), 0.6},
-                 {5, QStringLiteral("编码"), 1},            {6, QStringLiteral("名称"), 1.4},
-                 {7, QStringLiteral("规格"), 1.5},          {8, QStringLiteral("单位"), 0.5, Centre}};
+    // The line number (M2) counts from 1. The date stands under the
+    // document's number, the category under the goods code and the
+    // specification under the goods name, so the unit's and the goods' names
+    // print whole beside the three pairs of figures.
+    s.columns = {Col(16, QStringLiteral("序号"), 0.5, Serial, Centre),
+                 Col(0, QStringLiteral("单据号码"), 1.5, Number),
+                 Under(Col(1, QStringLiteral("发生日期"), 1.2, Date)),
+                 Col(2, QStringLiteral("相关部门"), 1.9, Name),
+                 ExtraColumn(3),
+                 Col(5, QStringLiteral("编码"), 1, Code),
+                 Under(Col(4, QStringLiteral("类别"), 0.6, Code)),
+                 Col(6, QStringLiteral("名称"), 1.4, Name),
+                 Under(Col(7, QStringLiteral("规格"), 1.5, SpecText)),
+                 Col(8, QStringLiteral("单位"), 0.5, Measure, Centre)};
     const QStringList sides{QStringLiteral("入库"), QStringLiteral("出库"), QStringLiteral("结存")};
     for (int g = 0; g < 3; ++g) {
         s.groups << Group{int(s.columns.size()), int(s.columns.size()) + 1, sides[g]};
-        s.columns << Column{9 + 2 * g, QStringLiteral("数量"), 0.8, Right}
-                  << Column{10 + 2 * g, QStringLiteral("金额"), 1, Right};
+        s.columns << Col(9 + 2 * g, QStringLiteral("数量"), 0.8, Quantity, Right)
+                  << Col(10 + 2 * g, QStringLiteral("金额"), 1, Amount, Right);
     }
-    s.columns << Column{15, QStringLiteral("备注"), 1};
+    s.columns << Col(15, QStringLiteral("备注"), 1, Remark);
     s.foot = {{{QStringLiteral("入库合计数量："), QStringLiteral("SumSL1"), 1},
                {QStringLiteral("入库合计金额："), QStringLiteral("SumJE1"), 1},
                {QStringLiteral("出库合计数量："), QStringLiteral("SumSL2"), 1},
@@ -287,13 +345,13 @@ Spec GeneralLedger(const QString& unit, const QString& money)
 {
     Spec s = Portrait(10);
     s.head = {LedgerHead()};
-    s.columns = {{6, QStringLiteral("序号"), 0.5, Centre},
-                 {0, unit + QStringLiteral("编码"), 1},
-                 {1, unit + QStringLiteral("名称"), 1.8},
-                 {2, QStringLiteral("期初应") + money, 1, Right},
-                 {3, QStringLiteral("增加应") + money, 1, Right},
-                 {4, QStringLiteral("本期已") + money, 1, Right},
-                 {5, QStringLiteral("期末应") + money, 1, Right}};
+    s.columns = {Col(6, QStringLiteral("序号"), 0.5, Serial, Centre),
+                 Col(0, unit + QStringLiteral("编码"), 1, Code),
+                 Col(1, unit + QStringLiteral("名称"), 1.8, Name),
+                 Col(2, QStringLiteral("期初应") + money, 1, Amount, Right),
+                 Col(3, QStringLiteral("增加应") + money, 1, Amount, Right),
+                 Col(4, QStringLiteral("本期已") + money, 1, Amount, Right),
+                 Col(5, QStringLiteral("期末应") + money, 1, Amount, Right)};
     s.printDate = true;
     return s;
 }
@@ -302,15 +360,15 @@ Spec DetailLedger(const QString& unit, const QString& money)
 {
     Spec s = Landscape(9);
     s.head = {LedgerHead()};
-    s.columns = {{10, QStringLiteral("序号"), 0.5, Centre},
-                 {0, unit + QStringLiteral("编码"), 1},
-                 {1, unit + QStringLiteral("名称"), 1.8},
-                 {2, QStringLiteral("单据号"), 1.2},
-                 {3, QStringLiteral("业务类型"), 1},
-                 {6, QStringLiteral("期初应") + money, 1, Right},
-                 {7, QStringLiteral("本期增加应") + money, 1.1, Right},
-                 {8, QStringLiteral("本期已") + money, 1, Right},
-                 {9, QStringLiteral("期末应") + money, 1, Right}};
+    s.columns = {Col(10, QStringLiteral("序号"), 0.5, Serial, Centre),
+                 Col(0, unit + QStringLiteral("编码"), 1, Code),
+                 Col(1, unit + QStringLiteral("名称"), 1.8, Name),
+                 Col(2, QStringLiteral("单据号"), 1.2, Number),
+                 Col(3, QStringLiteral("业务类型"), 1, QStringLiteral("客户退货单")),
+                 Col(6, QStringLiteral("期初应") + money, 1, Amount, Right),
+                 Col(7, QStringLiteral("本期增加应") + money, 1.1, Amount, Right),
+                 Col(8, QStringLiteral("本期已") + money, 1, Amount, Right),
+                 Col(9, QStringLiteral("期末应") + money, 1, Amount, Right)};
     s.printDate = true;
     return s;
 }
@@ -327,34 +385,45 @@ Line StatisticsHead(bool unitName = true)
 
 // The detail lines: document, unit and goods columns, then the figures.
 // The extra header item and the measure column are headed as the window
-// heads them (its extra item's caption; the attribute's name or "单位"); a
-// measure column that may hold attribute values is as wide as a batch
-// number. The unit column holds a name of eight characters whole.
-Spec StatisticsDetail(const QString& unitHeading, const QVector<Column>& figures, const QVector<Line>& foot,
-                      double measure = 0.5)
+// heads them (its extra item's caption; the attribute's name or "单位").
+// Each pair prints on two lines: the date under the document's number, the
+// document's note under the unit, the category's code and name under the
+// goods' code and name, the measure under the specification; so the names
+// print whole beside the figures.
+Spec StatisticsDetail(const QString& unitHeading, const QVector<Column>& figures, const QVector<Line>& foot)
 {
     Spec s = Landscape(8);
     s.head = {StatisticsHead()};
-    s.columns = {{0, QStringLiteral("单据号码"), 1.45},    {1, QStringLiteral("单据日期"), 1.1},
-                 ExtraColumn(), {3, unitHeading, 1.6},
-                 {4, QStringLiteral("单据附注"), 1},       {5, QStringLiteral("编码"), 1},
-                 {6, QStringLiteral("名称"), 1.3},         {7, QStringLiteral("规格"), 0.8},
-                 {8, QStringLiteral("类别编码"), 0.9},     {9, QStringLiteral("所属类别"), 1},
-                 {10, QStringLiteral("@HpsxName"), measure, Centre}};
+    s.columns = {Col(0, QStringLiteral("单据号码"), 1.45, Number),
+                 Under(Col(1, QStringLiteral("单据日期"), 1.1, Date)),
+                 ExtraColumn(),
+                 Col(3, unitHeading, 1.6, Name),
+                 Under(Col(4, QStringLiteral("单据附注"), 1, Remark)),
+                 Col(5, QStringLiteral("编码"), 1, Code),
+                 Under(Col(8, QStringLiteral("类别编码"), 0.9, Code)),
+                 Col(6, QStringLiteral("名称"), 1.3, Name),
+                 Under(Col(9, QStringLiteral("所属类别"), 1, Name)),
+                 Col(7, QStringLiteral("规格"), 0.8, SpecText),
+                 Under(Col(10, QStringLiteral("@HpsxName"), 0.9, Batch, Centre))};
     s.columns += figures;
     s.foot = foot;
     s.printDate = true;
     return s;
 }
 
-// One row per goods: code, name, spec, category, unit, then the figures.
+// One row per goods: code, name, spec, category, unit, then the figures; the
+// category's code and name and the measure print under the goods' code, name
+// and specification.
 Spec StatisticsSummary(const QVector<Column>& figures, const QVector<Line>& foot, bool unitName = true)
 {
     Spec s = Portrait(9);
     s.head = {StatisticsHead(unitName)};
-    s.columns = {{0, QStringLiteral("编码"), 1},     {1, QStringLiteral("名称"), 1.6},
-                 {2, QStringLiteral("规格"), 1},     {3, QStringLiteral("类别编码"), 0.9},
-                 {4, QStringLiteral("所属类别"), 1}, {5, QStringLiteral("@HpsxName"), 0.6, Centre}};
+    s.columns = {Col(0, QStringLiteral("编码"), 1, Code),
+                 Under(Col(3, QStringLiteral("类别编码"), 0.9, Code)),
+                 Col(1, QStringLiteral("名称"), 1.6, Name),
+                 Under(Col(4, QStringLiteral("所属类别"), 1, Name)),
+                 Col(2, QStringLiteral("规格"), 1, SpecText),
+                 Under(Col(5, QStringLiteral("@HpsxName"), 0.6, Batch, Centre))};
     s.columns += figures;
     s.foot = foot;
     s.printDate = true;
@@ -385,7 +454,7 @@ QVector<Line> ProfitFoot()
 
 Column Money(int field, const QString& heading, int dec = -1)
 {
-    return {field, heading, 1, Right, dec};
+    return Col(field, heading, 1, Amount, Right, dec);
 }
 
 // What "vxp.dat" holds: the template copied for a layout whose own template
@@ -409,15 +478,19 @@ std::map<QString, Spec> Templates()
     t["psh.vxp"] = DeliveryNote();
     t["ppd1.vxp"] = Stocktaking(1);
     t["ppd2.vxp"] = Stocktaking(2);
-    t["pkh.vxp"] = Records({{0, QStringLiteral("编码"), 1},   {1, QStringLiteral("名称"), 2},
-                            {2, QStringLiteral("地址"), 2.4}, {3, QStringLiteral("电话"), 1.2},
-                            {4, QStringLiteral("传真"), 1.2}, {5, QStringLiteral("联系人"), 0.9},
-                            {6, QStringLiteral("备注"), 1.6}});
-    t["php.vxp"] = Records({{0, QStringLiteral("编码"), 1.1},         {1, QStringLiteral("品名"), 1.8},
-                            {4, QStringLiteral("规格型号"), 1.2},     {2, QStringLiteral("所属类别"), 1.1},
-                            {7, QStringLiteral("类别编码"), 0.9},     {3, QStringLiteral("单位"), 0.6, Centre},
-                            {5, QStringLiteral("单价"), 0.9, Right},  {8, QStringLiteral("当前存量"), 0.9, Right},
-                            {6, QStringLiteral("备注"), 1.4}});
+    t["pkh.vxp"] = Records({Col(0, QStringLiteral("编码"), 1, Code),      Col(1, QStringLiteral("名称"), 2, Name),
+                            Col(2, QStringLiteral("地址"), 2.4, Remark),  Col(3, QStringLiteral("电话"), 1.2, Phone),
+                            Col(4, QStringLiteral("传真"), 1.2, Phone),   Col(5, QStringLiteral("联系人"), 0.9, Person),
+                            Col(6, QStringLiteral("备注"), 1.6, Remark)});
+    t["php.vxp"] = Records({Col(0, QStringLiteral("编码"), 1.1, Code),
+                            Col(1, QStringLiteral("品名"), 1.8, Name),
+                            Col(4, QStringLiteral("规格型号"), 1.2, SpecText),
+                            Col(2, QStringLiteral("所属类别"), 1.1, Name),
+                            Col(7, QStringLiteral("类别编码"), 0.9, Code),
+                            Col(3, QStringLiteral("单位"), 0.6, Measure, Centre),
+                            Col(5, QStringLiteral("单价"), 0.9, Price, Right),
+                            Col(8, QStringLiteral("当前存量"), 0.9, Quantity, Right),
+                            Col(6, QStringLiteral("备注"), 1.4, Remark)});
     t["Pkclst.vxp"] = StockList();
     t["Pkcmx.vxp"] = StockPerAttribute();
     t["Pjcchz.vxp"] = MovementSummary();
@@ -427,11 +500,11 @@ std::map<QString, Spec> Templates()
     t["pkhzS.vxp"] = GeneralLedger(QStringLiteral("客户"), QStringLiteral("收"));
     t["pkmxF.vxp"] = DetailLedger(QStringLiteral("供应商"), QStringLiteral("付"));
     t["pkmxS.vxp"] = DetailLedger(QStringLiteral("客户"), QStringLiteral("收"));
-    const QVector<Column> plain{{11, QStringLiteral("数量"), 0.8, Right}, Money(12, QStringLiteral("单价")),
-                                Money(13, QStringLiteral("金额")), {14, QStringLiteral("备注"), 1}};
-    const QVector<Column> summed{{6, QStringLiteral("数量"), 0.9, Right}, Money(7, QStringLiteral("单价"), 2),
+    const QVector<Column> plain{Col(11, QStringLiteral("数量"), 0.8, Quantity, Right), Money(12, QStringLiteral("单价")),
+                                Money(13, QStringLiteral("金额")), Col(14, QStringLiteral("备注"), 1, Remark)};
+    const QVector<Column> summed{Col(6, QStringLiteral("数量"), 0.9, Quantity, Right), Money(7, QStringLiteral("单价"), 2),
                                  Money(8, QStringLiteral("金额"), 2)};
-    t["plst.vxp"] = StatisticsDetail(QStringLiteral("相关单位"), plain, {Totals("SumSL", "SumJe")}, 0.9);
+    t["plst.vxp"] = StatisticsDetail(QStringLiteral("相关单位"), plain, {Totals("SumSL", "SumJe")});
     t["psum.vxp"] = StatisticsSummary(summed, {Totals("SumSL", "SumJe")});
     QVector<Column> cost = plain;
     cost[1].heading = QStringLiteral("成本单价");
@@ -440,20 +513,20 @@ std::map<QString, Spec> Templates()
     t["Plstcb.vxp"] = StatisticsDetail(QStringLiteral("出库单位"), cost, {Totals("SumSl", "SumJe")});
     t["Psumcb.vxp"] = StatisticsSummary(costSummed, {Totals("SumSl", "SumJe")});
     t["pdzmx.vxp"] = StatisticsDetail(QStringLiteral("相关单位"), plain, ReconciliationFoot());
-    t["pdzhz.vxp"] = StatisticsSummary({{6, QStringLiteral("净数量"), 0.9, Right},
-                                        {7, QStringLiteral("退货数"), 0.9, Right},
+    t["pdzhz.vxp"] = StatisticsSummary({Col(6, QStringLiteral("净数量"), 0.9, Quantity, Right),
+                                        Col(7, QStringLiteral("退货数"), 0.9, Quantity, Right),
                                         Money(8, QStringLiteral("金额"), 2)},
                                        ReconciliationFoot());
     {
         Spec s = Portrait(10);
         s.head = {StatisticsHead(false)};
-        s.columns = {{0, QStringLiteral("单位名称"), 3}, Money(1, QStringLiteral("金额"), 2)};
+        s.columns = {Col(0, QStringLiteral("单位名称"), 3, Name), Money(1, QStringLiteral("金额"), 2)};
         s.foot = {{{QStringLiteral("合计金额："), QStringLiteral("SumJe"), 1},
                    {QStringLiteral("大写金额："), QStringLiteral("SumJeDX"), 2}}};
         s.printDate = true;
         t["pdzjehz.vxp"] = s;
     }
-    const QVector<Column> profit{{11, QStringLiteral("数量"), 0.7, Right}, Money(12, QStringLiteral("成本价"), 2),
+    const QVector<Column> profit{Col(11, QStringLiteral("数量"), 0.7, Quantity, Right), Money(12, QStringLiteral("成本价"), 2),
                                  Money(13, QStringLiteral("成本额"), 2),   Money(14, QStringLiteral("销售价"), 2),
                                  Money(15, QStringLiteral("销售额"), 2),   Money(16, QStringLiteral("毛利"), 2)};
     t["plstml.vxp"] = StatisticsDetail(QStringLiteral("客户名称"), profit, ProfitFoot());
@@ -461,26 +534,36 @@ std::map<QString, Spec> Templates()
         // The stocktaking statistics: no unit column, book, counted and difference quantities.
         Spec s = StatisticsDetail(QString(), {}, {Totals("SumSL", "SumJe")});
         s.head = {StatisticsHead(false)};
-        s.columns = {{0, QStringLiteral("单据号码"), 1.45},    {1, QStringLiteral("单据日期"), 1.1},
-                     ExtraColumn(), {3, QStringLiteral("单据附注"), 1.2},
-                     {4, QStringLiteral("编码"), 1},           {5, QStringLiteral("名称"), 1.3},
-                     {6, QStringLiteral("规格"), 0.8},         {7, QStringLiteral("类别编码"), 1},
-                     {8, QStringLiteral("所属类别"), 1},       {9, QStringLiteral("@HpsxName"), 0.9, Centre},
-                     {10, QStringLiteral("帐面数"), 0.8, Right}, {11, QStringLiteral("盘点数"), 0.8, Right},
-                     {12, QStringLiteral("差异数"), 0.8, Right}, Money(13, QStringLiteral("单价")),
+        s.columns = {Col(0, QStringLiteral("单据号码"), 1.45, Number),
+                     Under(Col(1, QStringLiteral("单据日期"), 1.1, Date)),
+                     ExtraColumn(),
+                     Col(3, QStringLiteral("单据附注"), 1.2, Remark),
+                     Col(4, QStringLiteral("编码"), 1, Code),
+                     Under(Col(7, QStringLiteral("类别编码"), 1, Code)),
+                     Col(5, QStringLiteral("名称"), 1.3, Name),
+                     Under(Col(8, QStringLiteral("所属类别"), 1, Name)),
+                     Col(6, QStringLiteral("规格"), 0.8, SpecText),
+                     Under(Col(9, QStringLiteral("@HpsxName"), 0.9, Batch, Centre)),
+                     Col(10, QStringLiteral("帐面数"), 0.8, Quantity, Right),
+                     Col(11, QStringLiteral("盘点数"), 0.8, Quantity, Right),
+                     Col(12, QStringLiteral("差异数"), 0.8, Quantity, Right),
+                     Money(13, QStringLiteral("单价")),
                      Money(14, QStringLiteral("差异金额"))};
         t["plstpd.vxp"] = s;
         // Staged by name: name, spec, category code and name, attribute or unit, code.
         Spec sum = StatisticsSummary(summed, {Totals("SumSL", "SumJe")}, false);
-        sum.columns = {{0, QStringLiteral("名称"), 1.6},     {5, QStringLiteral("编码"), 1},
-                       {1, QStringLiteral("规格"), 1},       {2, QStringLiteral("类别编码"), 0.9},
-                       {3, QStringLiteral("所属类别"), 1},   {4, QStringLiteral("@HpsxName"), 0.6, Centre}};
+        sum.columns = {Col(0, QStringLiteral("名称"), 1.6, Name),
+                       Under(Col(3, QStringLiteral("所属类别"), 1, Name)),
+                       Col(5, QStringLiteral("编码"), 1, Code),
+                       Under(Col(2, QStringLiteral("类别编码"), 0.9, Code)),
+                       Col(1, QStringLiteral("规格"), 1, SpecText),
+                       Under(Col(4, QStringLiteral("@HpsxName"), 0.6, Batch, Centre))};
         sum.columns += summed;
         t["psumpd.vxp"] = sum;
     }
     // The summary's column 11 repeats the cost amount of column 8.
     Spec profitSummary = StatisticsSummary(
-        {{6, QStringLiteral("数量"), 0.7, Right}, Money(7, QStringLiteral("成本价"), 2),
+        {Col(6, QStringLiteral("数量"), 0.7, Quantity, Right), Money(7, QStringLiteral("成本价"), 2),
          Money(8, QStringLiteral("成本额"), 2), Money(9, QStringLiteral("销售价"), 2),
          Money(10, QStringLiteral("销售额"), 2), Money(12, QStringLiteral("毛利"), 2)},
         ProfitFoot());
@@ -501,6 +584,11 @@ int main(int argc, char** argv)
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     for (const auto& [name, spec] : Templates()) {
+        if (const QString overflow = Overflow(spec); !overflow.isEmpty()) {
+            std::fprintf(stderr, "vx_mkprinttemplates: %s cannot hold its columns: %s\n", qPrintable(name),
+                         qPrintable(overflow));
+            return 1;
+        }
         QStringEncoder encode("GB18030");
         QByteArray bytes;
         for (const QString& line : Lines(spec))

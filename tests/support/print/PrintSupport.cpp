@@ -154,16 +154,18 @@ bool ShowPrintJob(PlistPrint& job, const std::function<void(Myprn*)>& during)
     return job.show(nullptr) && ran;
 }
 
-PrintedPdf PrintToPdf(App& app, PlistPrint& job, const QString& folder)
+PrintedPdf PrintToPdf(App& app, PlistPrint& job, const QString& folder, const Restaged& restaged)
 {
     PrintedPdf out;
     out.pdf = folder + QStringLiteral("/") + job.Pid + QStringLiteral(".pdf");
     out.engine = std::make_unique<PrintEngine>();
     PrintEngine& e = *out.engine;
     job.stage();
+    for (auto c = restaged.columns.begin(); c != restaged.columns.end(); ++c)
+        app.CurrentDatabase.execute(QStringLiteral("UPDATE temp.Plist SET %1 = ?").arg(c.key()), {c.value()});
     e.startNamedValues(app.CompanyName);
     for (const auto& [name, value] : job.values())
-        e.addNamedValue(name, value);
+        e.addNamedValue(name, restaged.values.value(name, value));
     e.Pid = job.Pid;
     e.RptFile = job.RptFile;
     e.PrnSQL = job.PrnSQL;

@@ -7,6 +7,7 @@
 #include "print/PrintEngine.h"
 
 #include <QImage>
+#include <QMap>
 #include <QWidget>
 #include <QStringList>
 #include <functional>
@@ -74,4 +75,10 @@ struct PrintedPdf {
     QStringList problems;  // messages of the loading, the query or the printing
     std::unique_ptr<PrintEngine> engine;
 };
-PrintedPdf PrintToPdf(App& app, PlistPrint& job, const QString& folder);
+// Texts a print holds in place of what was staged: Plist columns ("F2") and
+// named values ("KH"), each with the text put there after the staging.
+struct Restaged {
+    QMap<QString, QString> columns;
+    QMap<QString, QString> values;
+};
+PrintedPdf PrintToPdf(App& app, PlistPrint& job, const QString& folder, const Restaged& restaged = {});
