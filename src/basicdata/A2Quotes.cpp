@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -96,6 +97,15 @@ void A2::buildQuotePanel()
     // The picker opens as any button goes down on "?"; the left one comes as pressed().
     connect(CmdQuery, &QPushButton::pressed, this, &A2::CmdQuery_MouseDown);
     connect(GdMxGrid, &Grid::clicked_, this, [this] { GdMx_Click(); });
+    // Scrolling the lines by hand ends an open cell edit: the grid takes the
+    // focus and the editor's text is committed, as when the clerk clicks elsewhere.
+    for (QScrollBar* bar : {GdMxGrid->verticalScrollBar(), GdMxGrid->horizontalScrollBar()})
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this] {
+            if (TxtEnterBox->isHidden())
+                return;
+            GdMxGrid->setFocus();
+            TxtEnter_LostFocus();
+        });
     connect(GdMxGrid, &Grid::rowColChanged, this,
             [this](int row, int col) { FitGridColumn(app, GdMxGrid, col, GdMxGrid->textMatrix(row, col)); });
     RowColourTarget colours;

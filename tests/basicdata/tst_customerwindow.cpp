@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void priceSign();
     void enterMovesTheEditor_data();
     void enterMovesTheEditor();
+    void scrollingCommitsTheOpenCell();
     void goodsPickerAddsInBatches_data();
     void goodsPickerAddsInBatches();
     void searchBar();
@@ -228,6 +230,26 @@ void TestCustomerWindow::enterMovesTheEditor()
     QCOMPARE(w.TxtEnter()->geometry(), w.GdMx()->cellRect(toRow, toCol));
     QCOMPARE(w.TxtEnter()->text(), w.GdMx()->textMatrix(toRow, toCol));
     QCOMPARE(msgs.pending(), 0);
+}
+
+// Scrolling the quotations by hand ends an open cell edit: what was typed is
+// in the line, and no editor stays open over a cell scrolled away.
+void TestCustomerWindow::scrollingCommitsTheOpenCell()
+{
+    QuoteBooks set;
+    set.quotedCustomer();
+    MessageScript msgs;
+    A2 w(set.app());
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Trigger(&w, "Menu_edit");
+    w.GdMx()->setCurrent(1, 4);
+    w.GdMx_Click();
+    w.TxtEnter()->setText(QStringLiteral("加急"));
+    w.GdMx()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QVERIFY(w.TxtEnter()->isHidden());
+    QCOMPARE(w.GdMx()->textMatrix(1, 4), QStringLiteral("加急"));
 }
 
 void TestCustomerWindow::goodsPickerAddsInBatches_data()
