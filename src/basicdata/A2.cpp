@@ -313,6 +313,8 @@ bool A2::eventFilter(QObject* watched, QEvent* event)
         popupFolderMenu();
         return true;
     }
+    if (watched == GdMxGrid && event->type() == QEvent::Resize)
+        placeQuoteColumns();
     if (watched == CmdQuery && event->type() == QEvent::MouseButtonPress
         && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
         CmdQuery_MouseDown();

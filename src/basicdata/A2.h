@@ -89,6 +89,7 @@ private:
     void buildQuotePanel();
     void buildFolderLink();
     void PlaceQuoteEditor();
+    void placeQuoteColumns();
     void AddQuoteLine(const QString& code);
     bool TxtEnter_KeyDown(QKeyEvent* key);  // true when the key was handled
     void CmdQuery_MouseDown();

@@ -8,6 +8,7 @@
 #include "widgets/GridBehaviours.h"
 #include "widgets/GridColumnAutoWiden.h"
 #include "core/SqlText.h"
+#include "forms/RecordListGrid.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
@@ -106,6 +107,7 @@ void A2::buildQuotePanel()
             GdMxGrid->setFocus();
             TxtEnter_LostFocus();
         });
+    GdMxGrid->installEventFilter(this);
     connect(GdMxGrid, &Grid::rowColChanged, this,
             [this](int row, int col) { FitGridColumn(app, GdMxGrid, col, GdMxGrid->textMatrix(row, col)); });
     RowColourTarget colours;
@@ -129,12 +131,19 @@ void A2::SetQuoteGridHeader()
     GdMxGrid->clear();
     GdMxGrid->setHeaders({app.GoodsTerm + QStringLiteral("编码"), QStringLiteral("品名规格"), QStringLiteral("单位"),
                           QStringLiteral("报价"), QStringLiteral("备注"), QStringLiteral("报价日期")});
-    const int widths[6] = {1400, 2800, 700, 1100, 2200, 1300};
-    for (int c = 0; c < 6; ++c) {
+    for (int c = 0; c < 6; ++c)
         GdMxGrid->setFixedAlignment(c, Qt::AlignCenter);
-        GdMxGrid->setColWidth(c, widths[c]);
-    }
     CurMxR = 1;
+}
+
+void A2::placeQuoteColumns()
+{
+    // The columns share the grid's width and follow it: a seventh each, the
+    // name and spec two, the unit half of one.
+    const int seventh = RecordListWidthTwips(GdMxGrid) / 7;
+    const int widths[6] = {seventh, 2 * seventh, seventh / 2, seventh, seventh, seventh};
+    for (int c = 0; c < 6; ++c)
+        GdMxGrid->setColWidth(c, widths[c]);
 }
 
 void A2::LoadQuoteGrid()

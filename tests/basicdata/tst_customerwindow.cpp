@@ -34,6 +34,7 @@ private Q_SLOTS:
     void enterMovesTheEditor_data();
     void enterMovesTheEditor();
     void scrollingCommitsTheOpenCell();
+    void quotationColumnsFollowTheWidth();
     void goodsPickerAddsInBatches_data();
     void goodsPickerAddsInBatches();
     void searchBar();
@@ -250,6 +251,33 @@ void TestCustomerWindow::scrollingCommitsTheOpenCell()
     w.GdMx()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     QVERIFY(w.TxtEnter()->isHidden());
     QCOMPARE(w.GdMx()->textMatrix(1, 4), QStringLiteral("加急"));
+}
+
+// The quotation columns share the grid's width, a seventh each, the name two
+// and the unit half of one, and follow the grid when the window is resized.
+void TestCustomerWindow::quotationColumnsFollowTheWidth()
+{
+    QuoteBooks set;
+    set.quotedCustomer();
+    A2 w(set.app());
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.TabS->setCurrentIndex(1);
+    auto shares = [&w] {
+        const int seventh = w.GdMx()->viewport()->width() / 7;
+        QStringList offBy;
+        const double parts[6] = {1, 2, 0.5, 1, 1, 1};
+        for (int c = 0; c < 6; ++c)
+            if (std::abs(w.GdMx()->columnWidth(c) - parts[c] * seventh) > 4)
+                offBy << QStringLiteral("%1: %2 of %3").arg(c).arg(w.GdMx()->columnWidth(c)).arg(parts[c] * seventh);
+        return offBy.join(QStringLiteral(", "));
+    };
+    QTRY_COMPARE(shares(), QString());
+    const int before = w.GdMx()->columnWidth(1);
+    w.resize(1300, 600);
+    QTRY_VERIFY(w.GdMx()->columnWidth(1) > before);
+    QCOMPARE(shares(), QString());
 }
 
 void TestCustomerWindow::goodsPickerAddsInBatches_data()
