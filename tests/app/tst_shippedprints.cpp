@@ -51,6 +51,7 @@ struct Case {
     QList<int> unprinted;  // record columns the template leaves out on purpose
     QStringList nameColumns;  // Plist columns that hold names of units, goods or categories
     QStringList nameValues;   // named values that hold such names
+    QStringList unplaced;     // named values the template leaves off the page on purpose
 };
 
 // ---- documents
@@ -140,7 +141,7 @@ Stage Delivery(int plan)
 
 // A stocktaking as its window stages it: book, counted and difference
 // quantities and the unit price; the totals are the book quantity and the
-// difference amount.
+// difference amount; the counter-party is the reserved unit "0000".
 Stage Stocktaking(int plan)
 {
     return [plan](FreshAccountSet& set, PlistPrint& job) {
@@ -152,7 +153,10 @@ Stage Stocktaking(int plan)
         job.addRow({"B2", "铜垫片", "D12", "包", "", "40 包", "41 包", "1 包", "2.25", "L2405B", "2"});
         for (const auto& [name, value] : QList<std::pair<QString, QString>>{{"DanNo", "PD2405310001"},
                                                                          {"rq", "2024-5-31"},
-                                                                         {"KH", "一号仓库"},
+                                                                         {"KH", "0000"},
+                                                                         {"单位编码", "0000"},
+                                                                         {"单位地址", "仓库路1号"},
+                                                                         {"联系人", "王库管"},
                                                                          {"Zhidan", "王会计"},
                                                                          {"Shenhe", "张主管"},
                                                                          {"SumJe", "-13.50"},
@@ -165,6 +169,10 @@ Stage Stocktaking(int plan)
             job.setValue(name, value);
     };
 }
+
+// The reserved unit a count is kept against is no party to it: its code and
+// record stay off the count's paper.
+const QStringList CountUnit{"KH", "单位编码", "单位地址", "联系人"};
 
 const QStringList DocumentHeadings{"序号", "编码", "名称", "规格", "批号", "数量", "单价", "金额", "备注"};
 
@@ -258,9 +266,11 @@ QList<Case> Cases()
       << Case{"delivery, plan 1", "pckd1.vxp", Delivery(0), DocumentHeadings, {3, 9, 10}, {"F2"}, {"KH"}}
       << Case{"delivery, plan 2", "pckd2.vxp", Delivery(1), DocumentHeadings + QStringList{"原价", "折扣"}, {3}, {"F2"}, {"KH"}}
       << Case{"stocktaking, plan 1", "ppd1.vxp", Stocktaking(0),
-              {"序号", "编码", "名称", "规格", "批号", "账面数", "盘点数", "差异数", "单价"}, {3}, {"F2"}}
+              {"序号", "编码", "名称", "规格", "批号", "账面数", "盘点数", "差异数", "单价"}, {3}, {"F2"}, {},
+              CountUnit}
       << Case{"stocktaking, plan 2", "ppd2.vxp", Stocktaking(1),
-              {"序号", "编码", "名称", "规格", "批号", "账面数", "盘点数", "差异数", "单价"}, {3}, {"F2"}}
+              {"序号", "编码", "名称", "规格", "批号", "账面数", "盘点数", "差异数", "单价"}, {3}, {"F2"}, {},
+              CountUnit}
       << Case{"delivery note", "psh.vxp", Delivery(2),
               {"序号", "编码", "名称", "规格", "单位", "数量", "原价", "折扣", "单价", "金额"}, {7}, {"F2"}, {"KH"}};
 
@@ -453,8 +463,12 @@ void TestShippedPrints::printsWhatItStages()
             missing << what + QStringLiteral(" \"") + value + QLatin1Char('"');
     };
     expect(QStringLiteral("RegName"), set.app().CompanyName);
-    for (const auto& [name, value] : job.values())
-        expect(name, value);
+    for (const auto& [name, value] : job.values()) {
+        if (!c.unplaced.contains(name))
+            expect(name, value);
+        else if (text.contains(PrintedText(value)))
+            missing << name + QStringLiteral(" \"") + value + QStringLiteral("\" printed, though left off the page");
+    }
     for (const QString& h : c.headings)
         expect(QStringLiteral("heading"), h);
 

@@ -24,6 +24,7 @@
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QColor>
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void scannedCodeAddsToItsCount();
     void dateKeepsAfterTheLatestDocument();
     void printStagesBookCountAndDifference();
+    void printShowsTheCountWithoutTheReservedUnit_data();
+    void printShowsTheCountWithoutTheReservedUnit();
     void mainMenuOpensTheWindow();
     void listShowsTheExtraItemAndFooterTheSign_data();
     void listShowsTheExtraItemAndFooterTheSign();
@@ -697,6 +700,58 @@ void TestC2::printStagesBookCountAndDifference()
     trigger(&w, "Menu_prn0");
     QVERIFY(shown);
     QCOMPARE(msgs.count(), 0);
+}
+
+void TestC2::printShowsTheCountWithoutTheReservedUnit_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("plan one") << "Menu_prn0" << "ppd1.vxp";
+    QTest::newRow("plan two") << "Menu_prn1" << "ppd2.vxp";
+}
+
+// A count is the warehouse's own: its paper names the document, its date and
+// its lines, and none of the reserved unit "0000" it is kept against, though
+// the print hands over the unit's code and record.
+void TestC2::printShowsTheCountWithoutTheReservedUnit()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, file);
+    if (RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-v")}).isNull())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    FreshAccountSet set;
+    prepare(set);
+    QVERIFY(QFile::copy(QStringLiteral(VX_BIN_DIR "/") + file, set.programFolder() + file));
+    set.db().execute(QStringLiteral("UPDATE TA1 SET F3 = '仓库路1号', F4 = '021-5550199', F6 = '王库管' WHERE F1 = '0000'"));
+    const QDate date = QDate::currentDate();
+    saveCount(set, QStringLiteral("PD1"), date);
+    FakePrinters::Installation printers(set.folder());
+    MessageScript msgs;
+    C2 w(set.app());
+    bool shown = false;
+    WhenModal([&](QWidget* d) {
+        auto* window = qobject_cast<Myprn*>(d);
+        if (window && WaitForPreview(window)) {
+            QCOMPARE(namedValue(window->engine(), QStringLiteral("KH")), QStringLiteral("0000"));
+            QCOMPARE(namedValue(window->engine(), QStringLiteral("单位地址")), QStringLiteral("仓库路1号"));
+            shown = true;
+            window->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
+        }
+        d->close();
+    });
+    trigger(&w, item.toLatin1().constData());
+    QVERIFY(shown);
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(printers.printers->jobs.size(), 1);
+    const QString raw = RunTool(QStringLiteral("pdftotext"), {printers.printers->jobs[0], QStringLiteral("-")});
+    const QString text = PrintedText(raw);
+    for (const QString& shownText : {QStringLiteral("库存盘点单"), QStringLiteral("单据号码：PD1"),
+                                     QStringLiteral("日期：") + DateText(date), QStringLiteral("货品G1")})
+        QVERIFY2(text.contains(PrintedText(shownText)), qPrintable(shownText + QStringLiteral(" in:\n") + raw));
+    for (const QString& unitText : {QStringLiteral("0000"), QStringLiteral("相关单位"), QStringLiteral("仓库路1号"),
+                                    QStringLiteral("021-5550199"), QStringLiteral("王库管"), QStringLiteral("地址："),
+                                    QStringLiteral("联系人：")})
+        QVERIFY2(!text.contains(PrintedText(unitText)), qPrintable(unitText + QStringLiteral(" in:\n") + raw));
 }
 
 void TestC2::mainMenuOpensTheWindow()

@@ -163,13 +163,16 @@ Spec Outbound(int plan)
 
 // Stocktaking: the query "F1,F2,F3,F4,F6,F7,F8,F9,F11,F10" holds the book,
 // counted and difference quantities and the unit price; the totals are the
-// book quantity and the difference amount.
+// book quantity and the difference amount. A count is the warehouse's own:
+// the reserved unit "0000" it is kept against is no party to it, so the head
+// holds the number, the date and the extra header item, and none of the
+// unit's code and record that the print hands over.
 Spec Stocktaking(int plan)
 {
     Spec s = DocumentPage(plan);
-    s.head = DocumentHead(QStringLiteral("单位编码"), QStringLiteral("单位地址"), QStringLiteral("单位电话"),
-                          QStringLiteral("单位传真"), QStringLiteral("联系人"), QStringLiteral("手机号"),
-                          QStringLiteral("相关单位："));
+    s.head = {{{QStringLiteral("单据号码："), QStringLiteral("DanNo"), 1.3},
+               {QStringLiteral("日期："), QStringLiteral("rq"), 1},
+               {QString(), QStringLiteral("ExtraItem"), 1.4}}};
     s.columns = {Col(8, QStringLiteral("序号"), 0.6, Serial, Centre),
                  Col(0, QStringLiteral("编码"), 1.1, Code),
                  Col(1, QStringLiteral("名称"), 1.8, Name),
