@@ -41,6 +41,8 @@ class TestD3 : public QObject {
 private Q_SLOTS:
     void customerReturnWithItsPrice();
     void departmentReturnAtCost();
+    void proposedPriceFollowsTheMode_data();
+    void proposedPriceFollowsTheMode();
     void printStagesTheShownDocument();
     void refusedWhileAStocktakingIsOpen();
     void lineOfADeletedGoodsIsKept();
@@ -206,6 +208,51 @@ void TestD3::departmentReturnAtCost()
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G1'")).toDouble(), 8.0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT F6 FROM TB1 WHERE LB = 4")).toString(), QString());
+}
+
+void TestD3::proposedPriceFollowsTheMode_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::addColumn<bool>("byCell");  // the code typed into the line's cell, else into the strip
+    QTest::addColumn<QString>("goods");
+    QTest::addColumn<QString>("price");
+    // G1 sells at 9 and was received at 2 and then at 4 around the return's date; G2 sells
+    // at no price, costs 1.25 and was never received.
+    QTest::newRow("customer, strip: the sale price") << false << false << "G1" << "9.00";
+    QTest::newRow("customer, cell: the sale price") << false << true << "G1" << "9.00";
+    QTest::newRow("customer, no sale price: 0, never the cost") << false << true << "G2" << "0.00";
+    QTest::newRow("customer, strip, no sale price") << false << false << "G2" << "0.00";
+    QTest::newRow("department, strip: the cost on the date") << true << false << "G1" << "2.00";
+    QTest::newRow("department, cell: the cost on the date") << true << true << "G1" << "2.00";
+    QTest::newRow("department, nothing received: the goods' cost") << true << true << "G2" << "1.25";
+}
+
+// A customer return proposes the goods' sale price, a department return its
+// cost on the document's date, whichever way the code is entered.
+void TestD3::proposedPriceFollowsTheMode()
+{
+    QFETCH(bool, department);
+    QFETCH(bool, byCell);
+    QFETCH(QString, goods);
+    QFETCH(QString, price);
+    FreshAccountSet set;
+    prepare(set);
+    receiveStock(set, QStringLiteral("RK1"), QDate::currentDate().addDays(-3), {{QStringLiteral("G1"), 4, 2, QString()}});
+    receiveStock(set, QStringLiteral("RK2"), QDate::currentDate().addDays(-1), {{QStringLiteral("G1"), 4, 4, QString()}});
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F71 = NULL WHERE F1 = 'G2'"));
+    MessageScript msgs;
+    D3 w(set.app(), department);
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(department ? QStringLiteral("P001") : QStringLiteral("B001.客户一"));
+    control<QLineEdit>(&w, "Txt1")->setText(QDate::currentDate().addDays(-2).toString(QStringLiteral("yyyy-MM-dd")));
+    if (byCell)
+        typeIntoCell(w, 1, 0, goods);
+    else
+        stripLine(w, goods, QStringLiteral("1"));
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 0), goods);
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 4), price);
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 5), price);
 }
 
 void TestD3::printStagesTheShownDocument()
