@@ -150,15 +150,8 @@ void A2::completeSave(UnitRecord& record, UnitSaveRequest& request)
     if (UnitFoldersEnabled)
         record.docDir = folderPath();
     if (!Frmbj->isHidden()) {
-        QVector<QuoteLine> lines = gridQuotes();
-        for (const QuoteLine& kept : ReplacedLines) {
-            const bool again = std::any_of(lines.begin(), lines.end(), [&](const QuoteLine& l) {
-                return l.goods.compare(kept.goods, Qt::CaseInsensitive) == 0;
-            });
-            if (!again)
-                lines.push_back(kept);
-        }
-        request.quotes = lines;
+        request.quotes = heldQuotes();
+        request.loadedQuotes = LoadedQuotes;
     }
 }
 
@@ -197,6 +190,7 @@ void A2::addExtras()
 {
     UnitForm::addExtras();
     SetQuoteGridHeader();
+    LoadedQuotes.clear();
     QuoteOwnerCode.clear();
     ReplacedLines.clear();
     setFolderPath(QString());
@@ -262,6 +256,8 @@ bool A2::beforeSave()
 void A2::afterSave()
 {
     QuoteOwnerCode = boxText(0);
+    // What is stored now: the next save writes only what changes from here.
+    LoadedQuotes = heldQuotes();
 }
 
 QString A2::exportName() const

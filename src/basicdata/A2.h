@@ -4,9 +4,10 @@
 // link to a folder of the customer's documents (when unit folders are on).
 //
 // The quotation grid is edited in place while the customer is added or
-// edited; its lines are stored with the customer's save, in the same
-// transaction and under the code that save writes, so Cancel leaves the
-// stored quotations as they were. Browsing, the grid offers search, copy,
+// edited; the lines it changed are stored with the customer's save, in the
+// same transaction and under the code that save writes, so Cancel leaves the
+// stored quotations as they were, and lines it did not touch keep what a sale
+// or another workstation wrote into them meanwhile. Browsing, the grid offers search, copy,
 // row colours and sorting. It is the LineGridHost the goods picker drives.
 
 #include "basicdata/UnitForm.h"
@@ -98,11 +99,13 @@ private:
     void setFolderPath(const QString& path);
     void popupFolderMenu();
     QVector<QuoteLine> gridQuotes() const;
+    QVector<QuoteLine> heldQuotes() const;  // the grid's lines and those typed over
     bool lineHasCode(int row) const;
 
     int CurMxR = 1;
     bool Committing = false;
     bool CheckingCode = false;
     QVector<QuoteLine> ReplacedLines;  // lines whose code was typed over while editing: kept
+    QVector<QuoteLine> LoadedQuotes;   // the quotations as read (or last saved): a save writes what differs
     ColumnSortMenu* QuoteSort = nullptr;  // shares its last sort order with the list's
 };

@@ -149,6 +149,7 @@ void A2::placeQuoteColumns()
 void A2::LoadQuoteGrid()
 {
     SetQuoteGridHeader();
+    LoadedQuotes.clear();
     QVector<QuoteLine> lines;
     try {
         lines = LoadQuotes(app.CurrentDatabase, boxText(0), app.PriceFormat);
@@ -156,6 +157,7 @@ void A2::LoadQuoteGrid()
         MsgBox(e.description());
         return;
     }
+    LoadedQuotes = lines;
     if (lines.isEmpty())
         return;
     std::vector<QString> cells;
@@ -191,6 +193,20 @@ QVector<QuoteLine> A2::gridQuotes() const
         l.back = Grid::colorToValue(GdMxGrid->cellBackColor(r, 0));
         l.fore = Grid::colorToValue(GdMxGrid->cellForeColor(r, 0));
         lines.push_back(l);
+    }
+    return lines;
+}
+
+QVector<QuoteLine> A2::heldQuotes() const
+{
+    // A line whose code was typed over keeps its quotation stored.
+    QVector<QuoteLine> lines = gridQuotes();
+    for (const QuoteLine& kept : ReplacedLines) {
+        const bool again = std::any_of(lines.begin(), lines.end(), [&](const QuoteLine& l) {
+            return l.goods.compare(kept.goods, Qt::CaseInsensitive) == 0;
+        });
+        if (!again)
+            lines.push_back(kept);
     }
     return lines;
 }

@@ -45,17 +45,31 @@ std::optional<QuoteLine> NewQuoteLine(const Database& db, const QString& goods, 
     return l;
 }
 
-void ReplaceQuotes(Database& db, const QString& customer, const QVector<QuoteLine>& lines)
+void SaveQuoteChanges(Database& db, const QString& customer, const QVector<QuoteLine>& loaded,
+                      const QVector<QuoteLine>& lines)
 {
-    db.execute(QStringLiteral("DELETE FROM KhPrice WHERE F0 = ?"), {customer});
-    Statement insert(db, QStringLiteral("INSERT INTO KhPrice (F0, F1, F7, F8, F9, BColor, FColor) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    auto find = [](const QVector<QuoteLine>& in, const QString& goods) -> const QuoteLine* {
+        for (const QuoteLine& l : in)
+            if (l.goods.trimmed().compare(goods, Qt::CaseInsensitive) == 0)
+                return &l;
+        return nullptr;
+    };
+    for (const QuoteLine& was : loaded) {
+        const QString goods = was.goods.trimmed();
+        if (!goods.isEmpty() && !find(lines, goods))
+            db.execute(QStringLiteral("DELETE FROM KhPrice WHERE F0 = ? AND F1 = ?"), {customer, goods});
+    }
     for (const QuoteLine& l : lines) {
-        if (l.goods.trimmed().isEmpty())
+        const QString goods = l.goods.trimmed();
+        if (goods.isEmpty())
             continue;
-        insert.bindAll({customer, l.goods.trimmed(), BoxValue(l.price), l.remark.left(50), l.date,
-                        l.back, l.fore});
-        insert.exec();
+        const QuoteLine* was = find(loaded, goods);
+        if (was && was->price == l.price && was->remark == l.remark && was->date == l.date)
+            continue;
+        const QVariantList values{BoxValue(l.price), l.remark.left(50), l.date, customer, goods};
+        db.execute(QStringLiteral("UPDATE KhPrice SET F7 = ?, F8 = ?, F9 = ? WHERE F0 = ? AND F1 = ?"), values);
+        if (db.changes() == 0)
+            db.execute(QStringLiteral("INSERT INTO KhPrice (F7, F8, F9, F0, F1) VALUES (?, ?, ?, ?, ?)"), values);
     }
 }
 

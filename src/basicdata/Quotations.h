@@ -31,9 +31,14 @@ QVector<QuoteLine> LoadQuotes(const Database& db, const QString& customer, const
 // reference price; nullopt when TA4 has no such goods.
 std::optional<QuoteLine> NewQuoteLine(const Database& db, const QString& goods, const QString& today);
 
-// Replaces every stored quotation of `customer` with `lines` (lines without a
-// goods code are skipped). Call inside the caller's transaction.
-void ReplaceQuotes(Database& db, const QString& customer, const QVector<QuoteLine>& lines);
+// Writes what the window changed in the quotations of `customer`: `loaded`
+// are the lines as the window read them, `lines` as it holds them now (lines
+// without a goods code are skipped). A line it added or changed (price,
+// remark or date) is written, one it dropped is deleted; the other stored
+// quotations are left as they are, whatever a sale or another workstation
+// wrote into them meanwhile. Call inside the caller's transaction.
+void SaveQuoteChanges(Database& db, const QString& customer, const QVector<QuoteLine>& loaded,
+                      const QVector<QuoteLine>& lines);
 
 // Index of the first line whose column text equals (or, with `contains`,
 // holds) `text`, case ignored; -1 when none. Columns: 0 code, 1 name, 4 remark.

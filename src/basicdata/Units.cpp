@@ -98,7 +98,7 @@ RecordSaveResult SaveUnit(Database& db, UnitRecord& r, const UnitSaveRequest& re
     if (!req.adding && !before.isEmpty() && before != r.code)
         renameUnit(db, before, r.code);
     if (req.quotes)
-        ReplaceQuotes(db, r.code, *req.quotes);
+        SaveQuoteChanges(db, r.code, req.loadedQuotes, *req.quotes);
     if (!req.adding && req.rechainBalance)
         RepostUnitBalance(db, QString(), r.code);
     tx.commit();

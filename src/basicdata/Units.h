@@ -35,9 +35,11 @@ struct UnitSaveRequest {
     QString listedCode;           // editing: the code of the stored row being edited
     QString codeBeforeEdit;       // editing: the code when Edit was chosen (the rename's source)
     bool rechainBalance = false;  // editing: the opening balance changed, re-chain the unit's account
-    // The customer's quotation lines as the window holds them: when given, they
-    // replace the stored quotations of the saved code in the same transaction.
+    // The customer's quotation lines as the window holds them and as it loaded
+    // them: when given, what changed between the two is written under the
+    // saved code in the same transaction (SaveQuoteChanges).
     std::optional<QVector<QuoteLine>> quotes;
+    QVector<QuoteLine> loadedQuotes;
 };
 
 // A typed code as every record save stores it: upper case, made safe, all blanks removed.

@@ -28,6 +28,7 @@ class TestCustomerWindow : public QObject {
 private Q_SLOTS:
     void quotationEntryStoredWithTheCustomer();
     void cancelLeavesStoredQuotations();
+    void saveWritesOnlyTheLinesItChanged();
     void quotationCodeRefusals();
     void priceSign_data();
     void priceSign();
@@ -143,6 +144,31 @@ void TestCustomerWindow::cancelLeavesStoredQuotations()
     TypeBox(&w, 0, QStringLiteral("k 2"));
     Trigger(&w, "Menu_save");
     QCOMPARE(quotes(set.db()), QStringLiteral("K2:G1:3.0: K2:G2:0.8:"));
+}
+
+// A save writes the quotation lines the clerk added, changed or removed. A
+// line left alone keeps what is stored, its full price included, and what a
+// sale or another workstation wrote meanwhile stays.
+void TestCustomerWindow::saveWritesOnlyTheLinesItChanged()
+{
+    QuoteBooks set;
+    set.quotedCustomer();
+    AddGoods(set.db(), {QStringLiteral("G3"), QStringLiteral("螺母")});
+    set.db().execute(QStringLiteral("UPDATE KhPrice SET F7 = 3.456 WHERE F1 = 'G1'"));
+    set.db().execute(QStringLiteral("INSERT INTO KhPrice (F0, F1, F7) VALUES ('K1', 'G3', 9)"));
+    MessageScript msgs;
+    A2 w(set.app());
+    w.show();
+    Trigger(&w, "Menu_edit");
+    QCOMPARE(w.GdMx()->textMatrix(1, 3), QStringLiteral("3.46"));
+    enterCell(w, 3, 0, QStringLiteral("G2"));
+    msgs.expect(QStringLiteral("真的要删除货品[螺母]吗？"), MB::Yes);
+    enterCell(w, 2, 0, QString());
+    // Meanwhile a sale records another price of the customer, and another workstation quotes G3 again.
+    set.db().execute(QStringLiteral("INSERT INTO KhPrice (F0, F1, F7, F8) VALUES ('K1', 'G4', 5, '最近交易价')"));
+    Trigger(&w, "Menu_save");
+    QCOMPARE(quotes(set.db()), QStringLiteral("K1:G1:3.456: K1:G2:0.8: K1:G4:5.0:最近交易价"));
+    QCOMPARE(msgs.pending(), 0);
 }
 
 void TestCustomerWindow::quotationCodeRefusals()
