@@ -13,6 +13,7 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/BusyPointer.h"
 #include "widgets/EditFocusColour.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/NoRightsRefusal.h"
@@ -267,7 +268,11 @@ RecordSaveResult A4::saveRecord()
     ctx.rules = PostingRules::of(app);
     GoodsSaveOutcome out;
     for (;;) {
-        out = SaveGoods(app.CurrentDatabase, ctx, Detail->input());
+        {
+            // A changed opening balance re-costs the goods' whole history: the hourglass shows it.
+            BusyPointer busy;
+            out = SaveGoods(app.CurrentDatabase, ctx, Detail->input());
+        }
         Detail->applyOutcome(out);
         if (out.status != GoodsSaveOutcome::Status::AskSameName)
             break;

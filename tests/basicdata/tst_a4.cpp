@@ -7,11 +7,13 @@
 #include "basicdata/Register.h"
 #include "basicdata/StructureEditor.h"
 #include "core/MainMenuTree.h"
+#include "core/Posting.h"
 #include "core/WindowRegistry.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
 #include "support/Scripted.h"
+#include "support/StatementTrace.h"
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
 #include "print/Myprn.h"
@@ -40,6 +42,7 @@ private Q_SLOTS:
     void editLocksWhatTheOperatorMayNotChange();
     void editLaysOutTheBoxesAsAdd();
     void editRenamesEverywhereAndKeepsPostedFigures();
+    void openingChangeRecostsUnderTheBusyPointer();
     void deleteNamesTheProductsThatUseThePart();
     void structureCopyWritesOnlyOnSave();
     void pickerBatchAddsPartsIntoTheStructure();
@@ -400,6 +403,35 @@ void TestA4::editRenamesEverywhereAndKeepsPostedFigures()
     QCOMPARE(rs.value(0, 3).toInt(), 255);
     QCOMPARE(w.GD->textMatrix(w.CurrentRow, 0), QStringLiteral("LS-M4"));
     QCOMPARE(msgs.count(), 0);
+    closeWindow(&w);
+}
+
+// A new opening balance re-costs every posted line of the goods, which takes a while on a
+// long history: the hourglass shows while the walk runs, and the arrow is back after it.
+void TestA4::openingChangeRecostsUnderTheBusyPointer()
+{
+    GoodsBooks set;
+    Database& db = set.db();
+    AddDocument(db, {QStringLiteral("RK1"), QDate(2024, 5, 13), QStringLiteral("A001"), DocKind::Inbound,
+                     QStringLiteral("采购入库单"), false, {{QStringLiteral("LS-M3"), 5, 0.1}}});
+    PostDocument(db, PostingRules::of(set.app()), QStringLiteral("RK1"), QStringLiteral("系统管理员"), {},
+                 OutPriceRule::Zero);
+    MessageScript msgs;
+    msgs.allowAny();
+    auto& w = *new A4(set.app(), QStringLiteral("货品"));
+    w.show();
+    pickGoods(w, QStringLiteral("LS-M3"));
+    Trigger(&w, "Menu_edit");
+    TypeBox(&w, 10, QStringLiteral("10"));
+    TypeBox(&w, 11, QStringLiteral("2"));
+    QList<Qt::CursorShape> pointers;
+    for (const TracedStatement& t : TraceStatements(db, [&] { Trigger(&w, "Menu_save"); }))
+        if (t.sql.startsWith(QLatin1String("UPDATE TA4 SET F7 = ?, F8 = ?, Fje = ?")))
+            pointers << t.pointer;
+    QCOMPARE(pointers, QList<Qt::CursorShape>{Qt::WaitCursor});
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(edstu(&w), 0);
+    QCOMPARE(set.text(QStringLiteral("SELECT F8 || '/' || Fje FROM TA4 WHERE F1 = 'LS-M3'")), QStringLiteral("15.0/2.5"));
     closeWindow(&w);
 }
 

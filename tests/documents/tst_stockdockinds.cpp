@@ -19,10 +19,10 @@
 #include "forms/Query.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
-#include "platform/sqlcipher.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
+#include "support/StatementTrace.h"
 #include "widgets/EditFocusColour.h"
 #include "support/Openpyxl.h"
 #include "support/Popups.h"
@@ -76,6 +76,8 @@ private Q_SLOTS:
     void auditReadsItsDocumentOnce();
     void auditOfEveryUnauditedReadsEachOnce_data();
     void auditOfEveryUnauditedReadsEachOnce();
+    void walksRunUnderTheBusyPointer_data();
+    void walksRunUnderTheBusyPointer();
     void lineDoubleClickShowsThePicture_data();
     void lineDoubleClickShowsThePicture();
     void goodsPickersOfferQuickAdd_data();
@@ -605,17 +607,17 @@ void saveTraced(FreshAccountSet& set, const TracedKind& kind, const QString& num
 // The statements run on the connection while `run` runs.
 QStringList traced(Database& db, const std::function<void()>& run)
 {
-    QStringList statements;
-    sqlite3_trace_v2(
-        db.handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* ctx, void*, void* sql) {
-            static_cast<QStringList*>(ctx)->append(QString::fromUtf8(static_cast<const char*>(sql)));
-            return 0;
-        },
-        &statements);
-    run();
-    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
-    return statements;
+    return StatementTexts(TraceStatements(db, run));
+}
+
+// The pointers shown while the cost walks stored each goods' final figures.
+QList<Qt::CursorShape> pointersOfTheWalks(Database& db, const std::function<void()>& run)
+{
+    QList<Qt::CursorShape> pointers;
+    for (const TracedStatement& t : TraceStatements(db, run))
+        if (t.sql.startsWith(QLatin1String("UPDATE TA4 SET F7 = ?, F8 = ?, Fje = ?")))
+            pointers << t.pointer;
+    return pointers;
 }
 
 // The reads of a document's header and of its lines by its number.
@@ -735,6 +737,43 @@ void TestStockDocKinds::auditOfEveryUnauditedReadsEachOnce()
         QCOMPARE(list->textMatrix(r, 5), FormatNumber(valued, set.app().AmountFormat));
     }
     QCOMPARE(control<QLineEdit>(w.get(), "Txt0")->text(), list->textMatrix(list->rows() - 1, 0));
+}
+
+void TestStockDocKinds::walksRunUnderTheBusyPointer_data()
+{
+    addTracedKinds();
+}
+
+// Auditing and taking back re-walk the running figures of every later line of the goods,
+// which takes a while on a long history: the hourglass shows while the walks run, and the
+// arrow is back once they are done. Audited as the shown document, taken back, then
+// audited again with every unaudited one where the kind offers that scope.
+void TestStockDocKinds::walksRunUnderTheBusyPointer()
+{
+    QFETCH(TracedKind, kind);
+    FreshAccountSet set;
+    prepareDocBooks(set, DocSide::Customer, true);
+    stockUp(set);
+    saveTraced(set, kind, QStringLiteral("D1"));
+    MessageScript msgs;
+    msgs.allowAny(MB::Yes);
+    std::unique_ptr<StockDocForm> w(kind.window(set.app()));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    QCOMPARE(control<Grid>(w.get(), "GD")->textMatrix(1, 0), QStringLiteral("D1"));
+    const QList<Qt::CursorShape> busy{Qt::WaitCursor, Qt::WaitCursor};  // one walk for each goods, G1 and G2
+
+    if (!kind.yesNo)
+        chooseScope(0);
+    QCOMPARE(pointersOfTheWalks(set.db(), [&] { trigger(w.get(), "Menu_Ok"); }), busy);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(pointersOfTheWalks(set.db(), [&] { trigger(w.get(), "Menu_noOk"); }), busy);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    if (!kind.yesNo) {
+        chooseScope(1);
+        QCOMPARE(pointersOfTheWalks(set.db(), [&] { trigger(w.get(), "Menu_Ok"); }), busy);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT SRT <> '' FROM TB1 WHERE F1 = 'D1'")).toBool(), !kind.yesNo);
 }
 
 void TestStockDocKinds::lineDoubleClickShowsThePicture_data()

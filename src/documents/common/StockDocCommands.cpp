@@ -13,6 +13,7 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/BusyPointer.h"
 #include "widgets/NoRightsRefusal.h"
 #include "widgets/SaveHint.h"
 
@@ -370,7 +371,12 @@ bool StockDocForm::postShown()
     const QString number = m_gd->textMatrix(DocListRow, 0).trimmed();
     if (number.isEmpty() || !m_gd->textMatrix(DocListRow, 4).trimmed().isEmpty())
         return false;
-    const AuditedDoc done = AuditStockDocs(m_app, m_policy, {number}).value(0);
+    AuditedDoc done;
+    {
+        // The walks of a back-dated document can take a while: the hourglass shows it.
+        BusyPointer busy;
+        done = AuditStockDocs(m_app, m_policy, {number}).value(0);
+    }
     if (!done.refusal.isEmpty()) {
         MsgBox(done.refusal, Info, done.title);
         return false;
@@ -429,7 +435,11 @@ void StockDocForm::auditDocuments()
                 rows << r;
             }
         }
-        const QVector<AuditedDoc> done = AuditStockDocs(m_app, m_policy, numbers);
+        QVector<AuditedDoc> done;
+        {
+            BusyPointer busy;
+            done = AuditStockDocs(m_app, m_policy, numbers);
+        }
         for (int i = 0; i < done.size(); ++i) {
             if (!done[i].refusal.isEmpty()) {
                 MsgBox(done[i].refusal, Info, done[i].title);
@@ -475,7 +485,11 @@ void StockDocForm::unauditDocument()
         ShowDocument();
     setEnabled(false);
     try {
-        const QString refused = UnauditStockDoc(m_app, m_policy, DocLoadedNumber);
+        QString refused;
+        {
+            BusyPointer busy;
+            refused = UnauditStockDoc(m_app, m_policy, DocLoadedNumber);
+        }
         setEnabled(true);
         if (!refused.isEmpty()) {
             MsgBox(refused, Info, Tip);

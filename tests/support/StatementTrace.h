@@ -1,0 +1,21 @@
+#pragma once
+// What ran on a connection while a piece of a test ran: each statement as it
+// started, with the mouse pointer the user saw at that moment.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtCore/qnamespace.h>
+#include <functional>
+
+class Database;
+
+struct TracedStatement {
+    QString sql;  // as prepared, parameters unexpanded
+    Qt::CursorShape pointer = Qt::ArrowCursor;  // the application's override pointer, the arrow when none
+};
+
+// The statements run on `db` while `run` runs, in order.
+QList<TracedStatement> TraceStatements(Database& db, const std::function<void()>& run);
+// Their texts alone.
+QStringList StatementTexts(const QList<TracedStatement>& traced);
