@@ -5,6 +5,7 @@
 #include "widgets/GridBehaviours.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/GridColumnAutoWiden.h"
+#include "widgets/KeyHandOver.h"
 #include "core/MainFrame.h"
 #include "widgets/NoRightsRefusal.h"
 #include "core/SqlText.h"
@@ -75,7 +76,7 @@ QString PickGoods(App& app, const GoodsPickRequest& request, QWidget* parent)
     }
     if (!request.quickAdd)
         picker.Cmd0->hide();
-    picker.exec();
+    ExecHandingKeysOn(picker);
     return picker.Picked;
 }
 

@@ -4,6 +4,7 @@
 #include "widgets/EnterAsTab.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/GridColumnAutoWiden.h"
+#include "widgets/KeyHandOver.h"
 #include "core/Permissions.h"
 #include "widgets/NoRightsRefusal.h"
 #include "core/SqlText.h"
@@ -248,6 +249,6 @@ QString PickUnit(App& app, QWidget* caller, int pickKind, const QString& caption
     picker.pubLB = pickKind;
     picker.setWindowTitle(caption);
     picker.NoSCSF = noDualRole ? 1 : 0;
-    picker.exec();
+    ExecHandingKeysOn(picker);
     return picker.Picked;
 }

@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/KeyHandOver.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -23,7 +24,7 @@ QString PickAttributeValue(App& app, const AttributePickRequest& request, QWidge
     picker.RKCK = request.direction;
     picker.LabHP->setText(request.goodsLine);
     picker.Txt->setText(request.search);
-    picker.exec();
+    ExecHandingKeysOn(picker);
     return picker.result() == QDialog::Accepted ? picker.Picked : QString();
 }
 
