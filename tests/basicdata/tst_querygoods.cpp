@@ -142,6 +142,8 @@ void TestQueryGoods::enterInABoxMovesOnAsTab()
     QString byTab, byEnter, textAfter;
     bool stillOpen = false;
     WhenModal([&](QWidget* w) {
+        // The focus is the active window's: the picker shows before it is activated.
+        QVERIFY(QTest::qWaitForWindowActive(w));
         QWidget* b = w->findChild<QWidget*>(box);
         QVERIFY(b);
         const auto typeInto = [b](Qt::Key key) {
