@@ -86,9 +86,12 @@ PrintDesigner::PrintDesigner(Myprn& window)
         CmdMove[t.index] = b;
         column->addWidget(b);
         const int index = t.index;
-        // A tool acts when it is pressed, not when it is released.
+        // A tool acts when it is pressed, not when it is released; the other
+        // mouse buttons, which a push button passes over, are taken by the
+        // event filter.
         connect(b, &QPushButton::pressed, this,
                 [this, index] { m_designer.press(index, MaskOf(QApplication::keyboardModifiers())); });
+        b->installEventFilter(this);
     }
     column->addStretch(1);
     // Only the top administrator edits the layout in place; the others keep
@@ -172,8 +175,20 @@ void PrintDesigner::decorate(QImage& page)
 
 bool PrintDesigner::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_window.picture())
+    if (watched != m_window.picture()) {
+        // A tool button acts on a press of any mouse button.
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
+            return QObject::eventFilter(watched, event);
+        auto* m = static_cast<QMouseEvent*>(event);
+        for (int i = 0; i < LayoutDesigner::ToolCount; ++i)
+            if (watched == CmdMove[i] && m->button() != Qt::LeftButton) {
+                if (CmdMove[i]->isEnabled())
+                    m_designer.press(i, MaskOf(m->modifiers()));
+                return true;
+            }
         return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         if (!m_designer.editing())

@@ -107,6 +107,8 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void designAndSave();
+    void toolButtonsTakeAnyMouseButton_data();
+    void toolButtonsTakeAnyMouseButton();
     void operatorsKeepPrintSetUpTemplateAndLogo();
     void savingAndPrintingForgetTheSelection();
     void printSetUpGivesTheNextPrintItsPaper();
@@ -305,6 +307,43 @@ void TestDesignerWindow::designAndSave()
         back.PrepareSurface(page);
         back.RenderPage(page);
         QVERIFY(PictureMismatch(page.image(), w->pageImage()) < 0.001);
+    });
+}
+
+void TestDesignerWindow::toolButtonsTakeAnyMouseButton_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("keys");
+    QTest::addColumn<QString>("top");
+    QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers() << "29";
+    QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers() << "29";
+    QTest::newRow("right with shift and ctrl") << Qt::RightButton << (Qt::ShiftModifier | Qt::ControlModifier) << "26";
+    QTest::newRow("middle") << Qt::MiddleButton << Qt::KeyboardModifiers() << "29";
+}
+
+// A tool acts as any mouse button goes down on it, with the keys held then.
+void TestDesignerWindow::toolButtonsTakeAnyMouseButton()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, keys);
+    QFETCH(QString, top);
+    run([&](Myprn* w) {
+        auto* pic = w->findChild<QLabel*>(QStringLiteral("Pic"));
+        QTest::mouseClick(Button(w, QStringLiteral("Cmd")), Qt::LeftButton);
+        QTest::mouseClick(pic, Qt::LeftButton, {}, w->toPixel({119.5, 29.8}).toPoint());
+        const int second = ConstantAt(w->engine().GdM, QStringLiteral("120"));
+        QTest::mousePress(Button(w, QStringLiteral("CmdMove1")), button, keys);
+        QCOMPARE(Constant(w->engine().GdM, second, QStringLiteral("TOP")), top);
+        QVERIFY(w->findChild<QAction*>(QStringLiteral("Menu_SaveSet"))->isVisible());
+        QTest::mouseRelease(Button(w, QStringLiteral("CmdMove1")), button, keys);
+        QCOMPARE(Constant(w->engine().GdM, second, QStringLiteral("TOP")), top);
+        // A disabled tool takes no button.
+        QTest::mousePress(Button(w, QStringLiteral("CmdMove14")), button, keys);
+        QTest::mouseRelease(Button(w, QStringLiteral("CmdMove14")), button, keys);
+        QCOMPARE(Constant(w->engine().GdM, second, QStringLiteral("TOP")), top);
+        MessageScript msgs;
+        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
+        w->reject();
     });
 }
 
