@@ -60,14 +60,20 @@ ItemPropertyDialog::ItemPropertyDialog(LayoutEditor& editor, int kind, int row, 
         if (QByteArray(p.kinds).contains(char('0' + kind)))
             m_catalogue.emplace_back(QString::fromLatin1(p.key), QString::fromUtf8(p.caption));
 
+    // The tool buttons from left to right, in three groups: moves, length, alignment.
     auto* strip = new QHBoxLayout;
+    strip->setSpacing(Grid::twipsToPixels(40));
     const char* captions[9] = {"←", "↑", "↓", "→", "长", "短", "左", "右", "中"};
     const char* tips[9] = {"左移", "上移", "下移", "右移", "增长", "缩短", "左对齐", "右对齐", "居中"};
-    for (int i = 0; i < 9; ++i) {
+    for (int i : {0, 1, 2, 3, -1, 4, 5, -1, 6, 8, 7}) {
+        if (i < 0) {
+            strip->addSpacing(Grid::twipsToPixels(160) - strip->spacing());
+            continue;
+        }
         CmdMove[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
         CmdMove[i]->setObjectName(QStringLiteral("CmdMove%1").arg(i));
         CmdMove[i]->setToolTip(QString::fromUtf8(tips[i]));
-        CmdMove[i]->setFixedSize(24, 24);
+        CmdMove[i]->setFixedSize(Grid::twipsToPixels(320), Grid::twipsToPixels(320));
         strip->addWidget(CmdMove[i]);
         connect(CmdMove[i], &QPushButton::clicked, this, [this, i] { tool(i); });
     }
@@ -111,16 +117,24 @@ ItemPropertyDialog::ItemPropertyDialog(LayoutEditor& editor, int kind, int row, 
     ok->setObjectName(QStringLiteral("Cmd0"));
     auto* cancel = new QPushButton(QStringLiteral("取 消"), this);
     cancel->setObjectName(QStringLiteral("Cmd1"));
+    // "返 回" on its own at the left, "确 定" and "取 消" together at the right.
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(Grid::twipsToPixels(180));
+    for (QPushButton* b : {back, ok, cancel})
+        b->setFixedSize(Grid::twipsToPixels(975), Grid::twipsToPixels(375));
     buttons->addWidget(back);
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(Grid::twipsToPixels(120), Grid::twipsToPixels(70), Grid::twipsToPixels(75),
+                               Grid::twipsToPixels(90));
+    layout->setSpacing(Grid::twipsToPixels(105));
     layout->addLayout(strip);
     layout->addWidget(GD, 1);
     layout->addLayout(buttons);
-    resize(340, 380);
+    resize(Grid::twipsToPixels(4770), Grid::twipsToPixels(4905));
+    GD->installEventFilter(this);
 
     fill();
     connect(GD, &Grid::clicked_, this, [this](int row, int) { clickRow(row); });
@@ -172,9 +186,7 @@ void ItemPropertyDialog::fill()
         GD->setTextMatrix(i + 1, 1, list[size_t(i)].first);
         GD->setTextMatrix(i + 1, 2, list[size_t(i)].second);
     }
-    GD->setColWidth(1, 0);
-    GD->setColWidth(0, 1800);
-    GD->setColWidth(2, 2400);
+    fitColumns();
     setWindowTitle(QString::fromUtf8(KindTitles[m_kind]) + ValName + QStringLiteral(" 属性"));
 }
 
@@ -239,8 +251,19 @@ void ItemPropertyDialog::placeEditor(QWidget* editor, int row, int col)
     editor->setFocus();
 }
 
+void ItemPropertyDialog::fitColumns()
+{
+    // Caption and value share the list's width; the key column stays hidden.
+    const int half = int(std::lround(Grid::pixelsToTwips(GD->width()) / 2.0)) - 300;
+    GD->setColWidth(0, half);
+    GD->setColWidth(1, 0);
+    GD->setColWidth(2, half);
+}
+
 bool ItemPropertyDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == GD && event->type() == QEvent::Resize)
+        fitColumns();
     if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         if (watched == CmbEnter && CmbEnter->isVisible())
             addChosen();

@@ -35,6 +35,8 @@ protected:
 
 private:
     void fill();
+    // Gives the caption and value columns half the list's width each.
+    void fitColumns();
     // Shows `editor` over cell (row, col) of the list and gives it the focus.
     void placeEditor(QWidget* editor, int row, int col);
     void clickRow(int row);

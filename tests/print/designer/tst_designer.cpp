@@ -113,6 +113,7 @@ private Q_SLOTS:
     void propertyWindowEditsTheSelectedOfTwoEqualConstants();
     void propertyWindowButtonsWriteBackAtOnce();
     void propertyEditorsStandOverTheirCell();
+    void propertyWindowSizeAndColumnsFollowingIt();
     void renamingKeepsNamesUnique_data();
     void renamingKeepsNamesUnique();
     void listAddsUniqueItems_data();
@@ -422,6 +423,47 @@ void TestDesigner::propertyEditorsStandOverTheirCell()
     gd->setFocus();
     QVERIFY(!choice->isVisible());
     QCOMPARE(gd->rows(), rows);
+}
+
+// The window opens at its size; its tool buttons stand in three groups
+// (moves, length, alignment left to right), "返 回" apart from "确 定" and
+// "取 消"; the caption and value columns share the list's width at any size.
+void TestDesigner::propertyWindowSizeAndColumnsFollowingIt()
+{
+    Session s;
+    ItemPropertyDialog box(s.editor, 2, s.editor.findItem(QStringLiteral("常量"), QStringLiteral("合计")));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.size(), QSize(Grid::twipsToPixels(4770), Grid::twipsToPixels(4905)));
+    const auto button = [&box](const QString& name) { return box.findChild<QPushButton*>(name)->geometry(); };
+    const QString order[] = {"←", "↑", "↓", "→", "长", "短", "左", "中", "右"};
+    QList<QRect> tools;
+    for (const QString& caption : order)
+        for (QPushButton* b : box.findChildren<QPushButton*>())
+            if (b->text() == caption && b->objectName().startsWith(QStringLiteral("CmdMove")))
+                tools << b->geometry();
+    QCOMPARE(tools.size(), 9);
+    QList<int> gaps;
+    for (int i = 1; i < 9; ++i) {
+        QCOMPARE(tools[i].top(), tools[0].top());
+        gaps << tools[i].left() - tools[i - 1].right();
+    }
+    for (int i : {0, 1, 2, 4, 6, 7})
+        QVERIFY2(gaps[i] < gaps[3] && gaps[i] < gaps[5], qPrintable(QString::number(i)));
+    auto* gd = box.findChild<Grid*>(QStringLiteral("GD"));
+    const int middle = gd->geometry().center().x();
+    QVERIFY(button(QStringLiteral("Cmd2")).right() < middle);
+    QVERIFY(button(QStringLiteral("Cmd0")).left() > middle);
+    QVERIFY(button(QStringLiteral("Cmd1")).left() > button(QStringLiteral("Cmd0")).right());
+    for (int width : {0, 600, 260}) {
+        if (width)
+            box.resize(width, box.height());
+        QTRY_COMPARE(box.width(), width ? width : Grid::twipsToPixels(4770));
+        const int half = Grid::twipsToPixels(int(std::lround(gd->width() * Grid::TwipsPerPixel / 2.0)) - 300);
+        QCOMPARE(gd->columnWidth(0), half);
+        QCOMPARE(gd->columnWidth(1), 0);
+        QCOMPARE(gd->columnWidth(2), half);
+    }
 }
 
 void TestDesigner::renamingKeepsNamesUnique_data()
