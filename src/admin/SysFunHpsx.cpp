@@ -3,6 +3,7 @@
 #include "admin/SysFuncSet.h"
 #include "core/SqlText.h"
 #include "platform/Messages.h"
+#include "widgets/EnterAsTab.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -33,10 +34,11 @@ SysFunHpsx::SysFunHpsx(SysFuncSet& wizard) : QDialog(&wizard), wizard(wizard)
     for (int i = 0; i < 2; ++i) {
         Opt[i]->setObjectName(QStringLiteral("Opt%1").arg(i));
         Cmd[i]->setObjectName(QStringLiteral("Cmd%1").arg(i));
-        Cmd[i]->setAutoDefault(false);
         connect(Cmd[i], &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
     }
     Cmb->setObjectName(QStringLiteral("Cmb"));
+    Cmd[0]->setDefault(true);
+    EnterPressesDefault(this);
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(Label1);

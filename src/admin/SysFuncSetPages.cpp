@@ -1,5 +1,7 @@
 #include "admin/SysFuncSet.h"
 
+#include "widgets/EnterAsTab.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -100,8 +102,9 @@ SysFuncSet::SysFuncSet(App& app, QWidget* parent) : QDialog(parent), app(app)
     CmdSave = named(new QPushButton(QStringLiteral("保存设置"), this), QStringLiteral("CmdSave"));
     CmdSave->hide();
     CmdCancel = named(new QPushButton(QStringLiteral("退出向导"), this), QStringLiteral("CmdCancel"));
-    for (QPushButton* b : {CmdStep[0], CmdStep[1], CmdSave, CmdCancel})
-        b->setAutoDefault(false);
+    // Enter presses "下一步", on the last page "保存设置" in its place.
+    CmdStep[0]->setDefault(true);
+    EnterPressesDefault(this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ChKnext);
     buttons->addStretch(1);

@@ -31,6 +31,15 @@ QString withoutBlanks(QString text)
 void SysFuncSet::CmdStep_Click(int index)
 {
     QPushButton* pressed = CmdStep[index];
+    // Disabling the pressed button moves the focus on (to "退出向导", say); it comes
+    // back to the button, or to the one standing in its place, so the next Enter
+    // steps on again.
+    const bool hadFocus = focusWidget() == pressed;
+    const auto enableAgain = [this, pressed, hadFocus] {
+        pressed->setEnabled(true);
+        if (hadFocus)
+            (!pressed->isHidden() ? pressed : pressed == CmdStep[0] ? CmdSave : CmdStep[0])->setFocus();
+    };
     pressed->setEnabled(false);
     int errorStep = 0;
     int page = 0;
@@ -39,7 +48,7 @@ void SysFuncSet::CmdStep_Click(int index)
         const QString l = CmbLj->currentText();
         if (p == l) {
             MsgBox(QStringLiteral("产成品称谓不能与材料/零件称谓相同!"));
-            pressed->setEnabled(true);
+            enableAgain();
             return;
         }
         ChK[19]->setText(p + QStringLiteral("入库时自动扣除") + p + QStringLiteral("所需要的") + l + QStringLiteral("的库存"));
@@ -58,7 +67,7 @@ void SysFuncSet::CmdStep_Click(int index)
         MsgBox(QStringLiteral("如果您发现错误提示,请告诉我们!错误代码: %1-%2").arg(errorStep).arg(page),
                MB::OKOnly | MB::Information, QStringLiteral("错误提示"));
     }
-    pressed->setEnabled(true);
+    enableAgain();
 }
 
 void SysFuncSet::navigate(int direction, int& errorStep, int& page)
@@ -74,12 +83,14 @@ void SysFuncSet::navigate(int direction, int& errorStep, int& page)
 
     if (c == 3 && direction == 1) {
         ChK[12]->setVisible(ChKmoshi[0]->isChecked() || ChKmoshi[2]->isChecked());
-        CmdStep[0]->hide();
         CmdSave->show();
+        CmdSave->setDefault(true);
+        CmdStep[0]->hide();
     } else {
-        CmdSave->hide();
         CmdStep[0]->setText(QStringLiteral("下一步"));
         CmdStep[0]->show();
+        CmdStep[0]->setDefault(true);
+        CmdSave->hide();
     }
     CmdStep[1]->setVisible(!(c == 1 && direction == -1));
     errorStep = 2;

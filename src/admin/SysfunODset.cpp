@@ -1,6 +1,7 @@
 #include "admin/SysfunODset.h"
 
 #include "admin/SysFuncSet.h"
+#include "widgets/EnterAsTab.h"
 #include "widgets/WidgetHooks.h"
 #include "admin/WizardSettings.h"
 #include "core/SqlText.h"
@@ -63,7 +64,8 @@ SysfunODset::SysfunODset(SysFuncSet& wizard) : QDialog(&wizard), wizard(wizard)
     ChKPD->setObjectName(QStringLiteral("ChKPD"));
     TxtPD->setObjectName(QStringLiteral("TxtPD"));
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
-    CmdOK->setAutoDefault(false);
+    CmdOK->setDefault(true);
+    EnterPressesDefault(this);
     colourCaption(TxtPD, false);
     grid->addWidget(LabPD, 4, 0);
     grid->addWidget(ChKPD, 4, 1);

@@ -2,12 +2,14 @@
 #include "admin/SysFuncSet.h"
 #include "admin/WizardSettings.h"
 #include "core/MenuModel.h"
+#include "core/SettingsCatalogue.h"
 #include "core/SqlText.h"
 #include "platform/Database.h"
 #include "platform/Messages.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -50,6 +52,10 @@ private Q_SLOTS:
     void cancelWritesOnlyRow1000();
     void captionsBeginWithABlank();
     void cancelHiddenUntilTheTitleIsRecorded();
+    void enterPressesTheDefaultButton_data();
+    void enterPressesTheDefaultButton();
+    void enterInTheWizardsDialogs_data();
+    void enterInTheWizardsDialogs();
 };
 
 namespace {
@@ -70,6 +76,13 @@ int currentPage(QWidget* w)
         if (!child<QFrame>(w, QStringLiteral("FrmStep%1").arg(i))->isHidden())
             return i;
     return -1;
+}
+
+// Text typed key by key into `w`, Chinese characters included.
+void typeText(QWidget* w, const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 void leaveFocus(QWidget* box)
@@ -669,6 +682,140 @@ void WizardWindowTest::cancelHiddenUntilTheTitleIsRecorded()
     QCOMPARE(SqlScalar(set.db(), QStringLiteral("SELECT versn FROM thever")), set.app().EditionName);
     SysFuncSet again(set.app());
     QVERIFY(!child<QPushButton>(&again, QStringLiteral("CmdCancel"))->isHidden());
+}
+
+void WizardWindowTest::enterPressesTheDefaultButton_data()
+{
+    QTest::addColumn<int>("page");          // the page stepped to with "下一步" first
+    QTest::addColumn<QString>("focus");     // the control Enter is pressed in
+    QTest::addColumn<QString>("typed");     // typed into it before
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<int>("endPage");       // -1: saved and closed
+    QTest::addColumn<QString>("focusAfter");
+    QTest::newRow("option on the first page") << 0 << "ChKmoshi1" << "" << 1 << 1 << "CmdStep0";
+    QTest::newRow("document name") << 1 << "TxtDan0" << "进货单" << 1 << 2 << "CmdStep0";
+    QTest::newRow("focused previous takes its own Enter") << 2 << "CmdStep1" << "" << 1 << 1 << "CmdStep1";
+    QTest::newRow("back to the first page") << 1 << "CmdStep1" << "" << 1 << 0 << "CmdStep0";
+    QTest::newRow("fourth page to the last") << 3 << "ChK0" << "" << 1 << 4 << "CmdSave";
+    QTest::newRow("every Enter steps on, the last saves") << 0 << "ChKmoshi1" << "" << 5 << -1 << "";
+    QTest::newRow("refused decimals put back before the save") << 4 << "Txt9" << "20" << 1 << -1 << "";
+}
+
+// Enter presses "下一步", on the last page "保存设置", as a click does: the box
+// left runs its own leaving first, and the focus stays where the next Enter
+// steps on (never on "退出向导").
+void WizardWindowTest::enterPressesTheDefaultButton()
+{
+    QFETCH(int, page);
+    QFETCH(QString, focus);
+    QFETCH(QString, typed);
+    QFETCH(int, presses);
+    QFETCH(int, endPage);
+    QFETCH(QString, focusAfter);
+    LoadedAccountSet set;
+    set.app().PriceDecimals = 2;
+    const QVariant decimalsBefore = SetVal(set.db(), SetPriceDecimals);
+    MessageScript msgs;
+    SysFuncSet wizard(set.app());
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowActive(&wizard));
+    for (int i = 0; i < page; ++i)
+        next(&wizard);
+    QCOMPARE(currentPage(&wizard), page);
+    auto* start = child<QWidget>(&wizard, focus);
+    start->setFocus();
+    QVERIFY(start->hasFocus());
+    if (!typed.isEmpty()) {
+        static_cast<QLineEdit*>(start)->selectAll();
+        typeText(start, typed);
+    }
+    if (endPage < 0)
+        msgs.expect(QStringLiteral("您的设置已生效！"));
+    for (int i = 0; i < presses; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(msgs.pending(), 0);
+    if (endPage < 0) {
+        QCOMPARE(wizard.result(), int(QDialog::Accepted));
+        QVERIFY(!wizard.isVisible());
+        // The price decimals box put back its value in force when left; the save stored that.
+        QCOMPARE(child<QLineEdit>(&wizard, QStringLiteral("Txt9"))->text(), QStringLiteral("2"));
+        QCOMPARE(SetVal(set.db(), SetPriceDecimals), decimalsBefore);
+        return;
+    }
+    QCOMPARE(msgs.count(), 0);
+    QVERIFY(wizard.isVisible());
+    QCOMPARE(currentPage(&wizard), endPage);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+    if (focus == QLatin1String("TxtDan0"))
+        QCOMPARE(wizard.extraItemName(0), typed);
+}
+
+void WizardWindowTest::enterInTheWizardsDialogs_data()
+{
+    QTest::addColumn<QString>("opener");    // the wizard's label that opens the dialog
+    QTest::addColumn<QString>("ticks");     // boxes ticked in the dialog first
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");   // told; the dialog stays open
+    QTest::addColumn<QString>("result");    // "attribute=..", "item0=..", "stocktaking=.."
+    QTest::newRow("attribute typed") << "Label2" << "Opt1" << "Cmb" << "尺码" << "" << "attribute=尺码";
+    QTest::newRow("attribute of blanks refused") << "Label2" << "Opt1" << "Cmb" << "  " << "请填写或在下拉框选择货品动态属性！"
+                                              << "attribute=";
+    QTest::newRow("no attribute wanted") << "Label2" << "Opt0" << "Opt0" << "" << "" << "attribute=";
+    QTest::newRow("extra item caption carried back") << "LabODset" << "ChK0" << "TxtOD0" << "合同号" << ""
+                                                     << "item0=显示-合同号";
+    QTest::newRow("stocktaking item") << "LabODset" << "ChKPD" << "TxtPD" << "盘点人" << "" << "stocktaking=盘点人";
+}
+
+// In the goods attribute and extra items dialogs Enter presses "确  定" / "确   定",
+// after the box left has carried its text back.
+void WizardWindowTest::enterInTheWizardsDialogs()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, ticks);
+    QFETCH(QString, focus);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, result);
+    LoadedAccountSet set;
+    SysFuncSet wizard(set.app());
+    wizard.TxtHPSX->setText(QStringLiteral("批号"));
+    next(&wizard);
+    MessageScript msgs;
+    if (!message.isEmpty())
+        msgs.expect(message);
+    bool ran = false;
+    bool stayed = false;
+    WhenModal([&](QWidget* dialog) {
+        ran = true;
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        child<QAbstractButton>(dialog, ticks)->setChecked(true);
+        auto* box = child<QWidget>(dialog, focus);
+        box->setFocus();
+        QVERIFY(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()));
+        if (auto* combo = qobject_cast<QComboBox*>(box))
+            combo->lineEdit()->selectAll();
+        if (auto* edit = qobject_cast<QLineEdit*>(box))
+            edit->selectAll();
+        if (!typed.isEmpty())
+            typeText(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        stayed = dialog->isVisible();
+        if (stayed)
+            dialog->close();
+    });
+    QTest::mouseClick(child<QLabel>(&wizard, opener), Qt::LeftButton);
+    QVERIFY(ran);
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(stayed, !message.isEmpty());
+    const QString what = result.section(QLatin1Char('='), 0, 0);
+    const QString value = result.section(QLatin1Char('='), 1);
+    if (what == QLatin1String("attribute"))
+        QCOMPARE(wizard.TxtHPSX->text(), message.isEmpty() ? value : QStringLiteral("批号"));
+    else if (what == QLatin1String("item0"))
+        QCOMPARE(wizard.extraItemEntry(0), value);
+    else
+        QCOMPARE(wizard.Txt9181->text(), value);
 }
 
 VX_REGISTER_TEST(WizardWindowTest)
