@@ -47,6 +47,8 @@ private Q_SLOTS:
     void addAuditUnauditDelete_data();
     void addAuditUnauditDelete();
     void auditEveryUnauditedDocument();
+    void auditScopeByKeys_data();
+    void auditScopeByKeys();
     void listStatusCountsTheListAfterUnauditAndAudit();
     void auditReadsTheDocumentOnceToPostAndOnceToShow();
     void hiddenCostStillProposesThePrice();
@@ -282,6 +284,67 @@ void TestB1::auditEveryUnauditedDocument()
     trigger(&w, "Menu_Ok");
     QCOMPARE(control<Grid>(&w, "GD")->textMatrix(3, 4), QString());
     QCOMPARE(msgs.count(), 0);
+}
+
+void TestB1::auditScopeByKeys_data()
+{
+    QTest::addColumn<bool>("detailTab");  // the audit started from the detail tab
+    QTest::addColumn<QString>("chosen");  // the option chosen with the space bar first ("": none)
+    QTest::addColumn<int>("audited");     // documents audited; -1: "请选择审核范围！", the dialog stays
+    QTest::newRow("list: nothing chosen is refused") << false << "" << -1;
+    QTest::newRow("list: every unaudited") << false << "Opt1" << 2;
+    QTest::newRow("list: the selected one") << false << "Opt0" << 1;
+    QTest::newRow("detail: the shown one, chosen for the operator") << true << "" << 1;
+}
+
+// The audit-scope dialog opens with no scope chosen, except from the detail tab,
+// where the shown document is the only one offered and is chosen; Enter confirms.
+void TestB1::auditScopeByKeys()
+{
+    QFETCH(bool, detailTab);
+    QFETCH(QString, chosen);
+    QFETCH(int, audited);
+    FreshAccountSet set;
+    prepare(set);
+    for (const QString& no : {QStringLiteral("RK1"), QStringLiteral("RK2")})
+        saveReceipt(set, no, QDate::currentDate(), {{QStringLiteral("G1"), 1, 2, QString()}});
+    MessageScript msgs;
+    B1 w(set.app(), false);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    if (detailTab)
+        control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
+    if (audited < 0)
+        msgs.expect(QStringLiteral("请选择审核范围！"));
+    bool ran = false;
+    bool stayed = false;
+    WhenModal([&](QWidget* box) {
+        ran = true;
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        auto* shown = control<QRadioButton>(box, "Opt0");
+        auto* every = control<QRadioButton>(box, "Opt1");
+        QCOMPARE(shown->isChecked(), detailTab);
+        QVERIFY(!every->isChecked());
+        QCOMPARE(every->isHidden(), detailTab);
+        if (!chosen.isEmpty()) {
+            auto* option = control<QRadioButton>(box, chosen.toLatin1().constData());
+            option->setFocus();
+            QTest::keyClick(option, Qt::Key_Space);
+            QVERIFY(option->isChecked());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        stayed = box->isVisible();
+        if (stayed)
+            control<QPushButton>(box, "Cmd1")->click();
+    });
+    trigger(&w, "Menu_Ok");
+    QVERIFY(ran);
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(stayed, audited < 0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB1 WHERE F6 <> ''")).toInt(), std::max(audited, 0));
+    if (audited == 1)
+        QCOMPARE(set.db().scalar(QStringLiteral("SELECT F1 FROM TB1 WHERE F6 <> ''")).toString(),
+                 control<QLineEdit>(&w, "Txt0")->text());
 }
 
 // Auditing and unauditing from the list show the document first; the status line

@@ -30,6 +30,8 @@ class TestStockDocEntry : public QObject {
 private Q_SLOTS:
     void enterMovesThroughTheHeader_data();
     void enterMovesThroughTheHeader();
+    void headerKeysFollowTheReadingOrder_data();
+    void headerKeysFollowTheReadingOrder();
     void partyTypedOverTheShownOne_data();
     void partyTypedOverTheShownOne();
     void headerFieldsKeepTheirPlace_data();
@@ -168,6 +170,57 @@ void TestStockDocEntry::enterMovesThroughTheHeader()
     QVERIFY(!settlement->hasFocus());
     QCOMPARE(msgs.count(), 0);
     trigger(w.get(), "Menu_cancel");
+}
+
+void TestStockDocEntry::headerKeysFollowTheReadingOrder_data()
+{
+    QTest::addColumn<QString>("enterPath");  // where each Enter from the number takes the focus
+    QTest::addColumn<QString>("tabPath");    // where Tab takes it from the number, up to the lines
+    // Enter in a header box goes to the unit, and from there to the quick-entry code.
+    QTest::newRow("receipt") << "CmbLB,TxtHPBM" << "DTP1,CmbLB,CmdQGys,GdMx";
+    QTest::newRow("supplier return") << "CmbLB,TxtHPBM" << "DTP1,CmbLB,CmdQGys,GdMx";
+    QTest::newRow("stock return") << "CmbLB,TxtHPBM" << "DTP1,CmbLB,CmdQGys,GdMx";
+    // The outbound header moves on as Tab does: to the date first.
+    QTest::newRow("outbound") << "DTP1" << "DTP1,CmbLB,CmdQGys,GdMx";
+    // The count has no unit, and Enter in its number does nothing.
+    QTest::newRow("count") << "Txt0" << "DTP1,GdMx";
+}
+
+// In a new document the keyboard walks the header as it reads: number, date,
+// unit, then the lines; the footer's boxes come after the lines.
+void TestStockDocEntry::headerKeysFollowTheReadingOrder()
+{
+    QFETCH(QString, enterPath);
+    QFETCH(QString, tabPath);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    AddingWindow a = openAdding(set.app(), QTest::currentDataTag());
+    QVERIFY(a.active);
+    auto* number = control<QLineEdit>(a.w.get(), "Txt0");
+    const auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+
+    QTest::mouseClick(number, Qt::LeftButton);
+    QTRY_VERIFY(number->hasFocus());
+    QStringList entered;
+    for (int i = 0; i < enterPath.count(QLatin1Char(',')) + 1; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        entered << focusName();
+    }
+    QCOMPARE(entered.join(QLatin1Char(',')), enterPath);
+
+    // Tab steps through the date's own fields before it leaves the date.
+    QTest::mouseClick(number, Qt::LeftButton);
+    QTRY_VERIFY(number->hasFocus());
+    QStringList tabbed;
+    for (int i = 0; i < 12 && tabbed.value(tabbed.size() - 1) != QLatin1String("GdMx"); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (tabbed.isEmpty() || tabbed.last() != focusName())
+            tabbed << focusName();
+    }
+    QCOMPARE(tabbed.join(QLatin1Char(',')), tabPath);
+    QCOMPARE(msgs.count(), 0);
+    trigger(a.w.get(), "Menu_cancel");
 }
 
 void TestStockDocEntry::partyTypedOverTheShownOne_data()

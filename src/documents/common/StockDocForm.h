@@ -73,6 +73,7 @@ private:
     void watchHeaderBox(QWidget* box);
     void buildFrame();
     void buildDetail(QWidget* page);
+    void orderTabs();
     void buildMenus(QMenuBar* bar);
     void applyMode();
 
@@ -153,6 +154,7 @@ private:
     LineEditor* m_lines = nullptr;
     std::array<QLineEdit*, 9> m_txt{};
     QVector<QObject*> m_rowBoxes;  // the boxes of a kind's own header row (addHeaderRow)
+    QVector<QWidget*> m_headerRows;  // a kind's own header rows (addHeaderRow)
     std::array<QLabel*, 10> m_lab{};
     QDateEdit* m_dtp = nullptr;
     QComboBox* m_cmbLB = nullptr;

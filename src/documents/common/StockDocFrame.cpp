@@ -144,6 +144,29 @@ void StockDocForm::addHeaderRow(QWidget* row)
     }
     // The detail tab's layout (buildDetail): the header first, then the lines.
     static_cast<QVBoxLayout*>(m_frm->layout())->insertWidget(1, row);
+    m_headerRows.append(row);
+    orderTabs();
+}
+
+// The keyboard walks the detail tab as it reads: the header (number, date, the
+// unit and its picker, the extra item, a kind's own rows), the lines and the
+// quick-entry strip, then the footer. Hidden controls are passed over as Tab
+// passes them.
+void StockDocForm::orderTabs()
+{
+    QList<QWidget*> order{m_txt[0], m_txt[1], m_dtp, m_txt[2], m_cmbLB, m_cmdQGys, m_txt[8]};
+    const auto reachable = [&order](QWidget* parent) {
+        for (QWidget* w : parent->findChildren<QWidget*>())
+            if (w->focusPolicy() & Qt::TabFocus)
+                order.append(w);
+    };
+    for (QWidget* row : m_headerRows)
+        reachable(row);
+    order.append(m_lines->GdMx());
+    reachable(m_lines->strip());
+    order << m_txt[5] << m_txt[7] << m_cmbK << m_txt[3] << m_txt[4] << m_txt[6];
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void StockDocForm::buildMenus(QMenuBar* bar)
@@ -272,6 +295,7 @@ void StockDocForm::buildDetail(QWidget* page)
     });
     connect(m_cmdQGys, &QPushButton::clicked, this, &StockDocForm::CmdQGys_Click);
     connect(m_cmdFexcel, &QPushButton::clicked, this, &StockDocForm::CmdFexcel_Click);
+    orderTabs();
 }
 
 void StockDocForm::resizeEvent(QResizeEvent* event)
