@@ -67,7 +67,11 @@ private:
     void showProgress(const QString& item, int done, int total);
 
     App& app;
-    std::vector<QFrame*> pages;  // the page of each tab
+    struct Page {
+        QFrame* frame;
+        QPushButton* ok;  // its "确 定"
+    };
+    std::vector<Page> pages;  // the page of each tab
     bool running = false;
     qint64 lastPaint = 0;
 };

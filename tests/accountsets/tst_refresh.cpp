@@ -36,6 +36,8 @@ private Q_SLOTS:
     void unitRefreshClosesEveryChain();
     void documentTotalsFollowTheCost();
     void returnDataRepair();
+    void enterRunsTheShownPagesCommand_data();
+    void enterRunsTheShownPagesCommand();
     void warehouseEditionHasNoAccountsPage_data();
     void warehouseEditionHasNoAccountsPage();
     void failureMidRefreshLeavesTheSetAsItWas_data();
@@ -309,6 +311,46 @@ void TestRefresh::returnDataRepair()
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB11 WHERE LB = 4 AND C6 <> -F6")).toInt(), 0);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB11 WHERE LB = 2 AND R6 <> F6")).toInt(), 0);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT C6 FROM TB11 WHERE F0 = 'TK01'")).toDouble(), -1.0);
+}
+
+void TestRefresh::enterRunsTheShownPagesCommand_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("goods code") << 0 << "txtVal" << "成功刷新了 1 个货品的进出存明细！";
+    QTest::newRow("unit code") << 1 << "TxtVal2" << "成功刷新了 1 个关系单位的往来账款明细！";
+    QTest::newRow("document totals") << 2 << "" << "操作完成！";
+}
+
+// Enter does what the shown page's "确 定" does; it never runs the return-data
+// repair, which rewrites lines without asking.
+void TestRefresh::enterRunsTheShownPagesCommand()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, box);
+    QFETCH(QString, message);
+    FreshAccountSet set;
+    set.app().AppTitle = QStringLiteral("Vorlix进销存管理系统");
+    BuildPostedBook(set.db());
+    set.db().execute(QStringLiteral("UPDATE TB11 SET C6 = 5 WHERE LB = 4"));
+    ReJxcBox w(set.app());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    named<QTabBar>(w, QStringLiteral("TabS"))->setCurrentIndex(tab);
+    QWidget* typedInto = &w;
+    if (!box.isEmpty()) {
+        auto* edit = named<QLineEdit>(w, box);
+        edit->setFocus();
+        QTest::keyClicks(edit, tab == 0 ? QStringLiteral("G1") : QStringLiteral("A001"));
+        typedInto = edit;
+    }
+    MessageScript msgs;
+    msgs.expect(message);
+    QTest::keyClick(typedInto, Qt::Key_Return);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB11 WHERE LB = 4 AND C6 = 5")).toInt(),
+             set.db().scalar(QStringLiteral("SELECT count(*) FROM TB11 WHERE LB = 4")).toInt());
 }
 
 void TestRefresh::warehouseEditionHasNoAccountsPage_data()
