@@ -64,18 +64,34 @@ ExclusiveSetAccess::~ExclusiveSetAccess()
         app.CurrentSetLock.release();
 }
 
+namespace {
+
+// Why `source` could not be read, in Chinese: the file system's own text is English.
+[[noreturn]] void throwReadFailure(const QString& source, bool opened)
+{
+    const QFileInfo info(source);
+    const QString cause = !info.exists()      ? QStringLiteral("文件不存在")
+                          : info.isDir()      ? QStringLiteral("这是一个文件夹")
+                          : !info.isReadable() ? QStringLiteral("没有读取权限")
+                          : opened            ? QStringLiteral("磁盘读写出错")
+                                              : QStringLiteral("文件无法打开");
+    throw FileSwapError(QStringLiteral("无法读取文件 %1：%2。").arg(source, cause));
+}
+
+}  // namespace
+
 StagedCopy::StagedCopy(const QString& source, const QString& target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        throw FileSwapError(QStringLiteral("无法读取文件 %1：%2").arg(source, in.errorString()));
+        throwReadFailure(source, false);
     try {
         m_file.emplace(target);
         QByteArray chunk;
         while (!in.atEnd()) {
             chunk = in.read(1 << 20);
             if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-                throw FileSwapError(QStringLiteral("无法读取文件 %1：%2").arg(source, in.errorString()));
+                throwReadFailure(source, true);
             m_file->write(chunk);
         }
         // A file that replaces another keeps that one's permissions.

@@ -60,7 +60,12 @@ void RestoreAccountSet(App& app, const QString& source)
     try {
         CheckSourceHasNoJournal(source);
         StagedCopy fresh(source, app.CurrentSetPath);
-        CheckWholeAccountSet(fresh.path(), password);
+        try {
+            CheckWholeAccountSet(fresh.path(), password);
+        } catch (const DbError& e) {
+            // The hidden copy stands for the file the user chose: name that one.
+            throw DbError(e.number(), QString(e.description()).replace(fresh.path(), source), e.kind(), e.technical());
+        }
         fresh.replaceTarget();
     } catch (const DbError&) {
         ReopenAccountSet(app);

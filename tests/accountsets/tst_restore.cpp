@@ -98,16 +98,20 @@ void TestRestore::restoreRoundTripsABackup()
 void TestRestore::unusableSourceLeavesTheSetAsItWas_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("text file named vxs") << "text";
-    QTest::newRow("plain SQLite file") << "plain";
-    QTest::newRow("another password") << "password";
-    QTest::newRow("database of another program") << "foreign";
-    QTest::newRow("missing file") << "missing";
+    QTest::addColumn<QString>("reason");  // %1: the file chosen
+    const QString notASet = QStringLiteral("不是有效的账套文件或密码错误：%1");
+    QTest::newRow("text file named vxs") << "text" << notASet;
+    QTest::newRow("plain SQLite file") << "plain" << notASet;
+    QTest::newRow("another password") << "password" << notASet;
+    QTest::newRow("database of another program")
+        << "foreign" << QStringLiteral("所选文件不是完整的账套备份（缺少数据表 TA1），不能用来恢复数据。");
+    QTest::newRow("missing file") << "missing" << QStringLiteral("无法读取文件 %1：文件不存在。");
 }
 
 void TestRestore::unusableSourceLeavesTheSetAsItWas()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
     FreshAccountSet set;
     BuildPostedBook(set.db());
     const QString before = TableSnapshot(set.db(), Tables);
@@ -132,7 +136,8 @@ void TestRestore::unusableSourceLeavesTheSetAsItWas()
     clickRestore(w);
     QCOMPARE(msgs.count(), 1);
     QCOMPARE(msgs.last().title, QStringLiteral("提示"));
-    QVERIFY(msgs.last().text.size() > QStringLiteral("系统数据恢复失败！原因如下：\n").size());
+    // The reason names the file the clerk chose, in Chinese.
+    QCOMPARE(msgs.last().text, QStringLiteral("系统数据恢复失败！原因如下：\n") + reason.arg(source));
     QCOMPARE(ends, 0);
     QVERIFY(set.db().isOpen());
     QCOMPARE(TableSnapshot(set.db(), Tables), before);
