@@ -12,6 +12,7 @@
 #include "print/PageSurface.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -333,9 +334,12 @@ void Myprn::setNavigation()
 
 void Myprn::ReDrawPic()
 {
-    // The page is drawn again where the reader had scrolled to.
+    // The page is drawn again where the reader had scrolled to, and the
+    // keyboard stays where it was: the window is disabled while it draws,
+    // which takes the focus away, and the next arrow key must reach the page.
     const int across = Scroll->horizontalScrollBar()->value();
     const int down = Scroll->verticalScrollBar()->value();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     if (m_engine.ReSet)
         Menu_SaveSet->setVisible(true);
     setEnabled(false);
@@ -345,6 +349,8 @@ void Myprn::ReDrawPic()
     m_engine.ReSet = false;
     Scroll->horizontalScrollBar()->setValue(across);
     Scroll->verticalScrollBar()->setValue(down);
+    if (focus && focus->isEnabled())
+        focus->setFocus();
 }
 
 void Myprn::goHome()

@@ -109,6 +109,7 @@ private Q_SLOTS:
     void designAndSave();
     void toolButtonsTakeAnyMouseButton_data();
     void toolButtonsTakeAnyMouseButton();
+    void keysKeepReachingThePage();
     void operatorsKeepPrintSetUpTemplateAndLogo();
     void savingAndPrintingForgetTheSelection();
     void printSetUpGivesTheNextPrintItsPaper();
@@ -345,6 +346,36 @@ void TestDesignerWindow::toolButtonsTakeAnyMouseButton()
         msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
         w->reject();
     });
+}
+
+// Each arrow key and tool press redraws the page; the keyboard stays on the
+// page, so the next arrow key moves the selection again.
+void TestDesignerWindow::keysKeepReachingThePage()
+{
+    MessageScript msgs;
+    run([&](Myprn* w) {
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* pic = w->findChild<QLabel*>(QStringLiteral("Pic"));
+        QTest::mouseClick(Button(w, QStringLiteral("Cmd")), Qt::LeftButton);
+        QTest::mouseClick(pic, Qt::LeftButton, {}, w->toPixel({119.5, 29.8}).toPoint());
+        const int second = ConstantAt(w->engine().GdM, QStringLiteral("120"));
+        const auto key = [](Qt::Key k) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QCOMPARE(focus->objectName(), QStringLiteral("Pic"));
+            QTest::keyClick(focus, k);
+        };
+        for (int i = 0; i < 3; ++i)
+            key(Qt::Key_Up);
+        QCOMPARE(Constant(w->engine().GdM, second, QStringLiteral("TOP")), QStringLiteral("27"));
+        Press(w, QStringLiteral("CmdMove3"));
+        key(Qt::Key_Right);
+        QCOMPARE(Constant(w->engine().GdM, second, QStringLiteral("LEFT")), QStringLiteral("122"));
+        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
+        w->reject();
+    });
+    QCOMPARE(msgs.pending(), 0);
 }
 
 void TestDesignerWindow::operatorsKeepPrintSetUpTemplateAndLogo()
