@@ -147,8 +147,11 @@ void A2::Menu_Quxiao_Click()
 
 void A2::completeSave(UnitRecord& record, UnitSaveRequest& request)
 {
-    if (UnitFoldersEnabled)
+    if (UnitFoldersEnabled) {
         record.docDir = folderPath();
+        if (request.loaded)
+            request.loaded->docDir = ShownExtras.docDir;
+    }
     if (!Frmbj->isHidden()) {
         request.quotes = heldQuotes();
         request.loadedQuotes = LoadedQuotes;
@@ -160,7 +163,7 @@ void A2::showRecordExtras()
     UnitForm::showRecordExtras();
     QString path;
     if (UnitFoldersEnabled)
-        path = LoadUnitExtras(app.CurrentDatabase, boxText(0)).docDir;
+        path = ShownExtras.docDir;
     setFolderPath(path);
     ImgDir->setVisible(UnitFoldersEnabled && !path.isEmpty());
     LoadQuoteGrid();

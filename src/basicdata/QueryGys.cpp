@@ -218,6 +218,7 @@ void QueryGys::QuickAddUnit()
                + QStringLiteral("]这个编码！"));
         return;
     case RecordSaveStatus::Told:
+    case RecordSaveStatus::Changed:
         return;
     case RecordSaveStatus::Saved:
         break;

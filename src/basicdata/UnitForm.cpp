@@ -127,8 +127,20 @@ RecordSaveResult UnitForm::saveRecord()
     q.listedCode = GD->textMatrix(CurrentRow, 0);
     q.codeBeforeEdit = CodeBeforeEdit;
     q.rechainBalance = Captions.rechainsBalance && BoxValue(r.opening) != OpeningBeforeEdit;
+    if (Edstu == 2) {
+        q.loaded = loadedUnit();
+        if (r.mobile)
+            q.loaded->mobile = ShownExtras.mobile;
+        if (r.dualRole)
+            q.loaded->dualRole = ShownExtras.dualRole;
+    }
     completeSave(r, q);
     const RecordSaveResult result = SaveUnit(app.CurrentDatabase, r, q);
+    if (result.status == RecordSaveStatus::Saved) {
+        ShownExtras.mobile = r.mobile.value_or(ShownExtras.mobile);
+        ShownExtras.dualRole = r.dualRole.value_or(ShownExtras.dualRole);
+        ShownExtras.docDir = r.docDir.value_or(ShownExtras.docDir);
+    }
     const QString* cleaned[7] = {&r.code, &r.name, &r.address, &r.phone, &r.fax, &r.contact, &r.remark};
     for (int i = 0; i < 7; ++i)
         setBoxText(i, *cleaned[i]);
@@ -149,18 +161,31 @@ bool UnitForm::otherRecordExists(const QString& code)
 
 bool UnitForm::deleteRecord(const QString& code)
 {
-    DeleteUnit(app.CurrentDatabase, code, FormUnitKind);
-    return true;
+    LoadedUnit listed;
+    listed.listed = loadedUnit().listed;
+    if (DeleteUnit(app.CurrentDatabase, code, FormUnitKind, &listed))
+        return true;
+    MsgBox(ChangedElsewhereText + QStringLiteral("没有删除！\n\n请重新查找该记录后再操作。"), MB::OKOnly | MB::Information,
+           QStringLiteral("提示"));
+    return false;
+}
+
+LoadedUnit UnitForm::loadedUnit() const
+{
+    LoadedUnit l;
+    for (int c = 0; c < 8; ++c)
+        l.listed << GD->textMatrix(CurrentRow, c);
+    return l;
 }
 
 void UnitForm::showRecordExtras()
 {
-    const UnitExtras extras = LoadUnitExtras(app.CurrentDatabase, boxText(0));
+    ShownExtras = LoadUnitExtras(app.CurrentDatabase, boxText(0));
     if (Captions.withMobile)
-        setBoxText(8, extras.mobile);
+        setBoxText(8, ShownExtras.mobile);
     if (ChkSCSF && DualRoleEnabled) {
-        ChkSCSF->setChecked(extras.dualRole);
-        showDualRole(extras.dualRole || Edstu != 0);
+        ChkSCSF->setChecked(ShownExtras.dualRole);
+        showDualRole(ShownExtras.dualRole || Edstu != 0);
     }
 }
 

@@ -58,6 +58,9 @@ protected:
 
     void ChkSCSF_Click();
     void showDualRole(bool shown);
+    // The current list row and the shown fields the save writes back, as loaded.
+    LoadedUnit loadedUnit() const;
 
     UnitCaptions Captions;
+    UnitExtras ShownExtras;  // the fields outside the list, as last read or saved
 };

@@ -92,6 +92,8 @@ RecordSaveResult SaveUnit(Database& db, UnitRecord& r, const UnitSaveRequest& re
         return {RecordSaveStatus::CodeTaken, *holder};
 
     Transaction tx(db);
+    if (!req.adding && req.loaded && !StoredUnitIsLoaded(db, req.kind, *req.loaded))
+        return {RecordSaveStatus::Changed, {}};
     if (req.adding || req.listedCode.trimmed().isEmpty() || !updateUnit(db, r, req.kind, req.listedCode.trimmed()))
         insertUnit(db, r, req.kind);
     const QString before = req.codeBeforeEdit.trimmed();
@@ -127,12 +129,34 @@ bool OtherUnitExists(const Database& db, const QString& code)
     return db.scalarRow(QStringLiteral("SELECT 1 FROM TA1 WHERE F1 <> ? LIMIT 1"), {code.trimmed()}).has_value();
 }
 
-void DeleteUnit(Database& db, const QString& code, int kind)
+bool StoredUnitIsLoaded(const Database& db, int kind, const LoadedUnit& loaded)
+{
+    const RecordSet rs = db.query(QStringLiteral("SELECT F1, F2, F3, F4, F5, F6, F7, NK, MT, SCSF, DocDir FROM TA1 "
+                                                 "WHERE F1 = ? AND LB = ? LIMIT 1"),
+                                  {loaded.listed.value(0).trimmed(), kind});
+    if (rs.isEmpty())
+        return false;
+    for (int c = 0; c < 7; ++c)
+        if (rs.text(0, c) != loaded.listed.value(c))
+            return false;
+    if (rs.value(0, 7).toDouble() != BoxValue(loaded.listed.value(7)))
+        return false;
+    if (loaded.mobile && rs.text(0, 8) != *loaded.mobile)
+        return false;
+    if (loaded.dualRole && (rs.value(0, 9).toDouble() == 1) != *loaded.dualRole)
+        return false;
+    return !loaded.docDir || rs.text(0, 10) == *loaded.docDir;
+}
+
+bool DeleteUnit(Database& db, const QString& code, int kind, const LoadedUnit* loaded)
 {
     Transaction tx(db);
+    if (loaded && !StoredUnitIsLoaded(db, kind, *loaded))
+        return false;
     db.execute(QStringLiteral("DELETE FROM TA1 WHERE F1 = ? AND LB = ?"), {code.trimmed(), kind});
     db.execute(QStringLiteral("DELETE FROM KhPrice WHERE F0 = ?"), {code.trimmed()});
     tx.commit();
+    return true;
 }
 
 QString UnitListStatement(const QString& select, int unitKind)

@@ -4,7 +4,9 @@
 // without blanks, without ".". Every write is one transaction: an edit updates
 // the stored row and carries a changed code into every table that names it
 // (documents TB1.F3, the goods' fixed supplier TA4.Gys, quotations KhPrice.F0),
-// or changes nothing. Nothing here shows anything.
+// or changes nothing. Several workstations share the file: an edit or delete
+// given what its window loaded (LoadedUnit) is refused when the stored unit is
+// no longer that one. Nothing here shows anything.
 
 #include "basicdata/Quotations.h"
 #include "forms/RecordList.h"
@@ -29,12 +31,25 @@ struct UnitRecord {
     std::optional<QString> docDir;  // DocDir, stored verbatim; nullopt = folders are off, keep it
 };
 
+// What a unit window loaded of a unit: its list row, and of the fields the
+// list does not hold those the window writes back (nullopt: not written, so
+// not compared).
+struct LoadedUnit {
+    QStringList listed;  // list cells 0 to 7: code, name ... remark, opening balance
+    std::optional<QString> mobile;
+    std::optional<bool> dualRole;
+    std::optional<QString> docDir;
+};
+
 struct UnitSaveRequest {
     int kind = 0;                 // UnitKind written to LB and kept on edit
     bool adding = true;
     QString listedCode;           // editing: the code of the stored row being edited
     QString codeBeforeEdit;       // editing: the code when Edit was chosen (the rename's source)
     bool rechainBalance = false;  // editing: the opening balance changed, re-chain the unit's account
+    // Editing: the unit as the window loaded it. The save is refused (Changed)
+    // when the stored unit is no longer that one.
+    std::optional<LoadedUnit> loaded;
     // The customer's quotation lines as the window holds them and as it loaded
     // them: when given, what changed between the two is written under the
     // saved code in the same transaction (SaveQuoteChanges).
@@ -62,8 +77,12 @@ UnitExtras LoadUnitExtras(const Database& db, const QString& code);
 bool UnitCodeInUse(const Database& db, const QString& code);
 // True when TA1 holds any unit, of any kind, under another code.
 bool OtherUnitExists(const Database& db, const QString& code);
-// Deletes the unit of that kind and its quotations, in one transaction.
-void DeleteUnit(Database& db, const QString& code, int kind);
+// True when the stored unit of `kind` under the loaded code is still the one
+// loaded: the same texts, the same opening balance and the same loaded extras.
+bool StoredUnitIsLoaded(const Database& db, int kind, const LoadedUnit& loaded);
+// Deletes the unit of that kind and its quotations, in one transaction; false,
+// deleting nothing, when `loaded` is given and the stored unit is no longer it.
+bool DeleteUnit(Database& db, const QString& code, int kind, const LoadedUnit* loaded = nullptr);
 
 // The list statement of a unit window: `select` restricted to one unit kind
 // and ordered by code. A condition already in `select` (after "Where") is kept

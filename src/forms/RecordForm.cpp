@@ -24,6 +24,8 @@ const QString Hint = QStringLiteral("提示");
 
 }  // namespace
 
+const QString RecordForm::ChangedElsewhereText = QStringLiteral("此记录在本窗口读入之后已被其他工作站修改或删除，");
+
 void RecordForm::TabS_Click(int tab)
 {
     if (tab == 0) {
@@ -259,6 +261,10 @@ void RecordForm::showSaveRefusal(const RecordSaveResult& result)
                    + QStringLiteral("这个编码，请重新设置编码!"),
                MB::OKOnly | MB::Information, Hint);
         Txt[0]->setFocus();
+        break;
+    case RecordSaveStatus::Changed:
+        MsgBox(ChangedElsewhereText + QStringLiteral("本次修改没有保存！\n\n请取消本次修改，重新查找该记录后再修改。"),
+               MB::OKOnly | MB::Information, Hint);
         break;
     case RecordSaveStatus::Told:
     case RecordSaveStatus::Saved:

@@ -84,6 +84,10 @@ public:
     // Wide enough for every command of the menu bar: none waits behind "»".
     QSize sizeHint() const override;
 
+    // The start of the refusal of a save or delete whose record another
+    // workstation changed or deleted since the window read it.
+    static const QString ChangedElsewhereText;
+
     // Box texts, whatever kind of box (one line or several).
     QString boxText(int i) const;
     void setBoxText(int i, const QString& text);

@@ -33,7 +33,9 @@ RecordList ListRecords(Database& db, const QString& sql, int textCols, int numbe
 
 // What a save of a record window answers. On anything but Saved nothing was written.
 // Told: refused, and the window has already told the operator why.
-enum class RecordSaveStatus { Saved, EmptyCode, EmptyName, CodeHasPoint, CodeTaken, Told };
+// Changed: the stored record is no longer the one the window loaded (another
+// workstation changed or deleted it meanwhile).
+enum class RecordSaveStatus { Saved, EmptyCode, EmptyName, CodeHasPoint, CodeTaken, Told, Changed };
 struct RecordSaveResult {
     RecordSaveStatus status = RecordSaveStatus::Saved;
     QString holderName;  // CodeTaken: the name of the record holding the code

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void openingBalanceThatIsNoNumberIsRefused_data();
     void openingBalanceThatIsNoNumberIsRefused();
     void refusedSaveStaysEditing();
+    void staleRecordIsRefused_data();
+    void staleRecordIsRefused();
     void queryJoins_data();
     void queryJoins();
     void queryCancelKeepsTheList();
@@ -228,6 +230,67 @@ void TestRecordWindows::refusedSaveStaysEditing()
     QCOMPARE(BoxText(&w, 0), QStringLiteral("C1"));
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1 WHERE LB = 0")).toInt(), 0);
     QCOMPARE(msgs.pending(), 0);
+}
+
+void TestRecordWindows::staleRecordIsRefused_data()
+{
+    QTest::addColumn<QString>("elsewhere");  // what another workstation does meanwhile
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("saved again here") << "" << "Menu_save" << false;
+    QTest::newRow("name changed elsewhere") << "UPDATE TA1 SET F2 = '别处' WHERE F1 = 'S1'" << "Menu_save" << true;
+    QTest::newRow("opening changed elsewhere") << "UPDATE TA1 SET NK = 3 WHERE F1 = 'S1'" << "Menu_save" << true;
+    QTest::newRow("mobile changed elsewhere") << "UPDATE TA1 SET MT = '139' WHERE F1 = 'S1'" << "Menu_save" << true;
+    QTest::newRow("deleted elsewhere") << "DELETE FROM TA1 WHERE F1 = 'S1'" << "Menu_save" << true;
+    QTest::newRow("deleted here") << "" << "Menu_del" << false;
+    QTest::newRow("changed elsewhere, deleted here") << "UPDATE TA1 SET F7 = '别处' WHERE F1 = 'S1'" << "Menu_del" << true;
+}
+
+// A save or delete acts only on the supplier the window loaded: when another
+// workstation changed or deleted it since, the command is refused, says so,
+// and leaves the stored supplier as the other workstation left it. A record
+// the window itself saved is the loaded one.
+void TestRecordWindows::staleRecordIsRefused()
+{
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, command);
+    QFETCH(bool, refused);
+    RecordBooks set;
+    AddUnit(set.db(), {QStringLiteral("S1"), QStringLiteral("甲一"), UnitKind::Supplier});
+    AddUnit(set.db(), {QStringLiteral("S2"), QStringLiteral("乙二"), UnitKind::Supplier});
+    MessageScript msgs;
+    A1 w(set.app());
+    Trigger(&w, "Menu_edit");
+    TypeBox(&w, 7, QStringLiteral("12.50"));
+    TypeBox(&w, 6, QStringLiteral(" 备注 "));
+    Trigger(&w, "Menu_save");
+    QCOMPARE(edstu(&w), 0);
+    const QString before = set.db().scalar(QStringLiteral("SELECT group_concat(F1 || F2 || F7 || NK || ifnull(MT, ''))"
+                                                          " FROM TA1 WHERE LB = 0")).toString();
+    if (command == QLatin1String("Menu_save")) {
+        Trigger(&w, "Menu_edit");
+        TypeBox(&w, 1, QStringLiteral("新名"));
+    } else {
+        msgs.expect(QStringLiteral("真的要删除甲一的资料吗？"), MB::Yes);
+    }
+    if (!elsewhere.isEmpty())
+        set.db().execute(elsewhere);
+    const QString stored = set.db().scalar(QStringLiteral("SELECT group_concat(F1 || F2 || F7 || NK || ifnull(MT, ''))"
+                                                          " FROM TA1 WHERE LB = 0")).toString();
+    if (refused)
+        msgs.expect(QStringLiteral("此记录在本窗口读入之后已被其他工作站修改或删除，"));
+    Trigger(&w, command.toLatin1().constData());
+    QCOMPARE(msgs.pending(), 0);
+    const QString after = set.db().scalar(QStringLiteral("SELECT group_concat(F1 || F2 || F7 || NK || ifnull(MT, ''))"
+                                                         " FROM TA1 WHERE LB = 0")).toString();
+    if (refused) {
+        QCOMPARE(after, stored);
+        QCOMPARE(edstu(&w), command == QLatin1String("Menu_save") ? 2 : 0);
+        QCOMPARE(GridCodes(&w).size(), 2);
+    } else {
+        QVERIFY2(after != before, qPrintable(after));
+        QCOMPARE(edstu(&w), 0);
+    }
 }
 
 void TestRecordWindows::queryJoins_data()
