@@ -246,13 +246,19 @@ void GoodsDetail::settle(bool supplierMenuVisible, const QString& attributeName)
         Lab[i]->show();
     }
     if (app.WithPrices != 0) {
+        // A price the operator may not see shows "*" for every character,
+        // not the round dot a desktop style may mask with.
+        auto mask = [](QLineEdit* box) {
+            box->setEchoMode(QLineEdit::Password);
+            box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+        };
         if (!app.CanSeeCost) {
-            Txt[5]->setEchoMode(QLineEdit::Password);
-            Txt[11]->setEchoMode(QLineEdit::Password);
+            mask(Txt[5]);
+            mask(Txt[11]);
             Opt0->setEnabled(false);
         }
         if (!app.CanSeeProfit) {
-            Txt[7]->setEchoMode(QLineEdit::Password);
+            mask(Txt[7]);
             Opt1->setEnabled(false);
         }
         LabPrice->setText(QStringLiteral(" "));

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProxyStyle>
 #include <QTest>
 
 // The goods window's detail tab: entry reactions, pictures, structure copy.
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void savedPictureReferenceStaysRelative();
     void structureCopyWritesNothing();
     void compositeCaptionTogglesOnlyWhileEditing();
+    void hiddenPricesShowStars_data();
+    void hiddenPricesShowStars();
 
 private:
     std::unique_ptr<FreshAccountSet> set;
@@ -184,3 +187,56 @@ void TestGoodsDetail::compositeCaptionTogglesOnlyWhileEditing()
 
 VX_REGISTER_TEST(TestGoodsDetail)
 #include "tst_goodsdetail.moc"
+
+void TestGoodsDetail::hiddenPricesShowStars_data()
+{
+    QTest::addColumn<int>("canSeeCost");
+    QTest::addColumn<int>("canSeeProfit");
+    QTest::addColumn<QString>("cost");  // what the cost box shows of "0.12"
+    QTest::addColumn<QString>("openingAmount");
+    QTest::addColumn<QString>("sale");
+    QTest::newRow("may see both") << -1 << -1 << "0.12" << "0.12" << "0.12";
+    QTest::newRow("no cost") << 0 << -1 << "****" << "****" << "0.12";
+    QTest::newRow("no sale price") << -1 << 0 << "0.12" << "0.12" << "****";
+}
+
+// A price the operator may not see shows a star for every character, as
+// typed figures are masked everywhere in the program's windows.
+namespace {
+// A desktop style that masks typed figures with a round dot, as the
+// clerks' desktops do.
+class DotMaskStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return 0x25CF;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+}  // namespace
+
+// A price the operator may not see shows a star for every character,
+// whatever the desktop masks typed figures with.
+void TestGoodsDetail::hiddenPricesShowStars()
+{
+    QFETCH(int, canSeeCost);
+    QFETCH(int, canSeeProfit);
+    QFETCH(QString, cost);
+    QFETCH(QString, openingAmount);
+    QFETCH(QString, sale);
+    set->app().CanSeeCost = canSeeCost;
+    set->app().CanSeeProfit = canSeeProfit;
+    set->app().WithPrices = 1;
+    GoodsDetail d(set->app(), QStringLiteral("货品"));
+    DotMaskStyle desktop;
+    for (int i : {5, 11, 7})
+        d.Txt[i]->setStyle(&desktop);
+    d.settle(true, QString());
+    for (int i : {5, 11, 7})
+        d.Txt[i]->setText(QStringLiteral("0.12"));
+    QCOMPARE(d.Txt[5]->displayText(), cost);
+    QCOMPARE(d.Txt[11]->displayText(), openingAmount);
+    QCOMPARE(d.Txt[7]->displayText(), sale);
+}
