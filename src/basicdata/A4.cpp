@@ -254,7 +254,10 @@ void A4::cancelExtras()
 RecordSaveResult A4::saveRecord()
 {
     const RecordSaveResult told{RecordSaveStatus::Told, {}};
-    // A structure cell still being typed is committed first.
+    // The save takes the cursor to the code box first, where a refusal leaves
+    // it unless it names another box; a structure cell still being typed is
+    // committed on the way.
+    Detail->Txt[0]->setFocus();
     Detail->Structure->TxtEnter_LostFocus();
     GoodsSaveContext ctx;
     ctx.mode = Edstu == 1 ? GoodsSaveContext::Mode::Add : GoodsSaveContext::Mode::Edit;
@@ -296,8 +299,8 @@ RecordSaveResult A4::saveRecord()
         MsgBox(out.message, MB::OKOnly | MB::Information, out.title);
         if (out.focus == GoodsBox::Category)
             Detail->CmbLB->setFocus();
-        else if (out.focus == GoodsBox::Code || out.focus == GoodsBox::Name)
-            Detail->Txt[out.focus == GoodsBox::Code ? 0 : 1]->setFocus();
+        else
+            Detail->Txt[0]->setFocus();
         return told;
     }
     for (const QString& notice : out.notices)

@@ -74,7 +74,7 @@ GoodsSaveOutcome SaveGoods(Database& db, const GoodsSaveContext& ctx, const Good
     if (in.code.trimmed().isEmpty())
         return refuse(out, CodeCaption + QStringLiteral("不能为空！"), Hint, GoodsBox::Code);
     if (in.name.trimmed().isEmpty())
-        return refuse(out, NameCaption + QStringLiteral("不能为空！"), Hint, GoodsBox::Name);
+        return refuse(out, NameCaption + QStringLiteral("不能为空！"), Hint);
     // A figure that is no number is refused, never stored as 0.
     for (const auto& [text, caption, used] :
          {std::tuple{&in.cost, CostCaption, in.costEditable}, {&in.salePrice, QStringLiteral("销售参考价"), true},

@@ -72,7 +72,7 @@ struct GoodsSaveContext {
 };
 
 // Which box a refusal sends the focus to.
-enum class GoodsBox { None, Code, Name, Category, Spec };
+enum class GoodsBox { None, Code, Category, Spec };
 
 struct GoodsSaveOutcome {
     enum class Status {

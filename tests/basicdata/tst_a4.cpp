@@ -50,6 +50,8 @@ private Q_SLOTS:
     void picturesGetTheirOwnFilesAndStayRelative();
     void classFollowsTheWindow();
     void detailBoxesTakeTheFocusOnlyWhileEditing();
+    void refusedSaveLeavesTheFocusOnTheCode_data();
+    void refusedSaveLeavesTheFocusOnTheCode();
     void refPriceFollowsTheStructureWhenShown();
     void conversionNeedsTheEditRight();
     void structureExportHasItsTitle();
@@ -678,6 +680,58 @@ void TestA4::classFollowsTheWindow()
     Trigger(&w, "Menu_save");
     QCOMPARE(set.count(QStringLiteral("SELECT Fcplj FROM TA4 WHERE F1 = 'LS-M3'")), 0);
     QCOMPARE(msgs.count(), 0);
+    closeWindow(&w);
+}
+
+// A save starts by taking the cursor to the code box; a refusal leaves it
+// there, unless it names another box (an unknown category: the category).
+void TestA4::refusedSaveLeavesTheFocusOnTheCode_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("empty name") << "DZ-1" << "" << "个" << "000.无类别" << "品名不能为空！" << "Txt0";
+    QTest::newRow("unit is a number") << "DZ-1" << "垫子" << "5kg" << "000.无类别" << "计量单位不能是数字!" << "Txt0";
+    QTest::newRow("empty category") << "DZ-1" << "垫子" << "个" << "" << "所属类别不能为空！" << "Txt0";
+    QTest::newRow("unknown category") << "DZ-1" << "垫子" << "个" << "999" << "所属类别编码输入错误！" << "CmbLB";
+    QTest::newRow("taken code") << "LS-M3" << "垫子" << "个" << "000.无类别" << "已经使用了" << "Txt0";
+}
+
+void TestA4::refusedSaveLeavesTheFocusOnTheCode()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, unit);
+    QFETCH(QString, category);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    GoodsBooks set;
+    MessageScript msgs;
+    auto& w = *new A4(set.app(), QStringLiteral("货品"));
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    Trigger(&w, "Menu_Add");
+    TypeBox(&w, 0, code);
+    TypeBox(&w, 1, name);
+    w.Detail->CmbDW->setEditText(unit);
+    w.Detail->CmbLB->setEditText(category);
+    // The clerk was last in the remark box.
+    w.Detail->Txt[6]->setFocus();
+    QTRY_VERIFY(w.Detail->Txt[6]->hasFocus());
+    msgs.expect(message);
+    Trigger(&w, "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(edstu(&w), 1);
+    QWidget* now = QApplication::focusWidget();
+    if (now && now->objectName().isEmpty() && now->parentWidget())
+        now = now->parentWidget();  // the category chooser's own line box
+    QVERIFY(now);
+    QCOMPARE(now->objectName(), focus);
+    Trigger(&w, "Menu_cancel");
     closeWindow(&w);
 }
 
