@@ -28,6 +28,11 @@ const QString RecordForm::ChangedElsewhereText = QStringLiteral("此记录在本
 
 void RecordForm::TabS_Click(int tab)
 {
+    showTab(tab, true);
+}
+
+void RecordForm::showTab(int tab, bool rowChange)
+{
     if (tab == 0) {
         CmDan0->hide();
         CmDan1->hide();
@@ -36,7 +41,8 @@ void RecordForm::TabS_Click(int tab)
             const QSignalBlocker block(GD);
             GD->setCurrent(std::max(CurrentRow, 0), 0);
         }
-        GD_RowColChange();
+        if (rowChange)
+            GD_RowColChange();
         GD->setFocus();
     } else {
         Pages->setCurrentWidget(Frm);

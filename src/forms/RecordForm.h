@@ -238,6 +238,9 @@ protected:
     void takeListRow(int row);
     void GD_RowColChange();
     void TabS_Click(int tab);
+    // Shows tab 0 (the list) or 1 (the detail); on the list, rowChange runs the
+    // row change, which writes the status line.
+    void showTab(int tab, bool rowChange);
     void setBoxLocked(int i, bool locked);
     void setBoxBack(int i, const QColor& colour);
     // A record stands in the current list row (not the empty list's or an

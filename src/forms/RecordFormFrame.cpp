@@ -186,7 +186,10 @@ void RecordForm::start(const Shape& shape, const QString& statement)
         });
     Edstu = 0;
     FillList(statement);
-    TabS_Click(0);
+    // The window opens on its list. The fill has written the status line when
+    // it found records; an empty list leaves it as the main window showed it,
+    // until a click on the list counts it.
+    showTab(0, ListCount > 0);
 }
 
 void RecordForm::SetListHeader()

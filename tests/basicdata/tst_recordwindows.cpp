@@ -23,6 +23,8 @@ class TestRecordWindows : public QObject {
 private Q_SLOTS:
     void addEditRenameDelete();
     void emptyListAndKeepOne();
+    void emptyListLeavesTheStatusLine_data();
+    void emptyListLeavesTheStatusLine();
     void savedTextsShownAsStored();
     void openingBalanceThatIsNoNumberIsRefused_data();
     void openingBalanceThatIsNoNumberIsRefused();
@@ -155,6 +157,40 @@ void TestRecordWindows::emptyListAndKeepOne()
     QCOMPARE(w.CurrentRow, 0);
     QCOMPARE(set.status(), QStringLiteral("共 0 条记录 当前为第 0 条"));
     QCOMPARE(msgs.pending(), 0);
+}
+
+void TestRecordWindows::emptyListLeavesTheStatusLine_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("empty");  // what empties the window's list
+    QTest::newRow("suppliers") << "A1" << "DELETE FROM TA1 WHERE LB = 0";
+    QTest::newRow("departments") << "A12" << "DELETE FROM TA1 WHERE LB = 8";
+    QTest::newRow("categories") << "A3" << "DELETE FROM TA3";
+}
+
+// A window opened on an empty list leaves the status line as the main window
+// showed it; a click on the list then counts its records.
+void TestRecordWindows::emptyListLeavesTheStatusLine()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, empty);
+    RecordBooks set;
+    AddUnit(set.db(), {QStringLiteral("C1"), QStringLiteral("客户"), UnitKind::Customer});
+    set.db().execute(empty);
+    set.frame.panels[4] = QStringLiteral("账套甲");
+    std::unique_ptr<QWidget> w;
+    if (window == QLatin1String("A1"))
+        w = std::make_unique<A1>(set.app());
+    else if (window == QLatin1String("A12"))
+        w = std::make_unique<A12>(set.app());
+    else
+        w = std::make_unique<A3>(set.app());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCOMPARE(set.status(), QStringLiteral("账套甲"));
+    auto* gd = w->findChild<Grid*>(QStringLiteral("GD"));
+    QTest::mouseClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(1, 1).center());
+    QCOMPARE(set.status(), QStringLiteral("共 0 条记录 当前为第 1 条"));
 }
 
 void TestRecordWindows::openingBalanceThatIsNoNumberIsRefused_data()
