@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -55,6 +56,15 @@ StructureEditor::StructureEditor(App& app_, QWidget* parent) : QWidget(parent), 
     layout->addWidget(m_grid);
     connect(CmdQuery, &QPushButton::pressed, this, &StructureEditor::CmdQuery_MouseDown);
     connect(m_grid, &Grid::clicked_, this, [this](int, int) { GdMx_Click(); });
+    // Scrolling the structure by hand ends an open cell edit: the grid takes the
+    // focus and the editor's text is committed, as when the clerk clicks elsewhere.
+    for (QScrollBar* bar : {m_grid->verticalScrollBar(), m_grid->horizontalScrollBar()})
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this] {
+            if (m_editor->isHidden())
+                return;
+            m_grid->setFocus();
+            TxtEnter_LostFocus();
+        });
     SetLineGridHeader();
 }
 

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 // Entering a product structure in the goods window's structure grid.
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void duplicateMovesToTheExistingLine();
     void clearingTheOnlyPartEmptiesTheRow();
     void usageIsAbsoluteWithNoNegativeQty();
+    void scrollingCommitsTheOpenCell_data();
+    void scrollingCommitsTheOpenCell();
     void loadShowsTotalsAndAssemblableCount();
     void pickerBatchAddsParts();
     void pickerOpensOnAnyButton_data();
@@ -153,6 +156,35 @@ void TestStructureEditor::usageIsAbsoluteWithNoNegativeQty()
     type(QStringLiteral("P1"));
     type(QStringLiteral("-2"));
     QCOMPARE(g->textMatrix(1, 3), QStringLiteral("2 个"));
+}
+
+// Scrolling the structure by hand ends an open cell edit: what was typed is
+// in the line, and no editor stays open over a cell scrolled away.
+void TestStructureEditor::scrollingCommitsTheOpenCell_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::newRow("down") << true;
+    QTest::newRow("sideways") << false;
+}
+
+void TestStructureEditor::scrollingCommitsTheOpenCell()
+{
+    QFETCH(bool, vertical);
+    for (int i = 0; i < 40; ++i)
+        AddBomPart(set->db(), QStringLiteral("X"), i % 2 ? QStringLiteral("P1") : QStringLiteral("P2"), i + 1);
+    editor->LoadBomGrid(QStringLiteral("X"), PriceBasis::Cost, QStringLiteral("台"));
+    editor->resize(300, 200);
+    QApplication::processEvents();
+    Grid* g = editor->gdMx();
+    g->setCurrent(1, 6);
+    editor->GdMx_Click();
+    QVERIFY(editor->txtEnter()->isVisible());
+    editor->txtEnter()->setText(QStringLiteral("加急"));
+    QScrollBar* bar = vertical ? g->verticalScrollBar() : g->horizontalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QVERIFY(editor->txtEnter()->isHidden());
+    QCOMPARE(g->textMatrix(1, 6), QStringLiteral("加急"));
 }
 
 void TestStructureEditor::loadShowsTotalsAndAssemblableCount()
