@@ -85,7 +85,9 @@ A4::A4(App& app, const QString& theHname_, QWidget* parent) : RecordForm(app, Ri
     CompositeAllowed = Detail->compositeAllowed;
     AddGoodsF711Column(db);
     FillGoodsCombos();
-    new ColumnSortMenu(
+    // The goods list has no totals row: every goods is sorted, also one whose
+    // name or remark begins with "合计".
+    auto* sort = new ColumnSortMenu(
         GD,
         [](int col) {
             switch (GoodsListSortKind(col)) {
@@ -95,6 +97,7 @@ A4::A4(App& app, const QString& theHname_, QWidget* parent) : RecordForm(app, Ri
             }
         },
         3);
+    sort->sortEveryRow();
     // A colour set on a structure line belongs to that part's line of the shown product.
     RowColourTarget bomColours;
     bomColours.table = QStringLiteral("Bom");

@@ -15,6 +15,7 @@
 #include "support/Scripted.h"
 #include "support/StatementTrace.h"
 #include "support/TestRegistry.h"
+#include "support/Popups.h"
 #include "support/print/PrintSupport.h"
 #include "print/Myprn.h"
 #include "widgets/EditFocusColour.h"
@@ -22,6 +23,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QMenu>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -52,6 +55,7 @@ private Q_SLOTS:
     void detailBoxesTakeTheFocusOnlyWhileEditing();
     void refusedSaveLeavesTheFocusOnTheCode_data();
     void refusedSaveLeavesTheFocusOnTheCode();
+    void listSortTakesEveryGoods();
     void refPriceFollowsTheStructureWhenShown();
     void conversionNeedsTheEditRight();
     void structureExportHasItsTitle();
@@ -732,6 +736,31 @@ void TestA4::refusedSaveLeavesTheFocusOnTheCode()
     QVERIFY(now);
     QCOMPARE(now->objectName(), focus);
     Trigger(&w, "Menu_cancel");
+    closeWindow(&w);
+}
+
+// The list's column sort orders every goods, also a last one whose name
+// begins like a totals label: the goods list has no totals row.
+void TestA4::listSortTakesEveryGoods()
+{
+    GoodsBooks set;
+    AddGoods(set.db(), {QStringLiteral("ZZ-1"), QStringLiteral("合计尺")});
+    MessageScript msgs;
+    auto& w = *new A4(set.app(), QStringLiteral("货品"));
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto sortByHeader = [&w](int col) {
+        WhenPopup([](QMenu* menu) { ChoosePopupItem(menu, QStringLiteral("Menu_sortBy")); });
+        QHeaderView* header = w.GD->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    sortByHeader(0);
+    QCOMPARE(GridCodes(&w), (QStringList{"CP-01", "LM-M3", "LS-M3", "ZZ-1"}));
+    sortByHeader(0);
+    QCOMPARE(GridCodes(&w), (QStringList{"ZZ-1", "LS-M3", "LM-M3", "CP-01"}));
+    QCOMPARE(msgs.count(), 0);
     closeWindow(&w);
 }
 

@@ -9,11 +9,14 @@
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "support/Popups.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +44,7 @@ private Q_SLOTS:
     void quickAddShowsTheCleanedBoxes_data();
     void quickAddShowsTheCleanedBoxes();
     void structureModeListsProductsOnce();
+    void sortTakesEveryListedGoods();
     void attributePickerChoosesAValue();
     void priceHistoryClearAsksFirst();
 
@@ -348,6 +352,30 @@ void TestQueryGoods::quickAddShowsTheCleanedBoxes()
     PickGoods(set->app(), GoodsPickRequest{});
     QCOMPARE(shown, (QStringList{QStringLiteral("000.无类别"), codeShown, nameShown}));
     QCOMPARE(msgs.pending(), 0);
+}
+
+// The picker's column sort orders every listed goods, also a last one whose
+// remark begins like a totals label: the list has no totals row.
+void TestQueryGoods::sortTakesEveryListedGoods()
+{
+    set->db().execute(QStringLiteral("UPDATE TA4 SET F6 = '合计用' WHERE F1 = 'C1'"));
+    QStringList orders;
+    WhenModal([&](QWidget* w) {
+        Grid* gd = child<Grid>(w, "GD");
+        for (int i = 0; i < 2; ++i) {
+            WhenPopup([](QMenu* menu) { ChoosePopupItem(menu, QStringLiteral("Menu_sortBy")); });
+            QHeaderView* header = gd->horizontalHeader();
+            const QPoint at(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+            QStringList codes;
+            for (int r = 1; r < gd->rows(); ++r)
+                codes << gd->textMatrix(r, 0);
+            orders << codes.join(QLatin1Char(' '));
+        }
+        QTest::mouseClick(child<QPushButton>(w, "Cmd2"), Qt::LeftButton);
+    });
+    PickGoods(set->app(), GoodsPickRequest{});
+    QCOMPARE(orders, (QStringList{"A1 A2 B1 C1", "C1 B1 A2 A1"}));
 }
 
 void TestQueryGoods::structureModeListsProductsOnce()
