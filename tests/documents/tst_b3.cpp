@@ -460,6 +460,10 @@ void TestB3::printStagesTheReturn()
         QCOMPARE(engine.Pid, department ? QStringLiteral("次品返工一") : QStringLiteral("采购退货一"));
         QCOMPARE(namedValue(engine, QStringLiteral("DanNo")), QStringLiteral("TH1"));
         QCOMPARE(namedValue(engine, QStringLiteral("SumJe")), QStringLiteral("3.75"));
+        // The paper names the supplier or department and nothing more of it.
+        QCOMPARE(namedValue(engine, QStringLiteral("KH")), department ? QStringLiteral("部门一") : QStringLiteral("供应商一"));
+        for (const char* name : {"单位编码", "单位地址", "单位电话", "单位传真", "联系人", "手机号"})
+            QCOMPARE(namedValue(engine, QString::fromUtf8(name)), QStringLiteral("<none>"));
         const RecordSet rs = set.db().query(QStringLiteral("SELECT F6, F8 FROM temp.Plist ORDER BY F0"));
         QCOMPARE(rs.rowCount(), 1);
         QCOMPARE(rs.text(0, 0), QStringLiteral("3 个"));

@@ -270,9 +270,21 @@ void TestD3::printStagesTheShownDocument()
     MessageScript msgs;
     D3 w(set.app(), false);
     QCOMPARE(control<QAction>(&w, "Menu_prn0")->text(), QStringLiteral("&1.货品退库单(方案一)"));
-    WhenModal([](QWidget* preview) { preview->close(); });
+    db.execute(QStringLiteral("UPDATE TA1 SET F3 = '北京路1号', F4 = '12345' WHERE F1 = 'B001'"));
+    QStringList unitValues;
+    WhenModal([&unitValues](QWidget* preview) {
+        // The paper names the customer and nothing more of it: no code, address or telephone.
+        const PrintEngine& engine = qobject_cast<Myprn*>(preview)->engine();
+        unitValues << namedValue(engine, QStringLiteral("KH"));
+        for (const char* name : {"单位编码", "单位地址", "单位电话", "单位传真", "联系人", "手机号"})
+            unitValues << namedValue(engine, QString::fromUtf8(name));
+        preview->close();
+    });
     trigger(&w, "Menu_prn0");
     QCOMPARE(msgs.count(), 0);
+    QCOMPARE(unitValues, QStringList({QStringLiteral("客户一"), QStringLiteral("<none>"), QStringLiteral("<none>"),
+                                      QStringLiteral("<none>"), QStringLiteral("<none>"), QStringLiteral("<none>"),
+                                      QStringLiteral("<none>")}));
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Plist")).toInt(), 2);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Plist WHERE F1 = 'G2' OR F2 = 'G2'")).toInt(), 1);
 }

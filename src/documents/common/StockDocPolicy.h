@@ -236,7 +236,8 @@ struct PrintRule {
         stageLine;
     // The print's record-set query over the staged rows, one row per line.
     QString lineSql = QStringLiteral("select F1,F2,F3,F4,F6,F7,F8,F9,F11,F10 from plist order by F0");
-    // The named value of the counter-party's code, and those read from its TA1 row (name, column).
+    // The named value of the counter-party's code ("" = none), and those read from its TA1
+    // row (name, column).
     QString unitCodeValue = QStringLiteral("单位编码");
     QVector<QPair<QString, QString>> unitValues = {
         {QStringLiteral("单位地址"), QStringLiteral("F3")}, {QStringLiteral("单位电话"), QStringLiteral("F4")},

@@ -119,7 +119,8 @@ QString StageStockDocPrint(App& app, const StockDocPolicy& policy, const QString
     job.setValue(QStringLiteral("rq"), DateText(h.date));
     // A kind with one fixed counter-party prints its code.
     job.setValue(QStringLiteral("KH"), policy.docType().fixedUnit ? h.unitCode.trimmed() : h.unitName.trimmed());
-    job.setValue(policy.print.unitCodeValue, h.unitCode.trimmed());
+    if (!policy.print.unitCodeValue.isEmpty())
+        job.setValue(policy.print.unitCodeValue, h.unitCode.trimmed());
     job.setValue(QStringLiteral("Zhidan"), h.enteredBy.trimmed());
     job.setValue(QStringLiteral("Shenhe"), h.auditor.trimmed());
     job.setValue(QStringLiteral("SumJe"), pricesShown ? FormatNumber(sumAmount, app.AmountFormat) : blank);

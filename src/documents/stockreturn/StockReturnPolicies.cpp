@@ -48,6 +48,9 @@ StockDocPolicy stockReturnPolicy()
     p.audit.retotals = true;
     p.pricing.priceRight = PriceRight::Profit;
     p.print.plans = {{QStringLiteral("&1.货品退库单(方案一)")}, {QStringLiteral("&2.货品退库单(方案二)")}};
+    // A return's paper names the counter-party only: no code, address or telephone of it.
+    p.print.unitCodeValue.clear();
+    p.print.unitValues.clear();
     // The print rule is asked before the lines, the printer last; the export needs the print right.
     p.print.steps = {PrintStep::Right, PrintStep::ShowDocument, PrintStep::Rule, PrintStep::Lines, PrintStep::Printer};
     p.print.exportNeedsRight = true;

@@ -41,6 +41,9 @@ StockDocPolicy returnPolicy()
     p.audit.unauditYesByDefault = true;
     p.audit.afterPosting = RollUpLineBomCosts;
     p.print.plans = {{QStringLiteral("&1.公司退货单(方案一)")}, {QStringLiteral("&2.公司退货单(方案二)")}};
+    // A return's paper names the counter-party only: no code, address or telephone of it.
+    p.print.unitCodeValue.clear();
+    p.print.unitValues.clear();
     p.texts.emptyListStatus = QStringLiteral("无信息");
     p.texts.unknownCellGoods = [](const QString&, const QString& codeHeader) {
         return QStringLiteral("无效的") + codeHeader + QStringLiteral("!");
