@@ -32,6 +32,7 @@ A3::A3(App& app, QWidget* parent) : RecordForm(app, RightBasicData, parent)
     s.editableTo = 1;
     s.savedRowToEnd = true;
     s.columnMargin = 100;
+    s.statusSelectTo = CurrentCellOnly;
     s.keepOneText = QStringLiteral("系统中必须保留至少一种") + app.GoodsTerm + QStringLiteral("类别！");
     start(s, QStringLiteral("select * from TA3 order by F1"));
 }

@@ -112,6 +112,7 @@ public:
 
 protected:
     // What a member says about itself.
+    static constexpr int CurrentCellOnly = -2;
     struct Shape {
         QString objectName;       // "A1"
         QString caption;          // window caption
@@ -153,7 +154,10 @@ protected:
         // Asked (Yes/No) when the window is closed while editing; Yes cancels
         // the entry and closes. "" = the window refuses to close (WarnEditing).
         QString closeQuestion;
-        int statusSelectTo = -1;     // list column the current row's selection reaches (-1: the record rule)
+        // List column the current row's selection reaches: -1 the record rule
+        // (the far edge from the left columns, else column 0), CurrentCellOnly
+        // none (the row is not shown selected).
+        int statusSelectTo = -1;
         QString listFailureText;     // before the database's text when the list cannot be read
         QString deleteFailureText = QStringLiteral("删除失败：");
         QColor focusColour = QColor(192, 255, 255);  // of a box while it has the focus in an edit

@@ -285,7 +285,12 @@ void RecordForm::ShowStatusLine()
         if (!WholeColumnSelected(GD)) {
             GD->setCurrent(CurrentRow, col);
             GD->setRowSel(CurrentRow);
-            GD->setColSel(S.statusSelectTo >= 0 ? S.statusSelectTo : col < 3 ? std::min(6, GD->cols() - 1) : 0);
+            int to = S.statusSelectTo;
+            if (to == CurrentCellOnly)
+                to = col;
+            else if (to < 0)
+                to = col < 3 ? std::min(6, GD->cols() - 1) : 0;
+            GD->setColSel(to);
         }
     }
     if (app.MainWindow)

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void emptyListAndKeepOne();
     void emptyListLeavesTheStatusLine_data();
     void emptyListLeavesTheStatusLine();
+    void currentRowSelection_data();
+    void currentRowSelection();
     void savedTextsShownAsStored();
     void openingBalanceThatIsNoNumberIsRefused_data();
     void openingBalanceThatIsNoNumberIsRefused();
@@ -191,6 +193,41 @@ void TestRecordWindows::emptyListLeavesTheStatusLine()
     auto* gd = w->findChild<Grid*>(QStringLiteral("GD"));
     QTest::mouseClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(1, 1).center());
     QCOMPARE(set.status(), QStringLiteral("共 0 条记录 当前为第 1 条"));
+}
+
+void TestRecordWindows::currentRowSelection_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("colSel");  // where the selection of the clicked row ends
+    QTest::newRow("suppliers: along the row") << "A1" << 6;
+    QTest::newRow("categories: the clicked cell only") << "A3" << 0;
+}
+
+// The current row of the supplier list shows selected from the clicked column
+// to the far edge; the category list shows no row selected.
+void TestRecordWindows::currentRowSelection()
+{
+    QFETCH(QString, window);
+    QFETCH(int, colSel);
+    RecordBooks set;
+    AddUnit(set.db(), {QStringLiteral("S1"), QStringLiteral("甲"), UnitKind::Supplier});
+    AddUnit(set.db(), {QStringLiteral("S2"), QStringLiteral("乙"), UnitKind::Supplier});
+    set.db().execute(QStringLiteral("INSERT INTO TA3 (F1, F2) VALUES ('A1', '五金'), ('B1', '电子')"));
+    std::unique_ptr<QWidget> w;
+    if (window == QLatin1String("A1"))
+        w = std::make_unique<A1>(set.app());
+    else
+        w = std::make_unique<A3>(set.app());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto* gd = w->findChild<Grid*>(QStringLiteral("GD"));
+    QCOMPARE(gd->colSel(), window == QLatin1String("A1") ? 6 : 0);
+    QTest::mouseClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(2, 0).center());
+    QCOMPARE(gd->row(), 2);
+    QCOMPARE(gd->rowSel(), 2);
+    QCOMPARE(gd->col(), 0);
+    QCOMPARE(gd->colSel(), colSel);
+    QCOMPARE(set.status(), QStringLiteral("共 %1 条记录 当前为第 2 条").arg(gd->rows() - 1));
 }
 
 void TestRecordWindows::openingBalanceThatIsNoNumberIsRefused_data()
