@@ -248,6 +248,8 @@ void RecordForm::Menu_save_Click()
     afterSaveShown();
 }
 
+// The cursor stays in the box the operator was typing in; a code another
+// record holds takes it to the code box.
 void RecordForm::showSaveRefusal(const RecordSaveResult& result)
 {
     switch (result.status) {
@@ -255,12 +257,10 @@ void RecordForm::showSaveRefusal(const RecordSaveResult& result)
     case RecordSaveStatus::EmptyName: {
         const int box = result.status == RecordSaveStatus::EmptyCode ? 0 : 1;
         MsgBox(Lab[box]->text() + QStringLiteral("不能为空！"), MB::OKOnly | MB::Information, Hint);
-        Txt[box]->setFocus();
         break;
     }
     case RecordSaveStatus::CodeHasPoint:
         MsgBox(Lab[0]->text() + QStringLiteral("中不能包含[.]这个符号！"));
-        Txt[0]->setFocus();
         break;
     case RecordSaveStatus::CodeTaken:
         MsgBox(QStringLiteral("[") + result.holderName + QStringLiteral("]已经使用了") + boxText(0)

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void openingBalanceThatIsNoNumberIsRefused_data();
     void openingBalanceThatIsNoNumberIsRefused();
     void refusedSaveStaysEditing();
+    void focusAfterARefusedSave_data();
+    void focusAfterARefusedSave();
     void staleRecordIsRefused_data();
     void staleRecordIsRefused();
     void queryJoins_data();
@@ -303,6 +305,45 @@ void TestRecordWindows::refusedSaveStaysEditing()
     QCOMPARE(BoxText(&w, 0), QStringLiteral("C1"));
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1 WHERE LB = 0")).toInt(), 0);
     QCOMPARE(msgs.pending(), 0);
+}
+
+void TestRecordWindows::focusAfterARefusedSave_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");  // the box that has the cursor after the message
+    QTest::newRow("empty code") << " " << "名" << "单位编码不能为空！" << "Txt3";
+    QTest::newRow("empty name") << "S9" << " " << "单位名称不能为空！" << "Txt3";
+    QTest::newRow("point in the code") << "a.b" << "名" << "单位编码中不能包含[.]这个符号！" << "Txt3";
+    QTest::newRow("code taken") << "c1" << "名" << "[甲客户]已经使用了C1这个编码，请重新设置编码!" << "Txt0";
+}
+
+// A refused save leaves the cursor in the box the operator was typing in; only
+// a code another unit holds takes it to the code box.
+void TestRecordWindows::focusAfterARefusedSave()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    RecordBooks set;
+    AddUnit(set.db(), {QStringLiteral("C1"), QStringLiteral("甲客户"), UnitKind::Customer});
+    MessageScript msgs;
+    A1 w(set.app());
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    Trigger(&w, "Menu_Add");
+    TypeBox(&w, 0, code);
+    TypeBox(&w, 1, name);
+    w.Txt[3]->setFocus();
+    QTRY_VERIFY(w.Txt[3]->hasFocus());
+    msgs.expect(message);
+    Trigger(&w, "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(edstu(&w), 1);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), focus);
 }
 
 void TestRecordWindows::staleRecordIsRefused_data()
