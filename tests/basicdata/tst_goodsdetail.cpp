@@ -185,9 +185,6 @@ void TestGoodsDetail::compositeCaptionTogglesOnlyWhileEditing()
     QVERIFY(detail->Lab[12]->text().endsWith(QStringLiteral("组成↓")));
 }
 
-VX_REGISTER_TEST(TestGoodsDetail)
-#include "tst_goodsdetail.moc"
-
 void TestGoodsDetail::hiddenPricesShowStars_data()
 {
     QTest::addColumn<int>("canSeeCost");
@@ -240,3 +237,6 @@ void TestGoodsDetail::hiddenPricesShowStars()
     QCOMPARE(d.Txt[11]->displayText(), openingAmount);
     QCOMPARE(d.Txt[7]->displayText(), sale);
 }
+
+VX_REGISTER_TEST(TestGoodsDetail)
+#include "tst_goodsdetail.moc"
