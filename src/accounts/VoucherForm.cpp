@@ -69,7 +69,7 @@ RecordList VoucherForm::readList(const QString& statement)
 {
     if (statement != CurrentSql)
         CurrentSql = VoucherListStatement(statement, Side);
-    return ListVouchers(app.CurrentDatabase, CurrentSql, SortOrder, app.AmountFormat, IsTopAdministrator(app));
+    return ListVouchers(app.CurrentDatabase, CurrentSql, SortOrder, IsTopAdministrator(app));
 }
 
 void VoucherForm::showRecordExtras()
@@ -130,7 +130,7 @@ void VoucherForm::addExtras()
 
 void VoucherForm::editExtras()
 {
-    // The list shows the amount in the amount format; the entry starts from
+    // A row added by a save shows the amount as typed; the entry starts from
     // the amount as stored, so a voucher saved unchanged keeps it exactly.
     const QString stored = GD->textMatrix(CurrentRow, VoucherStoredAmountColumn);
     if (!stored.isEmpty())
@@ -176,7 +176,7 @@ RecordSaveResult VoucherForm::saveRecord()
 
 QStringList VoucherForm::savedListRow() const
 {
-    return SavedVoucherRow(Entry, Saved, app.OperatorName, app.AmountFormat, IsTopAdministrator(app));
+    return SavedVoucherRow(Entry, Saved, app.OperatorName, IsTopAdministrator(app));
 }
 
 QString VoucherForm::deleteQuestion(const QString& number, const QString& unit)

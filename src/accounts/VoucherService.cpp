@@ -9,6 +9,7 @@
 #include "core/Rounding.h"
 #include "core/SettingsCatalogue.h"
 #include "core/SqlText.h"
+#include "platform/SqlFunctions.h"
 #include "platform/Database.h"
 
 #include <QDateTime>
@@ -164,7 +165,7 @@ QString VoucherOpeningStatement(const VoucherSide& side, const QDate& today)
 }
 
 RecordList ListVouchers(const Database& db, const QString& statement, const QString& order,
-                        const QString& amountFormat, bool withPostingTime)
+                        bool withPostingTime)
 {
     const RecordSet rs = db.query(statement + QLatin1Char(' ') + order + QStringLiteral(",TB1.SN,TB1.rowid"));
     RecordList list;
@@ -183,7 +184,7 @@ RecordList ListVouchers(const Database& db, const QString& statement, const QStr
                     text = v.toString();
                 }
             } else if (c == VoucherAmountColumn) {
-                text = v.isNull() ? QString() : FormatNumber(v.toDouble(), amountFormat);
+                text = v.isNull() ? QString() : GeneralNumberText(v.toDouble());
             } else if (c == VoucherTimeColumn && !withPostingTime) {
                 text.clear();
             } else {
@@ -390,14 +391,14 @@ VoucherEntryCheck CheckVoucherEntry(const VoucherSide& side, const QString& numb
 }
 
 QStringList SavedVoucherRow(const VoucherInput& input, const VoucherSaveResult& result, const QString& maker,
-                            const QString& amountFormat, bool withPostingTime)
+                            bool withPostingTime)
 {
     return {input.number,
             DateText(input.date),
             input.unitText,
             QString(),
             QString(),
-            FormatNumber(result.amount, amountFormat),
+            input.amountText,
             input.handler,
             maker,
             input.summary,
@@ -422,8 +423,9 @@ QString VoucherRefusalText(const VoucherSide& side, const VoucherSaveResult& res
         return QStringLiteral("在系统资料库中不存在[") + result.unitCode + QStringLiteral("]这个") + h[2] +
                QStringLiteral("！\r\r请填写或选择有效的") + h[2] + QStringLiteral("编码！");
     case VoucherSaveStatus::BadAmount:
-        // A typed figure that is no number gets the reason every box gives; an empty or 0 amount is missing.
-        if (!input.amountText.trimmed().isEmpty() && !VoucherAmountValue(input.amountText))
+        // An amount whose leading number is 0 (empty, "abc", "0") is missing; a figure
+        // with something after its number ("12abc") gets the reason every box gives.
+        if (LeadingNumber(input.amountText) != 0 && !VoucherAmountValue(input.amountText))
             return NotANumberText(input.amountText);
         return QStringLiteral("请填写") + h[5] + QStringLiteral("!");
     case VoucherSaveStatus::NumberTaken:
@@ -440,7 +442,5 @@ int VoucherRefusalField(const VoucherSaveResult& result)
 {
     if (result.status == VoucherSaveStatus::TooLong)
         return result.longField;
-    if (result.status == VoucherSaveStatus::BadAmount)
-        return VoucherAmountColumn;
     return -1;
 }

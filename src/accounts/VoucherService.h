@@ -88,13 +88,13 @@ QString VoucherOpeningStatement(const VoucherSide& side, const QDate& today);
 
 // Runs a statement of VoucherListStatement in `order` (an ORDER BY clause of
 // the list; SN and rowid break ties) and answers its rows in the list's
-// columns, as the grid shows them: dates without leading zeros, the amount in
-// `amountFormat` like every other amount, null as "", the posting time only
+// columns, as the grid shows them: dates without leading zeros, the amount as
+// stored (12.5, not 12.50), null as "", the posting time only
 // `withPostingTime`; the hidden columns hold what a save or delete of the row
 // checks and the stored amount in full, what an edit starts from.
 // Throws DbError.
 RecordList ListVouchers(const Database& db, const QString& statement, const QString& order,
-                        const QString& amountFormat, bool withPostingTime);
+                        bool withPostingTime);
 
 // The number a new voucher is offered: the side's prefix, today as yymmdd and
 // a serial. Monthly sides: NextDocNumber over TB1 (NoFreeDocNumber when the
@@ -169,13 +169,15 @@ struct VoucherSaveResult {
 VoucherSaveResult SaveVoucher(App& app, const VoucherSide& side, VoucherInput& input,
                               const LoadedVoucher* original);
 // The list row of a voucher just saved from `input` by `maker`, in the list's
-// columns (ListVouchers).
+// columns (ListVouchers): the fields as they were saved from, the amount as
+// typed, until the list is read again.
 QStringList SavedVoucherRow(const VoucherInput& input, const VoucherSaveResult& result, const QString& maker,
-                            const QString& amountFormat, bool withPostingTime);
+                            bool withPostingTime);
 // What the operator is told of a refused save (status not Saved), in the
 // side's words.
 QString VoucherRefusalText(const VoucherSide& side, const VoucherSaveResult& result, const VoucherInput& input);
-// The list column a refused save's message is about, where the entry goes back to (-1: none).
+// The list column a refused save's message is about, where the entry goes back to (-1: none; the
+// focus stays on the number field, where every save starts).
 int VoucherRefusalField(const VoucherSaveResult& result);
 
 enum class VoucherDeleteStatus { Deleted, NoKey, Stale };

@@ -74,9 +74,11 @@ std::vector<StatTypeItem> singleItems(const Side& side, const QString& word, con
 }
 
 // One item per delivery type in use paired with its return type
-// ("name&name"), and the all-types item when both pairs are there.
+// ("name&name"), and the all-types item when both pairs are there. A lone
+// pair labels its extra item with both types' captions, or with the delivery
+// type's alone where `loneDeliveryCaption` (the reconciliation statements).
 std::vector<StatTypeItem> pairItems(const Side& side, const QString& allText, const MenuModel& menus,
-                                    const Database& db)
+                                    const Database& db, bool loneDeliveryCaption)
 {
     std::vector<StatTypeItem> items;
     for (DocType t : {side.first, side.second}) {
@@ -90,6 +92,8 @@ std::vector<StatTypeItem> pairItems(const Side& side, const QString& allText, co
     if (items.size() == 2)
         items.push_back({allText, {}, side.allUnitKind,
                          joinCaptions(extraCaption(db, side.first), extraCaption(db, side.second))});
+    else if (items.size() == 1 && loneDeliveryCaption)
+        items[0].extraCaption = extraCaption(db, typeOffered(menus, side.first) ? side.first : side.second);
     return items;
 }
 
@@ -137,7 +141,8 @@ std::vector<StatTypeItem> StatTypeItems(StatMember member, const QString& whoami
     switch (row.types) {
     case StatTypeList::Single: return singleItems(side, word, menus, db);
     case StatTypeList::Pairs:
-        return pairItems(side, QStringLiteral("所有") + word + QStringLiteral("及退货"), menus, db);
+        return pairItems(side, QStringLiteral("所有") + word + QStringLiteral("及退货"), menus, db,
+                         member == StatMember::DZLst);
     case StatTypeList::Sales: return salesItems(menus, db);
     case StatTypeList::None: break;
     }

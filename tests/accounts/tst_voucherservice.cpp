@@ -230,12 +230,18 @@ void TestVoucherService::refusalsWriteNothing()
     QCOMPARE(tryInput({QStringLiteral("YF1"), Day, QStringLiteral("S1"), QStringLiteral("0"), {}, {}}),
              VoucherSaveStatus::BadAmount);
     // Amounts the program cannot keep: refused with the reason, before anything is written.
-    for (const QString& amount : {QString(309, QLatin1Char('9')), QStringLiteral("12345678901234567890"),
-                                  QStringLiteral("nan"), QStringLiteral("-inf")}) {
+    for (const QString& amount : {QString(309, QLatin1Char('9')), QStringLiteral("12345678901234567890")}) {
         VoucherInput in{QStringLiteral("YF1"), Day, QStringLiteral("S1"), amount, {}, {}};
         const VoucherSaveResult result = SaveVoucher(b.app(), payable, in, nullptr);
         QCOMPARE(result.status, VoucherSaveStatus::BadAmount);
         QCOMPARE(VoucherRefusalText(payable, result, in), NotANumberText(amount));
+    }
+    // A text without a leading number is an amount not filled in.
+    for (const QString& amount : {QStringLiteral("nan"), QStringLiteral("-inf"), QStringLiteral("abc")}) {
+        VoucherInput in{QStringLiteral("YF1"), Day, QStringLiteral("S1"), amount, {}, {}};
+        const VoucherSaveResult result = SaveVoucher(b.app(), payable, in, nullptr);
+        QCOMPARE(result.status, VoucherSaveStatus::BadAmount);
+        QCOMPARE(VoucherRefusalText(payable, result, in), QStringLiteral("请填写应付金额!"));
     }
     PostStockDocument(b.app(), QStringLiteral("RK1"), Day, QStringLiteral("S1"), 10);
     QCOMPARE(tryInput({QStringLiteral("rk1"), Day, QStringLiteral("S1"), QStringLiteral("5"), {}, {}}),
@@ -349,18 +355,17 @@ void TestVoucherService::listConditionCannotEscapeTheKind()
     const QString typed = VoucherListHead(side) + QStringLiteral(" Where (TB1.F1='FK1' or 1=1)");
     const QString statement = VoucherListStatement(typed, side);
     const RecordList list =
-        ListVouchers(b.db(), statement, QStringLiteral(" order by TB1.F2 "), b.app().AmountFormat, true);
+        ListVouchers(b.db(), statement, QStringLiteral(" order by TB1.F2 "), true);
     QCOMPARE(list.rows, 1);
     QCOMPARE(list.cells[0], QStringLiteral("FK1"));
     QCOMPARE(list.cells[1], QStringLiteral("2026-3-5"));
     QCOMPARE(list.cells[2], QStringLiteral("S1.供应商一"));
-    QCOMPARE(list.cells[5], QStringLiteral("3.00"));  // in the amount format, as every amount is shown
+    QCOMPARE(list.cells[5], QStringLiteral("3"));  // as stored
     QCOMPARE(list.cols, VoucherListColumns);
     QCOMPARE(list.text(0, VoucherStoredAmountColumn), QStringLiteral("3"));
     QCOMPARE(list.text(0, VoucherVersionColumn), b.loaded(DocKind::Payment, QStringLiteral("FK1")).version);
     // The head alone (a query without conditions) lists every voucher of the kind.
-    QCOMPARE(ListVouchers(b.db(), VoucherListStatement(VoucherListHead(side), side), QStringLiteral(" order by TB1.F1"),
-                          b.app().AmountFormat, true)
+    QCOMPARE(ListVouchers(b.db(), VoucherListStatement(VoucherListHead(side), side), QStringLiteral(" order by TB1.F1"), true)
                  .rows,
              1);
     // A stock document's number is no voucher of the window's kind: it cannot be deleted.

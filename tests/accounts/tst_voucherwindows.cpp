@@ -13,6 +13,7 @@
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
+#include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
 
 #include <QAction>
@@ -46,7 +47,8 @@ private Q_SLOTS:
     void focusedFieldTurnsPaleGreenWhileEditing();
     void voucherPageStandsInTwoColumns_data();
     void voucherPageStandsInTwoColumns();
-    void listShowsAmountsInTheAmountFormat();
+    void listShowsAmountsAsStoredAndASavedRowAsTyped();
+    void anEmptyMonthLeavesTheStatusLine();
     void summaryKeepsToItsColumn();
     void sortItemsOrderTheList_data();
     void sortItemsOrderTheList();
@@ -164,7 +166,7 @@ void TestVoucherWindows::addEditDeleteThroughTheWindow()
     trigger(*w, "Menu_save");
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(w->ListCount, 1);
-    QCOMPARE(w->GD->textMatrix(1, 5), QStringLiteral("30.00"));  // shown in the amount format
+    QCOMPARE(w->GD->textMatrix(1, 5), QStringLiteral("30"));  // as typed
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 1);
     const double opening = unit == QLatin1String("S1") ? 100 : 50;
     const double sign = amountColumn == QLatin1String("YF") ? 1 : -1;
@@ -197,7 +199,9 @@ void TestVoucherWindows::refusalsKeepTheEntry_data()
     QTest::newRow("thousands separator") << code(DocKind::Receipt) << "" << "" << "C1" << "1,000" << "[1,000]不是有效的数字，请重新输入！" << "C1.客户一";
     QTest::newRow("309 nines") << code(DocKind::AddedPayable) << "" << "" << "S1" << QString(309, QLatin1Char('9')) << "]数值太大，不能超过15位整数！" << "S1.供应商一";
     QTest::newRow("20 digits") << code(DocKind::Receipt) << "" << "" << "C1" << "12345678901234567890" << "[12345678901234567890]数值太大，不能超过15位整数！" << "C1.客户一";
-    QTest::newRow("infinity") << code(DocKind::Payment) << "" << "" << "S1" << "inf" << "[inf]不是有效的数字，请重新输入！" << "S1.供应商一";
+    QTest::newRow("infinity") << code(DocKind::Payment) << "" << "" << "S1" << "inf" << "请填写付款金额!" << "S1.供应商一";
+    QTest::newRow("letters only") << code(DocKind::AddedPayable) << "" << "" << "S1" << "abc" << "请填写应付金额!" << "S1.供应商一";
+    QTest::newRow("nought") << code(DocKind::AddedReceivable) << "" << "" << "C1" << "0" << "请填写应收金额!" << "C1.客户一";
     QTest::newRow("empty amount") << code(DocKind::Payment) << "" << "" << "S1" << "" << "请填写付款金额!" << "S1.供应商一";
     QTest::newRow("number of a stock document") << code(DocKind::AddedPayable) << "rk9" << "" << "S1" << "5" << "系统中已经存在 RK9 这个凭证号！" << "S1.供应商一";
     QTest::newRow("no number") << code(DocKind::Receipt) << " " << "" << "C1" << "5" << "请填写凭证号！" << "C1";
@@ -218,6 +222,8 @@ void TestVoucherWindows::refusalsKeepTheEntry()
     // A stock document holds a number no voucher may take; it is not listed.
     PostStockDocument(b.set.app(), QStringLiteral("RK9"), QDate::currentDate(), QStringLiteral("S1"), 10);
     auto w = openWindow(b.set.app(), DocKind(kind));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
     trigger(*w, "Menu_Add");
     if (!number.isEmpty())
         field(*w, 0)->setText(number.trimmed());
@@ -229,6 +235,9 @@ void TestVoucherWindows::refusalsKeepTheEntry()
     QCOMPARE(b.messages.pending(), 0);
     QCOMPARE(w->Edstu, 1);
     QCOMPARE(w->TabS->currentIndex(), 1);
+    // Every refusal leaves the focus on the number field, in its focus colour.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field(*w, 0)));
+    QCOMPARE(field(*w, 0)->palette().color(QPalette::Base), QColor(192, 255, 192));
     // A unit found before the refusal stands completed to code and name.
     QCOMPARE(field(*w, 2)->text(), shownUnit);
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1 WHERE LB = ?"), {kind}).toInt(), 0);
@@ -403,7 +412,7 @@ void TestVoucherWindows::voucherPageStandsInTwoColumns()
     trigger(*w, "Menu_cancel");
 }
 
-void TestVoucherWindows::listShowsAmountsInTheAmountFormat()
+void TestVoucherWindows::listShowsAmountsAsStoredAndASavedRowAsTyped()
 {
     Books b;
     AddVoucher(b.set.app(), DocKind::AddedPayable, QStringLiteral("YF1"), QDate::currentDate(), QStringLiteral("S1"), 300);
@@ -411,8 +420,8 @@ void TestVoucherWindows::listShowsAmountsInTheAmountFormat()
                12.125);
     auto w = openWindow(b.set.app(), DocKind::AddedPayable);
     w->Menu_sortBy_Click(0);
-    QCOMPARE(w->GD->textMatrix(1, 5), QStringLiteral("300.00"));
-    QCOMPARE(w->GD->textMatrix(2, 5), FormatNumber(12.125, b.set.app().AmountFormat));
+    QCOMPARE(w->GD->textMatrix(1, 5), QStringLiteral("300"));
+    QCOMPARE(w->GD->textMatrix(2, 5), QStringLiteral("12.125"));
     // An edit starts from the amount as stored: saved unchanged, it stays exact.
     w->GD->setCurrent(2, 0);
     trigger(*w, "Menu_edit");
@@ -420,7 +429,35 @@ void TestVoucherWindows::listShowsAmountsInTheAmountFormat()
     trigger(*w, "Menu_save");
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT YF FROM TB1 WHERE F1 = 'YF2'")).toDouble(), 12.125);
-    QCOMPARE(w->GD->textMatrix(2, 5), FormatNumber(12.125, b.set.app().AmountFormat));
+    QCOMPARE(w->GD->textMatrix(2, 5), QStringLiteral("12.125"));
+    // The row a save leaves shows the amount as it was typed until the list is read again.
+    trigger(*w, "Menu_edit");
+    field(*w, 5)->setText(QStringLiteral("12.50"));
+    trigger(*w, "Menu_save");
+    QCOMPARE(w->GD->textMatrix(2, 5), QStringLiteral("12.50"));
+    w->Menu_sortBy_Click(1);
+    w->Menu_sortBy_Click(0);
+    QCOMPARE(w->GD->textMatrix(2, 5), QStringLiteral("12.5"));
+}
+
+void TestVoucherWindows::anEmptyMonthLeavesTheStatusLine()
+{
+    Books b;
+    StatusFrame frame;
+    b.set.app().MainWindow = &frame;
+    frame.setStatusText(4, QStringLiteral("共 3 条记录 当前为第 2 条"));
+    {
+        auto w = openWindow(b.set.app(), DocKind::Payment);
+        QCOMPARE(w->ListCount, 0);
+        QCOMPARE(frame.statusText(4), QStringLiteral("共 3 条记录 当前为第 2 条"));
+        QCOMPARE(w->GD->rows(), 2);
+    }
+    AddVoucher(b.set.app(), DocKind::Payment, QStringLiteral("FK1"), QDate::currentDate(), QStringLiteral("S1"), 4);
+    {
+        auto w = openWindow(b.set.app(), DocKind::Payment);
+        QCOMPARE(frame.statusText(4), QStringLiteral("共 1 条记录 当前为第 1 条"));
+    }
+    b.set.app().MainWindow = nullptr;
 }
 
 void TestVoucherWindows::summaryKeepsToItsColumn()
@@ -598,7 +635,7 @@ void TestVoucherWindows::cancelledAddLeavesABlankRowForTheNext()
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(w->ListCount, 2);
     QCOMPARE(w->GD->rows(), 3);
-    QCOMPARE(w->GD->textMatrix(2, 5), QStringLiteral("6.00"));
+    QCOMPARE(w->GD->textMatrix(2, 5), QStringLiteral("6"));
     // The saved row carries what the next edit checks: editing it at once is no stale edit.
     trigger(*w, "Menu_edit");
     QCOMPARE(field(*w, 5)->text(), QStringLiteral("6"));
@@ -685,7 +722,7 @@ void TestVoucherWindows::exportLeavesTheHiddenColumnsOut()
     QVERIFY2(lines[0].startsWith(QStringLiteral("凭证号,收款日期,客户,收款金额")), qPrintable(lines[0]));
     QVERIFY2(lines[1].startsWith(QStringLiteral("SK1,")), qPrintable(lines[1]));
     QVERIFY2(!lines[1].contains(QLatin1Char('|')), qPrintable(lines[1]));
-    QVERIFY2(!lines[1].contains(QStringLiteral("12.125")), qPrintable(lines[1]));
+    QVERIFY2(lines[1].count(QStringLiteral("12.125")) == 1, qPrintable(lines[1]));
 }
 
 void TestVoucherWindows::menuItemsOpenTheirSide_data()

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void stocktakingExportsItsFiguresAsNumbers();
     void currentRowShowsFromItsCellToOneEnd_data();
     void currentRowShowsFromItsCellToOneEnd();
+    void extraItemLabelOfThePairs_data();
+    void extraItemLabelOfThePairs();
 };
 
 namespace {
@@ -1113,6 +1115,58 @@ void TestStatisticsWindows::currentRowShowsFromItsCellToOneEnd()
     QCOMPARE(w->GD->colSel(), reachesTo);
     closeWindow(w);
     set.app().MainWindow = nullptr;
+}
+
+// The extra-item label of the members that list types in pairs: a lone pair
+// of a reconciliation statement names its delivery type's item alone, the
+// outbound cost statistics both types' items; a chosen pair of two names its
+// own types' items.
+void TestStatisticsWindows::extraItemLabelOfThePairs_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("bothPairs");
+    QTest::addColumn<int>("chosen");  // -1: as opened
+    QTest::addColumn<QString>("label");
+    QTest::newRow("receipts, lone pair") << "menu_Edz1" << false << -1 << "合同号";
+    QTest::newRow("receipts, first of two pairs") << "menu_Edz1" << true << 0 << "合同号/退货原因";
+    QTest::newRow("receipts, all types") << "menu_Edz1" << true << -1 << "合同号/生产批次";
+    QTest::newRow("shipments, lone pair") << "menu_Edz2" << false << -1 << "领用单号";
+    QTest::newRow("outbound cost, lone pair") << "menu_Ecb" << false << -1 << "领用单号/退回原因";
+}
+
+void TestStatisticsWindows::extraItemLabelOfThePairs()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, bothPairs);
+    QFETCH(int, chosen);
+    QFETCH(QString, label);
+    FreshAccountSet set;
+    book(set);
+    MenuModel& menus = set.app().Menus;
+    menus.setVisible(DocTypeMenuItem(DocType::ProductionReceipt), bothPairs);
+    menus.setVisible(DocTypeMenuItem(DocType::SalesDelivery), false);
+    const std::pair<DocType, const char*> captions[] = {{DocType::PurchaseReceipt, "合同号"},
+                                                        {DocType::PurchaseReturn, "退货原因"},
+                                                        {DocType::ProductionReceipt, "生产批次"},
+                                                        {DocType::DepartmentIssue, "领用单号"},
+                                                        {DocType::DepartmentReturn, "退回原因"}};
+    for (const auto& [type, caption] : captions) {
+        const int setting = DocTypeOf(type).extraItemSetting();
+        set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = ?"), {setting});
+        set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (?, 1, ?)"),
+                         {setting, QString::fromUtf8(caption)});
+    }
+    StatisticsReportForm* w = open(set, item);
+    QVERIFY(w);
+    QCOMPARE(w->CmbS2->count(), bothPairs ? 3 : 1);
+    if (chosen >= 0) {
+        w->CmbS2->setCurrentIndex(chosen);
+        emit w->CmbS2->activated(chosen);
+    }
+    QCOMPARE(w->LabOD->text(), label);
+    QVERIFY(w->LabOD->isVisible());
+    QCOMPARE(w->GD->textMatrix(0, 2), label);
+    closeWindow(w);
 }
 
 VX_REGISTER_TEST(TestStatisticsWindows)
