@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void textThatIsNoNumberKeepsTheCell();
     void amountBeyondWhatIsKeptIsRefusedAtSave();
     void closingWhileEditingIsRefused();
+    void refusedSaveLeavesTheFocusOnTheNumber_data();
+    void refusedSaveLeavesTheFocusOnTheNumber();
     void printStagesTheShownDocument();
     void pickersFillTheDocument();
     void goodsPickerKeepsToTheFixedSupplier_data();
@@ -101,6 +104,61 @@ void chooseGoods(QWidget* picker, const QString& code)
 }
 
 }  // namespace
+
+// A save starts by taking the cursor through the lines to the number box; a
+// refusal leaves it there, unless it names another box (an unknown unit: the
+// unit chooser).
+void TestB1::refusedSaveLeavesTheFocusOnTheNumber_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<bool>("line");
+    QTest::addColumn<int>("days");  // the document date, from today
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("no unit") << "" << true << 0 << "供货单位不能为空！" << "Txt0";
+    QTest::newRow("no line") << "A001" << false << 0 << "不能保存空的单据！" << "Txt0";
+    QTest::newRow("future date not confirmed") << "A001" << true << 1 << "是未来的日期" << "Txt0";
+    QTest::newRow("unknown unit") << "ZZ9" << true << 0 << "供货单位编码输入错误！" << "CmbLB";
+}
+
+void TestB1::refusedSaveLeavesTheFocusOnTheNumber()
+{
+    QFETCH(QString, unit);
+    QFETCH(bool, line);
+    QFETCH(int, days);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    FreshAccountSet set;
+    prepare(set, false);
+    MessageScript msgs;
+    B1 w(set.app(), false);
+    w.resize(1100, 700);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(unit);
+    if (line) {
+        control<QLineEdit>(&w, "TxtHPBM")->setText(QStringLiteral("G1"));
+        control<QLineEdit>(&w, "TxtSL")->setText(QStringLiteral("4"));
+        control<QPushButton>(&w, "CmdEnter")->click();
+    }
+    control<QDateEdit>(&w, "DTP1")->setDate(QDate::currentDate().addDays(days));
+    // The clerk was last in the note box.
+    control<QLineEdit>(&w, "Txt6")->setFocus();
+    QTRY_VERIFY(control<QLineEdit>(&w, "Txt6")->hasFocus());
+    msgs.expect(message, MB::No);
+    trigger(&w, "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(w.edstu(), 1);
+    QApplication::processEvents();
+    QWidget* now = QApplication::focusWidget();
+    if (now && now->objectName().isEmpty() && now->parentWidget())
+        now = now->parentWidget();  // the unit chooser's own line box
+    QVERIFY(now);
+    QCOMPARE(now->objectName(), focus);
+    trigger(&w, "Menu_cancel");
+}
 
 void TestB1::textThatIsNoNumberKeepsTheCell_data()
 {

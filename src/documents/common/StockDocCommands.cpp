@@ -231,9 +231,13 @@ bool StockDocForm::holdNumber(const QString& number)
 
 void StockDocForm::saveDocument()
 {
+    // The cursor passes through the lines (an open cell is committed) to the
+    // number box, where a refusal leaves it unless it names another box.
     m_lines->GdMx()->setFocus();
     pumpEvents();
     m_lines->commitEditor();
+    m_txt[0]->setFocus();
+    pumpEvents();
     if (m_policy.balance.alwaysSettled)
         m_cmbK->setCurrentIndex(1);
     else if (!m_policy.balance.settlementOffered)
