@@ -355,8 +355,11 @@ void TestStockDocKinds::emptyListStatus()
     prepare(set);
     StatusFrame frame;
     set.app().MainWindow = &frame;
+    frame.panels[4] = QStringLiteral("账套一");
     {
         auto w = openKind(set.app(), kind);
+        // Opening on an empty list leaves the status line as the main window showed it.
+        QCOMPARE(frame.panels.value(4), QStringLiteral("账套一"));
         auto* tabs = control<QTabBar>(w.get(), "TabS");
         tabs->setCurrentIndex(1);
         tabs->setCurrentIndex(0);

@@ -38,8 +38,12 @@ StockDocForm::StockDocForm(App& app, StockDocPolicy policy, QWidget* parent)
     setWindowTitle(m_policy.texts.windowCaption.isEmpty() ? m_caption : m_policy.texts.windowCaption);
     buildFrame();
     applyMode();
+    // The window opens on its list. A list with documents says where it stands; an empty
+    // one leaves the status line as the main window showed it, until the list is clicked.
+    m_opening = true;
     LoadDocList(OpeningListCondition(), OpeningListParams(QDate(QDate::currentDate().year(),
                                                                 QDate::currentDate().month(), 1)));
+    m_opening = false;
 }
 
 void StockDocForm::applyMode()

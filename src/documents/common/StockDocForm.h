@@ -146,6 +146,7 @@ private:
     QString DocLoadedNumber;
     double DocKeptSN = 0;
     bool m_filling = false;
+    bool m_opening = false;  // the first list is loading: a row change leaves the status line
 
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;

@@ -121,7 +121,8 @@ void StockDocForm::buildFrame()
     connect(m_cmDan[1], &QPushButton::clicked, this, [this] { moveDocument(1); });
     connect(m_gd, &Grid::rowColChanged, this, [this](int row, int) {
         DocListRow = row;
-        ShowListStatus();
+        if (!m_opening)
+            ShowListStatus();
     });
     connect(m_gd, &Grid::doubleClicked_, this, [this](int row, int) {
         DocListRow = row;
