@@ -121,7 +121,12 @@ void ToExcelForm::browse()
     QString proposed = Txt->text();
     if (proposed.isEmpty() && !TName.isEmpty())
         proposed = TName + extension(CmbLX->currentIndex());
-    const QString chosen = Dialogs().saveFile(QStringLiteral("导出数据保存到..."), proposed, filter);
+    // The dialog opens on the selected type; an existing file is refused below
+    // with the window's own message, so the dialog does not ask first.
+    SaveFileChoice choice;
+    choice.filterIndex = qMax(0, CmbLX->currentIndex());
+    choice.askBeforeReplacing = false;
+    const QString chosen = Dialogs().saveFile(QStringLiteral("导出数据保存到..."), proposed, filter, choice);
     if (chosen.isEmpty())
         return;
     if (!FileExists(chosen).isEmpty()) {

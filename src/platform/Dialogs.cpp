@@ -30,9 +30,15 @@ QString QtDialogs::openFile(const QString& title, const QString& folder, const Q
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
 }
 
-QString QtDialogs::saveFile(const QString& title, const QString& proposed, const QString& filter)
+QString QtDialogs::saveFile(const QString& title, const QString& proposed, const QString& filter,
+                           const SaveFileChoice& choice)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, proposed, filter);
+    QString selected = filter.split(QStringLiteral(";;")).value(choice.filterIndex);
+    QFileDialog::Options options;
+    if (!choice.askBeforeReplacing)
+        options |= QFileDialog::DontConfirmOverwrite;
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, proposed, filter,
+                                        selected.isEmpty() ? nullptr : &selected, options);
 }
 
 QString QtDialogs::pickFolder(const QString& title, const QString& folder)

@@ -7,12 +7,22 @@
 #include <memory>
 #include <optional>
 
+// How a save dialog opens: the filter entry it shows first (0 = the first
+// entry), and whether the dialog itself asks before an existing file is
+// chosen (a caller that refuses existing files with its own message does not
+// want that question first).
+struct SaveFileChoice {
+    int filterIndex = 0;
+    bool askBeforeReplacing = true;
+};
+
 class DialogSink {
 public:
     virtual ~DialogSink() = default;
     // "" when cancelled. filter uses Qt's form: "账套文件 (*.vxs);;所有文件 (*)".
     virtual QString openFile(const QString& title, const QString& folder, const QString& filter) = 0;
-    virtual QString saveFile(const QString& title, const QString& proposed, const QString& filter) = 0;
+    virtual QString saveFile(const QString& title, const QString& proposed, const QString& filter,
+                             const SaveFileChoice& choice = {}) = 0;
     virtual QString pickFolder(const QString& title, const QString& folder) = 0;
     virtual std::optional<QColor> pickColour(const QColor& initial) = 0;
 };
@@ -23,7 +33,8 @@ std::unique_ptr<DialogSink> InstallDialogs(std::unique_ptr<DialogSink> sink);
 class QtDialogs : public DialogSink {
 public:
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
-    QString saveFile(const QString& title, const QString& proposed, const QString& filter) override;
+    QString saveFile(const QString& title, const QString& proposed, const QString& filter,
+                     const SaveFileChoice& choice = {}) override;
     QString pickFolder(const QString& title, const QString& folder) override;
     std::optional<QColor> pickColour(const QColor& initial) override;
 };

@@ -86,6 +86,8 @@ private slots:
     void rememberedChoice();
     void typeChangeRewritesExtension_data();
     void typeChangeRewritesExtension();
+    void browseOpensOnTheSelectedType_data();
+    void browseOpensOnTheSelectedType();
     void windowExportsOnceAndOpens();
     void workbookCaptionsFollowTheRun();
     void existingTargetRefused();
@@ -381,6 +383,37 @@ void TestGridExport::typeChangeRewritesExtension()
     w.Txt->setText(path);
     w.CmbLX->setCurrentIndex(type);
     QCOMPARE(w.Txt->text(), result);
+}
+
+void TestGridExport::browseOpensOnTheSelectedType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("workbook") << 0 << "库存.xlsx";
+    QTest::newRow("csv") << 1 << "库存.csv";
+    QTest::newRow("picture") << 2 << "库存.jpg";
+}
+
+// The save dialog shows the selected type's files and proposes the caption
+// with its extension; an existing name is refused by the window's own
+// message, not by a question of the dialog first.
+void TestGridExport::browseOpensOnTheSelectedType()
+{
+    QFETCH(int, type);
+    QFETCH(QString, proposed);
+    App app;
+    Grid g;
+    ToExcelForm w(app, {&g}, QStringLiteral("库存"));
+    w.CmbLX->setCurrentIndex(type);
+    DialogScript dialogs;
+    dialogs.saveFile(QString());
+    w.CmdSaveTo->click();
+    QCOMPARE(dialogs.titles, QStringList{QStringLiteral("导出数据保存到...")});
+    QCOMPARE(dialogs.proposed.value(0), proposed);
+    QCOMPARE(dialogs.saveChoices.size(), 1);
+    QCOMPARE(dialogs.saveChoices[0].filterIndex, type);
+    QVERIFY(!dialogs.saveChoices[0].askBeforeReplacing);
+    QVERIFY(w.Txt->text().isEmpty());
 }
 
 void TestGridExport::windowExportsOnceAndOpens()

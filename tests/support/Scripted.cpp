@@ -97,9 +97,12 @@ public:
         m_s.filters << filter;
         return next(m_s.m_open, title, "open");
     }
-    QString saveFile(const QString& title, const QString&, const QString& filter) override
+    QString saveFile(const QString& title, const QString& proposed, const QString& filter,
+                     const SaveFileChoice& choice) override
     {
         m_s.filters << filter;
+        m_s.proposed << proposed;
+        m_s.saveChoices << choice;
         return next(m_s.m_save, title, "save");
     }
     QString pickFolder(const QString& title, const QString&) override

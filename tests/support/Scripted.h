@@ -83,6 +83,8 @@ public:
     DialogScript& pickColour(std::optional<QColor> colour);
     QStringList titles;  // titles of the dialogs shown, in order
     QStringList filters; // the file dialogs' filters, in order
+    QStringList proposed;                // the names the save dialogs proposed, in order
+    QList<SaveFileChoice> saveChoices;   // how the save dialogs opened, in order
 
 private:
     friend class ScriptedDialogSink;
