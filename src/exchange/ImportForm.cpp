@@ -189,8 +189,12 @@ void ImportForm::openSource(const QString& path)
         } else {
             const QStringList names = SheetNames(path);
             TxtTAB->addItems(names);
-            TxtTAB->setCurrentIndex(0);
-            readSheet();
+            // The first sheet is read as if picked from the list, so the grid takes the keyboard.
+            if (!names.isEmpty()) {
+                TxtTAB->setCurrentIndex(0);
+                readSheet();
+                Gd->setFocus();
+            }
         }
     } catch (const SpreadsheetError& e) {
         TxtTAB->clear();

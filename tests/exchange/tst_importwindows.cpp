@@ -59,6 +59,7 @@ private slots:
     void goodsFromOpenpyxlWorkbook();
     void goodsRunOnlyForTopAdministrator();
     void textSourceFillsGrid();
+    void workbookSourceGivesTheGridTheFocus();
     void enterAfterAColumnLetterOpensNoFile();
     void badFilesGiveMessageAndChangeNothing_data();
     void badFilesGiveMessageAndChangeNothing();
@@ -154,6 +155,34 @@ void TestImportWindows::textSourceFillsGrid()
     QCOMPARE(w.Gd->textMatrix(0, 3), QStringLiteral("D"));
     QCOMPARE(w.Gd->textMatrix(3, 2), QStringLiteral("丙"));
     QCOMPARE(w.CmbCol[0]->count(), 4);
+    w.clearGrid();
+}
+
+// A workbook's first sheet is read as soon as the file is chosen, and the
+// grid takes the keyboard, as when a sheet is picked from the list.
+void TestImportWindows::workbookSourceGivesTheGridTheFocus()
+{
+    FreshAccountSet set;
+    set.loginAs("001");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("units.xlsx"));
+    {
+        XlsxWriter book(path, QStringLiteral("单位"));
+        book.text(0, 0, QStringLiteral("编码"));
+        book.text(1, 0, QStringLiteral("U1"));
+        book.text(2, 0, QStringLiteral("U2"));
+        book.finish();
+    }
+    A12ExcelForm w(set.app(), UnitKind::Supplier);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.CmdOpen->setFocus();
+    DialogScript dialogs;
+    dialogs.openFile(path);
+    w.CmdOpen->click();
+    QCOMPARE(w.TxtTAB->currentText(), QStringLiteral("单位"));
+    QCOMPARE(w.Gd->textMatrix(2, 0), QStringLiteral("U2"));
+    QTRY_VERIFY(w.Gd->hasFocus());
     w.clearGrid();
 }
 
