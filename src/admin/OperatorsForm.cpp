@@ -97,10 +97,8 @@ void OperatorsForm::SetBrowseState()
 
 void OperatorsForm::SetEditState()
 {
-    if (TabS->currentIndex() == 0) {
-        TabS->setCurrentIndex(1);
-        TabS_Click(1);
-    }
+    if (TabS->currentIndex() == 0)
+        showTab(1);
     TabS->setEnabled(false);
     Txt[1]->setReadOnly(false);
     if (Edstu == 1)
@@ -287,10 +285,8 @@ void OperatorsForm::Menu_del_Click()
         const QSignalBlocker block(GD);
         GD->setCurrent(CurrentRow, 0);
     }
-    if (TabS->currentIndex() == 1) {
-        TabS->setCurrentIndex(0);
-        TabS_Click(0);
-    }
+    if (TabS->currentIndex() == 1)
+        showTab(0);
     gridCurrentCell();
 }
 
@@ -310,6 +306,14 @@ void OperatorsForm::TabS_Click(int tab)
         Frm->show();
         LoadOperatorPermissions();
     }
+}
+
+void OperatorsForm::showTab(int tab)
+{
+    if (TabS->currentIndex() == tab)
+        TabS_Click(tab);
+    else
+        TabS->setCurrentIndex(tab);  // the change of tab shows its page
 }
 
 void OperatorsForm::ChK_Click(int group)

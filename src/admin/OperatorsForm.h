@@ -41,6 +41,8 @@ private:
     void Menu_cancel_Click();
     void Menu_del_Click();
     void TabS_Click(int tab);
+    // Brings tab `tab` in front and shows its page (also when it is in front already).
+    void showTab(int tab);
     void ChK_Click(int group);
     void LabM_Click(int group);
     void ChkAll_Click();

@@ -172,13 +172,18 @@ OperatorsForm::OperatorsForm(App& app, QWidget* parent, bool startAdding) : QDia
     connect(Menu_save, &QAction::triggered, this, &OperatorsForm::Menu_save_Click);
     connect(Menu_cancel, &QAction::triggered, this, &OperatorsForm::Menu_cancel_Click);
     connect(Menu_Return, &QAction::triggered, this, &QDialog::close);
-    connect(TabS, &QTabBar::tabBarClicked, this, &OperatorsForm::TabS_Click);
+    // A tab chosen by the mouse or by the arrow keys shows its page; a click on
+    // the tab in front runs its handling again.
+    connect(TabS, &QTabBar::currentChanged, this, &OperatorsForm::TabS_Click);
+    connect(TabS, &QTabBar::tabBarClicked, this, [this](int tab) {
+        if (tab == TabS->currentIndex())
+            TabS_Click(tab);
+    });
     connect(ChkAll, &QCheckBox::clicked, this, &OperatorsForm::ChkAll_Click);
     connect(GD, &Grid::rowColChanged, this, &OperatorsForm::gridCurrentCell);
     connect(GD, &Grid::doubleClicked_, this, [this] {
         gridCurrentCell();
-        TabS->setCurrentIndex(1);
-        TabS_Click(1);
+        showTab(1);
     });
 
     // Load: the list in front, browse state, and adding at once after the login link.

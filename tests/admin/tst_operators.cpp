@@ -37,6 +37,7 @@ private Q_SLOTS:
     void loginLinkWithSystemRightStartsAdding();
     void warehouseEditionKeepsTheHiddenAccountsGroup();
     void itemBoxesLookDisabledInViewMode();
+    void arrowKeysOnTheTabsTurnThePage();
 };
 
 namespace {
@@ -420,6 +421,32 @@ void OperatorsTest::itemBoxesLookDisabledInViewMode()
     trigger(&window, "Menu_edit");
     QVERIFY(box->isEnabled());
     QVERIFY(bluePixels(box) > 0);
+}
+
+// In view mode the keyboard rests on the tab strip: an arrow key that selects
+// the other tab shows that tab's page, as a click on it does.
+void OperatorsTest::arrowKeysOnTheTabsTurnThePage()
+{
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    addOperator(set.db(), QStringLiteral("B1"), QStringLiteral("李四"), 1111);
+    OperatorsForm window(set.app());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    selectOperator(&window, QStringLiteral("B1"));
+    auto* tabs = child<QTabBar>(&window, QStringLiteral("TabS"));
+    auto* grid = child<Grid>(&window, QStringLiteral("GD"));
+    auto* detail = child<QWidget>(&window, QStringLiteral("Frm"));
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    QCOMPARE(tabs->currentIndex(), 1);
+    QVERIFY(detail->isVisible());
+    QVERIFY(!grid->isVisible());
+    QCOMPARE(child<QLineEdit>(&window, QStringLiteral("Txt0"))->text(), QStringLiteral("B1"));
+    QTest::keyClick(tabs, Qt::Key_Left);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QVERIFY(grid->isVisible());
+    QVERIFY(!detail->isVisible());
 }
 
 VX_REGISTER_TEST(OperatorsTest)
