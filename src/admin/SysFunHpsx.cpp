@@ -60,6 +60,8 @@ SysFunHpsx::SysFunHpsx(SysFuncSet& wizard) : QDialog(&wizard), wizard(wizard)
         Cmb->setEditText(current);
         Opt[1]->setChecked(true);
     } else {
+        // The list offers its names, but none is chosen until the user picks one.
+        Cmb->setCurrentIndex(-1);
         Opt[0]->setChecked(true);
     }
 }

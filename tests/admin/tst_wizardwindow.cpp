@@ -605,23 +605,28 @@ void WizardWindowTest::captionsBeginWithABlank()
 
 void WizardWindowTest::goodsAttributeDialog_data()
 {
+    QTest::addColumn<QString>("stored");  // the wizard's attribute name when the dialog opens
     QTest::addColumn<bool>("named");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("result");
-    QTest::newRow("blanks only") << true << "   " << "请填写或在下拉框选择货品动态属性！" << "批号";
-    QTest::newRow("quote and question mark as typed") << true << "it's?" << "" << "it's?";
-    QTest::newRow("none wanted") << false << "颜色" << "" << "";
+    QTest::newRow("blanks only") << "批号" << true << "   " << "请填写或在下拉框选择货品动态属性！" << "批号";
+    QTest::newRow("quote and question mark as typed") << "批号" << true << "it's?" << "" << "it's?";
+    QTest::newRow("none wanted") << "批号" << false << "颜色" << "" << "";
+    // Without a name the list offers its names but shows none chosen.
+    QTest::newRow("no attribute yet, nothing chosen") << "" << true << "" << "请填写或在下拉框选择货品动态属性！" << "";
 }
 
 void WizardWindowTest::goodsAttributeDialog()
 {
+    QFETCH(QString, stored);
     QFETCH(bool, named);
     QFETCH(QString, typed);
     QFETCH(QString, message);
     QFETCH(QString, result);
     LoadedAccountSet set;
     SysFuncSet wizard(set.app());
+    wizard.TxtHPSX->setText(stored);
     next(&wizard);
     MessageScript msgs;
     if (!message.isEmpty())
@@ -629,10 +634,16 @@ void WizardWindowTest::goodsAttributeDialog()
     bool ran = false;
     WhenModal([&](QWidget* dialog) {
         ran = true;
-        QCOMPARE(child<QComboBox>(dialog, QStringLiteral("Cmb"))->currentText(), QStringLiteral("批号"));
-        QVERIFY(child<QRadioButton>(dialog, QStringLiteral("Opt1"))->isChecked());
+        auto* list = child<QComboBox>(dialog, QStringLiteral("Cmb"));
+        QCOMPARE(list->currentText(), stored);
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->itemText(0), QStringLiteral("批号"));
+        QCOMPARE(list->itemText(1), QStringLiteral("颜色"));
+        QCOMPARE(child<QRadioButton>(dialog, QStringLiteral("Opt1"))->isChecked(), !stored.isEmpty());
+        QCOMPARE(child<QRadioButton>(dialog, QStringLiteral("Opt0"))->isChecked(), stored.isEmpty());
         child<QRadioButton>(dialog, QString::fromLatin1(named ? "Opt1" : "Opt0"))->setChecked(true);
-        child<QComboBox>(dialog, QStringLiteral("Cmb"))->setEditText(typed);
+        if (!typed.isEmpty())
+            list->setEditText(typed);
         child<QPushButton>(dialog, QStringLiteral("Cmd0"))->click();
         if (dialog->isVisible())
             child<QPushButton>(dialog, QStringLiteral("Cmd1"))->click();
