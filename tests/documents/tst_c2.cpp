@@ -78,6 +78,8 @@ private Q_SLOTS:
     void clickOnACodeSelectsTheLineToItsPrice();
     void saveRefusesADateBeforeTheLatestFirst();
     void nextButtonIsPaleGreen();
+    void savedRowListsTheAmountAsANumberText_data();
+    void savedRowListsTheAmountAsANumberText();
 };
 
 namespace {
@@ -1080,3 +1082,63 @@ void TestC2::deleteOfACountChangedElsewhereIsRefused()
     QCOMPARE(PostingSnapshot(set.db()), before);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT COUNT(*) FROM TB11 WHERE F0 = ?"), {no}).toInt(), 1);
 }
+
+void TestC2::savedRowListsTheAmountAsANumberText_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("new count") << false;
+    QTest::newRow("edited count") << true;
+}
+
+// A saved count's list row and amount box hold the difference amount as a number text
+// (a loss of 3 at 5 shows -15, not -15.00) until the list is read again.
+void TestC2::savedRowListsTheAmountAsANumberText()
+{
+    QFETCH(bool, edited);
+    FreshAccountSet set;
+    prepare(set);
+    GoodsSpec g5{QStringLiteral("G5"), QStringLiteral("货品G5")};
+    g5.stock = 3;
+    g5.cost = 5;
+    g5.amount = 15;
+    AddGoods(set.db(), g5);
+    MessageScript msgs;
+    C2 w(set.app());
+    w.resize(900, 600);
+    w.show();
+    trigger(&w, "Menu_Add");
+    typeIntoCell(w, 1, 0, QStringLiteral("G5"));
+    typeIntoCell(w, 1, 4, QStringLiteral("0"));
+    auto* amount = control<QLineEdit>(&w, "Txt5");
+    QCOMPARE(amount->text(), QStringLiteral("-15.00"));
+    trigger(&w, "Menu_save");
+    if (edited) {
+        trigger(&w, "Menu_edit");
+        QCOMPARE(w.Edstu, 2);
+        trigger(&w, "Menu_save");
+    }
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w.Edstu, 0);
+    Grid* list = control<Grid>(&w, "GD");
+    QCOMPARE(list->rows(), 2);
+    QCOMPARE(list->textMatrix(1, 5), QStringLiteral("-15"));
+    QCOMPARE(amount->text(), QStringLiteral("-15"));
+    QCOMPARE(amount->palette().color(QPalette::Text), QColor(255, 0, 0));
+
+    // Back on the list and on the document again: the row keeps its form.
+    auto* tabs = control<QTabBar>(&w, "TabS");
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(1);
+    QCOMPARE(list->textMatrix(1, 5), QStringLiteral("-15"));
+    QCOMPARE(amount->text(), QStringLiteral("-15"));
+
+    // The list read from the books shows the amount pattern.
+    C2 again(set.app());
+    again.resize(900, 600);
+    again.show();
+    QCOMPARE(control<Grid>(&again, "GD")->textMatrix(1, 5), QStringLiteral("-15.00"));
+    control<QTabBar>(&again, "TabS")->setCurrentIndex(1);
+    QCOMPARE(control<QLineEdit>(&again, "Txt5")->text(), QStringLiteral("-15.00"));
+    QCOMPARE(msgs.count(), 0);
+}
+

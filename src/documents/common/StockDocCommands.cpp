@@ -248,6 +248,11 @@ void StockDocForm::saveDocument()
         return;
     }
     m_txt[0]->setText(number);
+    // The amount box holds its figure as a number text from here on (-15.00 reads -15);
+    // the same figure, so the settlement stays as it is.
+    m_filling = true;
+    m_txt[5]->setText(NumText(m_txt[5]->text().toDouble()));
+    m_filling = false;
     QString dateText = m_txt[1]->text();
     QDate date;
     try {
@@ -333,7 +338,10 @@ void StockDocForm::saveDocument()
     DocHeldNumber = number;
 
     doc.head.auditor.clear();
-    const QStringList cells = StockDocListCells(m_policy, doc.head, m_app.AmountFormat);
+    QStringList cells = StockDocListCells(m_policy, doc.head, m_app.AmountFormat);
+    // The saved row lists the amount as the box held it, a number text, until the list
+    // is read again.
+    cells[5] = m_txt[5]->text();
     if (Edstu == 1) {
         appendListRow(cells);
     } else {

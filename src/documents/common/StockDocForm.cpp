@@ -306,8 +306,12 @@ void StockDocForm::LoadDocLines(const StockDoc* read)
     if (!doc)
         return;
     const QStringList cells = StockDocListCells(m_policy, doc->head, m_app.AmountFormat);
-    for (int c = 0; c < cells.size(); ++c)
+    for (int c = 0; c < cells.size(); ++c) {
+        // An amount the row already holds as a number text (a saved row) keeps its form.
+        if (c == 5 && m_gd->textMatrix(DocListRow, c) == NumText(doc->head.amount))
+            continue;
         m_gd->setTextMatrix(DocListRow, c, cells[c]);
+    }
     m_lines->show(*doc);
 }
 
