@@ -80,6 +80,8 @@ private Q_SLOTS:
     void nextButtonIsPaleGreen();
     void savedRowListsTheAmountAsANumberText_data();
     void savedRowListsTheAmountAsANumberText();
+    void headerBoxesTakeTheirLengths_data();
+    void headerBoxesTakeTheirLengths();
 };
 
 namespace {
@@ -1139,6 +1141,37 @@ void TestC2::savedRowListsTheAmountAsANumberText()
     QCOMPARE(control<Grid>(&again, "GD")->textMatrix(1, 5), QStringLiteral("-15.00"));
     control<QTabBar>(&again, "TabS")->setCurrentIndex(1);
     QCOMPARE(control<QLineEdit>(&again, "Txt5")->text(), QStringLiteral("-15.00"));
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestC2::headerBoxesTakeTheirLengths_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("length");
+    QTest::newRow("number") << "Txt0" << 25;
+    QTest::newRow("extra item") << "Txt8" << 49;
+    QTest::newRow("note") << "Txt6" << 200;
+}
+
+// While a count is added, the boxes the clerk types into stop at their lengths.
+void TestC2::headerBoxesTakeTheirLengths()
+{
+    QFETCH(QString, box);
+    QFETCH(int, length);
+    FreshAccountSet set;
+    prepare(set);
+    nameExtraItem(set.db(), QStringLiteral("盘点批次"));
+    MessageScript msgs;
+    C2 w(set.app());
+    w.resize(900, 600);
+    w.show();
+    trigger(&w, "Menu_Add");
+    auto* typed = control<QLineEdit>(&w, box.toLatin1().constData());
+    QVERIFY(typed->isVisible());
+    typed->setFocus();
+    typed->selectAll();
+    QTest::keyClicks(typed, QString(250, QLatin1Char('7')));
+    QCOMPARE(typed->text(), QString(length, QLatin1Char('7')));
     QCOMPARE(msgs.count(), 0);
 }
 

@@ -224,6 +224,9 @@ void StockDocForm::buildDetail(QWidget* page)
         // Locked while browsing; an edit unlocks the boxes it lets the operator type into.
         m_txt[size_t(i)]->setReadOnly(true);
     }
+    if (m_policy.texts.boxMaxLength > 0)
+        for (QLineEdit* box : m_txt)
+            box->setMaxLength(m_policy.texts.boxMaxLength);
     m_txt[0]->setMaxLength(25);
     m_txt[6]->setMaxLength(200);
     m_lab[0]->setText(m_policy.texts.numberLabel);

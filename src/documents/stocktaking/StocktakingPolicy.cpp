@@ -191,6 +191,7 @@ StockDocPolicy StocktakingPolicy()
     p.texts.windowCaption = QStringLiteral("库存盘点单");
     p.texts.tabNoun = QStringLiteral("盘点单");
     p.texts.importCaption = QStringLiteral("从Excel文件中读取盘点单明细");
+    p.texts.boxMaxLength = 49;
     p.storage.columns = countColumns();
     p.storage.importLayout = LineImportLayout::stocktakingLayout();
     // A scanned code adds to its line's count; a new line starts counted at the scan.
