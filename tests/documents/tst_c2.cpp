@@ -82,6 +82,7 @@ private Q_SLOTS:
     void savedRowListsTheAmountAsANumberText();
     void headerBoxesTakeTheirLengths_data();
     void headerBoxesTakeTheirLengths();
+    void boxesWriteBlueAndSelectionIsLightCyan();
 };
 
 namespace {
@@ -1172,6 +1173,38 @@ void TestC2::headerBoxesTakeTheirLengths()
     typed->selectAll();
     QTest::keyClicks(typed, QString(250, QLatin1Char('7')));
     QCOMPARE(typed->text(), QString(length, QLatin1Char('7')));
+    QCOMPARE(msgs.count(), 0);
+}
+
+// The count's header and footer boxes write in blue; a selected row of the list and of
+// the lines is painted light cyan.
+void TestC2::boxesWriteBlueAndSelectionIsLightCyan()
+{
+    FreshAccountSet set;
+    prepare(set);
+    nameExtraItem(set.db(), QStringLiteral("盘点批次"));
+    saveCount(set, QStringLiteral("PD1"), QDate::currentDate());
+    MessageScript msgs;
+    C2 w(set.app());
+    w.resize(900, 600);
+    w.show();
+    const auto paintsLightCyan = [](QWidget* grid) {
+        const QImage shot = grid->grab().toImage();
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) == QColor(0xC0, 0xFF, 0xFF))
+                    return true;
+        return false;
+    };
+    Grid* list = control<Grid>(&w, "GD");
+    list->setCurrent(1, 0);
+    QVERIFY(paintsLightCyan(list));
+    control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
+    for (const char* box : {"Txt0", "Txt1", "Txt3", "Txt6", "Txt8"})
+        QCOMPARE(control<QLineEdit>(&w, box)->palette().color(QPalette::Text), QColor(0, 0, 255));
+    Grid* lines = w.lines().GdMx();
+    lines->setCurrent(1, 3);
+    QVERIFY(paintsLightCyan(lines));
     QCOMPARE(msgs.count(), 0);
 }
 
