@@ -117,6 +117,10 @@ void ReportForm::Run()
         cancelfrm->move((GD->width() - cancelfrm->sizeHint().width()) / 2, GD->height() / 3);
         cancelfrm->resize(cancelfrm->sizeHint());
     }
+    // The status line follows the run's result, not the grid's emptying and filling.
+    const bool quiet = m_keepStatusOnEmpty && m_status;
+    if (quiet)
+        disconnect(GD, &Grid::rowColChanged, m_status, &RecordStatusLine::update);
     setupGrid();
     bool whole = false;
     try {
@@ -124,6 +128,9 @@ void ReportForm::Run()
     } catch (const DbError& e) {
         MsgBox(e.description(), MB::Information, QStringLiteral("提示"));
     }
+    if (quiet)
+        connect(GD, &Grid::rowColChanged, m_status, &RecordStatusLine::update);
+    const bool empty = GD->rows() <= GD->fixedRows() + 1 && GD->textMatrix(GD->fixedRows(), 0).trimmed().isEmpty();
     if (!m_numberColumns.isEmpty())
         AlignTextAndNumbers(GD, m_numberColumns);
     if (cancelfrm) {
@@ -138,7 +145,7 @@ void ReportForm::Run()
     m_cancelled = !whole;
     if (m_cancelled)
         markCancelled();
-    else if (m_status)
+    else if (m_status && !(m_keepStatusOnEmpty && empty))
         m_status->update();
     if (m_closeWhenDone)
         close();

@@ -111,6 +111,9 @@ protected:
     // The busy panel's caption for the runs after the first one has ended
     // (completed or cancelled); "" = the first run's caption every time.
     void setLaterBusyCaption(const QString& caption) { m_laterBusyCaption = caption; }
+    // A run that finds no record leaves the status line as it was; the empty list is
+    // counted once the operator moves in it.
+    void keepStatusOnEmptyRun() { m_keepStatusOnEmpty = true; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -120,6 +123,7 @@ protected:
 
 private:
     bool m_running = false;
+    bool m_keepStatusOnEmpty = false;
     bool m_cancelled = false;
     bool m_closeWhenDone = false;
     QList<int> m_numberColumns;

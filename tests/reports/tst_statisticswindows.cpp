@@ -70,6 +70,8 @@ private Q_SLOTS:
     void currentRowShowsFromItsCellToOneEnd();
     void extraItemLabelOfThePairs_data();
     void extraItemLabelOfThePairs();
+    void emptyRunLeavesTheStatusLine_data();
+    void emptyRunLeavesTheStatusLine();
 };
 
 namespace {
@@ -1171,3 +1173,36 @@ void TestStatisticsWindows::extraItemLabelOfThePairs()
 
 VX_REGISTER_TEST(TestStatisticsWindows)
 #include "tst_statisticswindows.moc"
+
+void TestStatisticsWindows::emptyRunLeavesTheStatusLine_data()
+{
+    QTest::addColumn<QString>("item");
+    for (const char* item : {"Menu_BB6", "menu_Ecb", "Menu_C3"})
+        QTest::newRow(item) << item;
+}
+
+// A run that finds nothing leaves the status line as it was; moving in the empty list
+// then tells "无信息". A run with lines counts them.
+void TestStatisticsWindows::emptyRunLeavesTheStatusLine()
+{
+    QFETCH(QString, item);
+    FreshAccountSet set;
+    book(set);
+    nameSales(set);
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    StatisticsReportForm* w = open(set, item);
+    QVERIFY(w);
+    w->show();
+    QVERIFY(frame.panels.value(4).startsWith(QStringLiteral("共 ")));
+    frame.panels[4] = QStringLiteral("账套一");
+    w->findChild<QDateEdit*>(QStringLiteral("DTP0"))->setDate(QDate(2023, 5, 1));
+    w->findChild<QDateEdit*>(QStringLiteral("DTP1"))->setDate(QDate(2023, 5, 31));
+    w->findChild<QPushButton*>(QStringLiteral("Cmd"))->click();
+    QCOMPARE(w->GD->rows(), 2);
+    QCOMPARE(frame.panels.value(4), QStringLiteral("账套一"));
+    QTest::mouseClick(w->GD->viewport(), Qt::LeftButton, {}, w->GD->cellRect(1, 3).center());
+    QCOMPARE(frame.panels.value(4), QStringLiteral("无信息"));
+    closeWindow(w);
+    set.app().MainWindow = nullptr;
+}
