@@ -135,11 +135,22 @@ double signOf(StatSign sign, double memberSign)
 
 }  // namespace
 
-double StatSignOf(StatMember member, DocKind kind)
+namespace {
+
+// The member's sign of a kind's figures: issues and supplier returns turn
+// negative where the member signs by kind.
+double memberSign(const StatMemberRow& row, DocKind kind)
 {
-    if (!StatMemberOf(member).statement.signedByKind)
+    if (!row.statement.signedByKind)
         return 1;
     return (kind == DocKind::SupplierReturn || kind == DocKind::Outbound) ? -1 : 1;
+}
+
+}  // namespace
+
+double StatSignOf(StatMember member, DocKind kind)
+{
+    return memberSign(StatMemberOf(member), kind);
 }
 
 namespace {
@@ -314,12 +325,18 @@ private:
 // them, so it keeps the connection's page cache as it is: a cache sized for
 // the walks would only take fresh memory for every page read (a year's list
 // took 1.27 times as long on it at 1 000 000 lines).
-std::unique_ptr<Statement> openRun(Database& db, const StatFilter& f, const ColumnSet& read)
+bool isPeriod(const StatFilter& f)
 {
-    if (!f.from.isValid() || !f.to.isValid() || f.from > f.to)
+    return f.from.isValid() && f.to.isValid() && f.from <= f.to;
+}
+
+std::unique_ptr<Statement> openRun(Database& db, const StatFilter& f, const StatStatement& parts,
+                                   const ColumnSet& read)
+{
+    if (!isPeriod(f))
         return nullptr;
     QVariantList params;
-    auto st = std::make_unique<Statement>(db, statement(f, StatMemberOf(f.member).statement, read, params));
+    auto st = std::make_unique<Statement>(db, statement(f, parts, read, params));
     st->bindAll(params);
     return st;
 }
@@ -329,11 +346,12 @@ std::unique_ptr<Statement> openRun(Database& db, const StatFilter& f, const Colu
 StatResult ListStatLines(Database& db, const StatFilter& f, const StatKeepGoing& keepGoing)
 {
     StatResult result;
-    const std::vector<Figures> figures = figuresOf(StatMemberOf(f.member).statement);
-    const std::unique_ptr<Statement> st = openRun(db, f, EveryColumn);
+    const StatMemberRow& row = StatMemberOf(f.member);
+    const std::vector<Figures> figures = figuresOf(row.statement);
+    const std::unique_ptr<Statement> st = openRun(db, f, row.statement, EveryColumn);
     if (!st)
         return result;
-    const double s = StatSignOf(f.member, f.kind);
+    const double s = memberSign(row, f.kind);
     int n = 0;
     while (st->step()) {
         StatLine l;
@@ -370,10 +388,10 @@ StatGrid ListStatGrid(Database& db, const StatFilter& f, const StatView& view, c
     const StatMemberRow& row = StatMemberOf(f.member);
     const std::vector<Figures> figures = figuresOf(row.statement);
     CellWriter writer(row, view);
-    const std::unique_ptr<Statement> st = openRun(db, f, writer.reads());
+    const std::unique_ptr<Statement> st = openRun(db, f, row.statement, writer.reads());
     if (!st)
         return grid;
-    const double s = StatSignOf(f.member, f.kind);
+    const double s = memberSign(row, f.kind);
     const auto text = [&st](Col col) { return st->text(col); };
     StatLine l;  // its figures only: the texts go from the statement into the cells
     while (st->step()) {
