@@ -216,18 +216,31 @@ Cells programStockList(Database& db)
     return std::move(grid.cells);
 }
 
-// The raw SQLite API: one statement, each column read once by its type, the
-// cells made straight into room for every goods and the totals summed from
-// the values shown. The window also paints the rows with stored colours:
+// The raw SQLite API: TA4 alone, each column read once by its type, the
+// category names read once before it, the cells made straight into room for
+// every goods and the totals summed from the values shown. The window also paints the rows with stored colours:
 // both sides list them after the totals (row, back, fore).
 Cells leastStockList(Database& db)
 {
     const int places = PatternDecimals(Fmt);
+    std::unordered_map<std::string, QString> categories;
+    {
+        RawStatement names(db, "SELECT F1, F2 FROM TA3 WHERE F1 IS NOT NULL");
+        while (names.step())
+            categories.try_emplace(std::string(names.raw(0), size_t(names.bytes(0))), names.text(1));
+    }
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db.handle(),
-                       "SELECT g.F1, g.F2, g.F5, c.F2, g.F4, g.V1, g.V2, g.F8, g.F7, g.Fje, g.F6, g.HW, g.Gys, g.BColor, g.FColor"
-                       " FROM TA4 g LEFT JOIN TA3 c ON c.F1 = g.F3 ORDER BY g.F1",
+                       "SELECT g.F1, g.F2, g.F5, g.F3, g.F4, g.V1, g.V2, g.F8, g.F7, g.Fje, g.F6, g.HW, g.Gys, g.BColor, g.FColor"
+                       " FROM TA4 g ORDER BY g.F1",
                        -1, &st, nullptr);
+    auto category = [st, &categories]() {
+        if (sqlite3_column_type(st, 3) == SQLITE_NULL)
+            return QString();
+        const auto it = categories.find(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)),
+                                                    size_t(sqlite3_column_bytes(st, 3))));
+        return it == categories.end() ? QString() : it->second;
+    };
     auto text = [st](int col) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
                                  sqlite3_column_bytes(st, col));
@@ -252,7 +265,7 @@ Cells leastStockList(Database& db)
         cells.push_back(text(0));
         cells.push_back(text(1));
         cells.push_back(text(2));
-        cells.push_back(text(3));
+        cells.push_back(category());
         cells.push_back(text(4));
         cells.push_back(general(5));
         cells.push_back(general(6));
