@@ -21,6 +21,12 @@
 // figure) counts only up to a cap and shows whole in its tool tip. Hidden
 // columns (width 0) stay hidden. The widest texts are found from a table of
 // character widths, so a fill of 100 000 rows lays out no cell.
+//
+// A window that lays its columns out as shares of the grid's width says so
+// (setColumnsShareWidth): when the shown columns are then wider than the grid,
+// the columns whose share is more than their texts need give up that surplus,
+// the largest surpluses first, until every column shows; none gets narrower
+// than what it shows.
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -280,6 +286,20 @@ public:
     // Wide enough for every shown column and high enough for a few rows, so
     // that a window opens showing its columns where there is room.
     QSize sizeHint() const override;
+    // Pixels the shown columns take side by side, and the pixels the grid has
+    // for them (inside its frame, less room kept for a vertical scroll bar):
+    // the grid shows every column when the first is not more than the second.
+    int shownColumnsWidth() const;
+    int columnRoom() const;
+    // The least widths set by code are shares of the grid's width (see above).
+    void setColumnsShareWidth(bool on);
+    // Pixels the shown columns take at their whole shares, before any surplus
+    // gives way: the room that shows them without a column giving up any.
+    int wantedColumnsWidth() const;
+    // Scrolls back to the first column: a window calls it after a save, after
+    // showing a record and after a run, so a grid the cell editor or the
+    // current cell scrolled sideways shows its codes again.
+    void showFirstColumn();
 
 Q_SIGNALS:
     void clicked_(int row, int col);        // left button released after a press on a data cell
@@ -300,6 +320,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     bool viewportEvent(QEvent* e) override;
 
 private:
@@ -327,7 +348,10 @@ private:
     void measureData(int row1, int row2, int col1, int col2, bool fresh);
     void measureAll();
     void applyWidths(int col1, int col2);
-    void applyWidth(int col);
+    void applyWidth(int col, int givenUp);
+    int wantedWidth(int col) const;  // 0 for a hidden column
+    // Pixels each column gives up so that the shown columns fit (empty: none).
+    std::vector<int> givenUp() const;
     void columnsChanged();
     int cellPadding() const;
     int textCap() const;
@@ -335,6 +359,7 @@ private:
     bool m_applying = false;
     bool m_reordering = false;  // rows move, texts stay
     bool m_headerPressed = false;  // a drag on the header resizes a column: the user's least width
+    bool m_shareWidth = false;     // least widths are shares of the grid's width
 
     GridModel* m_model;
     GridHeader* m_header;

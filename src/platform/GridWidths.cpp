@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QToolTip>
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -256,11 +257,63 @@ void Grid::measureAll()
 void Grid::applyWidths(int col1, int col2)
 {
     columnsChanged();
+    // Shares give way together: a change of one column moves the others.
+    if (m_shareWidth) {
+        col1 = 0;
+        col2 = cols() - 1;
+    }
+    const std::vector<int> given = givenUp();
     for (int c = std::max(col1, 0); c <= std::min(col2, cols() - 1); ++c)
-        applyWidth(c);
+        applyWidth(c, given.empty() ? 0 : given[size_t(c)]);
 }
 
-void Grid::applyWidth(int col)
+int Grid::wantedWidth(int col) const
+{
+    const ColumnWidth& w = m_widths[size_t(col)];
+    if (w.least == 0)
+        return 0;
+    const int least = w.least < 0 ? horizontalHeader()->defaultSectionSize() : w.least;
+    return std::max({least, w.heading, w.content});
+}
+
+std::vector<int> Grid::givenUp() const
+{
+    if (!m_shareWidth)
+        return {};
+    const int n = int(m_widths.size());
+    std::vector<int> surplus(size_t(n), 0);
+    int wanted = 0;
+    for (int c = 0; c < n; ++c) {
+        const int full = wantedWidth(c);
+        wanted += full;
+        if (full > 0)
+            surplus[size_t(c)] = full - std::max({m_widths[size_t(c)].heading, m_widths[size_t(c)].content, 1});
+    }
+    const int over = wanted - columnRoom();
+    if (over <= 0)
+        return {};
+    // Every surplus is cut down to one level: the highest at which the cuts
+    // together make up what the columns are over (none below zero).
+    std::vector<int> sorted = surplus;
+    std::sort(sorted.begin(), sorted.end(), std::greater<int>());
+    int level = 0;
+    long long sum = 0;
+    for (int k = 0; k < n; ++k) {
+        sum += sorted[size_t(k)];
+        const int next = k + 1 < n ? sorted[size_t(k + 1)] : 0;
+        const long long l = (sum - over) / (k + 1);  // rounded down: the cuts make up at least `over`
+        if (l >= next) {
+            level = int(std::max(0LL, l));
+            break;
+        }
+    }
+    std::vector<int> given(size_t(n), 0);
+    for (int c = 0; c < n; ++c)
+        given[size_t(c)] = std::max(0, surplus[size_t(c)] - level);
+    return given;
+}
+
+void Grid::applyWidth(int col, int givenUp)
 {
     const ColumnWidth& w = m_widths[size_t(col)];
     QScopedValueRollback<bool> applying(m_applying, true);
@@ -271,10 +324,30 @@ void Grid::applyWidth(int col)
     }
     if (isColumnHidden(col))
         setColumnHidden(col, false);
-    const int least = w.least < 0 ? horizontalHeader()->defaultSectionSize() : w.least;
-    const int shown = std::max({least, w.heading, w.content});
+    const int shown = wantedWidth(col) - givenUp;
     if (columnWidth(col) != shown)
         setColumnWidth(col, shown);
+}
+
+void Grid::setColumnsShareWidth(bool on)
+{
+    m_shareWidth = on;
+    applyWidths(0, cols() - 1);
+}
+
+void Grid::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    if (m_shareWidth)
+        applyWidths(0, cols() - 1);
+}
+
+int Grid::wantedColumnsWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < int(m_widths.size()) && c < cols(); ++c)
+        width += wantedWidth(c);
+    return width;
 }
 
 int Grid::colWidth(int col) const
@@ -290,7 +363,7 @@ void Grid::setColWidth(int col, int twips)
         return;
     columnsChanged();
     m_widths[size_t(col)].least = twips < 0 ? -1 : twipsToPixels(twips);
-    applyWidth(col);
+    applyWidths(col, col);
 }
 
 int Grid::neededWidth(int col) const
@@ -300,13 +373,29 @@ int Grid::neededWidth(int col) const
     return std::max(m_widths[size_t(col)].heading, m_widths[size_t(col)].content);
 }
 
-QSize Grid::sizeHint() const
+int Grid::shownColumnsWidth() const
 {
-    QSize hint = QTableView::sizeHint();
-    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    int width = 0;
     for (int c = 0; c < cols(); ++c)
         if (!isColumnHidden(c))
             width += columnWidth(c);
+    return width;
+}
+
+int Grid::columnRoom() const
+{
+    return width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
+}
+
+void Grid::showFirstColumn()
+{
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+}
+
+QSize Grid::sizeHint() const
+{
+    QSize hint = QTableView::sizeHint();
+    const int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + wantedColumnsWidth();
     constexpr int ShownRows = 10;
     const int height = 2 * frameWidth() + (horizontalHeader()->isVisible() ? fixedRows() * rowHeight() : 0) +
                        ShownRows * rowHeight() + horizontalScrollBar()->sizeHint().height();

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void columnsShowWhatTheyHold_data();
     void columnsShowWhatTheyHold();
     void columnsNarrowAgainOnAFreshFill();
+    void sharesGiveWayToShowEveryColumn_data();
+    void sharesGiveWayToShowEveryColumn();
     void longTextIsCappedFiguresAreNot();
     void alignment_data();
     void alignment();
@@ -354,6 +356,68 @@ void TestGrid::columnsShowWhatTheyHold()
     g.sortByColumn(1, true);
     for (int c = 0; c < 3; ++c)
         QVERIFY(cutTexts(g, c).isEmpty());
+}
+
+// Columns laid out as shares of the grid's width: a long name that makes them
+// wider than the grid takes the room the other columns have over their texts,
+// the largest surplus first, so every column shows without a scroll bar; with
+// room each keeps its share, and no column is ever narrower than its text. A
+// grid whose widths are no shares keeps them and scrolls.
+void TestGrid::sharesGiveWayToShowEveryColumn_data()
+{
+    QTest::addColumn<bool>("shares");
+    QTest::addColumn<int>("gridWidth");
+    QTest::addColumn<QString>("expect");  // "kept": every share; "given": all shown; "texts": each at its text
+    QTest::newRow("room for every share") << true << 1400 << QStringLiteral("kept");
+    QTest::newRow("the name takes the others' surplus") << true << 700 << QStringLiteral("given");
+    QTest::newRow("too narrow for the texts") << true << 300 << QStringLiteral("texts");
+    QTest::newRow("no shares: the widths stay") << false << 700 << QStringLiteral("kept");
+}
+
+void TestGrid::sharesGiveWayToShowEveryColumn()
+{
+    QFETCH(bool, shares);
+    QFETCH(int, gridWidth);
+    QFETCH(QString, expect);
+    Grid g;
+    g.setColumnsShareWidth(shares);
+    g.resize(gridWidth, 200);
+    g.setCols(5);
+    g.setHeaders({QStringLiteral("单号"), QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("金额"),
+                  QStringLiteral("备注")});
+    // A fifth of the room each, as the report windows share it; the remark
+    // a little less, the amount hardly more than its figure.
+    const int share = g.columnRoom() / 5;
+    g.setRows(2);
+    const QStringList texts = {QStringLiteral("TK26121201"), longName(), QStringLiteral("12"),
+                               QStringLiteral("370,368.00"), QString()};
+    for (int c = 0; c < 5; ++c)
+        g.setTextMatrix(1, c, texts[c]);
+    const int amountShare = g.neededWidth(3) + 4;
+    for (int c = 0; c < 5; ++c)
+        g.setColWidth(c, Grid::pixelsToTwips(c == 3 ? amountShare : c == 4 ? share - 10 : share));
+    const auto wanted = [&](int c) {
+        return std::max(g.neededWidth(c), c == 3 ? amountShare : c == 4 ? share - 10 : share);
+    };
+    QStringList widths;
+    for (int c = 0; c < 5; ++c) {
+        widths << QString::number(g.columnWidth(c));
+        QVERIFY2(g.columnWidth(c) >= g.neededWidth(c), qPrintable(widths.join(QLatin1Char(' '))));
+    }
+    const QString shown = widths.join(QLatin1Char(' ')) + QStringLiteral(" in ") + QString::number(g.columnRoom());
+    if (expect == QLatin1String("kept")) {
+        for (int c = 0; c < 5; ++c)
+            QCOMPARE(g.columnWidth(c), wanted(c));
+    } else if (expect == QLatin1String("given")) {
+        QVERIFY2(g.shownColumnsWidth() <= g.columnRoom(), qPrintable(shown));
+        QVERIFY2(g.columnWidth(1) == g.neededWidth(1), qPrintable(shown));  // the name whole
+        QVERIFY2(g.columnWidth(3) == amountShare, qPrintable(shown));     // the smallest surplus stays
+        QVERIFY2(g.columnWidth(2) < share, qPrintable(shown));
+    } else {
+        for (int c = 0; c < 5; ++c)
+            QCOMPARE(g.columnWidth(c), g.neededWidth(c));
+    }
+    QCOMPARE(g.wantedColumnsWidth(), wanted(0) + wanted(1) + wanted(2) + wanted(3) + wanted(4));
 }
 
 // A fresh fill measures afresh: columns go back to their least width when
