@@ -29,6 +29,10 @@ public:
         (void)window;
         return false;
     }
+    // After a run whose grid columns grew: the child frame holding `window`
+    // widens to show them, as far as the MDI area has room, unless the clerk
+    // has sized it. Nothing happens to a window that is no child.
+    virtual void fitChildWindow(QWidget* window) { (void)window; }
     // Status-bar panels are numbered from 1; panel 4 is the shared status line.
     virtual void setStatusText(int panel, const QString& text) = 0;
     virtual QString statusText(int panel) const = 0;

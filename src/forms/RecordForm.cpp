@@ -245,6 +245,7 @@ void RecordForm::Menu_save_Click()
     LeaveEditMode();
     if (S.backToList)
         showListTab();
+    GD->showFirstColumn();
     afterSaveShown();
 }
 

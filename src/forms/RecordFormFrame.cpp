@@ -252,6 +252,11 @@ void RecordForm::FillList(const QString& statement)
     ShowStatusLine();
     if (S.backToList)
         showListTab();
+    // The window widens to the columns the list needs (unless the clerk sized
+    // it), and the list shows from its first column.
+    if (app.MainWindow)
+        app.MainWindow->fitChildWindow(this);
+    GD->showFirstColumn();
 }
 
 bool RecordForm::hasCurrentRecord() const

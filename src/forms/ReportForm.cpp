@@ -40,11 +40,22 @@ ReportForm::ReportForm(App& a, const QString& caption, QWidget* parent) : QWidge
 
     GD = new Grid(this);
     GD->setObjectName(QStringLiteral("GD"));
+    // The members lay their columns out as shares of the grid's width.
+    GD->setColumnsShareWidth(true);
     root->addWidget(GD, 1);
 
     GD->viewport()->installEventFilter(this);
     new GridColumnAutoWiden(app, GD);
     new StatusPanelRestore(app, this);
+}
+
+QSize ReportForm::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (!m_designSize.isEmpty())
+        hint = hint.expandedTo({Grid::twipsToPixels(m_designSize.width()),
+                                MenuBar->sizeHint().height() + Grid::twipsToPixels(m_designSize.height())});
+    return hint;
 }
 
 QAction* ReportForm::addMenuItem(const char* name, const QString& caption)
@@ -147,6 +158,11 @@ void ReportForm::Run()
         markCancelled();
     else if (m_status && !(m_keepStatusOnEmpty && empty))
         m_status->update();
+    // The columns as this run laid them out, from the first: the window
+    // widens to them (unless the clerk sized it) and shows the codes at the left.
+    if (app.MainWindow)
+        app.MainWindow->fitChildWindow(this);
+    GD->showFirstColumn();
     if (m_closeWhenDone)
         close();
 }

@@ -12,6 +12,7 @@
 
 #include "widgets/GridBehaviours.h"
 
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -55,6 +56,10 @@ public:
     QPushButton* RunButton = nullptr;
     CancellableBusyPanel* cancelfrm = nullptr;
 
+    // At least the designed size (when the member has one) and what the menu
+    // bar, the filter frame and the grid's columns ask.
+    QSize sizeHint() const override;
+
 protected:
     ReportForm(App& app, const QString& caption, QWidget* parent);
 
@@ -69,6 +74,9 @@ protected:
     QLabel* PeriodTo = nullptr;
     // The run button "生成报表↓", named `name`, at the right of the frame.
     QPushButton* addRunButton(const char* name, int row, int col, int rowSpan);
+    // The size the window is designed at, in twips, below its menu bar: it
+    // opens at least that large (where the main window has room).
+    void setDesignSize(int widthTwips, int heightTwips) { m_designSize = {widthTwips, heightTwips}; }
     // The busy panel over the grid whose cancel button stops a run.
     void addBusyPanel();
     // The grid's popup: copy, and row colours written to `target` when it has one.
@@ -127,6 +135,7 @@ private:
     bool m_cancelled = false;
     bool m_closeWhenDone = false;
     QList<int> m_numberColumns;
+    QSize m_designSize;  // twips; empty: none
     QString m_busyCaption = QStringLiteral("请稍候，正在整理数据……");
     QString m_laterBusyCaption;
 };

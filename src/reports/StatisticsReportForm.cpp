@@ -33,6 +33,7 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
     : ReportForm(a, QString(), parent), m_row(StatMemberOf(member))
 {
     const StatFilterBoxes& boxes = m_row.boxes;
+    setDesignSize(11880, 7590);
     Menu_TE = addMenuItem("Menu_TE", QStringLiteral("&T.导出"));
     Menu_print = MenuBar->addMenu(QStringLiteral("&P.打印"));
     Menu_print->setObjectName(QStringLiteral("Menu_print"));

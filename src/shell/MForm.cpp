@@ -135,16 +135,15 @@ bool MForm::addChildWindow(QWidget* window)
     sub->show();
     // The window opens as large as its commands, filters and grid columns ask,
     // as far as the MDI area has room; a grid wider than that scrolls.
-    const QSize room = MdiArea->viewport()->size();
-    const QSize size = sub->sizeHint().expandedTo(sub->size()).boundedTo(room);
-    if (size != sub->size())
-        sub->resize(size);
-    const QPoint at(std::clamp(sub->x(), 0, std::max(0, room.width() - size.width())),
-                    std::clamp(sub->y(), 0, std::max(0, room.height() - size.height())));
-    if (at != sub->pos())
-        sub->move(at);
+    (new ChildFrameFit(sub, MdiArea))->open();
     MdiArea->setActiveSubWindow(sub);
     return true;
+}
+
+void MForm::fitChildWindow(QWidget* window)
+{
+    if (ChildFrameFit* fit = ChildFrameFit::of(window))
+        fit->follow();
 }
 
 bool MForm::raiseChildWindow(QWidget* window)

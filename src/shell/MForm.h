@@ -37,6 +37,7 @@ public:
     QMdiArea* mdiArea() override { return MdiArea; }
     bool addChildWindow(QWidget* window) override;
     bool raiseChildWindow(QWidget* window) override;
+    void fitChildWindow(QWidget* window) override;
     void setStatusText(int panel, const QString& text) override;
     QString statusText(int panel) const override;
     QFont backgroundFont() const override;

@@ -1,12 +1,16 @@
 #include "shell/MdiChildren.h"
 
+#include "platform/Grid.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -141,4 +145,96 @@ bool ChildCommandKeys::eventFilter(QObject* watched, QEvent* event)
             command->trigger();
     }
     return true;
+}
+
+// ---- ChildFrameFit ------------------------------------------------------
+
+ChildFrameFit::ChildFrameFit(QMdiSubWindow* frame, QMdiArea* area) : QObject(frame), m_frame(frame), m_area(area)
+{
+    setObjectName(QStringLiteral("ChildFrameFit"));
+}
+
+ChildFrameFit* ChildFrameFit::of(QWidget* window)
+{
+    for (QWidget* w = window; w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w))
+            return frame->findChild<ChildFrameFit*>(QStringLiteral("ChildFrameFit"), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+void ChildFrameFit::open()
+{
+    const QSize room = m_area->viewport()->size();
+    setFrameSize(m_frame->sizeHint().expandedTo(m_frame->size()).boundedTo(room));
+    widenToColumns();
+    keepInArea();
+    // From now on every size the frame takes that is not ours is the clerk's.
+    m_frame->installEventFilter(this);
+}
+
+void ChildFrameFit::follow()
+{
+    if (m_sizedByClerk || m_frame->isMaximized() || m_frame->isMinimized())
+        return;
+    widenToColumns();
+    keepInArea();
+}
+
+bool ChildFrameFit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_frame && !m_fitting) {
+        if (event->type() == QEvent::Resize)
+            m_sizedByClerk = true;
+        else if (event->type() == QEvent::WindowStateChange && (m_frame->isMaximized() || m_frame->isMinimized()))
+            m_sizedByClerk = true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool ChildFrameFit::columnsFit() const
+{
+    for (const Grid* grid : m_frame->findChildren<Grid*>())
+        if (grid->isVisible() && grid->wantedColumnsWidth() > grid->columnRoom())
+            return false;
+    return true;
+}
+
+void ChildFrameFit::widenToColumns()
+{
+    // A window may lay its columns out from its width (each a share of it), so
+    // the width that shows them is found by trying: the least width between
+    // the frame's own and the area's at which they fit. Widening never costs
+    // a window room for its columns, so the search halves the span each step.
+    if (columnsFit())
+        return;
+    int narrow = m_frame->width();
+    int wide = m_area->viewport()->width();
+    if (wide <= narrow)
+        return;
+    setFrameSize({wide, m_frame->height()});
+    if (!columnsFit())
+        return;
+    while (wide - narrow > 1) {
+        const int mid = (narrow + wide) / 2;
+        setFrameSize({mid, m_frame->height()});
+        (columnsFit() ? wide : narrow) = mid;
+    }
+    setFrameSize({wide, m_frame->height()});
+}
+
+void ChildFrameFit::setFrameSize(const QSize& size)
+{
+    if (size == m_frame->size())
+        return;
+    const QScopedValueRollback<bool> fitting(m_fitting, true);
+    m_frame->resize(size);
+}
+
+void ChildFrameFit::keepInArea()
+{
+    const QSize room = m_area->viewport()->size();
+    const QPoint at(std::clamp(m_frame->x(), 0, std::max(0, room.width() - m_frame->width())),
+                    std::clamp(m_frame->y(), 0, std::max(0, room.height() - m_frame->height())));
+    if (at != m_frame->pos())
+        m_frame->move(at);
 }

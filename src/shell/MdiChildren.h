@@ -12,6 +12,14 @@
 //   with the letter as its accelerator ("&S.保存" -> Alt+S) before the main
 //   menu sees the key, maximized or not. A letter the child's bar does not
 //   use still reaches the main menu.
+// - ChildFrameFit: a child frame opens at its window's size hint (the least
+//   size its layout and design give it) and widens until every grid it shows
+//   holds its shown columns at their whole widths, as far as the MDI area has
+//   room; when the area has too little, the frame takes the area's width (and
+//   a grid whose columns are shares of its width shows them narrower).
+//   After a run whose columns grew, the frame widens again in the same way,
+//   unless the clerk has sized it (dragged, maximised or minimised it): the
+//   clerk's size is kept. It never narrows a frame.
 
 #include <QHash>
 #include <QObject>
@@ -56,4 +64,32 @@ protected:
 private:
     bool isAltLetter(const QKeyEvent* e) const;
     QMdiArea* m_area;
+};
+
+class ChildFrameFit : public QObject {
+    Q_OBJECT
+public:
+    // Attached to `frame` (owner: the frame), shown in `area`.
+    ChildFrameFit(QMdiSubWindow* frame, QMdiArea* area);
+    // The fit of the frame that holds `window`, or null.
+    static ChildFrameFit* of(QWidget* window);
+
+    // The opening size: the window's hint within the area, widened to its columns.
+    void open();
+    // Widens the frame to its columns again, unless the clerk has sized it.
+    void follow();
+    bool sizedByClerk() const { return m_sizedByClerk; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool columnsFit() const;
+    void widenToColumns();
+    void setFrameSize(const QSize& size);
+    void keepInArea();
+    QMdiSubWindow* m_frame;
+    QMdiArea* m_area;
+    bool m_fitting = false;
+    bool m_sizedByClerk = false;
 };

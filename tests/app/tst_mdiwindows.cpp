@@ -3,6 +3,7 @@
 // a dialog is active again when the dialog closes, Alt+letter reaches the
 // active child's own commands before the main menu, and every frame shows the
 // program's icon; every window of the main menu shows whole what its grids hold.
+#include "accounts/LedgerForm.h"
 #include "accounts/VoucherService.h"
 #include "app/Wiring.h"
 #include "core/App.h"
@@ -34,6 +35,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -104,6 +106,10 @@ private Q_SLOTS:
     void everyWindowShowsWhatItHolds();
     void statisticsColumnsFollowTheWindow_data();
     void statisticsColumnsFollowTheWindow();
+    void windowsOpenShowingTheirColumns_data();
+    void windowsOpenShowingTheirColumns();
+    void aRunWidensTheWindowUnlessTheClerkSizedIt_data();
+    void aRunWidensTheWindowUnlessTheClerkSizedIt();
 };
 
 void TestMdiWindows::openedAgainComesToTheFront()
@@ -686,6 +692,186 @@ void TestMdiWindows::statisticsColumnsFollowTheWindow()
     settle();
     QVERIFY2(gd->columnWidth(0) >= share() - 1 && gd->columnWidth(0) <= std::max(share() + 1, gd->neededWidth(0)),
              qPrintable(QStringLiteral("%1 against %2").arg(gd->columnWidth(0)).arg(share())));
+}
+
+namespace {
+
+// The grid `GD` of a child window, as shown.
+Grid* shownGrid(QMdiSubWindow* sub)
+{
+    Grid* gd = sub->widget()->findChild<Grid*>(QStringLiteral("GD"));
+    return gd && gd->isVisible() ? gd : nullptr;
+}
+
+// What a clerk sees of a child window's grid: every shown column within the
+// grid's viewport, from the first; the frame inside the MDI area.
+QStringList columnsNotShown(QMdiSubWindow* sub, const QString& when)
+{
+    QStringList out;
+    Grid* gd = shownGrid(sub);
+    if (!gd)
+        return {when + QStringLiteral(": no grid shown")};
+    const QSize area = sub->mdiArea()->viewport()->size();
+    if (sub->x() < 0 || sub->x() + sub->width() > area.width())
+        out << when + QStringLiteral(": frame at %1 + %2 outside the area's %3").arg(sub->x()).arg(sub->width()).arg(area.width());
+    if (gd->viewport()->width() < gd->shownColumnsWidth())
+        out << when + QStringLiteral(": columns of %1 px in a grid of %2 px, frame %3 of %4")
+                          .arg(gd->shownColumnsWidth()).arg(gd->viewport()->width()).arg(sub->width()).arg(area.width());
+    if (gd->horizontalScrollBar()->value() != 0 || gd->columnViewportPosition(0) != 0)
+        out << when + QStringLiteral(": scrolled to %1").arg(gd->horizontalScrollBar()->value());
+    return out;
+}
+
+// A supplier and a goods whose names are longer than any the book holds,
+// received and posted today.
+void addLongerNames(FreshAccountSet& set)
+{
+    App& app = set.app();
+    Database& db = set.db();
+    AddUnit(db, {QStringLiteral("S000000002"), QStringLiteral("上海浦东新区长江国际贸易与物流供应链管理股份有限公司"),
+                 UnitKind::Supplier, 345678.9});
+    GoodsSpec goods;
+    goods.code = QStringLiteral("G000000002");
+    goods.name = QStringLiteral("不锈钢六角头螺栓全螺纹M8×40加长型镀锌防腐工业级");
+    goods.unit = QStringLiteral("件");
+    goods.cost = 12.5;
+    AddGoods(db, goods);
+    DocSpec doc;
+    doc.number = QStringLiteral("RK26121202");
+    doc.date = QDate::currentDate();
+    doc.unit = QStringLiteral("S000000002");
+    doc.kind = DocKind::Inbound;
+    doc.typeName = app.Menus.caption(DocTypeMenuItem(DocType::PurchaseReceipt)).mid(3);
+    LineSpec line;
+    line.goods = goods.code;
+    line.qty = 10;
+    line.price = 12.5;
+    doc.lines = {line};
+    AddDocument(db, doc);
+    PostDocument(db, PostingRules::of(app), doc.number, app.OperatorName, {}, StoredKindRule(db, doc.number));
+}
+
+void clickRun(QMdiSubWindow* sub)
+{
+    for (QPushButton* run : sub->widget()->findChildren<QPushButton*>())
+        if (run->text().startsWith(QStringLiteral("生成报表")) && run->isVisible() && run->isEnabled()) {
+            run->click();
+            settle();
+            return;
+        }
+}
+
+}  // namespace
+
+// On a main window of a 1600 x 1000 and of a 1280 x 800 screen, each report,
+// statistics, voucher and ledger window opens at least at its designed size
+// and wide enough to show its grid's columns, from the first, on a book with
+// long texts; so after its run.
+void TestMdiWindows::windowsOpenShowingTheirColumns_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QSize>("mainWindow");
+    QTest::addColumn<QSize>("designTwips");  // below the menu bar; empty: none given
+    const QSize statistics(11880, 7590);
+    const std::pair<QString, QSize> windows[] = {
+        {QStringLiteral("Menu_KC0"), {}},          {QStringLiteral("Menu_KC1"), {}},
+        {QStringLiteral("Menu_E1"), {}},           {QStringLiteral("Menu_E3"), {}},
+        {QStringLiteral("Menu_BB6"), statistics},  {QStringLiteral("Menu_BB7"), statistics},
+        {QStringLiteral("Menu_DD6"), statistics},  {QStringLiteral("Menu_DD7"), statistics},
+        {QStringLiteral("menu_Edz1"), statistics}, {QStringLiteral("menu_Edz2"), statistics},
+        {QStringLiteral("menu_Ecb"), statistics},  {QStringLiteral("Menu_Eml"), statistics},
+        {QStringLiteral("Menu_C3"), {}},           {QStringLiteral("Menu_E00"), {}},
+        {QStringLiteral("Menu_E01"), {}},          {QStringLiteral("Menu_EE0"), {}},
+        {QStringLiteral("Menu_EE1"), {}},          {GeneralLedgerItem(10), {}},
+        {DetailLedgerItem(10), {}},                {GeneralLedgerItem(-10), {}},
+        {DetailLedgerItem(-10), {}},
+    };
+    for (const QSize screen : {QSize(1600, 1000), QSize(1280, 800)})
+        for (const auto& [item, design] : windows)
+            QTest::addRow("%s on %dx%d", qPrintable(item), screen.width(), screen.height())
+                << item << QSize(screen.width(), screen.height() - 40) << design;
+}
+
+void TestMdiWindows::windowsOpenShowingTheirColumns()
+{
+    QFETCH(QString, menu);
+    QFETCH(QSize, mainWindow);
+    QFETCH(QSize, designTwips);
+    FreshAccountSet set;
+    longTextBook(set);
+    Frame f(set);
+    f.frame.resize(mainWindow);
+    settle();
+    MessageScript msgs;
+    msgs.allowAny();
+    QMdiSubWindow* sub = f.open(set.app(), menu);
+    QVERIFY(sub);
+    settle();
+    QWidget* w = sub->widget();
+    if (designTwips.isValid()) {
+        const int menuBar = w->findChild<QMenuBar*>()->height();
+        QVERIFY2(w->width() >= Grid::twipsToPixels(designTwips.width()), qPrintable(QString::number(w->width())));
+        QVERIFY2(w->height() - menuBar >= Grid::twipsToPixels(designTwips.height()),
+                 qPrintable(QString::number(w->height() - menuBar)));
+    }
+    QStringList wrong = columnsNotShown(sub, QStringLiteral("opened"));
+    const int opened = sub->width();
+    if (qEnvironmentVariableIsSet("VX_SCREENSHOTS"))
+        GrabWindow(&f.frame, QStringLiteral("%1-%2-opened").arg(menu).arg(mainWindow.width()));
+    clickRun(sub);
+    wrong << columnsNotShown(sub, QStringLiteral("after the run"));
+    QVERIFY2(sub->width() >= opened, qPrintable(QStringLiteral("%1 < %2").arg(sub->width()).arg(opened)));
+    if (qEnvironmentVariableIsSet("VX_SCREENSHOTS"))
+        GrabWindow(&f.frame, QStringLiteral("%1-%2").arg(menu).arg(mainWindow.width()));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+// Names longer than any shown when the window opened: the run that brings
+// them widens the window to its columns, unless the clerk has sized the
+// window (dragged or maximised it), whose size is then kept.
+void TestMdiWindows::aRunWidensTheWindowUnlessTheClerkSizedIt_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("clerk");
+    for (const QString& menu : {QStringLiteral("Menu_E3"), GeneralLedgerItem(10)})
+        for (const char* clerk : {"", "resized", "maximised"})
+            QTest::addRow("%s %s", qPrintable(menu), clerk) << menu << QString::fromLatin1(clerk);
+}
+
+void TestMdiWindows::aRunWidensTheWindowUnlessTheClerkSizedIt()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, clerk);
+    FreshAccountSet set;
+    longTextBook(set);
+    Frame f(set);
+    f.frame.resize(1600, 960);
+    settle();
+    MessageScript msgs;
+    msgs.allowAny();
+    QMdiSubWindow* sub = f.open(set.app(), menu);
+    QVERIFY(sub);
+    settle();
+    if (clerk == QLatin1String("resized"))
+        sub->resize(700, 420);
+    if (clerk == QLatin1String("maximised")) {
+        sub->showMaximized();
+        settle();
+        sub->showNormal();
+    }
+    settle();
+    const QRect before = sub->geometry();
+    addLongerNames(set);
+    clickRun(sub);
+    Grid* gd = shownGrid(sub);
+    QVERIFY(gd);
+    QVERIFY(gd->rows() > 2);
+    if (!clerk.isEmpty()) {
+        QCOMPARE(sub->geometry(), before);
+        return;
+    }
+    QVERIFY2(sub->width() > before.width(), qPrintable(QStringLiteral("%1 after %2").arg(sub->width()).arg(before.width())));
+    QCOMPARE(columnsNotShown(sub, QStringLiteral("after the run")), QStringList());
 }
 
 VX_REGISTER_TEST(TestMdiWindows)

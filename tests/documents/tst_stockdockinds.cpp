@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +104,8 @@ private Q_SLOTS:
     void returnLinesExportFigures();
     void listRowAfterSaveIsTheRowReadBack_data();
     void listRowAfterSaveIsTheRowReadBack();
+    void linesShowTheirFirstColumnAfterASave_data();
+    void linesShowTheirFirstColumnAfterASave();
 };
 
 namespace {
@@ -1370,6 +1373,69 @@ void TestStockDocKinds::listRowAfterSaveIsTheRowReadBack()
     readBack[5] = saved;
     QCOMPARE(readBack, savedRow);
     QCOMPARE(msgs.count(), 0);
+}
+
+// The cell editor open on a line's remark has scrolled the line grid
+// sideways; the saved document, and a document shown again after the clerk
+// scrolled, show the lines from their first column: the code whole.
+void TestStockDocKinds::linesShowTheirFirstColumnAfterASave_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("quantityCol");
+    QTest::addColumn<int>("discountCol");  // -1: none
+    QTest::addColumn<int>("remarkCol");
+    QTest::newRow("stocktaking") << QStringLiteral("stocktaking") << 4 << -1 << 8;
+    QTest::newRow("sales delivery after its discount") << QStringLiteral("sales delivery") << 3 << 5 << 8;
+}
+
+void TestStockDocKinds::linesShowTheirFirstColumnAfterASave()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, quantityCol);
+    QFETCH(int, discountCol);
+    QFETCH(int, remarkCol);
+    FreshAccountSet set;
+    prepare(set);
+    // A goods name as long as a clerk's, and sales with a discount column.
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F2 = ? WHERE F1 = 'G1'"),
+                     {QStringLiteral("不锈钢六角头螺栓全螺纹M8×40")});
+    set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = 3196"));
+    set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval) VALUES (3196, 1)"));
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    w->resize(480, 420);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    trigger(w.get(), "Menu_Add");
+    if (kind != QLatin1String("stocktaking"))
+        control<QComboBox>(w.get(), "CmbLB")->setEditText(QStringLiteral("B001.客户一"));
+    typeIntoCell(*w, 1, 0, QStringLiteral("G1"));
+    typeIntoCell(*w, 1, quantityCol, QStringLiteral("2"));
+    if (discountCol >= 0)
+        typeIntoCell(*w, 1, discountCol, QStringLiteral("0.9"));
+    Grid* lines = w->lines().GdMx();
+    lines->setCurrent(1, remarkCol);
+    w->lines().GdMx_Click();
+    QVERIFY(!w->lines().TxtEnter()->isHidden());
+    w->lines().TxtEnter()->setText(QStringLiteral("外包装破损"));
+    QScrollBar* across = lines->horizontalScrollBar();
+    QVERIFY2(across->value() > 0, "the cell editor left the grid at its first column: the window is too wide");
+    trigger(w.get(), "Menu_save");
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w->Edstu, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(lines->textMatrix(1, remarkCol), QStringLiteral("外包装破损"));
+    QCOMPARE(across->value(), 0);
+    QCOMPARE(lines->columnViewportPosition(0), 0);
+
+    across->setValue(across->maximum());
+    QVERIFY(across->value() > 0);
+    auto* tabs = control<QTabBar>(w.get(), "TabS");
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    QCOMPARE(across->value(), 0);
+    QCOMPARE(lines->columnViewportPosition(0), 0);
 }
 
 VX_REGISTER_TEST(TestStockDocKinds)

@@ -351,6 +351,7 @@ void StockDocForm::saveDocument()
     ShowListStatus();
     LeaveEditMode();
     ShowDocument();
+    m_gd->showFirstColumn();
     ShowSavedHint(m_app);
 }
 

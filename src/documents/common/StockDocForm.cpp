@@ -167,6 +167,10 @@ void StockDocForm::LoadDocList(const QString& condition, const QVariantList& par
     } catch (const DbError& e) {
         MsgBox(e.description(), MB::OKOnly | MB::Information, QStringLiteral("提示"));
     }
+    // The window widens to the list's columns (unless the clerk sized it), shown from the first.
+    if (m_app.MainWindow)
+        m_app.MainWindow->fitChildWindow(this);
+    m_gd->showFirstColumn();
 }
 
 void StockDocForm::ListAddedDocument(const QString& number)
@@ -272,6 +276,9 @@ void StockDocForm::ShowDocument(const StockDoc* read)
     const int last = m_gd->rows() - 1;
     m_cmDan[0]->setEnabled(r > 1 && last > 1);
     m_cmDan[1]->setEnabled(r < last && last > 1);
+    // A document shown (after a save too) starts at its lines' first column,
+    // wherever the cell editor last scrolled the grid.
+    m_lines->GdMx()->showFirstColumn();
     documentShown(m_shown ? &*m_shown : nullptr);
 }
 
