@@ -60,6 +60,12 @@ private Q_SLOTS:
     void unknownUnitRefusedOnLeaving_data();
     void unknownUnitRefusedOnLeaving();
     void enterInTheAssemblyRowMovesOn();
+    void stripLinesInNumberTextAtTheSalePrice();
+    void stripIncreaseRefusedByTheStock();
+    void typedCodeShowsItsProposal_data();
+    void typedCodeShowsItsProposal();
+    void savedAmountInNumberText_data();
+    void savedAmountInNumberText();
 };
 
 namespace {
@@ -108,14 +114,15 @@ void TestD1::salesLinesWithCustomerPricesAndDiscounts()
 
     trigger(&w, "Menu_Add");
     control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("B001.客户一"));
-    stripLine(w, QStringLiteral("G1"), QStringLiteral("2"));
+    typeIntoCell(w, 1, 0, QStringLiteral("G1"));
+    typeIntoCell(w, 1, 3, QStringLiteral("2"));
     typeIntoCell(w, 2, 0, QStringLiteral("g2"));
     Grid* lines = w.lines().GdMx();
     // The customer's price, the goods' sale price without a quotation; no discount yet.
     QCOMPARE(lines->textMatrix(1, 4), QStringLiteral("8.50"));
     QCOMPARE(lines->textMatrix(1, 5), QStringLiteral("1"));
     QCOMPARE(lines->textMatrix(1, 6), QStringLiteral("8.50"));
-    QCOMPARE(lines->textMatrix(2, 6), QStringLiteral("4.00"));
+    QCOMPARE(lines->textMatrix(2, 6), QStringLiteral("4"));
     QCOMPARE(lines->textMatrix(2, 3), QStringLiteral("1 个"));
     // A discount sets the price and the amount from the price before discount.
     typeIntoCell(w, 1, 5, QStringLiteral("0.8"));
@@ -254,7 +261,7 @@ void TestD1::departmentIssueAuditedAtCost()
     typeIntoCell(w, 3, 2, QStringLiteral("b"));
     typeIntoCell(w, 3, 3, QStringLiteral("2"));
     // The proposal is the cost at the document's date; the price cell never opens.
-    QCOMPARE(w.lines().GdMx()->textMatrix(1, 6), QStringLiteral("2.50"));
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 6), QStringLiteral("2.5"));
     w.lines().GdMx()->setCurrent(1, 6);
     w.lines().GdMx_Click();
     QVERIFY(w.lines().TxtEnter()->isHidden());
@@ -281,7 +288,8 @@ void TestD1::departmentIssueAuditedAtCost()
     QCOMPARE(lines.value(0, 0).toDouble(), -2.5);
     QCOMPARE(lines.value(2, 1).toDouble(), 5.0);
     QCOMPARE(w.lines().GdMx()->textMatrix(3, 7), QStringLiteral("5.00"));
-    QCOMPARE(control<Grid>(&w, "GD")->textMatrix(1, 5), QString::number(head.value(0, 4).toDouble(), 'f', 2));
+    // The list row takes the posted total as its number text; the box totals the lines.
+    QCOMPARE(control<Grid>(&w, "GD")->textMatrix(1, 5), NumText(head.value(0, 4).toDouble()));
     QCOMPARE(control<QLineEdit>(&w, "Txt5")->text(), QString::number(head.value(0, 4).toDouble(), 'f', 2));
 
     // A receipt of 4 at 4.00 dated before the issue re-costs its G1 lines at 3.25
@@ -560,6 +568,9 @@ void TestD1::autoCkKeepsTheListAndAsksAboutTheDate()
     QCOMPARE(control<QTabBar>(&w, "TabS")->currentIndex(), 1);
     QCOMPARE(control<QLineEdit>(&w, "Txt0")->text(), number);
     QCOMPARE(control<QLineEdit>(&w, "Txt4")->text(), set.app().OperatorName);
+    // The posted amount as its number text, 2 x 9, until the list is read again.
+    QCOMPARE(gd->textMatrix(2, 5), QStringLiteral("18"));
+    QCOMPARE(control<QLineEdit>(&w, "Txt5")->text(), QStringLiteral("18"));
 
     // While the window edits a document nothing is built.
     msgs.allowAny();
@@ -757,6 +768,166 @@ void TestD1::enterInTheAssemblyRowMovesOn()
     QCOMPARE(control<QLineEdit>(&w, "Txt9")->text(), QStringLiteral("书架"));
     QCOMPARE(msgs.count(), 0);
     trigger(&w, "Menu_cancel");
+}
+
+// The strip puts a new line at the goods' sale price (a customer's quotation is the code
+// cell's proposal) and writes its figures as plain numbers; a code already on a line adds to
+// that line, whose quantity then shows the number alone.
+void TestD1::stripLinesInNumberTextAtTheSalePrice()
+{
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    set.app().OfferCustomerPrice = 1;
+    db.execute(QStringLiteral("INSERT INTO KhPrice (F0, F1, F7) VALUES ('B001', 'G1', 8.5)"));
+    MessageScript msgs;
+    D1 w(set.app(), false);
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("B001.客户一"));
+    stripLine(w, QStringLiteral("G1"), QStringLiteral("2"));
+    Grid* lines = w.lines().GdMx();
+    QCOMPARE(lines->rows(), 3);
+    QCOMPARE(lines->textMatrix(1, 3), QStringLiteral("2 个"));
+    QCOMPARE(lines->textMatrix(1, 4), QStringLiteral("9"));
+    QCOMPARE(lines->textMatrix(1, 5), QStringLiteral("1"));
+    QCOMPARE(lines->textMatrix(1, 6), QStringLiteral("9"));
+    QCOMPARE(lines->textMatrix(1, 7), QStringLiteral("18"));
+    QCOMPARE(lines->textMatrix(2, 0), QString());
+    stripLine(w, QStringLiteral("G1"), QStringLiteral("1"));
+    QCOMPARE(lines->rows(), 3);
+    QCOMPARE(lines->textMatrix(1, 3), QStringLiteral("3"));
+    QCOMPARE(lines->textMatrix(1, 7), QStringLiteral("27"));
+    QCOMPARE(control<QLineEdit>(&w, "Txt5")->text(), QStringLiteral("27.00"));
+    trigger(&w, "Menu_save");
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w.Edstu, 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT -F6 || '/' || F7 || '/' || -F8 FROM TB11")).toString(),
+             QStringLiteral("3.0/9.0/27.0"));
+}
+
+// An increase the stock does not cover is told; the line keeps its quantity and the
+// strip's quantity becomes 0.
+void TestD1::stripIncreaseRefusedByTheStock()
+{
+    FreshAccountSet set;
+    prepare(set);
+    set.app().NoOverIssue = 1;
+    receiveStock(set, QStringLiteral("RK1"), QDate::currentDate().addDays(-1), {{QStringLiteral("G1"), 3, 2, QString()}});
+    MessageScript msgs;
+    D1 w(set.app(), false);
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("B001"));
+    stripLine(w, QStringLiteral("G1"), QStringLiteral("2"));
+    msgs.expect(QStringLiteral("库存数量不足！"));
+    stripLine(w, QStringLiteral("G1"), QStringLiteral("2"));
+    QCOMPARE(msgs.pending(), 0);
+    Grid* lines = w.lines().GdMx();
+    QCOMPARE(lines->textMatrix(1, 3), QStringLiteral("2"));
+    QCOMPARE(lines->textMatrix(1, 7), QStringLiteral("18"));
+    QCOMPARE(control<QLineEdit>(&w, "TxtSL")->text(), QStringLiteral("0"));
+    stripLine(w, QStringLiteral("G1"), QStringLiteral("1"));
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(lines->textMatrix(1, 3), QStringLiteral("3"));
+    trigger(&w, "Menu_cancel");
+}
+
+void TestD1::typedCodeShowsItsProposal_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::addColumn<bool>("quoted");  // the customer has a KhPrice of 8.5; the goods' cost is posted
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("customer's price") << false << true << "8.50" << "8.5";
+    QTest::newRow("sale price") << false << false << "9" << "9";
+    QTest::newRow("cost at the date") << true << true << "2.40" << "2.4";
+    QTest::newRow("goods' cost") << true << false << "2.5" << "2.5";
+}
+
+// A typed code proposes its price in the price pattern's form when it is the customer's or
+// the date's, as the plain number when it is the goods' own; the amount as a plain number.
+void TestD1::typedCodeShowsItsProposal()
+{
+    QFETCH(bool, department);
+    QFETCH(bool, quoted);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    set.app().OfferCustomerPrice = 1;
+    if (quoted) {
+        db.execute(QStringLiteral("INSERT INTO KhPrice (F0, F1, F7) VALUES ('B001', 'G1', 8.5)"));
+        receiveStock(set, QStringLiteral("RK1"), QDate::currentDate().addDays(-1), {{QStringLiteral("G1"), 5, 2.4, QString()}});
+    }
+    MessageScript msgs;
+    D1 w(set.app(), department);
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(department ? QStringLiteral("P001") : QStringLiteral("B001"));
+    typeIntoCell(w, 1, 0, QStringLiteral("g1"));
+    Grid* lines = w.lines().GdMx();
+    QCOMPARE(lines->textMatrix(1, 0), QStringLiteral("G1"));
+    QCOMPARE(lines->textMatrix(1, 3), QStringLiteral("1 个"));
+    QTEST(lines->textMatrix(1, 6), "price");
+    QTEST(lines->textMatrix(1, 7), "amount");
+    if (!department)
+        QCOMPARE(lines->textMatrix(1, 4), lines->textMatrix(1, 6));
+    QCOMPARE(msgs.count(), 0);
+    trigger(&w, "Menu_cancel");
+}
+
+void TestD1::savedAmountInNumberText_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("unitName");
+    QTest::addColumn<QString>("amount");  // the list row after the save
+    QTest::addColumn<QString>("shown");   // the amount box
+    QTest::addColumn<QString>("posted");  // the list row after the audit
+    QTest::addColumn<QString>("postedShown");
+    QTest::newRow("sales") << false << "b001.客户一" << "客户一" << "18" << "18" << "18" << "18";
+    // A department issue's amount box is the total of the lines shown; the audit values the
+    // issue at cost (G1 has no stock: 0).
+    QTest::newRow("department") << true << "P001.部门一" << "部门一" << "5" << "5.00" << "0" << "0.00";
+}
+
+// The save leaves the unit box with the code alone, the amount box and the new list row
+// with the amount's number text, as the audit leaves the row, until the list is read again.
+void TestD1::savedAmountInNumberText()
+{
+    QFETCH(bool, department);
+    QFETCH(QString, unit);
+    QFETCH(QString, amount);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    D1 w(set.app(), department);
+    trigger(&w, "Menu_Add");
+    auto* unitBox = control<QComboBox>(&w, "CmbLB");
+    unitBox->setEditText(unit);
+    msgs.expect(QStringLiteral("不能保存空的单据！请录入出库货品！"));
+    trigger(&w, "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(unitBox->currentText(), unit.section(QLatin1Char('.'), 0, 0).toUpper());
+    QTEST(control<QLineEdit>(&w, "Txt2")->text(), "unitName");
+    typeIntoCell(w, 1, 0, QStringLiteral("G1"));
+    typeIntoCell(w, 1, 3, QStringLiteral("2"));
+    trigger(&w, "Menu_save");
+    QCOMPARE(w.Edstu, 0);
+    QCOMPARE(msgs.count(), 1);
+    Grid* list = control<Grid>(&w, "GD");
+    QCOMPARE(list->textMatrix(1, 5), amount);
+    QTEST(control<QLineEdit>(&w, "Txt5")->text(), "shown");
+    // The document shown again keeps the form; the list read again formats it.
+    control<QTabBar>(&w, "TabS")->setCurrentIndex(0);
+    control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
+    QCOMPARE(list->textMatrix(1, 5), amount);
+    QTEST(control<QLineEdit>(&w, "Txt5")->text(), "shown");
+    chooseScope(0);
+    trigger(&w, "Menu_Ok");
+    QCOMPARE(msgs.count(), 1);
+    QTEST(list->textMatrix(1, 5), "posted");
+    QTEST(control<QLineEdit>(&w, "Txt5")->text(), "postedShown");
+    QFETCH(QString, posted);
+    D1 again(set.app(), department);
+    QCOMPARE(control<Grid>(&again, "GD")->textMatrix(1, 5), posted + QStringLiteral(".00"));
 }
 
 VX_REGISTER_TEST(TestD1)

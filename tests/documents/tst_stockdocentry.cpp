@@ -305,7 +305,14 @@ void TestStockDocEntry::headerFieldsKeepTheirPlace()
 
 void TestStockDocEntry::proposedPricesShowInThePricePattern_data()
 {
-    kinds();
+    QTest::addColumn<bool>("outbound");
+    QTest::addColumn<QString>("price");        // of a typed code
+    QTest::addColumn<QString>("amount");       // of a typed code
+    QTest::addColumn<QString>("stripAmount");  // after the strip added to the line
+    QTest::newRow("receipt") << false << "2.500" << "2.50" << "10.00";
+    // An outbound line proposes the goods' own sale price as the plain number, and the strip
+    // writes the amount it adds to as the plain number too.
+    QTest::newRow("outbound") << true << "2.5" << "2.5" << "10";
 }
 
 void TestStockDocEntry::proposedPricesShowInThePricePattern()
@@ -329,13 +336,13 @@ void TestStockDocEntry::proposedPricesShowInThePricePattern()
     w->lines().TxtEnter()->setText(QStringLiteral("G1"));
     w->lines().TxtEnter_LostFocus();
     QCOMPARE(lines->textMatrix(0, priceCol).isEmpty(), false);
-    QCOMPARE(lines->textMatrix(1, priceCol), QStringLiteral("2.500"));
-    QCOMPARE(lines->textMatrix(1, amountCol), QStringLiteral("2.50"));
+    QTEST(lines->textMatrix(1, priceCol), "price");
+    QTEST(lines->textMatrix(1, amountCol), "amount");
     // The strip adds to the same line.
     control<QLineEdit>(w.get(), "TxtHPBM")->setText(QStringLiteral("G1"));
     control<QLineEdit>(w.get(), "TxtSL")->setText(QStringLiteral("3"));
     control<QPushButton>(w.get(), "CmdEnter")->click();
-    QCOMPARE(lines->textMatrix(1, amountCol), QStringLiteral("10.00"));
+    QTEST(lines->textMatrix(1, amountCol), "stripAmount");
     QCOMPARE(msgs.count(), 0);
     trigger(w.get(), "Menu_cancel");
 }

@@ -71,8 +71,8 @@ private Q_SLOTS:
     void typedBatchSearchesThePicker();
     void batchPickerNamesTheUnit_data();
     void batchPickerNamesTheUnit();
-    void refusedSaveShowsTheUnitByName_data();
-    void refusedSaveShowsTheUnitByName();
+    void refusedSaveKeepsTheUnitCode_data();
+    void refusedSaveKeepsTheUnitCode();
     void auditReadsItsDocumentOnce_data();
     void auditReadsItsDocumentOnce();
     void auditOfEveryUnauditedReadsEachOnce_data();
@@ -541,36 +541,43 @@ void TestStockDocKinds::batchPickerNamesTheUnit()
     QVERIFY2(goodsLine.endsWith(QStringLiteral(" 单位：个")), qPrintable(goodsLine));
 }
 
-void TestStockDocKinds::refusedSaveShowsTheUnitByName_data()
+void TestStockDocKinds::refusedSaveKeepsTheUnitCode_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("purchase receipt") << "purchase receipt";
-    QTest::newRow("purchase return") << "purchase return";
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("purchase receipt") << "purchase receipt" << "a001" << "A001";
+    QTest::newRow("purchase return") << "purchase return" << "a001.供应商一" << "A001";
+    QTest::newRow("sales delivery") << "sales delivery" << "b001.别名" << "B001";
 }
 
-// A unit typed by its code, then a save refused for want of lines: the box shows the
-// unit as its items do, code and name.
-void TestStockDocKinds::refusedSaveShowsTheUnitByName()
+// A unit typed by its code, then a save refused for want of lines: the box keeps the
+// unit's code alone, the name box shows its name.
+void TestStockDocKinds::refusedSaveKeepsTheUnitCode()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, code);
     FreshAccountSet set;
     prepare(set);
     MessageScript msgs;
     auto w = openKind(set.app(), kind);
     trigger(w.get(), "Menu_Add");
     auto* unit = control<QComboBox>(w.get(), "CmbLB");
-    unit->setEditText(QStringLiteral("a001"));
+    unit->setEditText(typed);
     msgs.expect(QStringLiteral("不能保存空的单据"));
     trigger(w.get(), "Menu_save");
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(w->Edstu, 1);
-    QCOMPARE(unit->currentText(), QStringLiteral("A001.供应商一"));
+    QCOMPARE(unit->currentText(), code);
+    QCOMPARE(control<QLineEdit>(w.get(), "Txt2")->text(),
+             set.db().scalar(QStringLiteral("SELECT F2 FROM TA1 WHERE F1 = ?"), {code}).toString());
     // The box as it now reads saves the same unit.
     stripLine(*w, QStringLiteral("G1"), QStringLiteral("1"));
     trigger(w.get(), "Menu_save");
     QCOMPARE(msgs.count(), 1);
     QCOMPARE(w->Edstu, 0);
-    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F3 FROM TB1")).toString(), QStringLiteral("A001"));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F3 FROM TB1")).toString(), code);
 }
 
 namespace {
@@ -697,8 +704,12 @@ void TestStockDocKinds::auditReadsItsDocumentOnce()
     QCOMPARE(lines[0], lines[1]);
     // The list and the boxes show the audited document with its stored amount.
     const double stored = set.db().scalar(QStringLiteral("SELECT F9 FROM TB1 WHERE F1 = 'D1'")).toDouble();
-    const QString amount =
-        FormatNumber(DocTypeOf(kind.policy().type).headerSign * stored, set.app().AmountFormat);
+    // A sales delivery shows its posted amount as the number text, until the list is read again.
+    const StockDocPolicy policy = kind.policy();
+    const double shown = DocTypeOf(policy.type).headerSign * stored;
+    const QString amount = policy.texts.amountAsNumberText && !policy.department()
+                               ? NumText(shown)
+                               : FormatNumber(shown, set.app().AmountFormat);
     QCOMPARE(list->textMatrix(row, 4), set.app().OperatorName);
     QCOMPARE(control<QLineEdit>(w.get(), "Txt4")->text(), set.app().OperatorName);
     QCOMPARE(control<QLineEdit>(w.get(), "Txt5")->text(), amount);

@@ -317,9 +317,19 @@ bool LineEditor::EnterHPBM()
             m_columns[stripCol].commit(*this, i, QString::number(*figure, 'g', 17));
             markAlarms(i);
         } else {
-            const double q = !m_policy.storage.entryHeldToStock || stockCovers(i, *figure) ? *figure : before;
-            setCell(i, LineRole::Quantity, NumText(q) + QLatin1Char(' ') + AfterSpace(held));
-            setCell(i, LineRole::Amount, FormatNumber(q * cell(i, LineRole::Price).toDouble(), m_app.AmountFormat));
+            const bool covered = !m_policy.storage.entryHeldToStock || stockCovers(i, *figure);
+            // A refused increase adds nothing: the strip's quantity becomes 0.
+            if (!covered)
+                m_txtSL->setText(QStringLiteral("0"));
+            const double q = covered ? *figure : before;
+            const double amount = q * cell(i, LineRole::Price).toDouble();
+            if (m_policy.storage.stripNumberText) {
+                setCell(i, LineRole::Quantity, NumText(q));
+                setCell(i, LineRole::Amount, NumText(amount));
+            } else {
+                setCell(i, LineRole::Quantity, NumText(q) + QLatin1Char(' ') + AfterSpace(held));
+                setCell(i, LineRole::Amount, FormatNumber(amount, m_app.AmountFormat));
+            }
         }
         showCurrentLine();
         sumTotals();
@@ -329,8 +339,9 @@ bool LineEditor::EnterHPBM()
     if (!figure)
         return false;
     bool added = false;
-    const std::optional<StockDocLine> goods =
-        GoodsForLine(m_app, m_policy, code, m_owner.lineCounterParty(), m_owner.lineDate());
+    const std::optional<StockDocLine> goods = GoodsForLine(
+        m_app, m_policy, code, m_policy.pricing.stripPriceForParty ? m_owner.lineCounterParty() : QString(),
+        m_owner.lineDate());
     if (!goods) {
         MsgBox(UnknownStripGoodsText(m_app.GoodsTerm, code, m_grid->textMatrix(0, col(LineRole::Code))),
                MB::OKOnly | MB::Information, Tip);
@@ -341,6 +352,13 @@ bool LineEditor::EnterHPBM()
         // The proposed price whether or not the operator may see cost prices: a
         // hidden price is still the goods' price, never 0.
         putGoodsOnLine(row, *goods, *figure);
+        if (m_policy.storage.stripNumberText) {
+            const QString price = NumText(goods->price);
+            setCell(row, LineRole::Price, price);
+            setCell(row, LineRole::Amount, NumText(goods->price * *figure));
+            if (m_policy.pricing.discountSetting != 0)
+                setCell(row, LineRole::OriginalPrice, price);
+        }
         m_curMxR = row;
         if (ownRole) {
             m_columns[stripCol].commit(*this, row, QString::number(*figure, 'g', 17));
@@ -369,8 +387,17 @@ void LineEditor::putTypedGoods(const QString& code)
                           QStringLiteral("资料！"),
                MB::OKOnly | MB::Information, Tip);
     } else {
-        putGoodsOnLine(m_curMxR, *goods, m_policy.storage.entryHeldToStock && m_app.NoOverIssue != 0 ? 0 : 1);
+        const double qty = m_policy.storage.entryHeldToStock && m_app.NoOverIssue != 0 ? 0 : 1;
+        putGoodsOnLine(m_curMxR, *goods, qty);
         setCell(m_curMxR, LineRole::Attribute, QString());
+        if (m_policy.pricing.typedPriceText) {
+            const QString price = m_policy.pricing.typedPriceText(m_app, goods->goods, m_owner.lineCounterParty(),
+                                                                  m_owner.lineDate(), goods->price);
+            setCell(m_curMxR, LineRole::Price, price);
+            if (m_policy.pricing.discountSetting != 0)
+                setCell(m_curMxR, LineRole::OriginalPrice, price);
+            setCell(m_curMxR, LineRole::Amount, NumText(RoundToPattern(goods->price * qty, m_app.PriceFormat)));
+        }
     }
     sumTotals();
     ensureBlankLastRow();

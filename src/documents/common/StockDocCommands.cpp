@@ -242,6 +242,12 @@ void StockDocForm::saveDocument()
         m_cmbK->setCurrentIndex(1);
     else if (!m_policy.balance.settlementOffered)
         m_cmbK->setCurrentIndex(0);
+    if (m_policy.texts.amountAsNumberText) {
+        // The same amount in another form: the settlement the operator chose stays.
+        m_filling = true;
+        m_txt[5]->setText(NumText(m_txt[5]->text().toDouble()));
+        m_filling = false;
+    }
     const QString number = m_txt[0]->text().simplified().remove(QLatin1Char(' '));
     if (number.isEmpty()) {
         MsgBox(m_lab[0]->text() + QStringLiteral("不能为空！"), Info, Tip);
@@ -297,9 +303,9 @@ void StockDocForm::saveDocument()
         m_cmbLB->setFocus();
         return;
     }
-    // The box shows the unit as its items do, code and name, also when a later check refuses.
+    // The box keeps the code alone and the name box shows the name, also when a later check refuses.
     if (!fixedUnit())
-        m_cmbLB->setEditText(unitCode + QLatin1Char('.') + unitName.trimmed());
+        m_cmbLB->setEditText(unitCode);
     m_txt[2]->setText(unitName.trimmed());
     if (!m_lines->hasLines()) {
         MsgBox(QStringLiteral("不能保存空的单据！请录入") + m_policy.texts.lineNoun + m_app.GoodsTerm + QStringLiteral("！"),
@@ -398,6 +404,13 @@ bool StockDocForm::postShown()
     // The posting may re-value the document (issues at cost): the document is shown as
     // stored, and its list row is made again from it.
     ShowDocument();
+    if (m_policy.texts.amountAsNumberText && m_shown) {
+        // The posted amount as its number text; the header shows the row again, as read.
+        const QString amount = NumText(m_gd->textMatrix(DocListRow, StockDocListAmountColumn).toDouble());
+        m_gd->setTextMatrix(DocListRow, StockDocListAmountColumn, amount);
+        const StockDoc posted = *m_shown;
+        ShowDocument(&posted);
+    }
     pumpEvents(1);
     return true;
 }

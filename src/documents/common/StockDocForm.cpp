@@ -181,6 +181,9 @@ void StockDocForm::ListAddedDocument(const QString& number)
         if (list.rows == 0)
             return;
         appendListRow(QStringList(list.cells.begin(), list.cells.begin() + StockDocListColumns));
+        if (m_policy.texts.amountAsNumberText)
+            m_gd->setTextMatrix(DocListRow, StockDocListAmountColumn,
+                                NumText(m_gd->textMatrix(DocListRow, StockDocListAmountColumn).toDouble()));
         m_gd->setCurrent(DocListRow, 0);
     } catch (const DbError& e) {
         MsgBox(e.description(), MB::OKOnly | MB::Information, QStringLiteral("提示"));

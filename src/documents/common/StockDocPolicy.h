@@ -57,6 +57,10 @@ struct StockDocTexts {
     // Leaving the unit combo with a code no business unit has is refused at once: the
     // combo is emptied and keeps the focus (else the save refuses the code).
     bool unitCheckedOnLeaving = false;
+    // The save puts the amount box into its number text (NumText, "10" for "10.00"), and the
+    // save and the audit put it so into the document's list row, which shows it (and the
+    // document's amount box with it) until the list is read again.
+    bool amountAsNumberText = false;
     // The footer amount (Lab(5)'s box) is blue when 0 or more and red when negative.
     bool amountSignColours = false;
     QString emptyListStatus = QStringLiteral("无单据信息");  // the status line of an empty list
@@ -115,6 +119,10 @@ struct StockDocStorage {
     // checked. Otherwise a typed code starts at one piece and the strip adds unchecked; only a
     // quantity typed into the cell, and the audit, are checked.
     bool entryHeldToStock = false;
+    // The strip writes its figures as plain number text (NumText): a new line's price, price
+    // before discount and amount, and an increased line's quantity (the number alone, without
+    // its unit) and amount. Otherwise they show as a stored line's cells do.
+    bool stripNumberText = false;
     // With fixed suppliers on (and the supplier records offered), the goods pickers of the
     // lines list only the chosen supplier's goods and those of no fixed supplier.
     bool goodsPickerBySupplier = false;
@@ -202,8 +210,17 @@ struct PricingRule {
     bool listShowsAmount = true;  // the list's amount column (hidden when prices are hidden anyway)
     int discountSetting = 0;      // sysinfo row whose setval 1 puts the discount columns in use; 0 = never
     bool pricesEditable = true;   // the price and amount cells open in the line editor
+    // The quick-entry strip proposes the price for the chosen counter-party; otherwise it
+    // proposes the goods' own price, the one proposed for no counter-party.
+    bool stripPriceForParty = true;
     // The price proposed for a goods put on a line, for the counter-party and date.
     std::function<double(const App&, const QString& goods, const QString& unit, const QDate& date)> proposePrice;
+    // How a line put on by its typed code shows the proposed `price`: the price pattern's form
+    // for a price of the counter-party or of the date, the plain number (NumText) for the goods'
+    // own; its amount then shows as the plain number of the price pattern's rounding. Empty =
+    // price and amount in their patterns' forms.
+    std::function<QString(const App&, const QString& goods, const QString& unit, const QDate& date, double price)>
+        typedPriceText;
 };
 
 // One document line as the print stages it: the texts F1..F13 and numbers V1..V3 of its

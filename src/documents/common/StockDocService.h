@@ -88,6 +88,7 @@ struct StockDocList {
     std::vector<std::pair<qint64, qint64>> colours;  // (back, fore) per row; 0 = none
 };
 constexpr int StockDocListColumns = 12;
+constexpr int StockDocListAmountColumn = 5;  // the document amount
 
 // The document type's name (the window caption) and number prefix of the policy's type:
 // the type's fixed ones, else those of its settings row.

@@ -111,6 +111,9 @@ void D1::documentShown(const StockDoc* doc)
     m_labDW10->setText(QStringLiteral("件"));
     if (Edstu == 1)
         return;
+    // An issue is valued at cost: its amount box totals the lines as they are shown.
+    if (policy().department() && doc && !doc->lines.isEmpty())
+        lines().sumTotals();
     m_txt7->setText(doc ? doc->head.assemblyProduct : QString());
     m_txt8->setText(doc && doc->head.assemblyQty != 0 ? NumText(doc->head.assemblyQty) : QString());
     m_txt9->setText(doc ? doc->head.assemblyName : QString());

@@ -1,7 +1,10 @@
 #include "documents/outbound/OutboundPolicies.h"
 
 #include "core/App.h"
+#include "core/Rounding.h"
 #include "core/SettingsCatalogue.h"
+#include "core/SqlText.h"
+#include "documents/common/CostPrice.h"
 #include "documents/common/StockDocService.h"
 #include "documents/outbound/OutboundPrint.h"
 #include "documents/outbound/OutboundService.h"
@@ -40,6 +43,9 @@ StockDocPolicy outboundPolicy()
     p.audit.unauditYesByDefault = true;
     p.audit.checksStock = true;
     p.storage.entryHeldToStock = true;
+    p.storage.stripNumberText = true;
+    // The strip takes the goods' sale price; a customer's quoted price is the cell's proposal.
+    p.pricing.stripPriceForParty = false;
     p.storage.refusesZeroQuantity = true;
     p.storage.attributeFromPicker = true;
     // The header's received amount and extra item keep the outbound window's own box names;
@@ -47,6 +53,7 @@ StockDocPolicy outboundPolicy()
     p.texts.boxNames = {{}, {}, {}, {}, {}, {}, {}, QStringLiteral("Txt10"), QStringLiteral("Txt11")};
     p.texts.headerEnterAsTab = true;
     p.texts.unitCheckedOnLeaving = true;
+    p.texts.amountAsNumberText = true;
     p.audit.canAudit = DocumentStockRefusal;
     p.audit.canAuditTitle = QString();
     p.storage.attributeOut = true;
@@ -76,6 +83,10 @@ StockDocPolicy SalesDeliveryPolicy()
     p.pricing.proposePrice = [](const App& app, const QString& goods, const QString& unit, const QDate&) {
         return ProposedSalePrice(app, goods, unit);
     };
+    p.pricing.typedPriceText = [](const App& app, const QString& goods, const QString& unit, const QDate&,
+                                  double price) {
+        return CustomerPrice(app, goods, unit) ? FormatNumber(price, app.PriceFormat) : NumText(price);
+    };
     p.storage.saveExtras = KeepLastSalePrices;
     UseOutboundPrint(p.print, false);
     return p;
@@ -88,6 +99,11 @@ StockDocPolicy DepartmentIssuePolicy()
     p.useDepartments();
     // An issue is valued at cost.
     p.useCostPrices();
+    p.pricing.typedPriceText = [](const App& app, const QString& goods, const QString&, const QDate& date,
+                                  double price) {
+        return CostPriceAtDate(app.CurrentDatabase, goods, date) != 0 ? FormatNumber(price, app.PriceFormat)
+                                                                        : NumText(price);
+    };
     p.pricing.listShowsAmount = false;
     // Valued at cost by the posting, the header total kept with the lines.
     p.audit.retotals = true;

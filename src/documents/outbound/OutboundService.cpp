@@ -9,16 +9,22 @@
 #include "platform/Database.h"
 
 
+std::optional<double> CustomerPrice(const App& app, const QString& goods, const QString& customer)
+{
+    if (app.OfferCustomerPrice != 1 || customer.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<QVariant> quoted = app.CurrentDatabase.scalarRow(
+        QStringLiteral("SELECT F7 FROM KhPrice WHERE F0 = ? AND F1 = ? LIMIT 1"), {customer.trimmed(), goods});
+    if (!quoted || quoted->isNull())
+        return std::nullopt;
+    return quoted->toDouble();
+}
+
 double ProposedSalePrice(const App& app, const QString& goods, const QString& customer)
 {
-    const Database& db = app.CurrentDatabase;
-    if (app.OfferCustomerPrice == 1 && !customer.trimmed().isEmpty()) {
-        const std::optional<QVariant> quoted = db.scalarRow(
-            QStringLiteral("SELECT F7 FROM KhPrice WHERE F0 = ? AND F1 = ? LIMIT 1"), {customer.trimmed(), goods});
-        if (quoted && !quoted->isNull())
-            return quoted->toDouble();
-    }
-    return GoodsPrice(db, goods, "F71");
+    if (const std::optional<double> quoted = CustomerPrice(app, goods, customer))
+        return *quoted;
+    return GoodsPrice(app.CurrentDatabase, goods, "F71");
 }
 
 void KeepLastSalePrices(App& app, const StockDoc& doc)
