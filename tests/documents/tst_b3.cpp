@@ -1,5 +1,6 @@
 #include "core/App.h"
 #include "support/TestPaths.h"
+#include "core/Rounding.h"
 #include "core/SavedHintMark.h"
 #include "core/SettingsCatalogue.h"
 #include "core/SqlText.h"
@@ -243,6 +244,10 @@ void TestB3::stripAddsBeyondTheStock()
     Grid* gd = w.lines().GdMx();
     QCOMPARE(LeadValue(gd->textMatrix(1, 3)), 6.0);
     QCOMPARE(gd->textMatrix(2, 0), QString());
+    // The goods' cost as its plain number; the increase shows the sums as plain numbers.
+    QCOMPARE(gd->textMatrix(1, 4), NumText(set.db().scalar(QStringLiteral("SELECT F7 FROM TA4 WHERE F1 = 'G2'")).toDouble()));
+    QCOMPARE(gd->textMatrix(1, 3), QStringLiteral("6"));
+    QCOMPARE(gd->textMatrix(1, 5), NumText(6 * gd->textMatrix(1, 4).toDouble()));
     QCOMPARE(control<QLineEdit>(&w, "Txt5")->text().toDouble(), 6 * gd->textMatrix(1, 4).toDouble());
 }
 
@@ -351,7 +356,8 @@ void TestB3::refusedQuantityKeepsTheLine()
         QCOMPARE(msgs.last().text, QStringLiteral("日期：%1　%2：G2  库存数量不足！\n\n当天库存量：5")
                                        .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), set.app().GoodsTerm));
         QCOMPARE(gd->textMatrix(1, 3), QStringLiteral("2 ") + unit);
-        QCOMPARE(gd->textMatrix(1, 5), amountBefore);
+        // The amount as it was, written as the cell's commit writes an amount.
+        QCOMPARE(gd->textMatrix(1, 5), FormatNumber(amountBefore.toDouble(), set.app().AmountFormat));
     } else {
         QCOMPARE(gd->textMatrix(1, 3), typed + QLatin1Char(' ') + unit);
     }

@@ -97,7 +97,8 @@ void TestD3::customerReturnWithItsPrice()
     control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("B001.客户一"));
     stripLine(w, QStringLiteral("G1"), QStringLiteral("2"));
     // The customer mode proposes the goods' sale price; it may be typed over.
-    QCOMPARE(w.lines().GdMx()->textMatrix(1, 4), QStringLiteral("9.00"));
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 4), QStringLiteral("9"));
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 5), QStringLiteral("18"));
     stripLine(w, QStringLiteral("G2"), QStringLiteral("3"));
     typeIntoCell(w, 2, 4, QStringLiteral("5"));
     QCOMPARE(w.lines().GdMx()->textMatrix(2, 5), QStringLiteral("15.00"));
@@ -173,7 +174,8 @@ void TestD3::departmentReturnAtCost()
     control<QLineEdit>(&w, "Txt1")->setText(QDate::currentDate().addDays(-2).toString(QStringLiteral("yyyy-MM-dd")));
     stripLine(w, QStringLiteral("G1"), QStringLiteral("2"));
     w.lines().TxtEnter()->hide();
-    QCOMPARE(w.lines().GdMx()->textMatrix(1, 4), QStringLiteral("2.00"));
+    // The strip writes the cost as its plain number.
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 4), QStringLiteral("2"));
     // Price and amount are locked in department mode.
     w.lines().GdMx()->setCurrent(1, 4);
     w.lines().GdMx_Click();
@@ -216,15 +218,17 @@ void TestD3::proposedPriceFollowsTheMode_data()
     QTest::addColumn<bool>("byCell");  // the code typed into the line's cell, else into the strip
     QTest::addColumn<QString>("goods");
     QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("amount");
     // G1 sells at 9 and was received at 2 and then at 4 around the return's date; G2 sells
-    // at no price, costs 1.25 and was never received.
-    QTest::newRow("customer, strip: the sale price") << false << false << "G1" << "9.00";
-    QTest::newRow("customer, cell: the sale price") << false << true << "G1" << "9.00";
-    QTest::newRow("customer, no sale price: 0, never the cost") << false << true << "G2" << "0.00";
-    QTest::newRow("customer, strip, no sale price") << false << false << "G2" << "0.00";
-    QTest::newRow("department, strip: the cost on the date") << true << false << "G1" << "2.00";
-    QTest::newRow("department, cell: the cost on the date") << true << true << "G1" << "2.00";
-    QTest::newRow("department, nothing received: the goods' cost") << true << true << "G2" << "1.25";
+    // at no price, costs 1.25 and was never received. The goods' own price shows as its plain
+    // number, the cost on the date in the price pattern; a new line's amount as a plain number.
+    QTest::newRow("customer, strip: the sale price") << false << false << "G1" << "9" << "9";
+    QTest::newRow("customer, cell: the sale price") << false << true << "G1" << "9" << "9";
+    QTest::newRow("customer, no sale price: 0, never the cost") << false << true << "G2" << "0" << "0";
+    QTest::newRow("customer, strip, no sale price") << false << false << "G2" << "0" << "0";
+    QTest::newRow("department, strip: the cost on the date") << true << false << "G1" << "2" << "2";
+    QTest::newRow("department, cell: the cost on the date") << true << true << "G1" << "2.00" << "2";
+    QTest::newRow("department, nothing received: the goods' cost") << true << true << "G2" << "1.25" << "1.25";
 }
 
 // A customer return proposes the goods' sale price, a department return its
@@ -235,6 +239,7 @@ void TestD3::proposedPriceFollowsTheMode()
     QFETCH(bool, byCell);
     QFETCH(QString, goods);
     QFETCH(QString, price);
+    QFETCH(QString, amount);
     FreshAccountSet set;
     prepare(set);
     receiveStock(set, QStringLiteral("RK1"), QDate::currentDate().addDays(-3), {{QStringLiteral("G1"), 4, 2, QString()}});
@@ -252,7 +257,14 @@ void TestD3::proposedPriceFollowsTheMode()
     QCOMPARE(msgs.count(), 0);
     QCOMPARE(w.lines().GdMx()->textMatrix(1, 0), goods);
     QCOMPARE(w.lines().GdMx()->textMatrix(1, 4), price);
-    QCOMPARE(w.lines().GdMx()->textMatrix(1, 5), price);
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 5), amount);
+    if (!byCell) {
+        // The strip adds to the line of its goods: the summed quantity and amount as plain numbers.
+        stripLine(w, goods, QStringLiteral("1"));
+        QCOMPARE(w.lines().GdMx()->textMatrix(1, 3), QStringLiteral("2"));
+        QCOMPARE(w.lines().GdMx()->textMatrix(1, 5), NumText(2 * price.toDouble()));
+        QCOMPARE(w.lines().GdMx()->rows(), 3);
+    }
 }
 
 void TestD3::printStagesTheShownDocument()

@@ -1,6 +1,8 @@
 #include "documents/common/StockDocPolicy.h"
 
 #include "core/App.h"
+#include "core/Rounding.h"
+#include "core/SqlText.h"
 #include "documents/common/CostPrice.h"
 #include "documents/common/StockDocService.h"
 #include "platform/Database.h"
@@ -66,6 +68,11 @@ void StockDocPolicy::useCostPrices()
     pricing.proposePrice = [](const App& app, const QString& goods, const QString&, const QDate& date) {
         return ProposedCostPrice(app, goods, date);
     };
+    pricing.typedPriceText = [](const App& app, const QString& goods, const QString&, const QDate& date,
+                                double price) {
+        return CostPriceAtDate(app.CurrentDatabase, goods, date) != 0 ? FormatNumber(price, app.PriceFormat)
+                                                                        : NumText(price);
+    };
 }
 
 QString RefuseWhileStocktaking(const Database& db)
@@ -88,4 +95,9 @@ double ProposeCostPrice(const App& app, const QString& goods, const QString&, co
 double ProposeReferenceOrCost(const App& app, const QString& goods, const QString&, const QDate&)
 {
     return GoodsPrice(app.CurrentDatabase, goods, app.InboundRefPrice == 1 ? "RkF7" : "F7");
+}
+
+QString GoodsPriceText(const App&, const QString&, const QString&, const QDate&, double price)
+{
+    return NumText(price);
 }

@@ -293,7 +293,8 @@ struct StockDocPolicy {
     // The unaudit asks once, warning of errors in prices and amounts, and says nothing when done.
     void useCarefulUnaudit();
     // Lines valued at cost (department issues and returns): the price column "成本单价",
-    // proposed at the cost on the document's date, never typed, seen with the cost right.
+    // proposed at the cost on the document's date (in the price pattern; the goods' cost,
+    // when the date has none, as its plain number), never typed, seen with the cost right.
     void useCostPrices();
 };
 
@@ -301,3 +302,6 @@ struct StockDocPolicy {
 // reference price TA4.RkF7 while that setting is on, else the cost price.
 double ProposeCostPrice(const App& app, const QString& goods, const QString& unit, const QDate& date);
 double ProposeReferenceOrCost(const App& app, const QString& goods, const QString& unit, const QDate& date);
+// The text of a proposed price that is the goods' own (its cost or sale price): the plain
+// number, as the price pattern rounded it.
+QString GoodsPriceText(const App& app, const QString& goods, const QString& unit, const QDate& date, double price);

@@ -4,7 +4,6 @@
 #include "core/Rounding.h"
 #include "core/SettingsCatalogue.h"
 #include "core/SqlText.h"
-#include "documents/common/CostPrice.h"
 #include "documents/common/StockDocService.h"
 #include "documents/outbound/OutboundPrint.h"
 #include "documents/outbound/OutboundService.h"
@@ -99,11 +98,6 @@ StockDocPolicy DepartmentIssuePolicy()
     p.useDepartments();
     // An issue is valued at cost.
     p.useCostPrices();
-    p.pricing.typedPriceText = [](const App& app, const QString& goods, const QString&, const QDate& date,
-                                  double price) {
-        return CostPriceAtDate(app.CurrentDatabase, goods, date) != 0 ? FormatNumber(price, app.PriceFormat)
-                                                                        : NumText(price);
-    };
     p.pricing.listShowsAmount = false;
     // Valued at cost by the posting, the header total kept with the lines.
     p.audit.retotals = true;

@@ -30,6 +30,7 @@ StockDocPolicy stockReturnPolicy()
                          {LineRole::Remark, QStringLiteral("备注")},
                          {LineRole::Proposed, {}}};
     p.storage.refusesNumberReservedElsewhere = true;
+    p.storage.stripNumberText = true;
     // The goods pickers of the lines never add a goods record.
     p.storage.pickerQuickAdd = false;
     // The lines export quantity, price and amount as numbers.
@@ -66,6 +67,7 @@ StockDocPolicy CustomerReturnPolicy()
     p.pricing.proposePrice = [](const App& app, const QString& goods, const QString&, const QDate&) {
         return GoodsPrice(app.CurrentDatabase, goods, "F71");
     };
+    p.pricing.typedPriceText = GoodsPriceText;
     return p;
 }
 
