@@ -60,6 +60,7 @@ private Q_SLOTS:
     void closingWhileEditingIsRefused();
     void refusedSaveLeavesTheFocusOnTheNumber_data();
     void refusedSaveLeavesTheFocusOnTheNumber();
+    void changedCodeKeepsTheLinesAttribute();
     void printStagesTheShownDocument();
     void pickersFillTheDocument();
     void goodsPickerKeepsToTheFixedSupplier_data();
@@ -157,6 +158,31 @@ void TestB1::refusedSaveLeavesTheFocusOnTheNumber()
         now = now->parentWidget();  // the unit chooser's own line box
     QVERIFY(now);
     QCOMPARE(now->objectName(), focus);
+    trigger(&w, "Menu_cancel");
+}
+
+// A code typed over a line's code puts the new goods on the line at one piece
+// and its proposed price, and the line keeps the attribute value it carried.
+void TestB1::changedCodeKeepsTheLinesAttribute()
+{
+    FreshAccountSet set;
+    prepare(set, true);
+    MessageScript msgs;
+    B1 w(set.app(), false);
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("A001"));
+    control<QLineEdit>(&w, "TxtHPBM")->setText(QStringLiteral("G1"));
+    control<QLineEdit>(&w, "TxtSL")->setText(QStringLiteral("4"));
+    control<QPushButton>(&w, "CmdEnter")->click();
+    w.lines().TxtEnter()->setText(QStringLiteral("b7"));
+    w.lines().TxtEnter_LostFocus();
+    Grid* lines = w.lines().GdMx();
+    QCOMPARE(lines->textMatrix(1, 2), QStringLiteral("B7"));
+    typeIntoCell(w, 1, 0, QStringLiteral("g2"));
+    QCOMPARE((QStringList{lines->textMatrix(1, 0), lines->textMatrix(1, 2), lines->textMatrix(1, 3),
+                          lines->textMatrix(1, 4)}),
+             (QStringList{"G2", "B7", "1 个", "1.25"}));
+    QCOMPARE(msgs.count(), 0);
     trigger(&w, "Menu_cancel");
 }
 

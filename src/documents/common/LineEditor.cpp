@@ -388,8 +388,9 @@ void LineEditor::putTypedGoods(const QString& code)
                MB::OKOnly | MB::Information, Tip);
     } else {
         const double qty = m_policy.storage.entryHeldToStock && m_app.NoOverIssue != 0 ? 0 : 1;
+        const QString attribute = cell(m_curMxR, LineRole::Attribute);
         putGoodsOnLine(m_curMxR, *goods, qty);
-        setCell(m_curMxR, LineRole::Attribute, QString());
+        setCell(m_curMxR, LineRole::Attribute, m_policy.storage.codeChangeKeepsAttribute ? attribute : QString());
         if (m_policy.pricing.typedPriceText) {
             const QString price = m_policy.pricing.typedPriceText(m_app, goods->goods, m_owner.lineCounterParty(),
                                                                   m_owner.lineDate(), goods->price);

@@ -95,6 +95,9 @@ struct StockDocStorage {
     // have stock, and the save refuses a line without a value whose goods is kept under values.
     bool attributeOut = false;
     bool attributeFromPicker = false;  // the attribute cell takes only values the picker offers
+    // A code typed over a line's code keeps the line's attribute value (a receipt's batch is
+    // the clerk's, whatever goods the line is corrected to); otherwise the value is dropped.
+    bool codeChangeKeepsAttribute = false;
     // A quantity the stock does not cover leaves the line's quantity as it was; otherwise
     // the refused line's quantity becomes 0.
     bool refusedQuantityKept = false;
