@@ -24,6 +24,7 @@
 #include "support/Scripted.h"
 #include "support/StatementTrace.h"
 #include "widgets/EditFocusColour.h"
+#include "widgets/GridBehaviours.h"
 #include "support/Openpyxl.h"
 #include "support/Popups.h"
 #include "support/StatusFrame.h"
@@ -106,6 +107,8 @@ private Q_SLOTS:
     void listRowAfterSaveIsTheRowReadBack();
     void linesShowTheirFirstColumnAfterASave_data();
     void linesShowTheirFirstColumnAfterASave();
+    void colourSetElsewhereOutlivesAnEdit_data();
+    void colourSetElsewhereOutlivesAnEdit();
 };
 
 namespace {
@@ -141,19 +144,24 @@ std::unique_ptr<StockDocForm> openKind(App& app, const QString& kind)
     return w;
 }
 
-// One unaudited document of the kind dated today, numbered `number`, with one line of G1.
-void saveOne(FreshAccountSet& set, const QString& kind, const QString& number)
+// One unaudited document of the kind dated today, numbered `number`, with one line of G1
+// (and with `twoLines` a second one of G2).
+void saveOne(FreshAccountSet& set, const QString& kind, const QString& number, bool twoLines = false)
 {
+    const QStringList goods = twoLines ? QStringList{QStringLiteral("G1"), QStringLiteral("G2")}
+                                       : QStringList{QStringLiteral("G1")};
     if (kind == QLatin1String("stocktaking")) {
         CountDoc doc;
         doc.head.number = number;
         doc.head.date = QDate::currentDate();
-        CountLine l;
-        l.goods = QStringLiteral("G1");
-        l.book = 0;
-        l.counted = 5;
-        l.price = 2.5;
-        doc.lines << l;
+        for (const QString& code : goods) {
+            CountLine l;
+            l.goods = code;
+            l.book = 0;
+            l.counted = 5;
+            l.price = 2.5;
+            doc.lines << l;
+        }
         QCOMPARE(SaveStocktaking(set.app(), doc, {}), QString());
         return;
     }
@@ -162,9 +170,47 @@ void saveOne(FreshAccountSet& set, const QString& kind, const QString& number)
                                   : kind == QLatin1String("sales delivery") ? SalesDeliveryPolicy()
                                   : kind == QLatin1String("purchase return") ? PurchaseReturnPolicy()
                                                                              : CustomerReturnPolicy();
-    StockDoc doc = stockDoc(number, QDate::currentDate(), customer ? QStringLiteral("B001") : QStringLiteral("A001"),
-                                  {stockLine(QStringLiteral("G1"), 1, 2)});
+    StockDoc doc = stockDoc(number, QDate::currentDate(), customer ? QStringLiteral("B001") : QStringLiteral("A001"), {});
+    for (const QString& code : goods)
+        doc.lines << stockLine(code, 1, 2);
     QCOMPARE(SaveStockDoc(set.app(), policy, StockDocTypeName(set.db(), policy), doc, {}), QString());
+}
+
+// Another workstation on the same file: its own App and connection, the same operator
+// and settings as this one.
+std::unique_ptr<App> otherWorkstation(FreshAccountSet& set)
+{
+    const App& mine = set.app();
+    auto other = std::make_unique<App>();
+    other->AppFolder = mine.AppFolder;
+    other->DataFolder = mine.DataFolder;
+    other->AccountSetFolder = mine.AccountSetFolder;
+    other->CurrentSetPath = mine.CurrentSetPath;
+    other->CurrentSetName = mine.CurrentSetName;
+    other->OperatorCode = mine.OperatorCode;
+    other->OperatorName = mine.OperatorName;
+    other->CanSeeCost = mine.CanSeeCost;
+    other->CanSeeProfit = mine.CanSeeProfit;
+    other->ReceivedOnIssue = mine.ReceivedOnIssue;
+    other->PaidOnReceipt = mine.PaidOnReceipt;
+    other->NoOverIssue = mine.NoOverIssue;
+    other->HpsxName = mine.HpsxName;
+    other->CurrentDatabase.open(set.setPath());
+    return other;
+}
+
+// Colours row `row` of `grid` of the window from its popup menu (background, red).
+void colourRow(StockDocForm& w, Grid* grid, int row)
+{
+    GridContextMenu* menu = nullptr;
+    for (GridContextMenu* m : w.findChildren<GridContextMenu*>())
+        if (m->parent() == grid)
+            menu = m;
+    QVERIFY(menu);
+    DialogScript dialogs;
+    dialogs.pickColour(QColor(255, 0, 0));
+    WhenPopup([](QMenu* m) { ChoosePopupItem(m, QStringLiteral("Menu_SetColor1")); });
+    menu->popupAt(row, 1, grid->viewport()->mapToGlobal(grid->cellRect(row, 1).center()));
 }
 
 // The number after `number`: the same stem, the serial one higher.
@@ -1447,6 +1493,61 @@ void TestStockDocKinds::linesShowTheirFirstColumnAfterASave()
     QCoreApplication::processEvents();
     QCOMPARE(across->value(), 0);
     QCOMPARE(lines->columnViewportPosition(0), 0);
+void TestStockDocKinds::colourSetElsewhereOutlivesAnEdit_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"purchase receipt", "sales delivery", "customer return", "stocktaking"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// Two workstations on one file: the other one starts editing a document; this one
+// colours its list row and its second line; the other one then changes the note and
+// saves. The edit is stored and the colours stay, in the books and on the other one's
+// screen.
+void TestStockDocKinds::colourSetElsewhereOutlivesAnEdit()
+{
+    QFETCH(QString, kind);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    const QString no = QStringLiteral("N1");
+    saveOne(set, kind, no, true);
+    MessageScript msgs;
+    const std::unique_ptr<App> otherApp = otherWorkstation(set);
+    auto theirs = openKind(*otherApp, kind);
+    theirs->resize(1000, 600);
+    theirs->show();
+    control<QTabBar>(theirs.get(), "TabS")->setCurrentIndex(1);
+    QCOMPARE(theirs->lines().GdMx()->textMatrix(2, 0), QStringLiteral("G2"));
+    trigger(theirs.get(), "Menu_edit");
+    QCOMPARE(theirs->Edstu, 2);
+
+    auto mine = openKind(set.app(), kind);
+    mine->resize(1000, 600);
+    mine->show();
+    colourRow(*mine, control<Grid>(mine.get(), "GD"), 1);
+    control<QTabBar>(mine.get(), "TabS")->setCurrentIndex(1);
+    colourRow(*mine, mine->lines().GdMx(), 2);
+    const qint64 red = Grid::colorToValue(QColor(255, 0, 0));
+    const QString lineColours = QStringLiteral("SELECT group_concat(F1 || ':' || ifnull(BColor, ''), ' ') "
+                                               "FROM (SELECT F1, BColor FROM TB11 WHERE F0 = ? ORDER BY Oid)");
+    const QString coloured = QStringLiteral("G1: G2:%1").arg(red);
+    QCOMPARE(db.scalar(lineColours, {no}).toString(), coloured);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT BColor FROM TB1 WHERE F1 = ?"), {no}).toLongLong(), red);
+
+    control<QLineEdit>(theirs.get(), "Txt6")->setText(QStringLiteral("改过"));
+    trigger(theirs.get(), "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(theirs->Edstu, 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT F10 FROM TB1 WHERE F1 = ?"), {no}).toString(), QStringLiteral("改过"));
+    QCOMPARE(db.scalar(lineColours, {no}).toString(), coloured);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT BColor FROM TB1 WHERE F1 = ?"), {no}).toLongLong(), red);
+    // The other one's screen shows what is stored: the document shown again and its list row.
+    Grid* theirLines = theirs->lines().GdMx();
+    QCOMPARE(theirLines->cellBackColor(2, 0), QColor(255, 0, 0));
+    QVERIFY(theirLines->cellBackColor(1, 0) != QColor(255, 0, 0));
+    QCOMPARE(control<Grid>(theirs.get(), "GD")->cellBackColor(1, 0), QColor(255, 0, 0));
 }
 
 VX_REGISTER_TEST(TestStockDocKinds)

@@ -639,7 +639,10 @@ QVector<StockDocLine> LineEditor::read(const StockDoc* replaced) const
             m_columns[c].store(l, m_grid->textMatrix(r, c));
         if (l.goods.isEmpty())
             continue;
+        // A row that still holds the goods it was loaded with is that stored line: the
+        // save gives it the colours stored for it now.
         if (replaced && r - 1 < replaced->lines.size() && replaced->lines[r - 1].goods == l.goods) {
+            l.lineNo = replaced->lines[r - 1].lineNo;
             l.backColour = replaced->lines[r - 1].backColour;
             l.foreColour = replaced->lines[r - 1].foreColour;
         }

@@ -81,7 +81,7 @@ public:
     // Fills the cleared grid with the lines of a stored document, their colours and a totals row.
     void show(const StockDoc& doc);
     // The lines as the grid holds them. Lines at the place and with the goods of a line
-    // of `replaced` keep its colours, which the editor does not edit.
+    // of `replaced` keep its line number and colours, which the editor does not edit.
     QVector<StockDocLine> read(const StockDoc* replaced) const;
     bool hasLines() const;  // the first line holds goods
 

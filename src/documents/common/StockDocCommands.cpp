@@ -353,6 +353,10 @@ void StockDocForm::saveDocument()
     } else {
         for (int c = 0; c < cells.size(); ++c)
             m_gd->setTextMatrix(DocListRow, c, cells[c]);
+        // The save kept the list row's colours as stored now, perhaps set at another
+        // workstation since this one showed them.
+        m_gd->setRowBackColor(DocListRow, Grid::colorFromValue(doc.head.backColour));
+        m_gd->setRowForeColor(DocListRow, Grid::colorFromValue(doc.head.foreColour));
     }
     ShowListStatus();
     LeaveEditMode();

@@ -308,6 +308,30 @@ QVariant StoredColour(qint64 c)
     return c ? QVariant(c) : QVariant();
 }
 
+bool StoredRowColours::line(int lineNo, const QString& goods, qint64& lineBack, qint64& lineFore) const
+{
+    const auto stored = lines.constFind(lineNo);
+    if (lineNo <= 0 || stored == lines.constEnd() || stored->goods.compare(goods, Qt::CaseInsensitive) != 0)
+        return false;
+    lineBack = stored->back;
+    lineFore = stored->fore;
+    return true;
+}
+
+StoredRowColours ReadStoredRowColours(const Database& db, const QString& number)
+{
+    StoredRowColours colours;
+    const RecordSet head = db.query(QStringLiteral("SELECT BColor, FColor FROM TB1 WHERE F1 = ? LIMIT 1"), {number});
+    if (!head.isEmpty()) {
+        colours.back = head.value(0, 0).toLongLong();
+        colours.fore = head.value(0, 1).toLongLong();
+    }
+    const RecordSet rs = db.query(QStringLiteral("SELECT Oid, F1, BColor, FColor FROM TB11 WHERE F0 = ?"), {number});
+    for (int r = 0; r < rs.rowCount(); ++r)
+        colours.lines.insert(rs.value(r, 0).toInt(), {rs.text(r, 1), rs.value(r, 2).toLongLong(), rs.value(r, 3).toLongLong()});
+    return colours;
+}
+
 QString ChangedSinceLoadedText()
 {
     return ChangedElsewhere + QStringLiteral("本次修改没有保存！\r\r请重新打开该单据再修改。");
@@ -482,6 +506,11 @@ QString SaveStockDoc(App& app, const StockDocPolicy& policy, const QString& type
             return ChangedSinceLoadedText();
         if (taken && h.number.compare(oldNumber.trimmed(), Qt::CaseInsensitive) != 0)
             return QStringLiteral("已经存在[") + h.number + QStringLiteral("]这个编码，请重新设置编码!");
+        const StoredRowColours colours = ReadStoredRowColours(db, oldNumber.trimmed());
+        h.backColour = colours.back;
+        h.foreColour = colours.fore;
+        for (StockDocLine& l : lines)
+            colours.line(l.lineNo, l.goods, l.backColour, l.foreColour);
         db.execute(QStringLiteral("DELETE FROM TB11 WHERE F0 = ?"), {oldNumber.trimmed()});
         db.execute(QStringLiteral("DELETE FROM TB1 WHERE F1 = ?"), {oldNumber.trimmed()});
     }

@@ -14,6 +14,7 @@
 #include "documents/common/StockDocPolicy.h"
 
 #include <QDate>
+#include <QHash>
 #include <QPair>
 #include <QString>
 #include <QVariantList>
@@ -44,6 +45,8 @@ struct StockDocLine {
     qint64 backColour = 0;  // BColor, FColor: the row's stored colours (0 = none)
     qint64 foreColour = 0;
     // The stored line as LoadStockDoc read it, for posting (the save numbers lines afresh).
+    // A window's line keeps the lineNo of the stored line it shows (0 for a line added), so
+    // that a save gives it the colours stored for that line.
     qint64 rowid = 0;
     int lineNo = 0;      // Oid
     QString postingKey;  // SRT
@@ -152,6 +155,26 @@ std::optional<QDate> LatestDocDate(const Database& db);
 
 // A row colour as stored: 0 (none) as NULL, as a row never coloured holds it.
 QVariant StoredColour(qint64 c);
+
+// The row colours of a stored document as they are now. The grids' popup menus write
+// them at once, outside any save, so a save that replaces the document writes these,
+// not the ones its window loaded: a row coloured at another workstation since the
+// load keeps its colour.
+struct StoredRowColours {
+    qint64 back = 0;  // the header's: its list row
+    qint64 fore = 0;
+    // Sets back and fore to the colours stored now for the line loaded as line `lineNo`
+    // (Oid) of `goods`; false, changing nothing, for a line not loaded from the store.
+    bool line(int lineNo, const QString& goods, qint64& lineBack, qint64& lineFore) const;
+
+    struct Line {
+        QString goods;
+        qint64 back = 0;
+        qint64 fore = 0;
+    };
+    QHash<int, Line> lines;  // by Oid
+};
+StoredRowColours ReadStoredRowColours(const Database& db, const QString& number);
 
 // The refusal of a save whose stored document is no longer the one the window loaded.
 QString ChangedSinceLoadedText();

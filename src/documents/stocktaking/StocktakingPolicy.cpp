@@ -163,6 +163,7 @@ CountDoc countOf(const StockDoc& doc)
         c.remark = l.remark;
         c.backColour = l.backColour;
         c.foreColour = l.foreColour;
+        c.lineNo = l.lineNo;
         count.lines << c;
     }
     return count;

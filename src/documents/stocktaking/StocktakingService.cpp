@@ -179,7 +179,7 @@ std::optional<CountDoc> LoadStocktaking(const Database& db, const QString& numbe
                           .toDouble();
     const RecordSet rs = db.query(
         QStringLiteral("SELECT TB11.F1, TB11.HPSX, TB11.Z5, TB11.F5, TB11.F7, TB11.F9, TA4.F2, TA4.F5, TA4.F4, "
-                       "TB11.BColor, TB11.FColor FROM TB11 JOIN TA4 ON TB11.F1 = TA4.F1 WHERE TB11.F0 = ? "
+                       "TB11.BColor, TB11.FColor, TB11.Oid FROM TB11 JOIN TA4 ON TB11.F1 = TA4.F1 WHERE TB11.F0 = ? "
                        "ORDER BY TB11.Oid, TB11.F1"),
         {doc.head.number});
     for (int r = 0; r < rs.rowCount(); ++r) {
@@ -194,6 +194,7 @@ std::optional<CountDoc> LoadStocktaking(const Database& db, const QString& numbe
         l.unit = rs.text(r, 8);
         l.backColour = rs.value(r, 9).toLongLong();
         l.foreColour = rs.value(r, 10).toLongLong();
+        l.lineNo = rs.value(r, 11).toInt();
         doc.lines << l;
     }
     return doc;
@@ -293,6 +294,11 @@ QString SaveStocktaking(App& app, CountDoc& doc, const QString& oldNumber)
     if (!late.isEmpty())
         return late;
     if (!adding) {
+        const StoredRowColours colours = ReadStoredRowColours(db, old);
+        h.backColour = colours.back;
+        h.foreColour = colours.fore;
+        for (Row& r : rows)
+            colours.line(r.line.lineNo, r.line.goods, r.line.backColour, r.line.foreColour);
         db.execute(QStringLiteral("DELETE FROM TB11 WHERE F0 = ?"), {old});
         db.execute(QStringLiteral("DELETE FROM TB1 WHERE F1 = ?"), {old});
     }

@@ -42,6 +42,7 @@ struct CountLine {
     QString unit;  // TA4.F4
     qint64 backColour = 0;
     qint64 foreColour = 0;
+    int lineNo = 0;  // Oid of the stored line it was loaded as, 0 for a line added (see StockDocLine)
 
     double difference() const { return counted.value_or(book) - book; }
 };
