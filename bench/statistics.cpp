@@ -100,7 +100,7 @@ Cells least(Database& db, const StatFilter& f)
         const QString measure = st.text(cMeasure);
         if (c3) {
             for (int col : {cDocNo, cDate, cOrder, cNote, cGoods, cName, cSpec, cCatCode, cCatName})
-                cells.push_back(st.text(col));
+                cells.push_back(col == cDate ? StoredDateText(st.text(col)) : st.text(col));
             cells.push_back(measure);
             const QString unit = QLatin1Char(' ') + measure;
             const double qty = st.real(cQty);
@@ -117,7 +117,7 @@ Cells least(Database& db, const StatFilter& f)
             continue;
         }
         for (int col : {cDocNo, cDate, cOrder, cUnitName, cNote, cGoods, cName, cSpec, cCatCode, cCatName})
-            cells.push_back(st.text(col));
+            cells.push_back(col == cDate ? StoredDateText(st.text(col)) : st.text(col));
         cells.push_back(measure);
         const double qty = s * st.real(cQty);
         switch (f.member) {

@@ -92,7 +92,7 @@ void VoucherForm::buildFields()
     DTP = new QDateEdit(Frm);
     DTP->setObjectName(QStringLiteral("DTP"));
     DTP->setCalendarPopup(true);
-    DTP->setDisplayFormat(QStringLiteral("yyyy-M-d"));
+    DTP->setDisplayFormat(DateTextFormat());
     DTP->installEventFilter(this);
     DTP->hide();
     DTP->setFixedWidth(Grid::twipsToPixels(FieldTwips));

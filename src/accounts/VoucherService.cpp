@@ -177,12 +177,7 @@ RecordList ListVouchers(const Database& db, const QString& statement, const QStr
             const QVariant v = rs.value(r, c);
             QString text;
             if (c == 1) {
-                QString stored = v.toString();
-                try {
-                    text = DateText(ParseDate(stored));
-                } catch (const DateError&) {
-                    text = v.toString();
-                }
+                text = StoredDateText(v.toString());
             } else if (c == VoucherAmountColumn) {
                 text = v.isNull() ? QString() : GeneralNumberText(v.toDouble());
             } else if (c == VoucherTimeColumn && !withPostingTime) {

@@ -87,7 +87,7 @@ int FindQuoteLine(const QVector<QuoteLine>& lines, int column, const QString& te
 
 QString QuoteDateText()
 {
-    return SqlDate(QDate::currentDate());
+    return DateText(QDate::currentDate());
 }
 
 void KeepLastPrice(Database& db, const QString& customer, const QString& goods, double price)

@@ -318,7 +318,7 @@ QString NextPostingKey(const Database& db, const QDate& date)
     }
     if (serial > 9999)
         throw DbError(-1, QStringLiteral("%1 这一天已审核 9999 张单据，不能再审核该日期的单据！")
-                              .arg(date.toString(QStringLiteral("yyyy-MM-dd"))));
+                              .arg(DateText(date)));
     return prefix + QStringLiteral("%1").arg(serial, 4, 10, QLatin1Char('0'));
 }
 
@@ -446,7 +446,7 @@ std::optional<StockShortage> CheckStockOnDate(const App& app, const QString& goo
 
 QString StockShortageText(const App& app, const StockShortage& shortage)
 {
-    return QStringLiteral("日期：") + shortage.date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("　") +
+    return QStringLiteral("日期：") + DateText(shortage.date) + QStringLiteral("　") +
            app.GoodsTerm + QStringLiteral("：") + shortage.goods + QStringLiteral("  库存数量不足！") +
            QStringLiteral("\n\n") + QStringLiteral("当天库存量：") + GeneralNumberText(shortage.stock);
 }

@@ -309,6 +309,26 @@ QString DateText(const QDate& date)
     return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
+QString StoredDateText(const QString& stored)
+{
+    if (stored.size() < 10 || stored[4] != QLatin1Char('-') || stored[7] != QLatin1Char('-'))
+        return stored;
+    QString shown = stored.left(5);
+    if (stored[5] != QLatin1Char('0'))
+        shown += stored[5];
+    shown += stored[6];
+    shown += QLatin1Char('-');
+    if (stored[8] != QLatin1Char('0'))
+        shown += stored[8];
+    shown += stored[9];
+    return shown;
+}
+
+QString DateTextFormat()
+{
+    return QStringLiteral("yyyy-M-d");
+}
+
 QString SqlDate(const QDate& date)
 {
     if (!date.isValid())

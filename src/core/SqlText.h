@@ -50,8 +50,14 @@ QString GeneralNumberText(double value);
 QString FormatPattern(int& decimals);
 
 // Date as "yyyy-m-d" without leading zeros, the form shown and put into
-// statements compared through datediff.
+// statements compared through datediff. Every date the program shows or
+// prints is in this form: lists, date boxes, reports and prints alike.
 QString DateText(const QDate& date);
+// A stored date ("yyyy-MM-dd"; a time after it is dropped) as DateText shows
+// it ("2024-5-3"); any other text as it is.
+QString StoredDateText(const QString& stored);
+// The display format of a date box (QDateEdit), showing its date as DateText does.
+QString DateTextFormat();
 // Date as zero-padded "yyyy-MM-dd": the form stored in date columns and
 // compared directly against them, so that text order is date order.
 QString SqlDate(const QDate& date);

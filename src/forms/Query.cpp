@@ -58,7 +58,7 @@ Query::Query(App& app, QWidget* parent) : QDialog(parent), app(app)
     Txt->setMinimumWidth(120);
     DTP = named(new QDateEdit(QDate::currentDate(), this), "DTP");
     DTP->setCalendarPopup(true);
-    DTP->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTP->setDisplayFormat(DateTextFormat());
     DTP->hide();
     CmdAdd = named(new QPushButton(ToAdvanced, this), "CmdAdd");
     CmdRemove = named(new QPushButton(QStringLiteral("删除条件(&D)"), this), "CmdRemove");

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/MainFrame.h"
 #include "core/Permissions.h"
+#include "core/SqlText.h"
 #include "exchange/GridExport.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
@@ -71,7 +72,7 @@ void ReportForm::addPeriod(int row, int col, int toSpan)
         auto* d = new QDateEdit(Frm);
         d->setObjectName(QString::fromLatin1(name));
         d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setDisplayFormat(DateTextFormat());
         return d;
     };
     PeriodFrom = new QLabel(QStringLiteral("统计日期：由"), Frm);

@@ -247,7 +247,7 @@ public:
     }
 
     // Appends the line's cells to `out`: its texts through `text` (a
-    // statement column's text), its figures from `l`.
+    // statement column's text; the date as DateText shows it), its figures from `l`.
     template <class Text>
     void add(const StatLine& l, const Text& text, std::vector<QString>& out)
     {
@@ -255,7 +255,9 @@ public:
         if (m_withUnit)
             unit = QLatin1Char(' ') + text(cMeasure);
         for (size_t i = 0; i < m_text.size(); ++i) {
-            if (m_text[i] >= 0)
+            if (m_text[i] == cDate)
+                out.push_back(StoredDateText(text(cDate)));
+            else if (m_text[i] >= 0)
                 out.push_back(text(Col(m_text[i])));
             else
                 out.push_back(figure(m_row.columns[i].cell, l, unit, m_sums[i]));

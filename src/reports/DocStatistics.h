@@ -133,7 +133,7 @@ struct StatPrintContext {
     // window hides for want of a caption, which the detail prints leave out).
     QStringList headers;
     QString unitName;    // UnitName of the unit combo's text
-    QString fromDate, toDate;  // "yyyy-MM-dd"
+    QString fromDate, toDate;  // as DateText shows them
     bool amountsHidden = false;  // the operator may not see the amounts (or the set keeps none)
     QString priceFormat = QStringLiteral("#0.00");
     QString amountFormat = QStringLiteral("#0.00");

@@ -335,8 +335,8 @@ void JxcHZ::Menu_print1_Click()
     job.Pid = QStringLiteral("进出存汇总表一");
     job.RptFile = app.AppFolder + QStringLiteral("Pjcchz.vxp");
     job.setValue(QStringLiteral("Caption"), windowTitle());
-    job.setValue(QStringLiteral("FromDate"), DTP0->date().toString(QStringLiteral("yyyy-MM-dd")));
-    job.setValue(QStringLiteral("ToDate"), DTP1->date().toString(QStringLiteral("yyyy-MM-dd")));
+    job.setValue(QStringLiteral("FromDate"), DateText(DTP0->date()));
+    job.setValue(QStringLiteral("ToDate"), DateText(DTP1->date()));
     job.setValue(QStringLiteral("HPLB"), categoryLine(true));
     job.setValue(QStringLiteral("HP"), goodsLine());
     const bool qtyOnly = ChK->isChecked();
@@ -373,8 +373,8 @@ void JxcHZ::Menu_print2_Click()
     job.Pid = QStringLiteral("进出存汇总表二");
     job.RptFile = app.AppFolder + QStringLiteral("Pjcclbhz.vxp");
     job.setValue(QStringLiteral("Caption"), windowTitle());
-    job.setValue(QStringLiteral("FromDate"), DTP0->date().toString(QStringLiteral("yyyy-MM-dd")));
-    job.setValue(QStringLiteral("ToDate"), DTP1->date().toString(QStringLiteral("yyyy-MM-dd")));
+    job.setValue(QStringLiteral("FromDate"), DateText(DTP0->date()));
+    job.setValue(QStringLiteral("ToDate"), DateText(DTP1->date()));
     job.setValue(QStringLiteral("HPLB"), categoryLine(false));
     job.setValue(QStringLiteral("HP"), goodsLine());
     const int last = GD->rows() - 1;

@@ -177,8 +177,8 @@ void JxcMx::Menu_print_Click()
     const QString cat = Comb->currentText().trimmed();
     const QString code = Txt->text().trimmed();
     job.setValue(QStringLiteral("Caption"), windowTitle());
-    job.setValue(QStringLiteral("FromDate"), DTP0->date().toString(QStringLiteral("yyyy-MM-dd")));
-    job.setValue(QStringLiteral("ToDate"), DTP1->date().toString(QStringLiteral("yyyy-MM-dd")));
+    job.setValue(QStringLiteral("FromDate"), DateText(DTP0->date()));
+    job.setValue(QStringLiteral("ToDate"), DateText(DTP1->date()));
     job.setValue(QStringLiteral("SumSL1"), GD->textMatrix(last, 9));
     job.setValue(QStringLiteral("SumJE1"), amounts ? GD->textMatrix(last, 11) : QStringLiteral(" "));
     job.setValue(QStringLiteral("SumSL2"), GD->textMatrix(last, 12));

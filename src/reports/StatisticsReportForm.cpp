@@ -398,8 +398,8 @@ StatPrintJob StatisticsReportForm::printJob(StatPrintKind kind) const
     for (int col = 0; col < GD->cols(); ++col)
         c.headers << GD->textMatrix(0, col);
     c.unitName = UnitName(app.CurrentDatabase, CmbF3->currentText());
-    c.fromDate = DTP0->date().toString(QStringLiteral("yyyy-MM-dd"));
-    c.toDate = DTP1->date().toString(QStringLiteral("yyyy-MM-dd"));
+    c.fromDate = DateText(DTP0->date());
+    c.toDate = DateText(DTP1->date());
     c.amountsHidden = amountsHidden();
     c.priceFormat = app.PriceFormat;
     c.amountFormat = app.AmountFormat;

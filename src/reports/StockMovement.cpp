@@ -363,7 +363,7 @@ QStringList DetailCells(const DetailRow& r, const QString& priceFormat, const QS
 {
     QStringList c(19);
     c[0] = r.docNo;
-    c[1] = r.date;
+    c[1] = StoredDateText(r.date);
     c[2] = r.unitName;
     c[3] = r.orderNo;
     c[4] = r.categoryCode;

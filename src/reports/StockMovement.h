@@ -91,7 +91,7 @@ QStringList SummaryTotalCells(const SummaryTotals& totals, const QString& amount
 
 // One posted line of the detail report.
 struct DetailRow {
-    QString docNo, date, unitName, orderNo, categoryCode, goods, name, spec, unit;
+    QString docNo, date, unitName, orderNo, categoryCode, goods, name, spec, unit;  // date as stored
     double inQty = 0, inPrice = 0, inAmount = 0;
     double outQty = 0, outPrice = 0, outAmount = 0;
     double stockQty = 0, stockPrice = 0, stockAmount = 0;  // after the line
@@ -108,7 +108,7 @@ struct DetailReport {
 void GenerateStockDetail(Database& db, const StockMovementFilter& filter, DetailReport& report,
                          const KeepGoing& keepGoing = {});
 
-// The 19 cells of a detail line as the report shows them (columns 0-18).
+// The 19 cells of a detail line as the report shows them (columns 0-18; the date as DateText).
 QStringList DetailCells(const DetailRow& row, const QString& priceFormat, const QString& amountFormat);
 // The totals row: in and out quantity and amount, summed from the values the
 // lines' cells show.

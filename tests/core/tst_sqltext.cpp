@@ -19,6 +19,7 @@ private Q_SLOTS:
     void numText();
     void formatPattern_data();
     void formatPattern();
+    void dateTexts_data();
     void dateTexts();
     void parseDate_data();
     void parseDate();
@@ -171,12 +172,30 @@ void TestSqlText::formatPattern()
     QCOMPARE(decimals, after);
 }
 
+void TestSqlText::dateTexts_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("month and day of one digit") << QDate(2025, 1, 1) << "2025-1-1" << "2025-01-01";
+    QTest::newRow("day of one digit") << QDate(2026, 12, 5) << "2026-12-5" << "2026-12-05";
+    QTest::newRow("month of one digit") << QDate(2026, 3, 20) << "2026-3-20" << "2026-03-20";
+    QTest::newRow("two digits each") << QDate(2024, 12, 31) << "2024-12-31" << "2024-12-31";
+}
+
+// A date is shown one way, whether made from a date or read back from its stored text.
 void TestSqlText::dateTexts()
 {
-    QCOMPARE(DateText(QDate(2025, 1, 1)), QStringLiteral("2025-1-1"));
-    QCOMPARE(DateText(QDate(2024, 12, 31)), QStringLiteral("2024-12-31"));
-    QCOMPARE(SqlDate(QDate(2025, 1, 1)), QStringLiteral("2025-01-01"));
-    QCOMPARE(SqlDate(QDate(2024, 12, 31)), QStringLiteral("2024-12-31"));
+    QFETCH(QDate, date);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    QCOMPARE(DateText(date), shown);
+    QCOMPARE(SqlDate(date), stored);
+    QCOMPARE(StoredDateText(stored), shown);
+    QCOMPARE(StoredDateText(stored + QStringLiteral(" 10:20:30")), shown);
+    QCOMPARE(date.toString(DateTextFormat()), shown);
+    // A text that is no stored date stays as it is.
+    QCOMPARE(StoredDateText(shown), shown);
 }
 
 void TestSqlText::parseDate_data()

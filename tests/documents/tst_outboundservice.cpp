@@ -1,6 +1,7 @@
 #include "core/App.h"
 #include "core/Posting.h"
 #include "core/SettingsCatalogue.h"
+#include "core/SqlText.h"
 #include "documents/common/CostPrice.h"
 #include "documents/common/StockDocService.h"
 #include "documents/inbound/ReceiptPolicies.h"
@@ -297,7 +298,7 @@ void TestOutboundService::lastSalePricesKept()
                                                        {stockLine(QStringLiteral("G1"), 1, 10), stockLine(QStringLiteral("G2"), 1, 7),
                                                         stockLine(QStringLiteral("G3"), 1, 0)})),
              QString());
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = DateText(QDate::currentDate());
     auto row = [&](const char* goods) {
         const RecordSet rs = db.query(QStringLiteral("SELECT F7, F8, F9 FROM KhPrice WHERE F0 = 'B001' AND F1 = ?"),
                                       {QString::fromLatin1(goods)});

@@ -92,8 +92,8 @@ void TestReportPrints::summaryPrints()
     QCOMPARE(p.pid, pid);
     QCOMPARE(p.templateFile, templateFile);
     QCOMPARE(p.values.value(QStringLiteral("Caption")), w.windowTitle());
-    QCOMPARE(p.values.value(QStringLiteral("FromDate")), QStringLiteral("2024-05-01"));
-    QCOMPARE(p.values.value(QStringLiteral("ToDate")), QStringLiteral("2024-05-31"));
+    QCOMPARE(p.values.value(QStringLiteral("FromDate")), QStringLiteral("2024-5-1"));
+    QCOMPARE(p.values.value(QStringLiteral("ToDate")), QStringLiteral("2024-5-31"));
     QCOMPARE(p.values.value(QStringLiteral("HPLB")), categoryLine);
     QCOMPARE(p.values.value(QStringLiteral("HP")), QStringLiteral(" "));
     QCOMPARE(p.rows, rows);

@@ -525,17 +525,17 @@ void TestStatisticsWindows::printsThroughTheMenus_data()
     const QString head = QStringLiteral("DanWeiName=所有单位");
     QTest::newRow("receipts, detail")
         << "Menu_BB6" << "Menu_print1" << "明细统计表" << "plst.vxp"
-        << QStringList{head, "DanWeiType=相关单位", "SumSL=24", "SumJe=110.00", "FromDate=2024-05-01"}
-        << QStringList{"R0001|2024-05-01||供应商甲||G1|G1名称||000|无类别||20 个|5.00|100.00|",
-                       "R0006|2024-05-03||供应商甲||G2|G2名称||000|无类别||4 个|2.50|10.00|"}
+        << QStringList{head, "DanWeiType=相关单位", "SumSL=24", "SumJe=110.00", "FromDate=2024-5-1"}
+        << QStringList{"R0001|2024-5-1||供应商甲||G1|G1名称||000|无类别||20 个|5.00|100.00|",
+                       "R0006|2024-5-3||供应商甲||G2|G2名称||000|无类别||4 个|2.50|10.00|"}
         << "SumJe" << 13;
     QTest::newRow("receipts, summary")
         << "Menu_BB6" << "Menu_print2" << "汇总统计表" << "psum.vxp" << QStringList{head, "SumSL=24", "SumJe=110.00"}
         << QStringList{"G1|G1名称||000|无类别||20|5|100", "G2|G2名称||000|无类别||4|2.5|10"} << "SumJe" << 8;
     QTest::newRow("issues, detail")
         << "Menu_DD6" << "Menu_print1" << "明细统计表" << "plst.vxp" << QStringList{head, "SumSL=13", "SumJe=82.00"}
-        << QStringList{"R0003|2024-05-13||客户乙||G1|G1名称||000|无类别||10 个|7.00|70.00|",
-                       "R0007|2024-05-16||客户乙||G2|G2名称||000|无类别||3 个|4.00|12.00|"}
+        << QStringList{"R0003|2024-5-13||客户乙||G1|G1名称||000|无类别||10 个|7.00|70.00|",
+                       "R0007|2024-5-16||客户乙||G2|G2名称||000|无类别||3 个|4.00|12.00|"}
         << "SumJe" << 13;
     QTest::newRow("returns to stock, summary")
         << "Menu_DD7" << "Menu_print2" << "汇总统计表" << "psum.vxp" << QStringList{head, "SumSL=2", "SumJe=14.00"}
@@ -545,9 +545,9 @@ void TestStatisticsWindows::printsThroughTheMenus_data()
         << "menu_Edz1" << "Menu_print1" << "对账单明细" << "pdzmx.vxp"
         << QStringList{"Caption=收货对账单", head, "SumSL1=24", "SumSL2=2", "SumSL=22", "SumJe=100",
                        "SumJeDX=壹佰元整"}
-        << QStringList{"R0001|2024-05-01||供应商甲||G1|G1名称||000|无类别|个|20|5.00|100.00|",
-                       "R0002|2024-05-02||供应商甲||G1|G1名称||000|无类别|个|-2|5.00|-10.00|",
-                       "R0006|2024-05-03||供应商甲||G2|G2名称||000|无类别|个|4|2.50|10.00|"}
+        << QStringList{"R0001|2024-5-1||供应商甲||G1|G1名称||000|无类别|个|20|5.00|100.00|",
+                       "R0002|2024-5-2||供应商甲||G1|G1名称||000|无类别|个|-2|5.00|-10.00|",
+                       "R0006|2024-5-3||供应商甲||G2|G2名称||000|无类别|个|4|2.50|10.00|"}
         << "SumJe" << 13;
     // Net quantity, returned quantity, amount per goods.
     QTest::newRow("received, summary")
@@ -565,9 +565,9 @@ void TestStatisticsWindows::printsThroughTheMenus_data()
     QTest::newRow("outbound cost, detail")
         << "menu_Ecb" << "Menu_print1" << "成本统计明细" << "Plstcb.vxp"
         << QStringList{"Caption=出库成本统计", "DanWeiType=出库单位", head, "SumSl=11", "SumJe=47.50"}
-        << QStringList{"R0003|2024-05-13||客户乙||G1|G1名称||000|无类别|个|10|5.00|50.00|",
-                       "R0004|2024-05-14||客户乙||G1|G1名称||000|无类别|个|-2|5.00|-10.00|",
-                       "R0007|2024-05-16||客户乙||G2|G2名称||000|无类别|个|3|2.50|7.50|"}
+        << QStringList{"R0003|2024-5-13||客户乙||G1|G1名称||000|无类别|个|10|5.00|50.00|",
+                       "R0004|2024-5-14||客户乙||G1|G1名称||000|无类别|个|-2|5.00|-10.00|",
+                       "R0007|2024-5-16||客户乙||G2|G2名称||000|无类别|个|3|2.50|7.50|"}
         << "SumJe" << 13;
     QTest::newRow("outbound cost, summary")
         << "menu_Ecb" << "Menu_print2" << "成本统计汇总" << "Psumcb.vxp" << QStringList{"SumSl=11", "SumJe=47.50"}
@@ -577,9 +577,9 @@ void TestStatisticsWindows::printsThroughTheMenus_data()
         << "Menu_Eml" << "Menu_print1" << "毛利统计明细" << "plstml.vxp"
         << QStringList{"Caption=销售毛利统计", "DanWeiType=客户名称", head, "SumSl=11", "SumJe1=47.50",
                        "SumJe2=68.00", "SumJe3=20.50"}
-        << QStringList{"R0003|2024-05-13||客户乙||G1|G1名称||000|无类别|个|10|5|50|7|70|20",
-                       "R0004|2024-05-14||客户乙||G1|G1名称||000|无类别|个|-2|5|-10|7|-14|-4",
-                       "R0007|2024-05-16||客户乙||G2|G2名称||000|无类别|个|3|2.5|7.5|4|12|4.5"}
+        << QStringList{"R0003|2024-5-13||客户乙||G1|G1名称||000|无类别|个|10|5|50|7|70|20",
+                       "R0004|2024-5-14||客户乙||G1|G1名称||000|无类别|个|-2|5|-10|7|-14|-4",
+                       "R0007|2024-5-16||客户乙||G2|G2名称||000|无类别|个|3|2.5|7.5|4|12|4.5"}
         << "SumJe3" << 16;
     // Quantity, cost price, cost amount, sale price, sale amount, the cost
     // amount again (JineFmt3 repeats SUM(V3)) and the profit; each price is
@@ -594,7 +594,7 @@ void TestStatisticsWindows::printsThroughTheMenus_data()
     QTest::newRow("stocktaking, detail")
         << "Menu_C3" << "Menu_print1" << "明细统计表" << "plstpd.vxp"
         << QStringList{"Caption=库存盘点统计", "DanWeiType=单据附注", "SumSL=8", "SumJe=-10.00"}
-        << QStringList{"R0005|2024-05-15|||G1|G1名称||000|无类别||10 个|8 个|-2 个|5.00|-10.00"} << "SumJe" << 14;
+        << QStringList{"R0005|2024-5-15|||G1|G1名称||000|无类别||10 个|8 个|-2 个|5.00|-10.00"} << "SumJe" << 14;
     // By goods name, the code last; counted quantity, the price of the
     // difference, the difference amount.
     QTest::newRow("stocktaking, summary")
@@ -644,8 +644,8 @@ void TestStatisticsWindows::printsThroughTheMenus()
 // with pdftotext: the columns are headed as the window heads them (the
 // attribute's name over the batch numbers, the mode's word over the
 // delivered quantity, no extra-item column where none is set up), a
-// customer's name of eight characters prints whole and the period's days
-// have two digits.
+// customer's name of eight characters prints whole and the period reads as
+// the date boxes show it, without leading zeros.
 void TestStatisticsWindows::printedAsTheWindowHeadsIt_data()
 {
     QTest::addColumn<QString>("item");
@@ -654,7 +654,7 @@ void TestStatisticsWindows::printedAsTheWindowHeadsIt_data()
     QTest::addColumn<QStringList>("printed");
     QTest::addColumn<QStringList>("notPrinted");
     QTest::newRow("receipts with batches, detail")
-        << "Menu_BB6" << "Menu_print1" << "plst.vxp" << QStringList{"批号", "L2405A", "2024-05-01"} << QStringList{};
+        << "Menu_BB6" << "Menu_print1" << "plst.vxp" << QStringList{"批号", "L2405A", "2024-5-1"} << QStringList{};
     QTest::newRow("receipts with batches, summary")
         << "Menu_BB6" << "Menu_print2" << "psum.vxp" << QStringList{"批号", "L2405A"} << QStringList{};
     QTest::newRow("stocktaking with batches, detail")
@@ -670,7 +670,7 @@ void TestStatisticsWindows::printedAsTheWindowHeadsIt_data()
         << QStringList{"收货数"};
     QTest::newRow("gross profit, detail")
         << "Menu_Eml" << "Menu_print1" << "plstml.vxp"
-        << QStringList{"南方电子有限公司", "期间：2024-05-01"} << QStringList{"订单号码", "2024-5-1"};
+        << QStringList{"南方电子有限公司", "期间：2024-5-1"} << QStringList{"订单号码", "2024-05-01"};
 }
 
 void TestStatisticsWindows::printedAsTheWindowHeadsIt()

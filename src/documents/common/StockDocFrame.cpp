@@ -5,6 +5,7 @@
 // quick-entry strip are the line editor's (LineEditor).
 
 #include "core/App.h"
+#include "core/SqlText.h"
 #include "documents/common/StockDocForm.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
@@ -239,7 +240,7 @@ void StockDocForm::buildDetail(QWidget* page)
     m_lab[7]->setText(m_policy.texts.paidLabel);
     m_dtp = named(new QDateEdit(QDate::currentDate(), page), QStringLiteral("DTP1"));
     m_dtp->setCalendarPopup(true);
-    m_dtp->setDisplayFormat(QStringLiteral("yyyy-M-d"));
+    m_dtp->setDisplayFormat(DateTextFormat());
     m_cmbLB = named(new QComboBox(page), QStringLiteral("CmbLB"));
     m_cmbLB->setEditable(true);
     m_cmdQGys = named(new QPushButton(QStringLiteral("…"), page), QStringLiteral("CmdQGys"));

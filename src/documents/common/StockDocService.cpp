@@ -27,22 +27,6 @@ QString now()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// A stored "yyyy-MM-dd" date as the lists show it ("2024-5-3"); other texts as they are.
-QString shownDate(const QString& stored)
-{
-    if (stored.size() < 10 || stored[4] != QLatin1Char('-') || stored[7] != QLatin1Char('-'))
-        return stored;
-    QString shown = stored.left(5);
-    if (stored[5] != QLatin1Char('0'))
-        shown += stored[5];
-    shown += stored[6];
-    shown += QLatin1Char('-');
-    if (stored[8] != QLatin1Char('0'))
-        shown += stored[8];
-    shown += stored[9];
-    return shown;
-}
-
 // A document's header values as stored, in the order of the list's columns: TB1.F1, F2,
 // the unit's name TA1.F2, F5, F6, F9, F10, F3, K9, K, Kstr, OD.
 using ListedHeader = std::array<QVariant, StockDocListColumns>;
@@ -59,7 +43,7 @@ void appendListRow(std::vector<QString>& cells, const StockDocPolicy& policy, co
     for (int c = 0; c < StockDocListColumns; ++c) {
         const QVariant& v = stored[size_t(c == 2 && extraInUnitColumn ? 11 : c)];
         if (c == 1)
-            cells.push_back(shownDate(v.toString()));
+            cells.push_back(StoredDateText(v.toString()));
         else if (c == 5)
             cells.push_back(FormatDecimals(sign * v.toDouble(), amountDecimals));
         else if (c == 8)

@@ -160,7 +160,7 @@ QString StocktakingDateRefusal(const Database& db, const QDate& date)
     const std::optional<QDate> last = LatestDocDate(db);
     if (!last || date >= *last)
         return {};
-    return QStringLiteral("盘点日期必须在[") + last->addDays(-1).toString(QStringLiteral("yyyy-M-d")) +
+    return QStringLiteral("盘点日期必须在[") + DateText(last->addDays(-1)) +
            QStringLiteral("]之后！");
 }
 
