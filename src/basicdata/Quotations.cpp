@@ -21,7 +21,7 @@ QVector<QuoteLine> LoadQuotes(const Database& db, const QString& customer, const
         l.unit = rs.text(r, 2);
         l.price = FormatNumber(rs.value(r, 3).toDouble(), priceFormat);
         l.remark = rs.text(r, 4);
-        l.date = rs.text(r, 5);
+        l.date = StoredDateText(rs.text(r, 5));  // a date stored zero-padded shows as the others do
         l.back = rs.value(r, 6).toLongLong();
         l.fore = rs.value(r, 7).toLongLong();
         lines.push_back(l);

@@ -5,9 +5,11 @@
 #include "accounts/LedgerForm.h"
 #include "accounts/VoucherForm.h"
 #include "accounts/VoucherService.h"
+#include "basicdata/A2.h"
 #include "core/App.h"
 #include "core/MainMenuTree.h"
 #include "core/Settings.h"
+#include "core/SqlText.h"
 #include "documents/common/StockDocService.h"
 #include "documents/inbound/B1.h"
 #include "documents/inbound/ReceiptPolicies.h"
@@ -190,6 +192,16 @@ const std::map<QString, Reader>& readers()
              auto w = shownWindow<Lst>(set.app(), nullptr, QStringLiteral("B2"));
              runOverMonth(*w);
              return cellOfRow(w->GD, QStringLiteral("RK1"), 1);
+         }},
+        {QStringLiteral("customer quotation, dated zero-padded as earlier stored"),
+         [](FreshAccountSet& set) {
+             set.app().OfferCustomerPrice = 1;
+             AddUnit(set.db(), {QStringLiteral("K1"), QStringLiteral("客户一"), UnitKind::Customer, 0});
+             set.db().execute(QStringLiteral("INSERT INTO KhPrice (F0, F1, F7, F9) VALUES ('K1', 'G1', 3, ?)"),
+                              {SqlDate(day())});
+             auto w = shownWindow<A2>(set.app());
+             w->TabS->setCurrentIndex(1);
+             return cellOfRow(w->GdMx(), QStringLiteral("G1"), 5);
          }},
         {QStringLiteral("ledger period"),
          [](FreshAccountSet& set) {

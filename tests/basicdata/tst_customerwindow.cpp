@@ -114,6 +114,11 @@ void TestCustomerWindow::quotationEntryStoredWithTheCustomer()
     Trigger(&w, "Menu_save");
     QCOMPARE(w.Edstu, 0);
     QCOMPARE(quotes(set.db()), QStringLiteral("K1:G1:3.2:老客户's 价"));
+    // The quote date is today's, without leading zeros, as every date the program shows.
+    const QDate today = QDate::currentDate();
+    const QString todayText = QStringLiteral("%1-%2-%3").arg(today.year()).arg(today.month()).arg(today.day());
+    QCOMPARE(w.GdMx()->textMatrix(1, 5), todayText);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F9 FROM KhPrice")).toString(), todayText);
     QCOMPARE(w.GdMx()->rows(), 2);  // the blank line goes in browse mode
     QCOMPARE(msgs.count(), 0);
     // A picture of the customer with its quotations: VX_SCREENSHOTS=<folder>.
