@@ -136,8 +136,8 @@ void TestRestore::unusableSourceLeavesTheSetAsItWas()
     clickRestore(w);
     QCOMPARE(msgs.count(), 1);
     QCOMPARE(msgs.last().title, QStringLiteral("提示"));
-    // The reason names the file the clerk chose, in Chinese.
-    QCOMPARE(msgs.last().text, QStringLiteral("系统数据恢复失败！原因如下：\n") + reason.arg(source));
+    // The reason names the file the clerk chose (where it has a place for it, %1), in Chinese.
+    QCOMPARE(msgs.last().text, QStringLiteral("系统数据恢复失败！原因如下：\n") + QString(reason).replace(QStringLiteral("%1"), source));
     QCOMPARE(ends, 0);
     QVERIFY(set.db().isOpen());
     QCOMPARE(TableSnapshot(set.db(), Tables), before);
