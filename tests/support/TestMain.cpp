@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -78,6 +79,34 @@ private:
             qCritical("%s", qPrintable(what));
     }
 };
+
+// Warnings that mark a fault of the program, not of the test: QString::arg on a
+// text without a place for its argument shows the clerk a wrong text. QTest puts
+// its own message handler in place while it runs a class, so the class's log is
+// also written to a file and read back when the class is done; each such warning
+// fails the class.
+const QStringList ProgramFaultWarnings{QStringLiteral("QString::arg: ")};
+
+int programFaultWarnings(const QString& className, const QString& logPath)
+{
+    QFile log(logPath);
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    int found = 0;
+    while (!log.atEnd()) {
+        const QString line = QString::fromUtf8(log.readLine()).trimmed();
+        for (const QString& warning : ProgramFaultWarnings)
+            if (line.startsWith(QLatin1String("QWARN")) && line.contains(warning)) {
+                std::printf("FAIL!  : %s warned of a fault of the program: %s\n", qPrintable(className),
+                            qPrintable(line));
+                ++found;
+            }
+    }
+    std::fflush(stdout);
+    log.close();
+    log.remove();
+    return found;
+}
 
 }  // namespace
 
@@ -158,13 +187,22 @@ int main(int argc, char** argv)
         for (const auto& [name, make] : registry())
             wanted << name;
 
+    // The class's log goes to the console as always (unless the caller chose
+    // its own outputs) and to a file read back for ProgramFaultWarnings.
+    const bool ownOutputs = passOn.contains(QStringLiteral("-o"));
     int failures = 0;
     for (const QString& name : wanted) {
         // Settings a class saved (a paper form, the last operator) and its
         // user data never reach the next class.
         UseFreshHome(home->path() + QLatin1Char('/') + name);
         std::unique_ptr<QObject> test(registry()[name]());
-        failures += QTest::qExec(test.get(), passOn);
+        const QString logPath = home->path() + QLatin1Char('/') + name + QStringLiteral(".log");
+        QStringList args = passOn;
+        args << QStringLiteral("-o") << logPath + QStringLiteral(",txt");
+        if (!ownOutputs)
+            args << QStringLiteral("-o") << QStringLiteral("-,txt");
+        failures += QTest::qExec(test.get(), args);
+        failures += programFaultWarnings(name, logPath);
     }
     return failures == 0 ? 0 : 1;
 }

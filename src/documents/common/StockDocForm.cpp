@@ -332,7 +332,7 @@ void StockDocForm::lineMoved(int lines, int current)
     if (m_tabs->currentIndex() == 0)
         ShowListStatus();
     else if (lines == 0)
-        setStatus(m_policy.texts.emptyLinesStatus.arg(m_app.GoodsTerm));
+        setStatus(m_policy.texts.emptyLinesStatus(m_app.GoodsTerm));
     else
         setStatus(QStringLiteral("共 %1 条记录 当前为第 %2 条").arg(lines).arg(current));
 }

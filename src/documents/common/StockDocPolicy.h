@@ -67,8 +67,10 @@ struct StockDocTexts {
     // What a code typed into a line's code cell that no goods has is told, from the goods
     // word and the code column's caption; empty = the long text that points to the picker.
     std::function<QString(const QString& goodsTerm, const QString& codeHeader)> unknownCellGoods;
-    // The status line of a document without lines (%1 = the goods word).
-    QString emptyLinesStatus = QStringLiteral("无%1信息");
+    // The status line of a document without lines, from the goods word.
+    std::function<QString(const QString& goodsTerm)> emptyLinesStatus = [](const QString& goodsTerm) {
+        return QStringLiteral("无") + goodsTerm + QStringLiteral("信息");
+    };
     QString attributePickerCaption = QStringLiteral("∵");  // the attribute picker's button over a cell
     QColor cellEditorBack;  // the cell editor's background (invalid = the box's own)
     QString unitPickerToolTip;  // the unit picker button's tool tip ("" = none)

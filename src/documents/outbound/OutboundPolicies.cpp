@@ -58,7 +58,7 @@ StockDocPolicy outboundPolicy()
     p.storage.attributeOut = true;
     p.storage.importLayout = LineImportLayout::outbound();
     p.texts.importCaption = QStringLiteral("从Excel文件中读取出库单明细");
-    p.texts.emptyLinesStatus = QStringLiteral("无信息");
+    p.texts.emptyLinesStatus = [](const QString&) { return QStringLiteral("无信息"); };
     p.texts.unknownCellGoods = [](const QString&, const QString& codeHeader) {
         return QStringLiteral("无效的") + codeHeader + QStringLiteral("!");
     };
