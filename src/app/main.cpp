@@ -11,6 +11,7 @@
 #include "platform/PasswordStars.h"
 #include "platform/ProgramIcon.h"
 #include "platform/Database.h"
+#include "platform/Messages.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -28,7 +29,10 @@ int main(int argc, char** argv)
 #ifdef VX_EDITION_TITLE
     app.AppTitle = QStringLiteral(VX_EDITION_TITLE);
 #endif
-    QApplication::setApplicationDisplayName(app.AppTitle);
+    // No display name: on an X11 or Wayland desktop Qt would append it to every
+    // window title ("命令行参数错误 — Vorlix仓库管理系统"). Each title reads as set;
+    // a box whose title is empty names the program.
+    SetProgramTitle(app.AppTitle);
     // The user reads plain words; the engine's own text goes to the maker's log.
     SetDbErrorLog([&app](const QString& technical) { AppendErrorLog(app, QStringLiteral("数据库"), 0, technical); });
     WireWindows(app.Windows);

@@ -14,6 +14,12 @@
 
 namespace {
 
+QString& programTitle()
+{
+    static QString title;
+    return title;
+}
+
 std::unique_ptr<MessageSink>& installed()
 {
     static std::unique_ptr<MessageSink> sink = std::make_unique<QtMessages>();
@@ -104,6 +110,16 @@ QWidget* MessageWindow()
     return QApplication::activeWindow();
 }
 
+void SetProgramTitle(const QString& title)
+{
+    programTitle() = title;
+}
+
+QString ProgramTitle()
+{
+    return programTitle().isEmpty() ? QCoreApplication::applicationName() : programTitle();
+}
+
 MessageSink& Messages()
 {
     return *installed();
@@ -130,7 +146,7 @@ constexpr int TitleBarExtra = 140;
 
 int QtMessages::msgBox(const QString& text, int style, const QString& title)
 {
-    OverOwner<QMessageBox> box(iconOf(style), title.isEmpty() ? QApplication::applicationDisplayName() : title, text,
+    OverOwner<QMessageBox> box(iconOf(style), title.isEmpty() ? ProgramTitle() : title, text,
                                QMessageBox::NoButton, MessageWindow());
     struct B {
         const char* caption;
@@ -192,7 +208,7 @@ int QtMessages::msgBox(const QString& text, int style, const QString& title)
 InputAnswer QtMessages::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     OverOwner<QInputDialog> dialog(MessageWindow());
-    dialog.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+    dialog.setWindowTitle(title.isEmpty() ? ProgramTitle() : title);
     dialog.setLabelText(prompt);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(defaultText);

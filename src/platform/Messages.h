@@ -75,6 +75,11 @@ public:
 // own widget, not the main window around it), else the active window; null when none.
 QWidget* MessageWindow();
 
+// The program's title ("Vorlix仓库管理系统"), which a box whose title is empty
+// shows. The program sets it at start; until then it is the application's name.
+void SetProgramTitle(const QString& title);
+QString ProgramTitle();
+
 // The information icon and an empty title are the rule of this program.
 int MsgBox(const QString& text, int style = MB::OKOnly | MB::Information, const QString& title = QString());
 InputAnswer InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());

@@ -52,7 +52,7 @@ void ShowPic::layoutPicture()
         return;
     setWindowTitle(HPMC);
     if (!isFile(PicFile)) {
-        MsgBox(QStringLiteral("文件") + PicFile + QStringLiteral("丢失!"), MB::OKOnly, QApplication::applicationDisplayName());
+        MsgBox(QStringLiteral("文件") + PicFile + QStringLiteral("丢失!"), MB::OKOnly, ProgramTitle());
         return;
     }
     // A file that is no picture leaves the window empty, without a message.

@@ -64,7 +64,7 @@ void TestMessages::titleIsNeverCut()
 {
     QFETCH(QString, text);
     QFETCH(QString, title);
-    QApplication::setApplicationDisplayName(QStringLiteral("Vorlix仓库管理系统"));
+    SetProgramTitle(QStringLiteral("Vorlix仓库管理系统"));
     int width = 0;
     int needed = 0;
     QTimer::singleShot(200, [&] {

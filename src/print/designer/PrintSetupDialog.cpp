@@ -9,7 +9,6 @@
 #include "print/designer/Named.h"
 #include "print/PrinterSettings.h"
 
-#include <QGuiApplication>
 #include <QFormLayout>
 #include <QFrame>
 #include <QListWidget>
@@ -261,7 +260,7 @@ void PrintSetupDialog::newPaper()
 void PrintSetupDialog::deletePaper()
 {
     if (!List1->currentItem()) {
-        MsgBox(QStringLiteral("请先选择你要删除的纸张！"), MB::OKOnly | MB::Exclamation, QGuiApplication::applicationDisplayName());
+        MsgBox(QStringLiteral("请先选择你要删除的纸张！"), MB::OKOnly | MB::Exclamation, ProgramTitle());
         return;
     }
     const QString text = List1->currentItem()->text();
@@ -272,7 +271,7 @@ void PrintSetupDialog::deletePaper()
     }
     if (MsgBox(QStringLiteral("真的要在打印机[ ") + CmbPrinters->currentText() + QStringLiteral("上删除[") + name +
                    QStringLiteral("]这个纸张类型吗？"),
-               MB::YesNo | MB::Question, QGuiApplication::applicationDisplayName()) != MB::Yes)
+               MB::YesNo | MB::Question, ProgramTitle()) != MB::Yes)
         return;
     if (PrinterSettings::DeleteCustomForm(name)) {
         m_openingPrinter = m_engine.MyPrinterName;
