@@ -4,12 +4,15 @@
 // services. Each road
 // refuses them with the same reason and writes nothing; a figure below zero is
 // taken where the road takes one (a voucher lowers the balance, an opening
-// quantity may be negative) and refused where it never stands (a count).
+// quantity may be negative) and refused where it never stands (a count). A
+// voucher's amount without a leading number is an amount not filled in: its
+// windows ask for it instead.
 #include "accounts/VoucherService.h"
 #include "app/Wiring.h"
 #include "core/App.h"
 #include "core/SqlText.h"
 #include "core/WindowRegistry.h"
+#include "platform/SqlFunctions.h"
 #include "documents/common/LineEditor.h"
 #include "documents/common/StockDocForm.h"
 #include "documents/common/StockDocService.h"
@@ -228,7 +231,7 @@ void TestNumberRoads::oneAnswerOnEveryRoad()
     box(voucher, "Txt1")->setText(DateText(QDate::currentDate()));
     box(voucher, "Txt2")->setText(QStringLiteral("S1"));
     box(voucher, "Txt5")->setText(text);
-    refusedWith(answer);
+    refusedWith(LeadingNumber(text) == 0 && !answer.isEmpty() ? QStringLiteral("请填写应付金额!") : answer);
     trigger(voucher, "Menu_save");
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM TB1 WHERE LB = 100")), answer.isEmpty() ? 1 : 0);
@@ -242,7 +245,8 @@ void TestNumberRoads::oneAnswerOnEveryRoad()
         QCOMPARE(saved.amount, -5.0);
     } else {
         QCOMPARE(saved.status, VoucherSaveStatus::BadAmount);
-        QVERIFY(VoucherRefusalText(payment, saved, input).endsWith(answer));
+        QVERIFY(VoucherRefusalText(payment, saved, input)
+                    .endsWith(LeadingNumber(text) == 0 ? QStringLiteral("请填写付款金额!") : answer));
     }
 
     // The goods import's opening quantity.

@@ -1493,6 +1493,8 @@ void TestStockDocKinds::linesShowTheirFirstColumnAfterASave()
     QCoreApplication::processEvents();
     QCOMPARE(across->value(), 0);
     QCOMPARE(lines->columnViewportPosition(0), 0);
+}
+
 void TestStockDocKinds::colourSetElsewhereOutlivesAnEdit_data()
 {
     QTest::addColumn<QString>("kind");
