@@ -114,6 +114,9 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
         TxtSX = edit("TxtSX", 1, 8);
     }
     addRunButton("Cmd", 0, 9, 2);
+    // A window opened wide gives its spare width to an empty last column, so the
+    // filter boxes keep their own width instead of stretching across it.
+    g->setColumnStretch(g->columnCount(), 1);
 
     if (boxes.extendedFilter) {
         m_folded = AddFoldedFilters(Frm, g, 2, 10,

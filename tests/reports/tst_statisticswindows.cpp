@@ -72,6 +72,8 @@ private Q_SLOTS:
     void extraItemLabelOfThePairs();
     void emptyRunLeavesTheStatusLine_data();
     void emptyRunLeavesTheStatusLine();
+    void filterBoxesKeepTheirWidthInAWideWindow_data();
+    void filterBoxesKeepTheirWidthInAWideWindow();
 };
 
 namespace {
@@ -1168,6 +1170,34 @@ void TestStatisticsWindows::extraItemLabelOfThePairs()
     QCOMPARE(w->LabOD->text(), label);
     QVERIFY(w->LabOD->isVisible());
     QCOMPARE(w->GD->textMatrix(0, 2), label);
+    closeWindow(w);
+}
+
+// A window opened as wide as its columns does not stretch its filter boxes
+// across the spare width: the date and goods code boxes stay as wide as a
+// narrow window shows them.
+void TestStatisticsWindows::filterBoxesKeepTheirWidthInAWideWindow_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("stocktaking") << "Menu_C3";
+    QTest::newRow("receipts") << "Menu_BB6";
+}
+
+void TestStatisticsWindows::filterBoxesKeepTheirWidthInAWideWindow()
+{
+    QFETCH(QString, item);
+    FreshAccountSet set;
+    book(set);
+    StatisticsReportForm* w = open(set, item);
+    QVERIFY(w);
+    w->resize(900, 600);
+    QCoreApplication::processEvents();
+    const int narrowCode = w->Txt->width();
+    const int narrowTo = w->findChild<QDateEdit*>(QStringLiteral("DTP1"))->width();
+    w->resize(1600, 600);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->Txt->width(), narrowCode);
+    QCOMPARE(w->findChild<QDateEdit*>(QStringLiteral("DTP1"))->width(), narrowTo);
     closeWindow(w);
 }
 
