@@ -187,8 +187,8 @@ RecordList ListVouchers(const Database& db, const QString& statement, const QStr
             }
             list.cells.push_back(text);
         }
-        const QVariant amount = rs.value(r, VoucherAmountColumn);
-        list.cells.push_back(amount.isNull() ? QString() : GeneralNumberText(amount.toDouble()));
+        // The stored amount, what an edit starts from, is the amount as the list shows it.
+        list.cells.push_back(list.cells[size_t(r) * VoucherListColumns + VoucherAmountColumn]);
     }
     return list;
 }
