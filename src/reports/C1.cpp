@@ -163,10 +163,13 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
     connect(Menu_TE, &QAction::triggered, this, [this] { exportGrid({5, 6, 7, 8, 9}); });
     connect(Menu_print, &QAction::triggered, this, &C1::Menu_print_Click);
     connect(Menu_Return, &QAction::triggered, this, &QWidget::close);
-    connect(GD, &QAbstractItemView::doubleClicked, this, [this] {
-        const QString code = GD->textMatrix(GD->row(), 0);
-        if (GD->row() >= 1 && !code.isEmpty())
-            ShowGoodsPicture(app, code, GD->textMatrix(GD->row(), 1));
+    // The row under the mouse: a click on the totals row has already moved
+    // the current row off it, to a goods row that was not double-clicked.
+    connect(GD, &Grid::doubleClicked_, this, [this](int, int) {
+        const int row = GD->mouseRow();
+        const QString code = GD->textMatrix(row, 0);
+        if (!code.isEmpty())
+            ShowGoodsPicture(app, code, GD->textMatrix(row, 1));
     });
 
     resetGrid();

@@ -45,6 +45,7 @@ JxcMx::JxcMx(App& a, QWidget* parent) : StockMovementForm(a, QStringLiteral("货
     connect(Menu_Return, &QAction::triggered, this, &QWidget::close);
 
     setNumberColumns({9, 10, 11, 12, 13, 14, 15, 16, 17});
+    setGoodsColumn(5);
     RecordStatusLine::Options o;
     o.totalsRow = true;
     o.offTotals = RecordStatusLine::Options::OffTotals::FirstOnClick;
@@ -71,6 +72,14 @@ void JxcMx::decideOrderBox()
     LabOD->setText(show ? captions.first() : QString());
     LabOD->setVisible(show);
     TxtOD->setVisible(show);
+    if (!show) {
+        // Without the box the check box takes the label's place in the upper
+        // line and the run button the check box's place below it.
+        FrmLayout->removeWidget(ChK);
+        FrmLayout->removeWidget(Cmd);
+        FrmLayout->addWidget(ChK, 0, 5);
+        FrmLayout->addWidget(Cmd, 1, 5);
+    }
 }
 
 void JxcMx::setupGrid()

@@ -52,10 +52,13 @@ StockMovementForm::StockMovementForm(App& a, const QString& caption, QWidget* pa
     addPopup();  // copy only: report rows carry no stored colours
 
     connect(ChK, &QCheckBox::toggled, this, [this] { layoutColumns(); });
-    connect(GD, &QAbstractItemView::doubleClicked, this, [this] {
-        const QString code = GD->textMatrix(GD->row(), 0).trimmed();
-        if (GD->row() >= GD->fixedRows() && !code.isEmpty())
-            ShowGoodsPicture(app, code, GD->textMatrix(GD->row(), 1));
+    // The row under the mouse: a click on the totals row has already moved
+    // the current row off it, to a goods row that was not double-clicked.
+    connect(GD, &Grid::doubleClicked_, this, [this](int, int) {
+        const int row = GD->mouseRow();
+        const QString code = GD->textMatrix(row, m_goodsCol).trimmed();
+        if (!code.isEmpty())
+            ShowGoodsPicture(app, code, GD->textMatrix(row, m_goodsCol + 1));
     });
 }
 

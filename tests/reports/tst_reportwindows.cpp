@@ -34,6 +34,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <tuple>
 
 // The stock report windows driven through their named controls.
 class TestReportWindows : public QObject {
@@ -57,6 +58,10 @@ private Q_SLOTS:
     void menuOpensTheReports();
     void codesStandLeftNumbersRight_data();
     void codesStandLeftNumbersRight();
+    void doubleClickShowsTheGoodsPicture_data();
+    void doubleClickShowsTheGoodsPicture();
+    void detailOrderNumberBox_data();
+    void detailOrderNumberBox();
 };
 
 namespace {
@@ -486,6 +491,93 @@ void TestReportWindows::codesStandLeftNumbersRight()
     QVERIFY(!g->textMatrix(row, numberCol).isEmpty());
     QCOMPARE(g->gridModel()->effectiveAlignment(row, codeCol) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     QCOMPARE(g->gridModel()->effectiveAlignment(row, numberCol) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
+using ShownLine = std::function<int(QWidget*)>;
+
+// A double click on a report row shows the picture of that row's goods (the
+// code column of the summary and the stock list, the goods column of the
+// detail, whose first column is the document number); on the totals row it
+// shows nothing.
+void TestReportWindows::doubleClickShowsTheGoodsPicture_data()
+{
+    QTest::addColumn<ReportMaker>("make");
+    QTest::newRow("summary") << ReportMaker([](App& a) -> ReportForm* { return new JxcHZ(a); });
+    QTest::newRow("detail") << ReportMaker([](App& a) -> ReportForm* { return new JxcMx(a); });
+    QTest::newRow("stock list") << ReportMaker([](App& a) -> ReportForm* { return new C1(a); });
+}
+
+void TestReportWindows::doubleClickShowsTheGoodsPicture()
+{
+    QFETCH(ReportMaker, make);
+    FreshAccountSet set;
+    MayBook(set);
+    // G1's picture file is missing, which the picture step tells with its path.
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F9 = '#PicPath#\\G1.jpg' WHERE F1 = 'G1'"));
+    std::unique_ptr<ReportForm> w = runInMay(make, set.app());
+    Grid* g = w->GD;
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("/G1.jpg]！"));
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(g->fixedRows(), 1).center());
+    QCOMPARE(msgs.count(), 1);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(g->rows() - 1, 1).center());
+    QCOMPARE(msgs.count(), 1);
+}
+
+// The detail's order-number box shows when the enabled main document types
+// (receipt, production receipt, department issue, sales issue) agree on the
+// caption of their extra header item; that caption heads grid column 3.
+// Otherwise box and column are hidden, the quantity check box takes the
+// label's place in the upper line and the run button its own place below.
+void TestReportWindows::detailOrderNumberBox_data()
+{
+    QTest::addColumn<QStringList>("captions");  // per type; a leading "-": the type is off
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("enabled types agree") << QStringList{"合同号", "-订单", "合同号", "-"} << "合同号";
+    QTest::newRow("an enabled type differs") << QStringList{"合同号", "", "合同号", "订单"} << "";
+    QTest::newRow("no caption") << QStringList{"", "", "", ""} << "";
+}
+
+void TestReportWindows::detailOrderNumberBox()
+{
+    QFETCH(QStringList, captions);
+    QFETCH(QString, shown);
+    FreshAccountSet set;
+    MayBook(set);
+    for (int i = 0; i < 4; ++i) {
+        const int type = 81 + 2 * i;
+        const bool off = captions[i].startsWith(QLatin1Char('-'));
+        const QString caption = off ? captions[i].mid(1) : captions[i];
+        for (const auto& [id, val, text] : {std::tuple{type, off ? 0 : 1, QStringLiteral("单据")},
+                                            std::tuple{type + 100, caption.isEmpty() ? 0 : 1, caption}}) {
+            set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = ?"), {id});
+            set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (?, ?, ?)"), {id, val, text});
+        }
+    }
+    set.db().execute(QStringLiteral("UPDATE TB1 SET OD = 'AB-1' WHERE F1 = 'R0001'"));
+    set.db().execute(QStringLiteral("UPDATE TB1 SET OD = 'ab-2' WHERE F1 = 'R0002'"));
+    auto w = openOn<JxcMx>(set);
+    QTest::qWait(20);
+    const ShownLine line = [&](QWidget* c) { return c->mapTo(w.get(), c->rect().center()).y(); };
+    const ShownLine left = [&](QWidget* c) { return c->mapTo(w.get(), QPoint(0, 0)).x(); };
+    QCOMPARE(w->LabOD->isVisible(), !shown.isEmpty());
+    QCOMPARE(w->TxtOD->isVisible(), !shown.isEmpty());
+    QCOMPARE(w->GD->textMatrix(1, 3), shown);
+    QCOMPARE(w->GD->colWidth(3) > 0, !shown.isEmpty());
+    if (shown.isEmpty()) {
+        QVERIFY(qAbs(line(w->ChK) - line(w->DTP0)) < 4);
+        QVERIFY(qAbs(line(w->Cmd) - line(w->Txt)) < 4);
+        QCOMPARE(left(w->Cmd), left(w->ChK));
+        return;
+    }
+    QCOMPARE(w->LabOD->text(), shown);
+    QVERIFY(qAbs(line(w->LabOD) - line(w->DTP0)) < 4);
+    QVERIFY(qAbs(line(w->ChK) - line(w->Txt)) < 4);
+    QVERIFY(left(w->Cmd) > left(w->TxtOD) + w->TxtOD->width());
+    // A trailing "*" takes every value that starts with the text, letter case aside.
+    w->TxtOD->setText(QStringLiteral("ab*"));
+    w->Cmd->click();
+    QCOMPARE(column(w->GD, 3, 2), (QStringList{"AB-1", "ab-2", ""}));
 }
 
 void TestReportWindows::menuOpensTheReports()
