@@ -242,6 +242,8 @@ void JxcHZ::StoreReportMemory()
             row << GD->textMatrix(r, c);
         slot.rows.push_back(row);
     }
+    // The report has left the window, and its record counter with it.
+    setStatus(QString());
     MsgBox(QStringLiteral("当前数据已经写入记忆") + QString::fromUtf8(Numerals[k]) + QStringLiteral("！"), MB::Information,
            QString());
     Menu_JY[k + 2]->setText(restoreCaption(k));
@@ -275,7 +277,8 @@ void JxcHZ::RestoreReportMemory(int k)
             cells.push_back(row.value(c));
     GD->load(int(slot.rows.size()), 18, std::move(cells));
     GD->setCurrent(2, 0);
-    m_status->update();
+    // Ends with an empty status line, as storing does; the counter comes back when the clerk moves in the grid.
+    setStatus(QString());
 }
 
 void JxcHZ::aaa_Click()

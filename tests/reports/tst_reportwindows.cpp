@@ -264,10 +264,13 @@ void TestReportWindows::memoryStoreAndRestore()
 {
     FreshAccountSet set;
     MayBook(set);
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
     // A spec of digits is text.
     set.db().execute(QStringLiteral("UPDATE TA4 SET F5 = '0805' WHERE F1 = 'G1'"));
     auto w = openOn<JxcHZ>(set);
     w->Cmd->click();
+    QCOMPARE(frame.panels.value(4), QStringLiteral("共 2 条记录 当前为第 1 条"));
     const QStringList shown = column(w->GD, 15, 2);
     {
         MessageScript msgs;
@@ -275,7 +278,8 @@ void TestReportWindows::memoryStoreAndRestore()
         msgs.expect(QStringLiteral("当前数据已经写入记忆一！"));
         w->Menu_JY[0]->trigger();
     }
-    QCOMPARE(w->GD->textMatrix(2, 0), QString());  // the stored report leaves the window
+    QCOMPARE(w->GD->textMatrix(2, 0), QString());  // the stored report leaves the window, its counter too
+    QCOMPARE(frame.panels.value(4), QString());
     QVERIFY(w->Menu_JY[2]->isEnabled());
     QCOMPARE(w->Menu_JY[2]->text(), QStringLiteral("&1.恢复记忆一"));
     w->Txt->setText(QStringLiteral("X"));
@@ -287,6 +291,7 @@ void TestReportWindows::memoryStoreAndRestore()
     QVERIFY(again->Menu_JY[2]->isEnabled());
     again->Menu_JY[2]->trigger();
     QCOMPARE(column(again->GD, 15, 2), shown);
+    QCOMPARE(frame.panels.value(4), QString());
     QCOMPARE(again->GD->textMatrix(2, 2), QStringLiteral("0805"));
     QCOMPARE(again->GD->gridModel()->effectiveAlignment(2, 2) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     QCOMPARE(again->DTP0->date(), QDate(2024, 5, 1));
@@ -298,6 +303,8 @@ void TestReportWindows::memoryStoreAndRestore()
     MessageScript msgs;
     msgs.expect(QStringLiteral("空表格不需要记忆！"));
     again->Menu_JY[0]->trigger();
+    again.reset();
+    set.app().MainWindow = nullptr;
 }
 
 void TestReportWindows::crossCheckFindsTheDifferingGoods()
