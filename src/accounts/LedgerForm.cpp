@@ -90,6 +90,7 @@ LedgerForm::LedgerForm(App& a, int lb, const QString& caption, const char* name,
     RecordStatusLine::Options status;
     status.totalsRow = true;
     status.offTotals = RecordStatusLine::Options::OffTotals::FirstOnClick;
+    status.everyClick = true;
     addStatusLine(status);
 
     connect(CmdQGys, &QPushButton::clicked, this, &LedgerForm::CmdQGys_Click);
@@ -330,6 +331,9 @@ KuanMx::KuanMx(App& a, int lb, const QString& caption, QWidget* parent)
         Menu_S[size_t(i)] = s;
     }
     Menu_S[9]->setChecked(true);
+    // A generation without rows leaves the status line as it was; a click on
+    // the grid then says "无信息".
+    keepStatusOnEmptyRun();
 
     loadDefaults();
     Menu_Weihu->setVisible(IsTopAdministrator(app));

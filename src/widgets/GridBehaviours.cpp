@@ -267,6 +267,8 @@ RecordStatusLine::RecordStatusLine(App& app, Grid* grid, Options options)
             if (row == m_grid->rows() - 1 && row > m_grid->fixedRows())
                 m_grid->setRow(m_grid->fixedRows());  // tells update() through rowColChanged
         });
+    if (m_opt.everyClick)
+        connect(grid, &Grid::clicked_, this, &RecordStatusLine::update);
 }
 
 void RecordStatusLine::update()

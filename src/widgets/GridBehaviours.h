@@ -151,6 +151,9 @@ public:
             Previous,      // landing on it makes the row before current, the grid focused
         };
         OffTotals offTotals = OffTotals::Stays;
+        // Every click on a data cell writes the line, also on the current
+        // cell, whose line another window or an empty run may have left.
+        bool everyClick = false;
     };
     RecordStatusLine(App& app, Grid* grid, Options options);
     RecordStatusLine(App& app, Grid* grid) : RecordStatusLine(app, grid, Options{}) {}

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void sortKeepsTheTotalsRowLast();
     void clickOnTheLastRowGoesToTheFirst_data();
     void clickOnTheLastRowGoesToTheFirst();
+    void detailRunWithoutRowsLeavesTheStatusLine_data();
+    void detailRunWithoutRowsLeavesTheStatusLine();
     void generalLedgerPrint_data();
     void generalLedgerPrint();
     void detailPrintKeepsRowOrderPastTenThousandRows();
@@ -352,6 +354,52 @@ void TestLedgerWindows::clickOnTheLastRowGoesToTheFirst()
         QTest::mouseClick(w->GD->viewport(), Qt::LeftButton, {}, w->GD->cellRect(last, 6).center());
         QCOMPARE(w->GD->row(), 1);
         QCOMPARE(frame.panels.value(4), QStringLiteral("共 %1 条记录 当前为第 1 条").arg(last - 1));
+    }
+    b.app().MainWindow = nullptr;
+}
+
+void TestLedgerWindows::detailRunWithoutRowsLeavesTheStatusLine_data()
+{
+    QTest::addColumn<int>("lb");
+    QTest::addColumn<QString>("counted");  // the line a run over the test period writes
+    QTest::newRow("payables") << 10 << "共 5 条记录 当前为第 5 条";
+    QTest::newRow("receivables") << -10 << "共 3 条记录 当前为第 3 条";
+}
+
+// A detail ledger run that finds no row leaves the status line as it was,
+// whether at the window's opening or later; a click on the grid, even on its
+// current cell, writes the line for what the grid shows.
+void TestLedgerWindows::detailRunWithoutRowsLeavesTheStatusLine()
+{
+    QFETCH(int, lb);
+    QFETCH(QString, counted);
+    Books b;
+    StatusFrame frame;
+    b.app().MainWindow = &frame;
+    {
+        frame.setStatusText(4, QStringLiteral("共 9 条记录 当前为第 4 条"));
+        KuanMx w(b.app(), lb, QStringLiteral("明细"));  // the current period holds no row
+        w.resize(1000, 500);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.GD->rows(), 2);
+        QCOMPARE(frame.statusText(4), QStringLiteral("共 9 条记录 当前为第 4 条"));
+        runOver(w);
+        QCOMPARE(frame.statusText(4), counted);
+        // Another window writes the line; a click on the ledger's current cell writes it back.
+        frame.setStatusText(4, QStringLiteral("其他窗口"));
+        const QPoint current = w.GD->cellRect(w.GD->row(), w.GD->col()).center();
+        QTest::mouseClick(w.GD->viewport(), Qt::LeftButton, {}, current);
+        QCOMPARE(frame.statusText(4), counted);
+        // A period without rows: the line stays until the grid is clicked.
+        w.DTP0->setDate(Day.addYears(-3));
+        w.DTP1->setDate(Day.addYears(-3));
+        w.Cmd->click();
+        QCOMPARE(w.GD->rows(), 2);
+        QCOMPARE(frame.statusText(4), counted);
+        QCOMPARE(w.GD->row(), 1);
+        QTest::mouseClick(w.GD->viewport(), Qt::LeftButton, {}, w.GD->cellRect(1, w.GD->col()).center());
+        QCOMPARE(frame.statusText(4), QStringLiteral("无信息"));
     }
     b.app().MainWindow = nullptr;
 }
