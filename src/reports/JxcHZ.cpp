@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "print/PlistPrint.h"
 #include "reports/StockStatistics.h"
+#include "widgets/BusyPointer.h"
 #include "widgets/CancellableBusyPanel.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/NoRightsRefusal.h"
@@ -155,10 +156,13 @@ bool JxcHZ::generate()
                              ? QString()
                              : QStringLiteral("正在读取") + app.GoodsTerm + QStringLiteral("  ") + code + QStringLiteral(" ..."));
     };
-    if (ChkQuery->isChecked())
+    if (ChkQuery->isChecked()) {
         GenerateMovedGoodsSummary(app.CurrentDatabase, f, app.AmountFormat, m_report, progress);
-    else
+    } else {
+        // Reading every goods one by one shows the hourglass until the last goods is in.
+        const BusyPointer busy;
         GenerateAllGoodsSummary(app.CurrentDatabase, f, app.AmountFormat, m_report, progress);
+    }
 
     std::vector<QString> cells;
     cells.reserve((m_report.rows.size() + 1) * 18);

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPointer>
@@ -34,6 +35,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <tuple>
 
 // The stock report windows driven through their named controls.
@@ -44,6 +46,8 @@ private Q_SLOTS:
     void summaryAllGoodsAndQuantityOnly();
     void summarySortsByAColumnCaption();
     void busyPanelCaptionAfterTheFirstRun();
+    void hourglassWhileReadingEveryGoods_data();
+    void hourglassWhileReadingEveryGoods();
     void cancelledRunIsMarkedAndNotStored();
     void memoryStoreAndRestore();
     void crossCheckFindsTheDifferingGoods();
@@ -234,6 +238,44 @@ void TestReportWindows::busyPanelCaptionAfterTheFirstRun()
     w->Cmd->click();
     QCOMPARE(captions, (QStringList{QStringLiteral("请稍候，正在整理数据……"), QStringLiteral("正在读取  ..."),
                                     QStringLiteral("正在读取  ...")}));
+}
+
+void TestReportWindows::hourglassWhileReadingEveryGoods_data()
+{
+    QTest::addColumn<bool>("allGoods");
+    QTest::newRow("every goods") << true;
+    QTest::newRow("goods that moved") << false;
+}
+
+// Reading every goods one by one shows the hourglass while the run goes on;
+// the one reading of the period's lines does not; no run leaves it behind.
+void TestReportWindows::hourglassWhileReadingEveryGoods()
+{
+    QFETCH(bool, allGoods);
+    FreshAccountSet set;
+    MayBook(set);
+    QStringList moves;
+    for (int i = 0; i < 2 * ReportPollEvery; ++i)
+        moves << QStringLiteral("I G%1 1 1 2024-05-20").arg(i % 5 + 4);
+    PostMoves(set.app(), moves);
+    auto w = openOn<JxcHZ>(set);
+    w->ChkQuery->setChecked(!allGoods);
+    // The pointer at the first moment the run lets the window breathe.
+    std::optional<bool> hourglass;
+    QObject watch;
+    std::function<void()> look = [&] {
+        if (!w->running()) {
+            QTimer::singleShot(0, &watch, look);
+            return;
+        }
+        const QCursor* c = QApplication::overrideCursor();
+        hourglass = c && c->shape() == Qt::WaitCursor;
+    };
+    QTimer::singleShot(0, &watch, look);
+    w->Cmd->click();
+    QVERIFY(hourglass.has_value());
+    QCOMPARE(*hourglass, allGoods);
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestReportWindows::cancelledRunIsMarkedAndNotStored()
