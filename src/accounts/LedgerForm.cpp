@@ -15,6 +15,7 @@
 #include "platform/Messages.h"
 #include "print/PlistPrint.h"
 #include "reports/StockMovement.h"
+#include "widgets/BusyPointer.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/NoRightsRefusal.h"
 
@@ -370,6 +371,8 @@ bool KuanMx::generate()
                  QStringLiteral("业务类型"), QString(), QString(), QStringLiteral("期初应") + w,
                  QStringLiteral("本期增加应") + w, QStringLiteral("本期已") + w, QStringLiteral("期末应") + w});
     layoutColumns();
+    // The rows of a long period take a while to read and write: the pointer says so.
+    const BusyPointer busy;
     const std::vector<DetailLedgerLine> lines =
         DetailLedger(app.CurrentDatabase, unitKind(), Txt->text(), DTP0->date(), DTP1->date());
     if (!keepGoing())

@@ -15,11 +15,13 @@
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
+#include "support/StatementTrace.h"
 #include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -46,6 +48,7 @@ private Q_SLOTS:
     void clickOnTheLastRowGoesToTheFirst();
     void detailRunWithoutRowsLeavesTheStatusLine_data();
     void detailRunWithoutRowsLeavesTheStatusLine();
+    void detailGenerationShowsTheBusyPointer();
     void generalLedgerPrint_data();
     void generalLedgerPrint();
     void detailPrintKeepsRowOrderPastTenThousandRows();
@@ -402,6 +405,30 @@ void TestLedgerWindows::detailRunWithoutRowsLeavesTheStatusLine()
         QCOMPARE(frame.statusText(4), QStringLiteral("无信息"));
     }
     b.app().MainWindow = nullptr;
+}
+
+// The detail ledger reads and writes its rows under the busy pointer, and
+// gives the pointer back when it is done, also when the reading fails.
+void TestLedgerWindows::detailGenerationShowsTheBusyPointer()
+{
+    Books b;
+    KuanMx w(b.app(), 10, QStringLiteral("应付账款明细"));
+    w.resize(1000, 500);
+    w.show();
+    QList<Qt::CursorShape> pointers;
+    for (const TracedStatement& t : TraceStatements(b.db(), [&] { runOver(w); }))
+        if (t.sql.contains(QStringLiteral("JOIN TB1")))
+            pointers << t.pointer;
+    QCOMPARE(pointers, QList<Qt::CursorShape>{Qt::WaitCursor});
+    QCOMPARE(w.GD->rows(), 7);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    MessageScript messages;
+    messages.expect(QString());
+    b.db().execute(QStringLiteral("ALTER TABLE TB1 RENAME TO TB1_gone"));
+    w.Cmd->click();
+    QCOMPARE(messages.pending(), 0);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    b.db().execute(QStringLiteral("ALTER TABLE TB1_gone RENAME TO TB1"));
 }
 
 void TestLedgerWindows::generalLedgerPrint_data()
