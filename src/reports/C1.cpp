@@ -155,7 +155,6 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
     o.rightCol = 7;
     o.middleCol = 4;
     o.emptyText = QStringLiteral("无信息");
-    addStatusLine(o);
 
     connect(CmbSL, qOverload<int>(&QComboBox::activated), this, &C1::chooseQuantityItem);
     connect(Menu_Bellow, &QAction::triggered, this, &C1::Menu_Bellow_Click);
@@ -173,10 +172,14 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
     });
 
     resetGrid();
-    // A window opened for an alarm shows nothing until its alarm list fills it.
+    // The status line counts the goods of each list; a list that finds none
+    // leaves it as it was, and so does the empty grid of a window opened for
+    // an alarm, which shows nothing until its alarm list fills it.
+    addStatusLine(o);
+    keepStatusOnEmptyRun();
     if (AutoOpen <= 0) {
         m_filled = true;
-        fill();
+        Run();
     }
 }
 
@@ -242,7 +245,6 @@ void C1::layoutColumns()
 
 void C1::fill()
 {
-    const QString title = windowTitle();
     resetGrid();
     StockListView view;
     view.canSeeCost = app.CanSeeCost != 0;
@@ -257,7 +259,6 @@ void C1::fill()
         MsgBox(e.description(), MB::Information, QStringLiteral("提示"));
         return;
     }
-    setWindowTitle(title);
     if (grid.rows == 0)
         return;
     GD->load(grid.rows + 1, 15, std::move(grid.cells));
@@ -301,9 +302,9 @@ void C1::Command1_Click()
     m_filter = f;
     Menu_Bellow->setChecked(false);
     Menu_Morethan->setChecked(false);
-    setWindowTitle(QStringLiteral("库存存货统计"));
     m_filled = true;
     Run();
+    setWindowTitle(QStringLiteral("库存存货统计"));
 }
 
 bool C1::generate()
@@ -338,7 +339,7 @@ void C1::Menu_Price_Click(int index)
     Menu_Price[index]->setChecked(true);
     Menu_Price[1 - index]->setChecked(false);
     if (m_filled)
-        fill();
+        Run();
     else
         resetGrid();
 }
@@ -351,7 +352,7 @@ void C1::Menu_Bellow_Click()
     m_filter = {};
     m_filter.alarm = StockListFilter::Alarm::BelowMin;
     m_filled = true;
-    fill();
+    Run();
     setWindowTitle(QStringLiteral("库存报警：低于安全库存的") + app.GoodsTerm);
     layoutColumns();
 }
@@ -364,7 +365,7 @@ void C1::Menu_Morethan_Click()
     m_filter = {};
     m_filter.alarm = StockListFilter::Alarm::AboveMax;
     m_filled = true;
-    fill();
+    Run();
     setWindowTitle(QStringLiteral("库存报警：高于最高库存的") + app.GoodsTerm);
     layoutColumns();
 }

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void doubleClickShowsTheGoodsPicture();
     void detailOrderNumberBox_data();
     void detailOrderNumberBox();
+    void stockListStatusAndTitle_data();
+    void stockListStatusAndTitle();
 };
 
 namespace {
@@ -627,6 +629,74 @@ void TestReportWindows::detailOrderNumberBox()
     w->TxtOD->setText(QStringLiteral("ab*"));
     w->Cmd->click();
     QCOMPARE(column(w->GD, 3, 2), (QStringList{"AB-1", "ab-2", ""}));
+}
+
+using StockListStep = std::function<void(C1&)>;
+Q_DECLARE_METATYPE(StockListStep)
+
+// The stock list's status line counts the goods of each list it shows (the
+// first, a price switch's, an alarm's), with the current row selected up to
+// the quantity; a list that finds nothing, like the empty grid of an alarm
+// window before its list, leaves the status line as it was until the clerk
+// moves in it. The title tells a filter run from the lists a header reset
+// starts (opening, price switch).
+void TestReportWindows::stockListStatusAndTitle_data()
+{
+    QTest::addColumn<int>("autoOpen");
+    QTest::addColumn<StockListStep>("step");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("afterClick");
+    const QString three = QStringLiteral("共 3 条记录 当前为第 1 条");
+    const auto filterRun = [](const QString& name) {
+        return [name](C1& w) {
+            w.TxtF2->setText(name);
+            w.Command1->click();
+        };
+    };
+    QTest::newRow("opened") << 0 << StockListStep([](C1&) {}) << "仓库存货统计" << three << three;
+    QTest::newRow("filter run") << 0 << StockListStep(filterRun(QStringLiteral("名称"))) << "库存存货统计"
+                                << QStringLiteral("共 2 条记录 当前为第 1 条") << QStringLiteral("共 2 条记录 当前为第 1 条");
+    QTest::newRow("price switch after a filter run") << 0 << StockListStep([filterRun](C1& w) {
+        filterRun(QStringLiteral("名称"))(w);
+        w.Menu_Price[1]->trigger();
+    }) << "仓库存货统计" << QStringLiteral("共 2 条记录 当前为第 1 条") << QStringLiteral("共 2 条记录 当前为第 1 条");
+    QTest::newRow("filter run finding nothing") << 0 << StockListStep(filterRun(QStringLiteral("无此货品")))
+                                                << "库存存货统计" << three << "无信息";
+    QTest::newRow("alarm window before its list") << 1 << StockListStep([](C1&) {}) << "仓库存货统计" << "账套"
+                                                  << "无信息";
+    QTest::newRow("alarm list") << 1 << StockListStep([](C1& w) { w.Menu_Bellow_Click(); })
+                                << "库存报警：低于安全库存的货品" << QStringLiteral("共 1 条记录 当前为第 1 条")
+                                << QStringLiteral("共 1 条记录 当前为第 1 条");
+}
+
+void TestReportWindows::stockListStatusAndTitle()
+{
+    QFETCH(int, autoOpen);
+    QFETCH(StockListStep, step);
+    QFETCH(QString, title);
+    QFETCH(QString, status);
+    QFETCH(QString, afterClick);
+    FreshAccountSet set;
+    MayBook(set);
+    StatusFrame frame;
+    frame.panels[4] = QStringLiteral("账套");
+    set.app().MainWindow = &frame;
+    {
+        C1 w(set.app(), nullptr, autoOpen);
+        w.resize(1200, 600);
+        w.show();
+        step(w);
+        QCOMPARE(w.windowTitle(), title);
+        QCOMPARE(frame.panels.value(4), status);
+        if (status.startsWith(QStringLiteral("共"))) {
+            QCOMPARE(w.GD->row(), 1);
+            QCOMPARE(w.GD->colSel(), 7);
+        }
+        QTest::mouseClick(w.GD->viewport(), Qt::LeftButton, {}, w.GD->cellRect(1, 2).center());
+        QCOMPARE(frame.panels.value(4), afterClick);
+    }
+    set.app().MainWindow = nullptr;
 }
 
 void TestReportWindows::menuOpensTheReports()
