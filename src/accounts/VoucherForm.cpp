@@ -238,3 +238,10 @@ bool VoucherForm::eventFilter(QObject* watched, QEvent* event)
 {
     return entryHelperEvent(watched, event) || RecordForm::eventFilter(watched, event);
 }
+
+QList<QWidget*> PayLst::enterTargets(int box) const
+{
+    if (box == MakerField)
+        return {CmdQGys};
+    return VoucherForm::enterTargets(box);
+}

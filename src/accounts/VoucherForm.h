@@ -90,4 +90,9 @@ class PayLst : public VoucherForm {
     Q_OBJECT
 public:
     PayLst(App& app, DocKind kind, QWidget* parent = nullptr) : VoucherForm(app, kind, parent) {}
+
+protected:
+    // Enter moves as Tab does; from the maker field, which only a click
+    // reaches, Tab leads past the hidden helpers to the unit picker button.
+    QList<QWidget*> enterTargets(int box) const override;
 };

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void newVoucherStartsWithToday();
     void downThenEnterTakesTheFirstUnit_data();
     void downThenEnterTakesTheFirstUnit();
+    void enterWalksThePaymentPage_data();
+    void enterWalksThePaymentPage();
     void focusedFieldTurnsPaleGreenWhileEditing_data();
     void focusedFieldTurnsPaleGreenWhileEditing();
     void voucherPageStandsInTwoColumns_data();
@@ -329,6 +331,47 @@ void TestVoucherWindows::downThenEnterTakesTheFirstUnit()
     trigger(*w, "Menu_save");
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT F3 FROM TB1")).toString(), first.section(QLatin1Char('.'), 0, 0));
+}
+
+void TestVoucherWindows::enterWalksThePaymentPage_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("from");  // the control Enter is pressed in
+    QTest::addColumn<QString>("to");    // the control that has the focus then
+    const int pay = code(DocKind::Payment), take = code(DocKind::Receipt);
+    QTest::newRow("number") << pay << "Txt0" << "CmbEnter2";
+    QTest::newRow("unit box") << take << "CmbEnter2" << "Txt5";
+    QTest::newRow("amount") << pay << "Txt5" << "Txt6";
+    QTest::newRow("handler") << take << "Txt6" << "Txt8";
+    QTest::newRow("summary") << pay << "Txt8" << "DTP";
+    QTest::newRow("date picker") << take << "DTP" << "CmbEnter2";
+    QTest::newRow("maker") << pay << "Txt7" << "CmdQGys";
+}
+
+// Enter on the payment and receipt page moves as Tab does: number, unit,
+// amount, handler, summary, date, and from the maker (reached by a click) on
+// to the unit picker button; the hidden fields are skipped.
+void TestVoucherWindows::enterWalksThePaymentPage()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    Books b;
+    auto w = openWindow(b.set.app(), DocKind(kind));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    trigger(*w, "Menu_Add");
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field(*w, 0)));
+    // The date and unit fields hand the focus to their picker and box.
+    const QString entered = from == QLatin1String("DTP") ? QStringLiteral("Txt1")
+                            : from == QLatin1String("CmbEnter2") ? QStringLiteral("Txt2")
+                                                                 : from;
+    w->findChild<QWidget*>(entered)->setFocus(Qt::MouseFocusReason);
+    QWidget* start = w->findChild<QWidget*>(from);
+    QTRY_VERIFY(start->hasFocus());
+    QTest::keyClick(start, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), to);
+    trigger(*w, "Menu_cancel");
 }
 
 void TestVoucherWindows::focusedFieldTurnsPaleGreenWhileEditing_data()
