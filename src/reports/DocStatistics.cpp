@@ -518,6 +518,9 @@ void StagePlainPrint(const StatMemberRow& row, StatPrintKind kind, const std::ve
     const int goodsCol = StatColumnOf(row, StatCell::Goods);
     const bool difference = row.prints.quantity != StatCell::Quantity;
     const int differenceCol = StatColumnOf(row, StatCell::Quantity);
+    const bool detail = kind == StatPrintKind::Detail;
+    const bool stagesHidden = row.prints.detailPrintsHiddenAmounts;
+    const bool blankAmounts = c.amountsHidden && !(detail && stagesHidden);
     double sumQty = 0, sumAmount = 0;
     for (const QStringList& r : rows) {
         const double qty = LeadValue(r.value(qtyCol));
@@ -525,25 +528,26 @@ void StagePlainPrint(const StatMemberRow& row, StatPrintKind kind, const std::ve
         sumQty += qty;
         sumAmount += amount;
         StatPrintRow p;
-        if (kind == StatPrintKind::Detail) {
+        if (detail) {
             p.texts = r.mid(0, 15);
-            if (c.amountsHidden) {
+            if (blankAmounts) {
                 p.texts[priceCol] = QStringLiteral(" ");
                 p.texts[amountCol] = QStringLiteral(" ");
             }
         } else {
             p.texts = summaryTexts(r, goodsCol, row.prints.summaryByName);
         }
-        p.numbers = {qty, c.amountsHidden ? 0.0 : amount};
+        p.numbers = {qty, blankAmounts ? 0.0 : amount};
         if (difference)
             p.numbers << LeadValue(r.value(differenceCol));
         job.rows.push_back(p);
     }
     layoutOf(row, kind, job);
-    job.prnSql = kind == StatPrintKind::Detail ? QLatin1String(DetailSql) : summarySql(difference, c.priceFormat, c.amountsHidden);
+    job.prnSql = detail ? QLatin1String(DetailSql) : summarySql(difference, c.priceFormat, c.amountsHidden);
     headValues(job, c, StatColumnOf(row, StatCell::UnitName) >= 0);
     job.values.emplace_back(QString::fromLatin1(row.prints.quantityTotal), GeneralNumberText(sumQty));
-    job.values.emplace_back(QStringLiteral("SumJe"), shownAmount(sumAmount, c));
+    job.values.emplace_back(QStringLiteral("SumJe"), stagesHidden ? FormatNumber(sumAmount, c.amountFormat)
+                                                                  : shownAmount(sumAmount, c));
 }
 
 // Delivered and returned quantities: the detail prints the net quantity and

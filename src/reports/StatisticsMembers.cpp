@@ -112,7 +112,9 @@ std::vector<StatMemberRow> makeTable()
                   StagePlainPrint,
                   {{{"成本统计明细", "Plstcb.vxp"}, {"成本统计汇总", "Psumcb.vxp"}, {}}},
                   C::Quantity,
-                  "SumSl"}});
+                  "SumSl",
+                  false,
+                  true}});
 
     // Sales gross profit: issues and returns to stock, at cost and at sale.
     // Issues hold a negative quantity and sale amount and a positive cost

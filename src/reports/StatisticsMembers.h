@@ -173,6 +173,11 @@ struct StatPrints {
     // The summary's first text is the goods name, so it lists by name, and the
     // code comes last; else the code comes first and the name after it.
     bool summaryByName = false;
+    // The detail prints the price and amount the list holds even while the
+    // window hides the amount: the member hides it only in an account set
+    // that keeps no prices, never from an operator who may not see it (the
+    // print menu is off for those).
+    bool detailPrintsHiddenAmounts = false;
 };
 
 // The three shapes of print: one quantity and one amount (document lists,

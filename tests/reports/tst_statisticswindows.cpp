@@ -48,6 +48,8 @@ private Q_SLOTS:
     void pricesFollowTheListedType();
     void printsThroughTheMenus_data();
     void printsThroughTheMenus();
+    void costPrintsInASetWithoutPrices_data();
+    void costPrintsInASetWithoutPrices();
     void printedAsTheWindowHeadsIt_data();
     void printedAsTheWindowHeadsIt();
     void grossProfitPrintLeavesOutAHiddenColumn();
@@ -639,6 +641,47 @@ void TestStatisticsWindows::printsThroughTheMenus()
     for (const QString& r : p.rows)
         sum += LeadValue(r.section(QLatin1Char('|'), field, field));
     QCOMPARE(LeadValue(p.values.value(total)), sum);
+    closeWindow(w);
+}
+
+// An account set that keeps no prices hides the outbound cost amounts from
+// the list but not the cost price: the detail still prints both as the list
+// holds them, the summary prints no amount per goods, and both carry the
+// amount total.
+void TestStatisticsWindows::costPrintsInASetWithoutPrices_data()
+{
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<QString>("templateFile");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("detail") << "Menu_print1" << "Plstcb.vxp"
+                            << QStringList{"R0003|2024-5-13||客户乙||G1|G1名称||000|无类别|个|10|5.00|50.00|",
+                                           "R0004|2024-5-14||客户乙||G1|G1名称||000|无类别|个|-2|5.00|-10.00|",
+                                           "R0007|2024-5-16||客户乙||G2|G2名称||000|无类别|个|3|2.50|7.50|"};
+    QTest::newRow("summary") << "Menu_print2" << "Psumcb.vxp"
+                             << QStringList{"G1|G1名称||000|无类别|个|8||0", "G2|G2名称||000|无类别|个|3||0"};
+}
+
+void TestStatisticsWindows::costPrintsInASetWithoutPrices()
+{
+    QFETCH(QString, print);
+    QFETCH(QString, templateFile);
+    QFETCH(QStringList, rows);
+    FreshAccountSet set;
+    book(set);
+    PostMoves(set.app(), {"I G2 4 2.5 2024-05-03", "O G2 3 4 2024-05-16"});
+    nameTypes(set);
+    set.app().WithPrices = 0;
+    FakePrinters::Installation printers(set.folder());
+    StatisticsReportForm* w = nullptr;
+    QAction* action = openForPrint(set, QStringLiteral("menu_Ecb"), templateFile, print, w);
+    QVERIFY(action);
+    QCOMPARE(w->GD->columnWidth(13), 0);
+    QVERIFY(w->GD->columnWidth(12) > 0);
+    const StagedPrint p = CapturePrint(set, [action] { action->trigger(); });
+    QVERIFY(p.shown);
+    QCOMPARE(p.rows, rows);
+    QCOMPARE(p.values.value(QStringLiteral("SumSl")), QStringLiteral("11"));
+    QCOMPARE(p.values.value(QStringLiteral("SumJe")), QStringLiteral("47.50"));
     closeWindow(w);
 }
 
