@@ -63,6 +63,9 @@ VoucherForm::VoucherForm(App& app, DocKind kind, QWidget* parent)
     s.deleteFailureText = QStringLiteral("删除失败，数据没有改变：");
     // Opening: the vouchers of this month, by date.
     start(s, VoucherOpeningStatement(Side, QDate::currentDate()));
+    // A click on the list writes the status line for its row, also on the
+    // current cell, whose line another window may have replaced.
+    connect(GD, &Grid::clicked_, this, [this] { GD_RowColChange(); });
 }
 
 RecordList VoucherForm::readList(const QString& statement)

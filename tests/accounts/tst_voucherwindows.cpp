@@ -51,6 +51,8 @@ private Q_SLOTS:
     void voucherPageStandsInTwoColumns();
     void listShowsAmountsAsStoredAndASavedRowAsTyped();
     void anEmptyMonthLeavesTheStatusLine();
+    void clickOnTheListWritesTheStatusLine_data();
+    void clickOnTheListWritesTheStatusLine();
     void summaryKeepsToItsColumn();
     void sortItemsOrderTheList_data();
     void sortItemsOrderTheList();
@@ -499,6 +501,39 @@ void TestVoucherWindows::anEmptyMonthLeavesTheStatusLine()
     {
         auto w = openWindow(b.set.app(), DocKind::Payment);
         QCOMPARE(frame.statusText(4), QStringLiteral("共 1 条记录 当前为第 1 条"));
+    }
+    b.set.app().MainWindow = nullptr;
+}
+
+void TestVoucherWindows::clickOnTheListWritesTheStatusLine_data()
+{
+    kinds();
+}
+
+// A click on the list writes the status line for the clicked row, also on
+// the current cell after another window wrote the line.
+void TestVoucherWindows::clickOnTheListWritesTheStatusLine()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, unit);
+    Books b;
+    StatusFrame frame;
+    b.set.app().MainWindow = &frame;
+    {
+        for (const char* number : {"V1", "V2"})
+            AddVoucher(b.set.app(), DocKind(kind), QString::fromLatin1(number), QDate::currentDate(), unit, 4);
+        auto w = openWindow(b.set.app(), DocKind(kind));
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(frame.statusText(4), QStringLiteral("共 2 条记录 当前为第 1 条"));
+        frame.setStatusText(4, QStringLiteral("其他窗口"));
+        QTest::mouseClick(w->GD->viewport(), Qt::LeftButton, {}, w->GD->cellRect(w->GD->row(), w->GD->col()).center());
+        QCOMPARE(frame.statusText(4), QStringLiteral("共 2 条记录 当前为第 1 条"));
+        QTest::mouseClick(w->GD->viewport(), Qt::LeftButton, {}, w->GD->cellRect(2, 5).center());
+        QCOMPARE(w->CurrentRow, 2);
+        QCOMPARE(frame.statusText(4), QStringLiteral("共 2 条记录 当前为第 2 条"));
+        frame.setStatusText(4, QStringLiteral("其他窗口"));
+        QTest::mouseClick(w->GD->viewport(), Qt::LeftButton, {}, w->GD->cellRect(2, 5).center());
+        QCOMPARE(frame.statusText(4), QStringLiteral("共 2 条记录 当前为第 2 条"));
     }
     b.set.app().MainWindow = nullptr;
 }
