@@ -151,7 +151,9 @@ bool C11::generate()
         setEnabled(true);
         setStatus(QString());
     }
-    if (report.rows.empty())
+    // Rows the remark filter takes away leave their totals: when it takes
+    // every row, the totals row stands alone.
+    if (report.listedRows == 0)
         return true;
     std::vector<QString> cells;
     cells.reserve((report.rows.size() + 1) * 9);

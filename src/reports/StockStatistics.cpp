@@ -304,6 +304,7 @@ BatchStockReport ListBatchStock(Database& db, const BatchStockFilter& f, const B
         rows.push_back(std::move(r));
     }
     checkGoods();
+    report.listedRows = int(rows.size());
 
     if (f.inboundRemarks) {
         // The remarks of the latest lines that brought in each row's stock, newest first.

@@ -109,6 +109,7 @@ struct BatchStockReport {
     std::vector<BatchStockRow> rows;
     double totalQty = 0;     // over every listed row, before the remark filter
     double totalAmount = 0;
+    int listedRows = 0;      // rows listed before the remark filter
 };
 
 // The steps of the inbound-remark mode a run reports, each with the row

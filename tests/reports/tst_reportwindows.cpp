@@ -68,6 +68,8 @@ private Q_SLOTS:
     void detailOrderNumberBox();
     void stockListStatusAndTitle_data();
     void stockListStatusAndTitle();
+    void stockPerAttributeValueRemarkFilter_data();
+    void stockPerAttributeValueRemarkFilter();
 };
 
 namespace {
@@ -697,6 +699,43 @@ void TestReportWindows::stockListStatusAndTitle()
         QCOMPARE(frame.panels.value(4), afterClick);
     }
     set.app().MainWindow = nullptr;
+}
+
+// The filter on inbound remarks keeps the rows whose remarks hold the text
+// and the totals of every row listed before it; when it keeps no row the
+// totals row stands alone, and there is nothing to print.
+void TestReportWindows::stockPerAttributeValueRemarkFilter_data()
+{
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("one row holds it") << "到货" << QStringList{"G1", ""};
+    QTest::newRow("no row holds it") << "退货" << QStringList{""};
+}
+
+void TestReportWindows::stockPerAttributeValueRemarkFilter()
+{
+    QFETCH(QString, remark);
+    QFETCH(QStringList, codes);
+    FreshAccountSet set;
+    set.app().HpsxName = QStringLiteral("批号");
+    MayBook(set);
+    PostMoves(set.app(), {"I G1 3 2 2024-05-20 @B"});
+    set.db().execute(QStringLiteral("UPDATE TB11 SET F9 = '到货' WHERE HPSX = 'B'"));
+    C11 w(set.app());
+    w.LabBZ->click();
+    w.TxtF6->setText(remark);
+    w.Command1->click();
+    QCOMPARE(column(w.GD, 0, 1), codes);
+    const int last = w.GD->rows() - 1;
+    QCOMPARE(w.GD->textMatrix(last, 5), QStringLiteral("14"));
+    QCOMPARE(w.GD->textMatrix(last, 7), QStringLiteral("23.00"));
+    if (codes.size() == 1) {
+        MessageScript msgs;
+        msgs.expect(QStringLiteral("无数据可打印！"));
+        FakePrinters::Installation printers(set.folder());
+        w.Menu_print->trigger();
+        QCOMPARE(msgs.count(), 1);
+    }
 }
 
 void TestReportWindows::menuOpensTheReports()
