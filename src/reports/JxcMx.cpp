@@ -46,6 +46,8 @@ JxcMx::JxcMx(App& a, QWidget* parent) : StockMovementForm(a, QStringLiteral("货
 
     setNumberColumns({9, 10, 11, 12, 13, 14, 15, 16, 17});
     setGoodsColumn(5);
+    // The busy panel keeps its first caption for every run.
+    setLaterBusyCaption(QString());
     RecordStatusLine::Options o;
     o.totalsRow = true;
     o.offTotals = RecordStatusLine::Options::OffTotals::FirstOnClick;

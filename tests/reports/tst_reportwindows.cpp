@@ -45,6 +45,7 @@ private Q_SLOTS:
     void summaryOpensWithAReport();
     void summaryAllGoodsAndQuantityOnly();
     void summarySortsByAColumnCaption();
+    void busyPanelCaptionAfterTheFirstRun_data();
     void busyPanelCaptionAfterTheFirstRun();
     void hourglassWhileReadingEveryGoods_data();
     void hourglassWhileReadingEveryGoods();
@@ -71,6 +72,9 @@ private Q_SLOTS:
     void stockPerAttributeValueRemarkFilter_data();
     void stockPerAttributeValueRemarkFilter();
 };
+
+using ReportMaker = std::function<ReportForm*(App&)>;
+Q_DECLARE_METATYPE(ReportMaker)
 
 namespace {
 
@@ -214,8 +218,20 @@ void TestReportWindows::summarySortsByAColumnCaption()
 
 // The busy panel reads "请稍候，正在整理数据……" during the window's first run
 // and "正在读取  ..." during the runs after it.
+void TestReportWindows::busyPanelCaptionAfterTheFirstRun_data()
+{
+    QTest::addColumn<ReportMaker>("make");
+    QTest::addColumn<QString>("later");  // the caption of the second and third run
+    QTest::newRow("summary") << ReportMaker([](App& a) -> ReportForm* { return new JxcHZ(a); })
+                             << QStringLiteral("正在读取  ...");
+    QTest::newRow("detail") << ReportMaker([](App& a) -> ReportForm* { return new JxcMx(a); })
+                            << QStringLiteral("请稍候，正在整理数据……");
+}
+
 void TestReportWindows::busyPanelCaptionAfterTheFirstRun()
 {
+    QFETCH(ReportMaker, make);
+    QFETCH(QString, later);
     FreshAccountSet set;
     MayBook(set);
     QStringList moves;
@@ -235,13 +251,12 @@ void TestReportWindows::busyPanelCaptionAfterTheFirstRun()
         QTimer::singleShot(0, &watch, catchNext);
     };
     QTimer::singleShot(0, &watch, catchNext);
-    auto w = std::make_unique<JxcHZ>(set.app());
+    std::unique_ptr<ReportForm> w(make(set.app()));
     QTimer::singleShot(0, &watch, catchNext);
-    w->Cmd->click();
+    w->RunButton->click();
     QTimer::singleShot(0, &watch, catchNext);
-    w->Cmd->click();
-    QCOMPARE(captions, (QStringList{QStringLiteral("请稍候，正在整理数据……"), QStringLiteral("正在读取  ..."),
-                                    QStringLiteral("正在读取  ...")}));
+    w->RunButton->click();
+    QCOMPARE(captions, (QStringList{QStringLiteral("请稍候，正在整理数据……"), later, later}));
 }
 
 void TestReportWindows::hourglassWhileReadingEveryGoods_data()
@@ -461,8 +476,6 @@ void TestReportWindows::stockPerAttributeValue()
                                        "正在筛选 第2行 货品入库备注信息", "正在筛选 第3行 货品入库备注信息", ""}));
 }
 
-using ReportMaker = std::function<ReportForm*(App&)>;
-Q_DECLARE_METATYPE(ReportMaker)
 
 namespace {
 
