@@ -70,9 +70,12 @@ Cells programSummary(Database& db, const StockMovementFilter& f, bool allGoods)
     return cells;
 }
 
-// Three statements: the goods in report order, the period's lines in key
-// order summed per goods in memory, and for a goods without lines the last
-// line before the period.
+// Four statements: the period's stretch of rowids and its number of lines
+// from the key index alone, one pass over that stretch of the table summed
+// per goods in memory (the book is written in key order, so the stretch
+// holds the period's lines in key order and nothing else), the goods in
+// report order, and for a goods without lines the last line before the
+// period.
 Cells leastSummary(Database& db, const StockMovementFilter& f, bool allGoods)
 {
     const int places = PatternDecimals(Fmt);
@@ -81,10 +84,16 @@ Cells leastSummary(Database& db, const StockMovementFilter& f, bool allGoods)
         double openPrice = 0, openAmount = 0, in = 0, inAmount = 0, out = 0, outAmount = 0, close = 0, closeAmount = 0;
     };
     std::unordered_map<std::string, Moves> moved;
-    Statement lines(db, QStringLiteral("SELECT F1, S6, S7, S8, R6, R8, C6, C8, K6, K8 FROM TB11"
-                                       " WHERE SRT >= ? AND SRT < ? ORDER BY SRT, rowid"));
-    lines.bindAll({PostingKeyPrefix(f.from), PostingKeyPrefix(f.to.addDays(1))});
+    const QVariantList period{PostingKeyPrefix(f.from), PostingKeyPrefix(f.to.addDays(1))};
+    Statement range(db, QStringLiteral("SELECT min(rowid), max(rowid), count(*) FROM TB11 WHERE SRT >= ? AND SRT < ?"));
+    range.bindAll(period);
+    range.step();
+    Statement lines(db, QStringLiteral("SELECT F1, S6, S7, S8, R6, R8, C6, C8, K6, K8 FROM TB11 NOT INDEXED"
+                                       " WHERE rowid >= ? AND rowid <= ? AND SRT >= ? AND SRT < ?"));
+    lines.bindAll({range.int64(0), range.int64(1), period[0], period[1]});
+    qint64 count = 0;
     while (lines.step()) {
+        ++count;
         auto [it, first] = moved.try_emplace(folded(lines.utf8(0)));
         Moves& m = it->second;
         if (first) {
@@ -100,6 +109,9 @@ Cells leastSummary(Database& db, const StockMovementFilter& f, bool allGoods)
         m.close = lines.real(8);
         m.closeAmount = RoundToDecimals(lines.real(9), places);
     }
+    if (count != range.int64(2))
+        std::fprintf(stderr, "the period's lines are not one stretch of rowids: %lld of %lld read\n",
+                     static_cast<long long>(count), static_cast<long long>(range.int64(2)));
 
     Statement before(db, QStringLiteral("SELECT K6, K7, K8 FROM TB11 WHERE F1 = ? AND SRT > '' AND SRT < ?"
                                         " ORDER BY SRT DESC, rowid DESC LIMIT 1"));
@@ -343,9 +355,9 @@ std::vector<PairedJob> reportJobs()
     one.goods = BookGoodsCode(7);
     one.from = QDate(2000, 1, 1);
     one.to = QDate(2099, 12, 31);
-    // The summaries' least work reads the period's lines in key order, the
-    // order they are stored in, and the detail one goods' lines: each page
-    // once, fastest on the default cache. The stock list reads the goods
+    // The summaries' least work reads the period's stretch of the table in
+    // stored order, which is key order, and the detail one goods' lines:
+    // each page once, fastest on the default cache. The stock list reads the goods
     // once. The stock per attribute value reads every line in goods order,
     // coming back to the pages of the lines.
     return {

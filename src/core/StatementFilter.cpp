@@ -42,3 +42,12 @@ StatementFilter& StatementFilter::present(const QString& column)
     m_sql += QStringLiteral(" AND %1 IS NOT NULL").arg(column);
     return *this;
 }
+
+std::string CodeKey(QByteArrayView code)
+{
+    std::string key(code.data(), size_t(code.size()));
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return key;
+}

@@ -9,8 +9,10 @@
 //   QVariantList params{from};
 //   StatementFilter(sql, params).code("l.F1", typedCode).like("g.F2", typedName, StatementFilter::Anywhere);
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariantList>
+#include <string>
 
 class StatementFilter {
 public:
@@ -33,3 +35,8 @@ private:
     QString& m_sql;
     QVariantList& m_params;
 };
+
+// A code as the code columns compare it (their NOCASE collation): ASCII
+// letters without regard to case, every other byte as stored. The key of a
+// code read once into a map that stands for a join or a match on the column.
+std::string CodeKey(QByteArrayView code);

@@ -6,7 +6,10 @@
 #include "core/StatementFilter.h"
 #include "platform/Database.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -76,45 +79,137 @@ struct PeriodMoves {
     double closeQty = 0, closeAmount = 0;
 };
 
-// A code as the queries compare codes: ASCII letters without regard to case.
-std::string codeKey(QByteArrayView code)
+// Columns of the period's line statements.
+enum LineCol { lGoods, lOpenQty, lOpenPrice, lOpenAmount, lInQty, lInAmount, lOutQty, lOutAmount, lCloseQty,
+               lCloseAmount, lKey };
+const char* const LineColumns = "F1, S6, S7, S8, R6, R8, C6, C8, K6, K8, SRT";
+
+// Adds a line to its goods' moves; the lines of a goods come in key order.
+void addLine(std::unordered_map<std::string, PeriodMoves>& moves, const Statement& st, const AmountRounder& round)
 {
-    std::string key(code.data(), size_t(code.size()));
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return key;
+    PeriodMoves& m = moves[CodeKey(st.utf8(lGoods))];
+    if (m.lines++ == 0) {
+        m.openQty = st.isNull(lOpenQty) ? QVariant() : QVariant(st.real(lOpenQty));
+        m.openPrice = st.real(lOpenPrice);
+        m.openAmount = st.real(lOpenAmount);
+    }
+    m.inQty += st.real(lInQty);
+    m.inAmount += round(st.real(lInAmount));
+    m.outQty += st.real(lOutQty);
+    m.outAmount += round(st.real(lOutAmount));
+    m.closeQty = st.real(lCloseQty);
+    m.closeAmount = round(st.real(lCloseAmount));
 }
 
-// The period's lines in key order, summed per goods. They are read in the
-// order they are stored (the key follows the date), which touches each page
-// of the period once; reading them goods by goods through the (F1, SRT)
-// index instead seeks every line's page anew.
-std::unordered_map<std::string, PeriodMoves> periodMoves(Database& db, const StockMovementFilter& f,
-                                                         const AmountRounder& round)
+// Whether key `a` sorts after key `b` as the key column compares them
+// (letters without regard to case, a shorter key before its longer ones).
+// Equal stretches are passed over eight bytes at a time: the keys of
+// neighbouring lines differ only near their ends.
+bool sortsAfter(QByteArrayView a, QByteArrayView b)
+{
+    const auto fold = [](char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    while (i < n) {
+        if (n - i >= 8) {
+            quint64 x, y;
+            std::memcpy(&x, a.data() + i, 8);
+            std::memcpy(&y, b.data() + i, 8);
+            if (x == y) {
+                i += 8;
+                continue;
+            }
+            const quint64 differ = x ^ y;
+            i += (std::endian::native == std::endian::little ? std::countr_zero(differ) : std::countl_zero(differ)) / 8;
+        } else if (a[i] == b[i]) {
+            ++i;
+            continue;
+        }
+        const unsigned char x = fold(a[i]), y = fold(b[i]);
+        if (x != y)
+            return x > y;
+        ++i;
+    }
+    return a.size() > b.size();
+}
+
+// The period's lines in key order through the key index, summed per goods.
+std::unordered_map<std::string, PeriodMoves> movesInKeyOrder(Database& db, const StockMovementFilter& f,
+                                                             const AmountRounder& round)
 {
     std::unordered_map<std::string, PeriodMoves> moves;
-    QString sql = QStringLiteral("SELECT F1, S6, S7, S8, R6, R8, C6, C8, K6, K8 FROM TB11 WHERE SRT >= ? AND SRT < ?");
+    QString sql = QStringLiteral("SELECT %1 FROM TB11 WHERE SRT >= ? AND SRT < ?").arg(QLatin1String(LineColumns));
     QVariantList params{keyFrom(f.from), keyAfter(f.to)};
     StatementFilter(sql, params).code(QStringLiteral("F1"), f.goods);
     sql += QStringLiteral(" ORDER BY SRT, rowid");
     Statement st(db, sql);
     st.bindAll(params);
-    while (st.step()) {
-        PeriodMoves& m = moves[codeKey(st.utf8(0))];
-        if (m.lines++ == 0) {
-            m.openQty = st.isNull(1) ? QVariant() : QVariant(st.real(1));
-            m.openPrice = st.real(2);
-            m.openAmount = st.real(3);
-        }
-        m.inQty += st.real(4);
-        m.inAmount += round(st.real(5));
-        m.outQty += st.real(6);
-        m.outAmount += round(st.real(7));
-        m.closeQty = st.real(8);
-        m.closeAmount = round(st.real(9));
-    }
+    while (st.step())
+        addLine(moves, st, round);
     return moves;
+}
+
+// The period's lines in key order, summed per goods.
+//
+// Lines are stored as they are written, and a document's lines are written
+// when it is, so the lines of a period usually lie in one stretch of rowids
+// in key order. Then one pass over that stretch of the table reads each page
+// once, where reading them through the key index seeks every line's page
+// anew. The key index answers the stretch and the number of lines in the
+// period without reading the table; the pass is taken when the stretch holds
+// little else, and it checks the keys as it goes: a document written after
+// a later-dated one (a back-dated document) puts its lines out of key order,
+// and the running figures of the lines must be taken in key order, so the
+// lines are then read again through the key index, as they are for a goods
+// code or pattern.
+std::unordered_map<std::string, PeriodMoves> periodMoves(Database& db, const StockMovementFilter& f,
+                                                         const AmountRounder& round)
+{
+    if (!f.goods.isEmpty())
+        return movesInKeyOrder(db, f, round);
+    const QVariantList period{keyFrom(f.from), keyAfter(f.to)};
+    qint64 first = 0, last = 0, count = 0;
+    {
+        Statement range(db, QStringLiteral("SELECT min(rowid), max(rowid), count(*) FROM TB11"
+                                           " WHERE SRT >= ? AND SRT < ?"));
+        range.bindAll(period);
+        if (range.step()) {
+            first = range.int64(0);
+            last = range.int64(1);
+            count = range.int64(2);
+        }
+    }
+    std::unordered_map<std::string, PeriodMoves> moves;
+    if (count == 0)
+        return moves;
+    // Lines of other periods or of documents not posted within the stretch
+    // are passed over; past a quarter more than the period's lines, reading
+    // through the key index reads fewer pages.
+    if (last - first + 1 > count + count / 4)
+        return movesInKeyOrder(db, f, round);
+
+    // NOT INDEXED keeps the key condition off the key index: the rows are
+    // read by rowid, in stored order.
+    Statement st(db, QStringLiteral("SELECT %1 FROM TB11 NOT INDEXED WHERE rowid >= ? AND rowid <= ?"
+                                    " AND SRT >= ? AND SRT < ?")
+                         .arg(QLatin1String(LineColumns)));
+    st.bindAll({first, last, period[0], period[1]});
+    std::string previous;
+    qint64 seen = 0;
+    bool inOrder = true;
+    while (st.step()) {
+        const QByteArrayView key = st.utf8(lKey);
+        if (seen++ > 0 && sortsAfter(QByteArrayView(previous), key)) {
+            inOrder = false;
+            break;
+        }
+        previous.assign(key.data(), size_t(key.size()));
+        addLine(moves, st, round);
+    }
+    if (inOrder && seen == count)
+        return moves;
+    st.reset();
+    return movesInKeyOrder(db, f, round);
 }
 
 // Positions of the goods statement's columns.
@@ -193,7 +288,7 @@ void generateSummary(Database& db, bool allGoods, const StockMovementFilter& f, 
     auto& rows = report.rows;
     bool first = true;
     while (st.step()) {
-        const auto moved = moves.find(codeKey(st.utf8(gCode)));
+        const auto moved = moves.find(CodeKey(st.utf8(gCode)));
         if (moved == moves.end() && !allGoods)
             continue;
         if (!first && allGoods && !poll.now(int(rows.size()))) {

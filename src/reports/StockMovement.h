@@ -21,10 +21,11 @@
 // TB11(SRT) and TB11(F1, SRT) read directly: each report is one or two set
 // queries over key ranges, nothing is read per line, and no function wraps a
 // column in a condition. Both reports read the period's lines once in key
-// order, the order they are stored in, so they keep the connection's own
-// page cache: sized to the book (SizeWalkCache) it only took fresh memory for
-// every page (four times the memory and twice the time of a first run at
-// 1 000 000 lines).
+// order, so they keep the connection's own page cache: sized to the book
+// (SizeWalkCache) it only took fresh memory for every page (four times the
+// memory and twice the time of a first run at 1 000 000 lines). The summary
+// reads them in the order they are stored, one stretch of the table, when
+// that is key order (see periodMoves).
 
 #include <QDate>
 #include <QString>

@@ -88,6 +88,21 @@ void TestStockMovement::summary_data()
         << QStringList{"I G1 5 2 2024-05-20", "I G1 5 4 2024-04-10"}
         << QStringList{"G1|5|20.00|5|10.00|0|0.00|10|30.00", "|5|20.00|5|10.00|0|0.00|10|30.00"}
         << QStringList{"G1|5|20.00|5|10.00|0|0.00|10|30.00", "|5|20.00|5|10.00|0|0.00|10|30.00"};
+    // Written after later-dated ones, a document of the period comes first
+    // in key order: its line opens the goods and the last-dated line closes it.
+    QTest::newRow("back-dated document within the period")
+        << QString() << QStringList{}
+        << QStringList{"I G1 5 2 2024-05-20", "O G1 3 0 2024-05-25", "I G1 5 4 2024-05-10"}
+        << QStringList{"G1|0|0.00|10|30.00|3|9.00|7|21.00", "|0|0.00|10|30.00|3|9.00|7|21.00"}
+        << QStringList{"G1|0|0.00|10|30.00|3|9.00|7|21.00", "|0|0.00|10|30.00|3|9.00|7|21.00"};
+    // A back-dated document written among the period's documents belongs
+    // to the stock before the period.
+    QTest::newRow("back-dated document among the period's")
+        << QString() << QStringList{}
+        << QStringList{"I G1 1 1 2024-05-02", "I G1 2 1 2024-05-03", "I G1 4 2 2024-04-20", "I G1 3 1 2024-05-04",
+                       "O G1 2 0 2024-05-05"}
+        << QStringList{"G1|4|8.00|6|6.00|2|2.80|8|11.20", "|4|8.00|6|6.00|2|2.80|8|11.20"}
+        << QStringList{"G1|4|8.00|6|6.00|2|2.80|8|11.20", "|4|8.00|6|6.00|2|2.80|8|11.20"};
     QTest::newRow("stocktaking shortage")
         << QString() << QStringList{}
         << QStringList{"I G1 10 2 2024-05-10", "T G1 8 10 2024-05-12"}
