@@ -9,6 +9,8 @@
 
 #include <QHash>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -38,13 +40,18 @@ namespace {
 
 // The statement of the list: the goods the filter takes, in code order,
 // each with its category; the accounting price only when it is wanted.
-QString stockListSql(const StockListFilter& f, PriceBasis basis, bool withRefPrice, QVariantList& params)
+// With `joinCategories` its fourth column is the category's name, else the
+// goods' category code.
+QString stockListSql(const StockListFilter& f, PriceBasis basis, bool withRefPrice, bool joinCategories,
+                     QVariantList& params)
 {
     const QString price = basis == PriceBasis::Cost ? QStringLiteral("g.F7") : QStringLiteral("g.F71");
     QString sql = QStringLiteral(
-                      "SELECT g.F1, g.F2, g.F5, c.F2, g.F4, g.V1, g.V2, g.F8, %1, g.Fje, g.F6,"
-                      " g.BColor, g.FColor, %2, g.HW, g.Gys FROM TA4 g LEFT JOIN TA3 c ON c.F1 = g.F3 WHERE 1 = 1")
-                      .arg(price, withRefPrice ? QStringLiteral("g.RKF7") : QStringLiteral("NULL"));
+                      "SELECT g.F1, g.F2, g.F5, %3, g.F4, g.V1, g.V2, g.F8, %1, g.Fje, g.F6,"
+                      " g.BColor, g.FColor, %2, g.HW, g.Gys FROM TA4 g%4 WHERE 1 = 1")
+                      .arg(price, withRefPrice ? QStringLiteral("g.RKF7") : QStringLiteral("NULL"),
+                           joinCategories ? QStringLiteral("c.F2") : QStringLiteral("g.F3"),
+                           joinCategories ? QStringLiteral(" LEFT JOIN TA3 c ON c.F1 = g.F3") : QString());
     switch (f.alarm) {
     case StockListFilter::Alarm::BelowMin:
         sql += QStringLiteral(" AND g.F8 < g.V1");
@@ -85,38 +92,68 @@ QString stockListSql(const StockListFilter& f, PriceBasis basis, bool withRefPri
     return sql;
 }
 
+// The category names by code, read once: what the list's join of the
+// categories gives each goods, found by the goods' category code as the
+// join compares it. None when two categories share a code, which the join
+// would list each of their goods under once per category.
+std::optional<std::unordered_map<std::string, QString>> categoryNames(Database& db)
+{
+    std::unordered_map<std::string, QString> names;
+    Statement st(db, QStringLiteral("SELECT F1, F2 FROM TA3 WHERE F1 IS NOT NULL"));
+    while (st.step())
+        if (!names.try_emplace(CodeKey(st.utf8(0)), st.text(1)).second)
+            return std::nullopt;
+    return names;
+}
+
 // Reads the goods of the list once, in code order, on the connection's own
 // page cache (a walk cache would only take fresh memory for every page), and
 // hands each row to `take`, which may take its texts. First tells `reserve`
 // how many goods the file holds: room for every row the filter can take.
+// The category names are read once before the goods rather than looked up
+// per goods, unless two categories share a code.
 template <typename Reserve, typename Take>
 void readStockList(Database& db, const StockListFilter& f, PriceBasis basis, bool withRefPrice, Reserve reserve,
                    Take take)
 {
+    const std::optional<std::unordered_map<std::string, QString>> names = categoryNames(db);
     QVariantList params;
-    const QString sql = stockListSql(f, basis, withRefPrice, params);
+    const QString sql = stockListSql(f, basis, withRefPrice, !names, params);
     reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM TA4")).toLongLong()));
     Statement st(db, sql);
     st.bindAll(params);
     auto figure = [&st](int col) { return st.isNull(col) ? std::optional<double>() : st.real(col); };
+    // The goods' text columns take text only (a number written to one is
+    // stored as its text), so each is read as its stored bytes, without
+    // asking for its type first.
+    auto stored = [&st](int col) { return QString::fromUtf8(st.utf8(col)); };
+    auto category = [&st, &names, &stored]() {
+        if (!names)
+            return stored(3);
+        if (st.isNull(3))
+            return QString();
+        const auto it = names->find(CodeKey(st.utf8(3)));
+        return it == names->end() ? QString() : it->second;
+    };
     StockListRow r;
     while (st.step()) {
-        r.code = st.text(0);
-        r.name = st.text(1);
-        r.spec = st.text(2);
-        r.categoryName = st.text(3);
-        r.unit = st.text(4);
+        r.code = stored(0);
+        r.name = stored(1);
+        r.spec = stored(2);
+        r.categoryName = category();
+        r.unit = stored(4);
         r.minStock = figure(5);
         r.maxStock = figure(6);
         r.qty = st.real(7);
         r.price = st.real(8);
         r.amount = st.real(9);
-        r.remark = st.text(10);
+        r.remark = stored(10);
         r.backColor = st.int64(11);
         r.textColor = st.int64(12);
-        r.refPrice = figure(13);
-        r.location = st.text(14);
-        r.supplier = st.text(15);
+        if (withRefPrice)
+            r.refPrice = figure(13);
+        r.location = stored(14);
+        r.supplier = stored(15);
         take(r);
     }
 }

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void listTotalsSumTheShownFigures();
     void gridIsTheTableOfTheRows_data();
     void gridIsTheTableOfTheRows();
+    void listCategoryNames_data();
+    void listCategoryNames();
     void batchStock();
     void batchStockMismatch_data();
     void batchStockMismatch();
@@ -285,6 +287,38 @@ void TestStockStatistics::gridIsTheTableOfTheRows()
         QCOMPARE(c.fore, rows[size_t(c.row)].textColor);
     }
     QCOMPARE(got.join(QLatin1Char('|')), coloured);
+}
+
+void TestStockStatistics::listCategoryNames_data()
+{
+    QTest::addColumn<QVariant>("category");  // the goods' category code
+    QTest::addColumn<QString>("name");        // what the category column shows
+
+    QTest::newRow("its category") << QVariant(QStringLiteral("C1")) << QStringLiteral("五金");
+    QTest::newRow("code in other letter case") << QVariant(QStringLiteral("c1")) << QStringLiteral("五金");
+    QTest::newRow("category stored in lower case") << QVariant(QStringLiteral("C2")) << QStringLiteral("电料");
+    QTest::newRow("a code no category has") << QVariant(QStringLiteral("C9")) << QString();
+    QTest::newRow("no category") << QVariant() << QString();
+}
+
+// The category column shows the name of the category whose code is the
+// goods' category code, letters compared without regard to case, as codes
+// are found everywhere; nothing when there is none.
+void TestStockStatistics::listCategoryNames()
+{
+    QFETCH(QVariant, category);
+    QFETCH(QString, name);
+
+    FreshAccountSet set;
+    set.db().execute(QStringLiteral("INSERT INTO TA3 (F1, F2) VALUES ('C1', '五金'), ('c2', '电料')"));
+    AddGoods(set.db(), GoodsSpec{QStringLiteral("G1"), QStringLiteral("货品")});
+    AddGoods(set.db(), GoodsSpec{QStringLiteral("G2"), QStringLiteral("另一货品")});
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F3 = ? WHERE F1 = 'G1'"), {category});
+
+    const StockListGrid grid = ListStockGrid(set.db(), {}, PriceBasis::Cost, StockListView());
+    QCOMPARE(grid.rows, 2);
+    QCOMPARE(grid.cells[3], name);
+    QCOMPARE(ListStock(set.db(), {}, PriceBasis::Cost).front().categoryName, name);
 }
 
 void TestStockStatistics::batchStock()
