@@ -30,6 +30,14 @@ void LayoutDesigner::clearSelection()
     Q_EMIT selectionChanged();
 }
 
+void LayoutDesigner::forgetLogo()
+{
+    if (m_sel.kind != LogoKind)
+        return;
+    m_sel.kind.clear();
+    Q_EMIT selectionChanged();
+}
+
 void LayoutDesigner::setEditing(bool on)
 {
     m_editing = on;

@@ -38,6 +38,9 @@ public:
     const Selection& selection() const { return m_sel; }
     // Forgets the selection; in edit mode the tools become those of nothing selected.
     void clearSelection();
+    // Forgets a selected logo only; a selected item stays selected and the
+    // tools stay as they are.
+    void forgetLogo();
     bool toolEnabled(int tool) const { return m_enabled[size_t(tool)]; }
 
     // Selects what the band (a click leaves a band of 2 x 1 units) catches;

@@ -125,8 +125,10 @@ PrintDesigner::PrintDesigner(Myprn& window)
     const auto hook = [this, &window](const char* name, std::function<void()> run) {
         if (QAction* a = window.findChild<QAction*>(QString::fromLatin1(name))) {
             a->setEnabled(true);
+            // A designer window lets go of a selected logo; a selected item
+            // stays selected for the tool buttons after the window closes.
             connect(a, &QAction::triggered, this, [this, run] {
-                m_designer.clearSelection();
+                m_designer.forgetLogo();
                 run();
             });
         }

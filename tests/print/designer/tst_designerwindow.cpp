@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QStringEncoder>
@@ -108,6 +109,8 @@ private Q_SLOTS:
     void init();
     void designAndSave();
     void toolButtonsTakeAnyMouseButton_data();
+    void designerMenusKeepASelectedItem_data();
+    void designerMenusKeepASelectedItem();
     void toolButtonsTakeAnyMouseButton();
     void keysKeepReachingThePage();
     void operatorsKeepPrintSetUpTemplateAndLogo();
@@ -308,6 +311,45 @@ void TestDesignerWindow::designAndSave()
         back.PrepareSurface(page);
         back.RenderPage(page);
         QVERIFY(PictureMismatch(page.image(), w->pageImage()) < 0.001);
+    });
+}
+
+void TestDesignerWindow::designerMenusKeepASelectedItem_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("print set-up") << "menu_DesignPaper";
+    QTest::newRow("variables") << "menu_DesignVal";
+    QTest::newRow("constants") << "menu_DesignStr";
+    QTest::newRow("lines") << "menu_DesignLine";
+    QTest::newRow("record set") << "menu_DesignRst";
+}
+
+// A designer window closed unchanged leaves the selected item selected: the
+// tool buttons still move it.
+void TestDesignerWindow::designerMenusKeepASelectedItem()
+{
+    QFETCH(QString, menu);
+    MessageScript msgs;
+    run([&](Myprn* w) {
+        auto* pic = w->findChild<QLabel*>(QStringLiteral("Pic"));
+        QTest::mouseClick(Button(w, QStringLiteral("Cmd")), Qt::LeftButton);
+        QTest::mouseClick(pic, Qt::LeftButton, {}, w->toPixel({119.5, 29.8}).toPoint());
+        auto* designer = w->findChild<PrintDesigner*>(QStringLiteral("PrintDesigner"));
+        QCOMPARE(designer->designer().selection().left, 120.0);
+        bool shown = false;
+        WhenModalOver(w, [&shown](QWidget* box) {
+            shown = true;
+            static_cast<QDialog*>(box)->reject();
+        });
+        w->findChild<QAction*>(menu)->trigger();
+        QVERIFY(shown);
+        QCOMPARE(designer->designer().selection().kind, QStringLiteral("常量"));
+        QVERIFY(Button(w, QStringLiteral("CmdMove12"))->isEnabled());
+        Press(w, QStringLiteral("CmdMove1"));
+        auto& rows = w->engine().GdM;
+        QCOMPARE(Constant(rows, ConstantAt(rows, QStringLiteral("120")), QStringLiteral("TOP")), QStringLiteral("29"));
+        QCOMPARE(w->engine().TopMargin, 0.0);
+        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
     });
 }
 
