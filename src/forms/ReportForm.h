@@ -116,6 +116,9 @@ protected:
     void printList(const ReportListPrint& print);
     // Marks a cancelled run on the grid and in the status line.
     void markCancelled();
+    // The grid holds a whole report again without a run (one brought back from
+    // a memory): it prints and stores like the report of a completed run.
+    void holdsWholeReport() { m_cancelled = false; }
     // The busy panel's caption for the runs after the first one has ended
     // (completed or cancelled); "" = the first run's caption every time.
     void setLaterBusyCaption(const QString& caption) { m_laterBusyCaption = caption; }

@@ -280,6 +280,7 @@ void JxcHZ::RestoreReportMemory(int k)
         for (int c = 0; c < 18; ++c)
             cells.push_back(row.value(c));
     GD->load(int(slot.rows.size()), 18, std::move(cells));
+    holdsWholeReport();
     GD->setCurrent(2, 0);
     // Ends with an empty status line, as storing does; the counter comes back when the clerk moves in the grid.
     setStatus(QString());

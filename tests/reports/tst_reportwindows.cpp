@@ -1,3 +1,4 @@
+#include "CapturedPrint.h"
 #include "ReportBooks.h"
 #include "core/App.h"
 #include "core/WindowRegistry.h"
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void hourglassWhileReadingEveryGoods_data();
     void hourglassWhileReadingEveryGoods();
     void cancelledRunIsMarkedAndNotStored();
+    void restoreAfterACancelledRunIsWhole();
     void memoryStoreAndRestore();
     void crossCheckFindsTheDifferingGoods();
     void detailCheck();
@@ -319,6 +321,42 @@ void TestReportWindows::cancelledRunIsMarkedAndNotStored()
     FakePrinters::Installation printers(set.folder());
     msgs.expect(QStringLiteral("不完整"));
     w->Menu_print1->trigger();
+}
+
+// A report brought back from a memory after a cancelled run is whole: it
+// prints, and it can be stored again.
+void TestReportWindows::restoreAfterACancelledRunIsWhole()
+{
+    FreshAccountSet set;
+    MayBook(set);
+    QStringList moves;
+    for (int i = 0; i < 6 * ReportPollEvery; ++i)
+        moves << QStringLiteral("I G%1 1 1 2024-05-20").arg(i % 5 + 4);
+    PostMoves(set.app(), moves);
+    FakePrinters::Installation printers(set.folder());
+    QVERIFY(InstallPrintFiles(set.programFolder(), {QStringLiteral("vxp.dat"), QStringLiteral("Pjcchz.vxp")}));
+    auto w = openOn<JxcHZ>(set);
+    w->Cmd->click();
+    const QStringList stored = column(w->GD, 0, 2);
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("现在开始记忆当前报表吗？"), MB::Yes);
+    msgs.expect(QStringLiteral("当前数据已经写入记忆一！"));
+    w->Menu_JY[0]->trigger();
+    w->ChkQuery->setChecked(false);
+    QTimer::singleShot(0, w.get(), [&] { w->cancelfrm->CmdCancel->click(); });
+    w->Cmd->click();
+    QVERIFY(w->lastRunCancelled());
+
+    w->Menu_JY[2]->trigger();
+    QCOMPARE(column(w->GD, 0, 2), stored);
+    QVERIFY(!w->lastRunCancelled());
+    const StagedPrint p = CapturePrint(set, [&] { w->Menu_print1->trigger(); });
+    QVERIFY(p.shown);
+    QCOMPARE(p.rows.size(), stored.size());
+    msgs.expect(QStringLiteral("现在开始记忆当前报表吗？"), MB::Yes);
+    msgs.expect(QStringLiteral("当前数据已经写入记忆二！"));
+    w->Menu_JY[0]->trigger();
+    QCOMPARE(msgs.pending(), 0);
 }
 
 void TestReportWindows::memoryStoreAndRestore()
