@@ -100,6 +100,8 @@ bool ItemListDialog::fill()
     const QString title = m_kind == 0 ? QStringLiteral("变量名") : QString::fromUtf8(Captions[m_kind]);
     GD->setTextMatrix(0, 0, title);
     GD->setTextMatrix(0, 1, m_kind == 0 ? QStringLiteral("值") : QString::fromUtf8(Captions[m_kind]));
+    for (int c = 0; c < 2; ++c)
+        GD->setFixedAlignment(c, Qt::AlignHCenter | Qt::AlignVCenter);
     for (int i = 0; i < int(first.size()); ++i) {
         GD->setTextMatrix(i + 1, 0, first[i]);
         GD->setTextMatrix(i + 1, 1, second[i]);

@@ -116,6 +116,8 @@ private Q_SLOTS:
     void propertyWindowSizeAndColumnsFollowingIt();
     void renamingKeepsNamesUnique_data();
     void renamingKeepsNamesUnique();
+    void listHeadingsAreCentred_data();
+    void listHeadingsAreCentred();
     void listAddsUniqueItems_data();
     void listAddsUniqueItems();
     void printSetAssignmentIsOneTransactionWithBoundValues();
@@ -495,6 +497,33 @@ void TestDesigner::renamingKeepsNamesUnique()
     QCOMPARE(gd->textMatrix(1, 2), stored);
     QVERIFY(box.ApplyItemProperties());
     QVERIFY(s.editor.findItem(kind == 2 ? QStringLiteral("常量") : QStringLiteral("LINE"), stored) >= 0);
+}
+
+void TestDesigner::listHeadingsAreCentred_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("variables") << 0 << "变量名" << "值";
+    QTest::newRow("constants") << 2 << "常量" << "常量";
+    QTest::newRow("lines") << 3 << "表线" << "表线";
+}
+
+void TestDesigner::listHeadingsAreCentred()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    Session s;
+    ItemListDialog list(s.engine, s.editor, kind);
+    QVERIFY(list.fill());
+    auto* gd = list.findChild<Grid*>(QStringLiteral("GD"));
+    QCOMPARE(gd->textMatrix(0, 0), first);
+    QCOMPARE(gd->textMatrix(0, 1), second);
+    for (int c = 0; c < 2; ++c)
+        QCOMPARE(gd->gridModel()->effectiveAlignment(0, c) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    // The items below keep the general alignment: text to the left.
+    QCOMPARE(gd->gridModel()->effectiveAlignment(1, 1) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
 void TestDesigner::listAddsUniqueItems_data()
