@@ -353,11 +353,8 @@ bool LineEditor::EnterHPBM()
         // hidden price is still the goods' price, never 0.
         putGoodsOnLine(row, *goods, *figure);
         if (m_policy.storage.stripNumberText) {
-            const QString price = NumText(goods->price);
-            setCell(row, LineRole::Price, price);
+            proposePrice(row, NumText(goods->price));
             setCell(row, LineRole::Amount, NumText(goods->price * *figure));
-            if (m_policy.pricing.discountSetting != 0)
-                setCell(row, LineRole::OriginalPrice, price);
         }
         m_curMxR = row;
         if (ownRole) {
@@ -368,6 +365,13 @@ bool LineEditor::EnterHPBM()
     }
     linesChanged();
     return added;
+}
+
+void LineEditor::proposePrice(int row, const QString& price)
+{
+    setCell(row, LineRole::Price, price);
+    if (m_policy.pricing.discountSetting != 0)
+        setCell(row, LineRole::OriginalPrice, price);
 }
 
 // The goods of a code typed into the code cell, put on the current line.
@@ -392,11 +396,8 @@ void LineEditor::putTypedGoods(const QString& code)
         putGoodsOnLine(m_curMxR, *goods, qty);
         setCell(m_curMxR, LineRole::Attribute, m_policy.storage.codeChangeKeepsAttribute ? attribute : QString());
         if (m_policy.pricing.typedPriceText) {
-            const QString price = m_policy.pricing.typedPriceText(m_app, goods->goods, m_owner.lineCounterParty(),
-                                                                  m_owner.lineDate(), goods->price);
-            setCell(m_curMxR, LineRole::Price, price);
-            if (m_policy.pricing.discountSetting != 0)
-                setCell(m_curMxR, LineRole::OriginalPrice, price);
+            proposePrice(m_curMxR, m_policy.pricing.typedPriceText(m_app, goods->goods, m_owner.lineCounterParty(),
+                                                                    m_owner.lineDate(), goods->price));
             setCell(m_curMxR, LineRole::Amount, NumText(RoundToPattern(goods->price * qty, m_app.PriceFormat)));
         }
     }

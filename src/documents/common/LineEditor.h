@@ -103,6 +103,9 @@ protected:
 private:
     void build(QWidget* page);
     void putGoodsOnLine(int row, StockDocLine goods, double qty);
+    // Writes a proposed price into the line, and as its price before discount
+    // where the kind has that column, so a later discount starts from it.
+    void proposePrice(int row, const QString& price);
     // The figure of a typed text, or nothing once the refusal was shown (the cell keeps its own).
     std::optional<double> shownFigure(const TypedFigure& figure, const QString& text);
     // What the cell of the strip's role holds of `held` plus the strip's `qty`, by the
