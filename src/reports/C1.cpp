@@ -1,6 +1,8 @@
 #include "reports/C1.h"
 
 #include "basicdata/QueryGoods.h"
+#include "basicdata/QueryGys.h"
+#include "core/Kinds.h"
 #include "core/App.h"
 #include "core/Settings.h"
 #include "core/SettingsCatalogue.h"
@@ -106,10 +108,20 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
     g->addWidget(TxtF6, 1, 8);
     g->addWidget(LabHW, 2, 0);
     g->addWidget(TxtHW, 2, 1);
-    const UnitFilterPart supplier = AddUnitFilter(Frm, g, 2, 2, QStringLiteral("供应商"), "TxtGys");
+    // The supplier picker hands "code.name" to the box; closed without a choice it changes nothing.
+    const UnitFilterPart supplier = AddUnitFilter(
+        Frm, g, 2, 2, QStringLiteral("供应商"), "TxtGys",
+        [this](QLineEdit* box) {
+            const QString picked = PickUnit(app, this, code(UnitKind::Supplier), QStringLiteral("供应商档案"), false);
+            if (!picked.isEmpty() && picked != QLatin1String("."))
+                box->setText(picked);
+            box->setFocus();
+        },
+        "CmdQGys");
     LabGys = supplier.label;
     LabGys->setObjectName(QStringLiteral("LabGys"));
     TxtGys = supplier.box;
+    CmdQGys = supplier.pickButton;
     Command1 = addRunButton("Command1", 0, 9, 2);
 
     // Optional third row: the extra goods attribute (its caption is the setting's
@@ -124,6 +136,7 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
         LabGys->setText(QString());
     LabGys->setVisible(showGys);
     TxtGys->setVisible(showGys);
+    CmdQGys->setVisible(showGys);
 
     // The price menu shows only to an operator who may see both prices, in books that keep prices.
     const bool cost = app.CanSeeCost != 0;

@@ -49,6 +49,7 @@ public:
     QLineEdit* TxtHW;
     QLabel* LabGys;
     QLineEdit* TxtGys;
+    QPushButton* CmdQGys;
     QPushButton* Command1;
     QAction* Menu_M;
     QAction* Menu_Price[2];

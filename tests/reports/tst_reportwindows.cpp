@@ -4,6 +4,9 @@
 #include "core/WindowRegistry.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
+#include "basicdata/QueryGys.h"
+#include "core/Kinds.h"
+#include "core/MainMenuTree.h"
 #include "reports/C1.h"
 #include "reports/C11.h"
 #include "reports/JxcHZ.h"
@@ -71,6 +74,7 @@ private Q_SLOTS:
     void detailOrderNumberBox();
     void stockListStatusAndTitle_data();
     void stockListStatusAndTitle();
+    void stockListSupplierPicker();
     void stockPerAttributeValueRemarkFilter_data();
     void stockPerAttributeValueRemarkFilter();
 };
@@ -787,6 +791,46 @@ void TestReportWindows::stockPerAttributeValueRemarkFilter()
         w.Menu_print->trigger();
         QCOMPARE(msgs.count(), 1);
     }
+}
+
+// With the fixed supplier in use the stock list's third filter row offers
+// the supplier picker: its choice ("code.name") narrows the list to that
+// supplier's goods; closed without a choice it leaves the box alone.
+void TestReportWindows::stockListSupplierPicker()
+{
+    FreshAccountSet set;
+    MayBook(set);
+    set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = 7715"));
+    set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (7715, 1, '')"));
+    BuildMainMenu(set.app().Menus);
+    set.app().Menus.setVisible(QStringLiteral("Menu_AA0"), true);  // the suppliers item
+    set.db().execute(QStringLiteral("UPDATE TA4 SET Gys = 'A001' WHERE F1 = 'G2'"));
+    C1 w(set.app());
+    w.resize(1200, 600);
+    w.show();
+    QVERIFY(w.TxtGys->isVisible());
+    QVERIFY(w.CmdQGys->isVisible());
+    QString title;
+    int kind = -1;
+    WhenModal([&](QWidget* d) {
+        auto* p = qobject_cast<QueryGys*>(d);
+        QVERIFY(p);
+        title = p->windowTitle();
+        kind = p->pubLB;
+        for (int r = 1; r < p->GD->rows(); ++r)
+            if (p->GD->textMatrix(r, 0) == QLatin1String("A001"))
+                p->GD->setCurrent(r, 0);
+        p->CmdOK->click();
+    });
+    w.CmdQGys->click();
+    QCOMPARE(title, QStringLiteral("供应商档案"));
+    QCOMPARE(kind, code(UnitKind::Supplier));
+    QCOMPARE(w.TxtGys->text(), QStringLiteral("A001.供应商甲"));
+    w.Command1->click();
+    QCOMPARE(column(w.GD, 0, 1), (QStringList{"G2", ""}));
+    WhenModal([](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
+    w.CmdQGys->click();
+    QCOMPARE(w.TxtGys->text(), QStringLiteral("A001.供应商甲"));
 }
 
 void TestReportWindows::menuOpensTheReports()
