@@ -622,7 +622,10 @@ void StageReconciliationPrint(const StatMemberRow& row, StatPrintKind kind, cons
     job.values.emplace_back(QStringLiteral("SumJeDX"), capital);
 }
 
-// Quantity, cost price and amount, sale price and amount, profit.
+// Quantity, cost price and amount, sale price and amount, profit. Whoever
+// opens this list sees its prices; a set that keeps none only narrows the cost
+// amount's column, whose figures stay in the grid. So the prints stage every
+// figure and total as the list holds it.
 void StageGrossProfitPrint(const StatMemberRow& row, StatPrintKind kind, const std::vector<QStringList>& rows,
                            const StatPrintContext& c, StatPrintJob& job)
 {
@@ -635,7 +638,7 @@ void StageGrossProfitPrint(const StatMemberRow& row, StatPrintKind kind, const s
         for (int i = 0; i < 6; ++i) {
             const double v = LeadValue(r.value(first + i));
             sums[i] += v;
-            p.numbers << (i > 0 && c.amountsHidden ? 0.0 : v);
+            p.numbers << v;
         }
         job.rows.push_back(p);
     }
@@ -646,18 +649,16 @@ void StageGrossProfitPrint(const StatMemberRow& row, StatPrintKind kind, const s
         // Record columns by position: quantity, cost price, cost amount, sale
         // price, sale amount, cost amount, gross profit. Prices are each
         // group's amount over its quantity.
-        const QString none = QStringLiteral("NULL");
         job.prnSql = QStringLiteral("select F1,F6,F7,F8,F9,F10,SUM(V1) AS SL1,%1 AS PriceFmt1,SUM(V3) AS PriceFmt2,"
                                     "%2 AS JineFmt1,SUM(V5) AS JineFmt2,SUM(V3) AS JineFmt3,SUM(V6) AS JineFmt4 "
                                     "from plist group by F1,F6,F7,F8,F9,F10 order by F1")
-                         .arg(c.amountsHidden ? none : groupPrice("V3", c.priceFormat),
-                              c.amountsHidden ? none : groupPrice("V5", c.priceFormat));
+                         .arg(groupPrice("V3", c.priceFormat), groupPrice("V5", c.priceFormat));
     }
     headValues(job, c);
     job.values.emplace_back(QString::fromLatin1(row.prints.quantityTotal), NumText(sums[0]));
-    job.values.emplace_back(QStringLiteral("SumJe1"), shownAmount(sums[2], c));
-    job.values.emplace_back(QStringLiteral("SumJe2"), shownAmount(sums[4], c));
-    job.values.emplace_back(QStringLiteral("SumJe3"), shownAmount(sums[5], c));
+    job.values.emplace_back(QStringLiteral("SumJe1"), FormatNumber(sums[2], c.amountFormat));
+    job.values.emplace_back(QStringLiteral("SumJe2"), FormatNumber(sums[4], c.amountFormat));
+    job.values.emplace_back(QStringLiteral("SumJe3"), FormatNumber(sums[5], c.amountFormat));
 }
 
 StatPrintJob StatPrint(StatMember member, StatPrintKind kind, const std::vector<QStringList>& rows,

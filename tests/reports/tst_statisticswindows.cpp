@@ -53,6 +53,8 @@ private Q_SLOTS:
     void printedAsTheWindowHeadsIt_data();
     void printedAsTheWindowHeadsIt();
     void grossProfitPrintLeavesOutAHiddenColumn();
+    void grossProfitPrintsAQuantityOnlySetsFigures_data();
+    void grossProfitPrintsAQuantityOnlySetsFigures();
     void openingAndPrintingByRights_data();
     void openingAndPrintingByRights();
     void printGuardsInTheirOrder_data();
@@ -798,6 +800,48 @@ void TestStatisticsWindows::grossProfitPrintLeavesOutAHiddenColumn()
     QList<int> kept = rules[1];
     kept.removeAt(2);
     QCOMPARE(rules[0], kept);
+}
+
+// A set that keeps no prices hides the cost amount's column of the gross
+// profit list and shows its other figures: both prints stage every figure
+// of the lines, the hidden cost amounts included, and the four totals as the
+// totals row shows them.
+void TestStatisticsWindows::grossProfitPrintsAQuantityOnlySetsFigures_data()
+{
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<QString>("templateFile");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("detail") << "Menu_print1" << "plstml.vxp"
+                            << QStringList{"R0003|2024-5-13||客户乙||G1|G1名称||000|无类别|个|10|5|50|7|70|20",
+                                           "R0004|2024-5-14||客户乙||G1|G1名称||000|无类别|个|-2|5|-10|7|-14|-4"};
+    QTest::newRow("summary") << "Menu_print2" << "psumml.vxp"
+                             << QStringList{"G1|G1名称||000|无类别|个|8|5|40|7|56|40|16"};
+}
+
+void TestStatisticsWindows::grossProfitPrintsAQuantityOnlySetsFigures()
+{
+    QFETCH(QString, print);
+    QFETCH(QString, templateFile);
+    QFETCH(QStringList, rows);
+    FreshAccountSet set;
+    book(set);
+    nameSales(set);
+    set.app().WithPrices = 0;
+    FakePrinters::Installation printers(set.folder());
+    StatisticsReportForm* w = nullptr;
+    QAction* action = openForPrint(set, QStringLiteral("Menu_Eml"), templateFile, print, w);
+    QVERIFY(action);
+    QCOMPARE(w->GD->colWidth(13), 0);
+    QVERIFY(w->GD->colWidth(12) > 0 && w->GD->colWidth(15) > 0);
+    const int totals = w->GD->rows() - 1;
+    QCOMPARE(w->GD->textMatrix(totals, 13), QStringLiteral("40.00"));
+    const StagedPrint p = CapturePrint(set, [action] { action->trigger(); });
+    QVERIFY(p.shown);
+    QCOMPARE(p.rows, rows);
+    const std::pair<const char*, int> shownTotals[] = {{"SumSl", 11}, {"SumJe1", 13}, {"SumJe2", 15}, {"SumJe3", 16}};
+    for (const auto& [name, col] : shownTotals)
+        QCOMPARE(p.values.value(QString::fromLatin1(name)), w->GD->textMatrix(totals, col));
+    closeWindow(w);
 }
 
 // Who may open each member, and who may print it: the operator must see the
