@@ -139,7 +139,7 @@ std::vector<StatMemberRow> makeTable()
                             {C::Key, ""}}),
                  false,
                  StatQtyUnit::Never,
-                 {5, {8, 17, 1, 4}, 10, 11, 16, 11, 16, {13}, {6}, -1},
+                 {5, {8, 17, 1, 4}, 10, 11, 16, 11, 16, {13}, {6}, -1, 16},
                  {true, true, false, false, "  客 户", 0},
                  StatPrices::Always,
                  {{{"Menu_print1", "&A.明细表", K::Detail, true, true}, {"Menu_print2", "&B.汇总表", K::Summary, true, true}},

@@ -102,6 +102,7 @@ struct StatShape {
     QList<int> hiddenWithAmounts;  // the price and amount columns the operator may not see
     QList<int> widenedByHidden;    // for each of them, the column that takes its width (-1 none)
     int narrowFrom = -1;           // the number columns from here on are a 14th of the grid (-1 none)
+    int selectedTo = 14;           // the current row shows from its cell to this column (left of column 8)
 };
 
 // ---------------------------------------------------------- modes and window

@@ -145,8 +145,9 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
     RecordStatusLine::Options o;
     o.totalsRow = true;
     o.offTotals = RecordStatusLine::Options::OffTotals::Previous;
-    // The current row shows from its cell to column 14, or from column 8 on back to column 0.
-    o.rightCol = 14;
+    // The current row shows from its cell to the member's column (14; the
+    // gross profit's 16, its profit), or from column 8 on back to column 0.
+    o.rightCol = shape.selectedTo;
     o.middleCol = 8;
     o.emptyText = QStringLiteral("无信息");
     addStatusLine(o);

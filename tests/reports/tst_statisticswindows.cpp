@@ -1176,6 +1176,10 @@ void TestStatisticsWindows::currentRowShowsFromItsCellToOneEnd_data()
         QTest::newRow(QByteArray(item) + ", column 8") << item << 8 << 0;
         QTest::newRow(QByteArray(item) + ", column 12") << item << 12 << 0;
     }
+    // The gross profit reaches to its profit column.
+    QTest::newRow("Menu_Eml, after the run") << "Menu_Eml" << -1 << 16;
+    QTest::newRow("Menu_Eml, column 7") << "Menu_Eml" << 7 << 16;
+    QTest::newRow("Menu_Eml, column 8") << "Menu_Eml" << 8 << 0;
 }
 
 // The current line shows highlighted from its current cell to column 14 when
@@ -1188,6 +1192,7 @@ void TestStatisticsWindows::currentRowShowsFromItsCellToOneEnd()
     QFETCH(int, reachesTo);
     FreshAccountSet set;
     book(set);
+    nameSales(set);
     StatusFrame frame;
     set.app().MainWindow = &frame;
     StatisticsReportForm* w = open(set, item);
