@@ -46,8 +46,15 @@ ItemListDialog::ItemListDialog(PrintEngine& engine, LayoutEditor& editor, int ki
         a->setCheckable(true);
     Menu_PB0->setChecked(engine.LabMode == 0);
     Menu_PB1->setChecked(engine.LabMode != 0);
-    connect(Menu_PB0, &QAction::triggered, this, [this] { setDirection(false); });
-    connect(Menu_PB1, &QAction::triggered, this, [this] { setDirection(true); });
+    // A checkable item turns its own mark when chosen; the marks are set
+    // again from the direction the records run, whatever the answer was.
+    const auto choose = [this](bool across) {
+        setDirection(across);
+        Menu_PB0->setChecked(m_engine.LabMode == 0);
+        Menu_PB1->setChecked(m_engine.LabMode != 0);
+    };
+    connect(Menu_PB0, &QAction::triggered, this, [choose] { choose(false); });
+    connect(Menu_PB1, &QAction::triggered, this, [choose] { choose(true); });
     QAction* back = Menu_fun->addAction(QStringLiteral("&R.返回"));
     back->setObjectName(QStringLiteral("Menu_fun5"));
     connect(back, &QAction::triggered, this, &QDialog::accept);
@@ -285,7 +292,5 @@ void ItemListDialog::setDirection(bool across)
         labMode = count - 1;
     }
     m_engine.LabMode = labMode;
-    Menu_PB0->setChecked(labMode == 0);
-    Menu_PB1->setChecked(labMode != 0);
     Q_EMIT m_editor.pagingChanged();
 }

@@ -569,6 +569,16 @@ void TestDesignerWindow::recordListSetsColumnsAcross()
             if (!refusal.isEmpty())
                 msgs.expect(refusal);
             list->findChild<QAction*>(QStringLiteral("Menu_PB1"))->trigger();
+            // The check mark stands at the direction the records run, also after a refusal.
+            QCOMPARE(list->findChild<QAction*>(QStringLiteral("Menu_PB0"))->isChecked(), labMode == 0);
+            QCOMPARE(list->findChild<QAction*>(QStringLiteral("Menu_PB1"))->isChecked(), labMode != 0);
+            if (labMode == 0) {
+                // Down the page already: the box only tells so, and the mark stays.
+                msgs.expect(QStringLiteral("当前记录集的排版方向为【纵向】。"));
+                list->findChild<QAction*>(QStringLiteral("Menu_PB0"))->trigger();
+                QVERIFY(list->findChild<QAction*>(QStringLiteral("Menu_PB0"))->isChecked());
+                QVERIFY(!list->findChild<QAction*>(QStringLiteral("Menu_PB1"))->isChecked());
+            }
             list->findChild<QAction*>(QStringLiteral("Menu_fun5"))->trigger();
         });
         w->findChild<QAction*>(QStringLiteral("menu_DesignRst"))->trigger();
