@@ -71,11 +71,13 @@ C11::C11(App& a, QWidget* parent) : ReportForm(a, QStringLiteral("仓库存货�
 
     addPopup();  // copy only
     setNumberColumns({5, 6, 7});
-    new ColumnSortMenu(GD, [](int c) {
+    auto* sort = new ColumnSortMenu(GD, [](int c) {
         if (c >= 5 && c <= 7)
             return ColumnSortMenu::Kind::Number;
         return ColumnSortMenu::Kind::Text;
     }, 4);
+    // The totals row carries no caption of its own; it stays last all the same.
+    sort->keepLastRowLast();
 
     connect(LabBZ, &QPushButton::clicked, this, &C11::LabBZ_Click);
     connect(Menu_TE, &QAction::triggered, this, [this] { exportGrid({6, 7}); });

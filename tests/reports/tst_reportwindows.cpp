@@ -38,6 +38,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void stockListStatusAndTitle_data();
     void stockListStatusAndTitle();
     void stockListSupplierPicker();
+    void stockListsSortKeepTheTotalsLast_data();
+    void stockListsSortKeepTheTotalsLast();
     void stockPerAttributeValueRemarkFilter_data();
     void stockPerAttributeValueRemarkFilter();
 };
@@ -831,6 +834,59 @@ void TestReportWindows::stockListSupplierPicker()
     WhenModal([](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
     w.CmdQGys->click();
     QCOMPARE(w.TxtGys->text(), QStringLiteral("A001.供应商甲"));
+}
+
+// A click on a column caption of the stock list or of the stock per
+// attribute value sorts the goods rows by that column: a figure column
+// ascending, then descending, and the first sort of a text column after it
+// ascending again; the totals row stays last, also when it carries no caption.
+void TestReportWindows::stockListsSortKeepTheTotalsLast_data()
+{
+    QTest::addColumn<ReportMaker>("make");
+    QTest::addColumn<QString>("totalQty");
+    QTest::newRow("stock list") << ReportMaker([](App& a) -> ReportForm* { return new C1(a); }) << "16";
+    QTest::newRow("stock per attribute value") << ReportMaker([](App& a) -> ReportForm* { return new C11(a); })
+                                               << "14";
+}
+
+void TestReportWindows::stockListsSortKeepTheTotalsLast()
+{
+    QFETCH(ReportMaker, make);
+    QFETCH(QString, totalQty);
+    FreshAccountSet set;
+    MayBook(set);
+    PostMoves(set.app(), {"I G1 3 2 2024-05-20 @B"});
+    std::unique_ptr<ReportForm> w(make(set.app()));
+    w->resize(1200, 600);
+    w->show();
+    Grid* g = w->GD;
+    QHeaderView* header = g->horizontalHeader();
+    auto sortBy = [&](int col) {
+        WhenPopup([](QMenu* menu) { ChoosePopupItem(menu, QStringLiteral("Menu_sortBy")); });
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, g->rowHeight() / 2));
+    };
+    const int qtyCol = qobject_cast<C1*>(w.get()) ? 7 : 5;
+    auto goodsRows = [&](int col) {
+        QList<double> v;
+        for (int r = 1; r < g->rows() - 1; ++r)
+            v << LeadValue(g->textMatrix(r, col));
+        return v;
+    };
+    QVERIFY(g->rows() > 4);
+    sortBy(qtyCol);
+    QList<double> q = goodsRows(qtyCol);
+    QVERIFY(std::is_sorted(q.begin(), q.end()));
+    sortBy(qtyCol);
+    q = goodsRows(qtyCol);
+    QVERIFY(std::is_sorted(q.rbegin(), q.rend()));
+    QVERIFY(q.first() > q.last());
+    QCOMPARE(g->textMatrix(g->rows() - 1, qtyCol), totalQty);
+    sortBy(1);
+    QStringList names = column(g, 1, 1);
+    names.removeLast();
+    QVERIFY(std::is_sorted(names.begin(), names.end()));
+    QCOMPARE(g->textMatrix(g->rows() - 1, qtyCol), totalQty);
 }
 
 void TestReportWindows::menuOpensTheReports()
