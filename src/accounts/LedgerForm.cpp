@@ -237,6 +237,8 @@ KuanHz::KuanHz(App& a, int lb, const QString& caption, QWidget* parent)
         return c <= 5 ? ColumnSortMenu::Kind::Text : ColumnSortMenu::Kind::Number;
     }, 4);
     connect(GD, &Grid::doubleClicked_, this, [this](int row, int) { GD_DblClick(row); });
+    // The status line counts the units only when the operator moves in the ledger.
+    setStatusAfterRun(StatusAfterRun::Never);
     loadDefaults();
     Cmd_Click();
 }
@@ -334,7 +336,7 @@ KuanMx::KuanMx(App& a, int lb, const QString& caption, QWidget* parent)
     Menu_S[9]->setChecked(true);
     // A generation without rows leaves the status line as it was; a click on
     // the grid then says "无信息".
-    keepStatusOnEmptyRun();
+    setStatusAfterRun(StatusAfterRun::WithRecords);
 
     loadDefaults();
     Menu_Weihu->setVisible(IsTopAdministrator(app));

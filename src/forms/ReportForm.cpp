@@ -130,7 +130,7 @@ void ReportForm::Run()
         cancelfrm->resize(cancelfrm->sizeHint());
     }
     // The status line follows the run's result, not the grid's emptying and filling.
-    const bool quiet = m_keepStatusOnEmpty && m_status;
+    const bool quiet = m_status && m_statusAfterRun != StatusAfterRun::Always;
     if (quiet)
         disconnect(GD, &Grid::rowColChanged, m_status, &RecordStatusLine::update);
     setupGrid();
@@ -157,7 +157,8 @@ void ReportForm::Run()
     m_cancelled = !whole;
     if (m_cancelled)
         markCancelled();
-    else if (m_status && !(m_keepStatusOnEmpty && empty))
+    else if (m_status && (m_statusAfterRun == StatusAfterRun::Always ||
+                          (m_statusAfterRun == StatusAfterRun::WithRecords && !empty)))
         m_status->update();
     // The columns as this run laid them out, from the first: the window
     // widens to them (unless the clerk sized it) and shows the codes at the left.

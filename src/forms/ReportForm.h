@@ -122,9 +122,14 @@ protected:
     // The busy panel's caption for the runs after the first one has ended
     // (completed or cancelled); "" = the first run's caption every time.
     void setLaterBusyCaption(const QString& caption) { m_laterBusyCaption = caption; }
-    // A run that finds no record leaves the status line as it was; the empty list is
-    // counted once the operator moves in it.
-    void keepStatusOnEmptyRun() { m_keepStatusOnEmpty = true; }
+    // Which runs write the status line; the others leave it as it was until the
+    // operator moves in the grid or clicks it.
+    enum class StatusAfterRun {
+        Always,       // every whole run
+        WithRecords,  // a run that found records; an empty list is counted once the operator moves in it
+        Never,
+    };
+    void setStatusAfterRun(StatusAfterRun when) { m_statusAfterRun = when; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -134,7 +139,7 @@ protected:
 
 private:
     bool m_running = false;
-    bool m_keepStatusOnEmpty = false;
+    StatusAfterRun m_statusAfterRun = StatusAfterRun::Always;
     bool m_cancelled = false;
     bool m_closeWhenDone = false;
     QList<int> m_numberColumns;

@@ -189,7 +189,7 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
     // leaves it as it was, and so does the empty grid of a window opened for
     // an alarm, which shows nothing until its alarm list fills it.
     addStatusLine(o);
-    keepStatusOnEmptyRun();
+    setStatusAfterRun(StatusAfterRun::WithRecords);
     if (AutoOpen <= 0) {
         m_filled = true;
         Run();

@@ -151,7 +151,7 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
     o.middleCol = 8;
     o.emptyText = QStringLiteral("无信息");
     addStatusLine(o);
-    keepStatusOnEmptyRun();
+    setStatusAfterRun(StatusAfterRun::WithRecords);
     QList<int> numbers;
     for (int c = shape.firstNumber; c <= shape.lastNumber; ++c)
         numbers << c;

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void detailRunWithoutRowsLeavesTheStatusLine_data();
     void detailRunWithoutRowsLeavesTheStatusLine();
     void detailGenerationShowsTheBusyPointer();
+    void generalLedgerRunLeavesTheStatusLine_data();
+    void generalLedgerRunLeavesTheStatusLine();
     void generalLedgerPrint_data();
     void generalLedgerPrint();
     void detailPrintKeepsRowOrderPastTenThousandRows();
@@ -429,6 +431,42 @@ void TestLedgerWindows::detailGenerationShowsTheBusyPointer()
     QCOMPARE(messages.pending(), 0);
     QVERIFY(!QGuiApplication::overrideCursor());
     b.db().execute(QStringLiteral("ALTER TABLE TB1_gone RENAME TO TB1"));
+}
+
+void TestLedgerWindows::generalLedgerRunLeavesTheStatusLine_data()
+{
+    QTest::addColumn<bool>("withRows");  // the period holds documents
+    QTest::newRow("a period with documents") << true;
+    QTest::newRow("a period without") << false;
+}
+
+// No run of the general ledger writes the status line, neither at opening
+// nor later; a click on the grid, even on the cell the run left current,
+// counts the units.
+void TestLedgerWindows::generalLedgerRunLeavesTheStatusLine()
+{
+    QFETCH(bool, withRows);
+    Books b;
+    StatusFrame frame;
+    b.app().MainWindow = &frame;
+    {
+        const QString before = QStringLiteral("共 9 条记录 当前为第 3 条");
+        frame.setStatusText(4, before);
+        KuanHz w(b.app(), 10, QStringLiteral("应付货款总账"));
+        w.resize(1000, 500);
+        w.show();
+        QCOMPARE(frame.statusText(4), before);
+        const QDate from = withRows ? Day.addDays(-1) : Day.addDays(-100);
+        w.DTP0->setDate(from);
+        w.DTP1->setDate(from.addDays(10));
+        w.Cmd->click();
+        QCOMPARE(w.GD->rows(), 4);
+        QCOMPARE(frame.statusText(4), before);
+        const QRect cell = w.GD->cellRect(w.GD->row(), w.GD->col());
+        QTest::mouseClick(w.GD->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(frame.statusText(4), QStringLiteral("共 2 条记录 当前为第 1 条"));
+    }
+    b.app().MainWindow = nullptr;
 }
 
 void TestLedgerWindows::generalLedgerPrint_data()
