@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTime>
 #include <cmath>
 #include <QCheckBox>
@@ -114,35 +115,7 @@ PrintSetupDialog::PrintSetupDialog(PrintEngine& engine, Database& db, const QStr
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    // Loading: the printer, the working paper and the layout's settings.
-    const QStringList printers = Printers().printerNames();
-    CmbPrinters->addItems(printers);
-    // A printer that is no longer installed gives way to the first one; the
-    // assignment then counts as changed and OK writes it.
-    m_openingPrinter = engine.MyPrinterName;
-    if (!printers.contains(engine.MyPrinterName) && !printers.isEmpty())
-        engine.MyPrinterName = printers.first();
-    CmbPrinters->setCurrentText(engine.MyPrinterName);
-    m_paperName = engine.PaperName;
-    m_paperW = engine.PaperW;
-    m_paperH = engine.PaperH;
-    if (engine.DesignWidth <= 0)
-        engine.DesignWidth = engine.PaperW;
-    Txt->setText(m_paperName);
-    TxtW->setText(ShortNumber(m_paperW));
-    TxtH->setText(ShortNumber(m_paperH));
-    (engine.Porientation == 2 ? Opt1 : Opt0)->setChecked(true);
-    // The left margin is held in layout units; the window shows millimetres
-    // of the page as it prints, across the page after its orientation.
-    m_pageWidth = engine.Porientation == 2 ? engine.PaperH : engine.PaperW;
-    m_leftMm = -engine.LeftMargin * m_pageWidth / engine.DesignWidth;
-    TxtTop->setText(MarginText(-engine.TopMargin));
-    TxtLeft->setText(MarginText(m_leftMm));
-    m_shownTop = TxtTop->text();
-    m_shownLeft = TxtLeft->text();
-    ChkPo0->setChecked(engine.ChangePrinterOrientation);
-    ChkPo1->setChecked(!engine.ChangePrinterOrientation);
-    loadForms();
+    load();
 
     connect(CmbPrinters, &QComboBox::currentTextChanged, this, &PrintSetupDialog::choosePrinter);
     connect(List1, &QListWidget::itemClicked, this, &PrintSetupDialog::chooseForm);
@@ -172,15 +145,66 @@ PrintSetupDialog::PrintSetupDialog(PrintEngine& engine, Database& db, const QStr
     });
 }
 
+void PrintSetupDialog::load()
+{
+    // The printer, the working paper and the layout's settings, as the print
+    // window holds them.
+    const QStringList printers = Printers().printerNames();
+    {
+        const QSignalBlocker quiet(CmbPrinters);
+        CmbPrinters->clear();
+        CmbPrinters->addItems(printers);
+    }
+    // A printer that is no longer installed gives way to the first one; the
+    // assignment then counts as changed and OK writes it.
+    m_openingPrinter = m_engine.MyPrinterName;
+    if (!printers.contains(m_engine.MyPrinterName) && !printers.isEmpty())
+        m_engine.MyPrinterName = printers.first();
+    {
+        const QSignalBlocker quiet(CmbPrinters);
+        CmbPrinters->setCurrentText(m_engine.MyPrinterName);
+    }
+    m_paperName = m_engine.PaperName;
+    m_paperW = m_engine.PaperW;
+    m_paperH = m_engine.PaperH;
+    if (m_engine.DesignWidth <= 0)
+        m_engine.DesignWidth = m_engine.PaperW;
+    Txt->setText(m_paperName);
+    TxtW->setText(ShortNumber(m_paperW));
+    TxtH->setText(ShortNumber(m_paperH));
+    loadForms();
+    (m_engine.Porientation == 2 ? Opt1 : Opt0)->setChecked(true);
+    // The left margin is held in layout units; the window shows millimetres
+    // of the page as it prints, across the page after its orientation.
+    m_pageWidth = m_engine.Porientation == 2 ? m_engine.PaperH : m_engine.PaperW;
+    m_leftMm = -m_engine.LeftMargin * m_pageWidth / m_engine.DesignWidth;
+    TxtTop->setText(MarginText(-m_engine.TopMargin));
+    TxtLeft->setText(MarginText(m_leftMm));
+    m_shownTop = TxtTop->text();
+    m_shownLeft = TxtLeft->text();
+    ChkPo0->setChecked(m_engine.ChangePrinterOrientation);
+    ChkPo1->setChecked(!m_engine.ChangePrinterOrientation);
+}
+
 void PrintSetupDialog::loadForms()
 {
     List1->clear();
     const std::vector<PaperForm> forms = PrinterSettings::Forms(CmbPrinters->currentText());
+    int match = -1;
     for (size_t i = 0; i < forms.size(); ++i) {
         List1->addItem(FormText(forms[i], int(i) + 1));
-        if (forms[i].name.compare(m_paperName, Qt::CaseInsensitive) == 0)
-            List1->setCurrentRow(int(i));
+        if (match < 0 && forms[i].name.compare(m_paperName, Qt::CaseInsensitive) == 0)
+            match = int(i);
     }
+    if (match < 0)
+        return;
+    // The printer's form of the working paper's name is the paper: its
+    // name as the printer spells it and its size in whole millimetres.
+    List1->setCurrentRow(match);
+    chooseForm();
+    Txt->setText(m_paperName);
+    TxtW->setText(ShortNumber(m_paperW));
+    TxtH->setText(ShortNumber(m_paperH));
 }
 
 void PrintSetupDialog::choosePrinter()
@@ -198,8 +222,9 @@ void PrintSetupDialog::chooseForm()
     const std::vector<PaperForm> forms = PrinterSettings::Forms(CmbPrinters->currentText());
     const PaperForm& f = forms.at(size_t(List1->currentRow()));
     m_paperName = text.left(cut);
-    m_paperW = std::round(f.width / 1000.0);
-    m_paperH = std::round(f.height / 1000.0);
+    // Whole millimetres, a half to the even neighbour.
+    m_paperW = std::nearbyint(f.width / 1000.0);
+    m_paperH = std::nearbyint(f.height / 1000.0);
     Txt->setText(m_paperName);
     TxtW->setText(ShortNumber(f.width / 1000.0) + QLatin1Char(' '));
     TxtH->setText(ShortNumber(f.height / 1000.0) + QLatin1Char(' '));
@@ -274,8 +299,9 @@ void PrintSetupDialog::deletePaper()
                MB::YesNo | MB::Question, ProgramTitle()) != MB::Yes)
         return;
     if (PrinterSettings::DeleteCustomForm(name)) {
-        m_openingPrinter = m_engine.MyPrinterName;
-        loadForms();
+        // The window starts again from the print window's settings, so the
+        // working paper is never the paper just deleted.
+        load();
         MsgBox(name + QStringLiteral(" 成功删除！"));
     } else {
         MsgBox(name + QStringLiteral(" 删除失败！"));

@@ -22,6 +22,11 @@ public:
     PrintSetupDialog(PrintEngine& engine, Database& db, const QString& appFolder, QWidget* parent = nullptr);
 
 private:
+    // Reads the printer, the paper, the orientation, the margins and the
+    // orientation switch from the print window.
+    void load();
+    // Lists the chosen printer's paper forms; one of the working paper's
+    // name becomes the working paper.
     void loadForms();
     void choosePrinter();
     void chooseForm();

@@ -45,6 +45,9 @@ private Q_SLOTS:
     void measuresShowTheirUnit();
     void typedMarginIsMillimetresOnThePage();
     void newPaperIsNamedAndADuplicateIsChosen();
+    void layoutPaperIsThePrintersForm_data();
+    void layoutPaperIsThePrintersForm();
+    void deletingAPaperStartsFromTheLayoutsPaper();
     void proposedPaperNameIsFree_data();
     void proposedPaperNameIsFree();
 
@@ -189,6 +192,87 @@ void TestPrintSetup::typedMarginIsMillimetresOnThePage()
 }
 
 // 新建纸张 proposes a name; a paper name that is taken chooses that paper.
+void TestPrintSetup::layoutPaperIsThePrintersForm_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<int>("formWidth");  // the custom form's size in thousandths
+    QTest::addColumn<int>("formHeight");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("other letter case and size") << "vorlo宽" << 120000 << 80000 << "Vorlo宽" << 120 << 80;
+    QTest::newRow("halves to the even millimetre") << "Vorlo半" << 100500 << 50500 << "Vorlo半" << 100 << 50;
+    QTest::newRow("halves up to the even millimetre") << "Vorlo奇" << 101500 << 60500 << "Vorlo奇" << 102 << 60;
+}
+
+// The printer's form named as the layout's paper is the paper: the window
+// shows its name and whole-millimetre size, and OK gives them to the layout.
+void TestPrintSetup::layoutPaperIsThePrintersForm()
+{
+    QFETCH(QString, paper);
+    QFETCH(int, formWidth);
+    QFETCH(int, formHeight);
+    QFETCH(QString, name);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QVERIFY(PrinterSettings::AddCustomForm({name, formWidth, formHeight}));
+    MessageScript msgs;
+    run(1, [&](Myprn* w) {
+        PrintEngine& e = w->engine();
+        e.PaperName = paper;
+        e.PaperW = 150;
+        e.PaperH = 200;
+        QStringList shown;
+        WhenModalOver(w, [&](QWidget* box) {
+            shown << Edit(box, "Txt")->text() << Edit(box, "TxtW")->text() << Edit(box, "TxtH")->text();
+            auto* list = box->findChild<QListWidget*>(QStringLiteral("List1"));
+            shown << (list->currentItem() ? list->currentItem()->text().section(QStringLiteral(" -"), 0, 0) : QString());
+            Button(box, "Command2")->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+        QCOMPARE(shown, QStringList({name, QString::number(width), QString::number(height), name}));
+        QCOMPARE(e.PaperName, name);
+        QCOMPARE(e.PaperW, double(width));
+        QCOMPARE(e.PaperH, double(height));
+        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
+        w->reject();
+    });
+    QCOMPARE(msgs.pending(), 0);
+    QVERIFY(PrinterSettings::DeleteCustomForm(name));
+}
+
+// A paper chosen and then deleted is no longer the working paper: the window
+// starts again from the layout's paper.
+void TestPrintSetup::deletingAPaperStartsFromTheLayoutsPaper()
+{
+    QVERIFY(PrinterSettings::AddCustomForm({QStringLiteral("Vorlo票"), 90000, 40000}));
+    MessageScript msgs;
+    run(1, [&](Myprn* w) {
+        QString afterChoice, afterDeletion;
+        WhenModalOver(w, [&](QWidget* box) {
+            auto* list = box->findChild<QListWidget*>(QStringLiteral("List1"));
+            const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("Vorlo票 -"), Qt::MatchStartsWith);
+            QCOMPARE(found.size(), 1);
+            list->setCurrentItem(found.first());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+            afterChoice = Edit(box, "Txt")->text();
+            msgs.expect(QStringLiteral("真的要在打印机["), MB::Yes);
+            msgs.expect(QStringLiteral("Vorlo票 成功删除！"));
+            Button(box, "Command3")->click();
+            afterDeletion = Edit(box, "Txt")->text();
+            Button(box, "Command2")->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+        QCOMPARE(afterChoice, QStringLiteral("Vorlo票"));
+        QCOMPARE(afterDeletion, QStringLiteral("A5"));
+        QCOMPARE(w->engine().PaperName, QStringLiteral("A5"));
+        QCOMPARE(w->engine().PaperW, 148.0);
+    });
+    QCOMPARE(msgs.pending(), 0);
+    for (const PaperForm& f : PrinterSettings::CustomForms())
+        QVERIFY(f.name != QStringLiteral("Vorlo票"));
+}
+
 void TestPrintSetup::newPaperIsNamedAndADuplicateIsChosen()
 {
     QVERIFY(PrinterSettings::AddCustomForm({QStringLiteral("Vorlo标签"), 80000, 50000}));
