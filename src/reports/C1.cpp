@@ -73,7 +73,7 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
     };
     auto label = [&](const QString& text, int row, int col) { g->addWidget(new QLabel(text, Frm), row, col); };
     CmbLB = AddCategoryFilter(Frm, g, 0, 0, QStringLiteral("类别"), "CmbLB", true).combo;
-    const GoodsFilterPart goods = AddGoodsFilter(Frm, g, 0, 2, app.GoodsTerm + QStringLiteral("编码"),
+    const GoodsFilterPart goods = AddGoodsFilter(Frm, g, 0, 2, QStringLiteral("货品编码"),
                                                  [this](QLineEdit* box) { PickGoodsInto(app, box, this); });
     Txt = goods.Txt;
     CmdQuery = goods.CmdQuery;

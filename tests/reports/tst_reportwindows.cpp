@@ -78,6 +78,8 @@ private Q_SLOTS:
     void stockListSupplierPicker();
     void stockListsSortKeepTheTotalsLast_data();
     void stockListsSortKeepTheTotalsLast();
+    void goodsBoxCaption_data();
+    void goodsBoxCaption();
     void stockPerAttributeValueRemarkFilter_data();
     void stockPerAttributeValueRemarkFilter();
 };
@@ -887,6 +889,37 @@ void TestReportWindows::stockListsSortKeepTheTotalsLast()
     names.removeLast();
     QVERIFY(std::is_sorted(names.begin(), names.end()));
     QCOMPARE(g->textMatrix(g->rows() - 1, qtyCol), totalQty);
+}
+
+// The caption of the goods code box: the movement reports build it from the
+// goods word of the settings, the stock list and the stock per attribute
+// value keep their own; the grids' captions take the goods word everywhere.
+void TestReportWindows::goodsBoxCaption_data()
+{
+    QTest::addColumn<ReportMaker>("make");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("codeCol");
+    QTest::newRow("detail") << ReportMaker([](App& a) -> ReportForm* { return new JxcMx(a); }) << "商品编码" << 5;
+    QTest::newRow("stock list") << ReportMaker([](App& a) -> ReportForm* { return new C1(a); }) << "货品编码" << 0;
+    QTest::newRow("stock per attribute value") << ReportMaker([](App& a) -> ReportForm* { return new C11(a); })
+                                               << "货品编码" << 0;
+}
+
+void TestReportWindows::goodsBoxCaption()
+{
+    QFETCH(ReportMaker, make);
+    QFETCH(QString, caption);
+    QFETCH(int, codeCol);
+    FreshAccountSet set;
+    MayBook(set);
+    set.app().GoodsTerm = QStringLiteral("商品");
+    std::unique_ptr<ReportForm> w(make(set.app()));
+    QStringList labels;
+    for (QLabel* l : w->Frm->findChildren<QLabel*>())
+        if (l->text().endsWith(QStringLiteral("编码")))
+            labels << l->text();
+    QCOMPARE(labels, QStringList{caption});
+    QCOMPARE(w->GD->textMatrix(w->GD->fixedRows() - 1, codeCol), QStringLiteral("商品编码"));
 }
 
 void TestReportWindows::menuOpensTheReports()
