@@ -62,6 +62,8 @@ private Q_SLOTS:
     void refusedSaveLeavesTheFocusOnTheNumber();
     void changedCodeKeepsTheLinesAttribute();
     void printStagesTheShownDocument();
+    void printNamesTheUnitOnlyWhileItIsKept_data();
+    void printNamesTheUnitOnlyWhileItIsKept();
     void pickersFillTheDocument();
     void goodsPickerKeepsToTheFixedSupplier_data();
     void goodsPickerKeepsToTheFixedSupplier();
@@ -615,6 +617,50 @@ void TestB1::printStagesTheShownDocument()
     });
     trigger(&w, "Menu_prn0");
     QVERIFY(shown);
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestB1::printNamesTheUnitOnlyWhileItIsKept_data()
+{
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("unit kept") << true;
+    QTest::newRow("unit gone from the records") << false;
+}
+
+// The paper names the supplier's code, address, phone, fax, contact and mobile only
+// while the supplier has its record; without one it prints the name the document shows.
+void TestB1::printNamesTheUnitOnlyWhileItIsKept()
+{
+    QFETCH(bool, kept);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    QVERIFY(QFile::copy(QStringLiteral(VX_BIN_DIR "/pdan1.vxp"), set.programFolder() + QStringLiteral("pdan1.vxp")));
+    db.execute(QStringLiteral("UPDATE TA1 SET F3 = '东街1号', F4 = '8801', F5 = '8802', F6 = '王五', MT = '139' "
+                              "WHERE F1 = 'A001'"));
+    saveReceipt(set, QStringLiteral("RK1"), QDate::currentDate(), {{QStringLiteral("G1"), 1, 2, QString()}});
+    if (!kept)
+        db.execute(QStringLiteral("DELETE FROM TA1 WHERE F1 = 'A001'"));
+    FakePrinters::Installation printers(set.folder());
+    MessageScript msgs;
+    B1 w(set.app(), false);
+    // A document whose supplier is gone is found by the search, which lists it too.
+    w.LoadDocList(QStringLiteral("TB1.F1 = 'RK1'"), {}, true);
+    QCOMPARE(control<Grid>(&w, "GD")->textMatrix(1, 0), QStringLiteral("RK1"));
+    QStringList staged;
+    WhenModal([&staged](QWidget* d) {
+        auto* window = qobject_cast<Myprn*>(d);
+        QVERIFY(window);
+        for (const char* name : {"KH", "单位编码", "单位地址", "单位电话", "单位传真", "联系人", "手机号"})
+            staged << namedValue(window->engine(), QString::fromUtf8(name));
+        window->close();
+    });
+    trigger(&w, "Menu_prn0");
+    const QString none = QStringLiteral("<none>");
+    QCOMPARE(staged, kept ? QStringList({QStringLiteral("供应商一"), QStringLiteral("A001"), QStringLiteral("东街1号"),
+                                         QStringLiteral("8801"), QStringLiteral("8802"), QStringLiteral("王五"),
+                                         QStringLiteral("139")})
+                          : QStringList({QString(), none, none, none, none, none, none}));
     QCOMPARE(msgs.count(), 0);
 }
 

@@ -320,6 +320,8 @@ void TestOutboundPrint::emptyDocumentAndUnknownUnit()
     QCOMPARE(stage(set, d, 1, true, dept, true), QString());
     QCOMPARE(dept.Pid, QStringLiteral("领用单二"));
     QCOMPARE(value(dept, "KHtype"), QStringLiteral("相关部门："));
+    // The outbound paper keeps the code of a unit gone from the records.
+    QCOMPARE(value(dept, "KHBM"), QStringLiteral("P404"));
     QCOMPARE(value(dept, "客户地址"), QStringLiteral("<none>"));
     QCOMPARE(value(dept, "客户方联系人"), QStringLiteral("<none>"));
 }

@@ -262,8 +262,10 @@ struct PrintRule {
     // The print's record-set query over the staged rows, one row per line.
     QString lineSql = QStringLiteral("select F1,F2,F3,F4,F6,F7,F8,F9,F11,F10 from plist order by F0");
     // The named value of the counter-party's code ("" = none), and those read from its TA1
-    // row (name, column).
+    // row (name, column). The code is staged only for a unit TA1 holds, as its row's values
+    // are, unless unitCodeWithoutRecord: then also for a unit gone from TA1.
     QString unitCodeValue = QStringLiteral("单位编码");
+    bool unitCodeWithoutRecord = false;
     QVector<QPair<QString, QString>> unitValues = {
         {QStringLiteral("单位地址"), QStringLiteral("F3")}, {QStringLiteral("单位电话"), QStringLiteral("F4")},
         {QStringLiteral("单位传真"), QStringLiteral("F5")}, {QStringLiteral("联系人"), QStringLiteral("F6")},

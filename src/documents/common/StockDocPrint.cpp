@@ -119,7 +119,16 @@ QString StageStockDocPrint(App& app, const StockDocPolicy& policy, const QString
     job.setValue(QStringLiteral("rq"), DateText(h.date));
     // A kind with one fixed counter-party prints its code.
     job.setValue(QStringLiteral("KH"), policy.docType().fixedUnit ? h.unitCode.trimmed() : h.unitName.trimmed());
-    if (!policy.print.unitCodeValue.isEmpty())
+    // The counter-party's record, read once for its code and its values.
+    RecordSet unit;
+    if (!policy.print.unitCodeValue.isEmpty() || !policy.print.unitValues.isEmpty()) {
+        QStringList columns{QStringLiteral("F1")};
+        for (const auto& [name, column] : policy.print.unitValues)
+            columns << column;
+        unit = db.query(QStringLiteral("SELECT %1 FROM TA1 WHERE F1 = ? LIMIT 1").arg(columns.join(QStringLiteral(", "))),
+                        {h.unitCode.trimmed()});
+    }
+    if (!policy.print.unitCodeValue.isEmpty() && (!unit.isEmpty() || policy.print.unitCodeWithoutRecord))
         job.setValue(policy.print.unitCodeValue, h.unitCode.trimmed());
     job.setValue(QStringLiteral("Zhidan"), h.enteredBy.trimmed());
     job.setValue(QStringLiteral("Shenhe"), h.auditor.trimmed());
@@ -130,17 +139,9 @@ QString StageStockDocPrint(App& app, const StockDocPolicy& policy, const QString
     job.setValue(QStringLiteral("FuZhu"), h.note.trimmed());
     job.setValue(QStringLiteral("KHtype"), QString(policy.texts.unitLabel).remove(QLatin1Char(' ')) + QStringLiteral("："));
     job.setValue(QStringLiteral("Caption"), plan.caption.isEmpty() ? caption : plan.caption);
-    if (!policy.print.unitValues.isEmpty()) {
-        QStringList columns;
-        for (const auto& [name, column] : policy.print.unitValues)
-            columns << column;
-        const RecordSet unit = db.query(
-            QStringLiteral("SELECT %1 FROM TA1 WHERE F1 = ? LIMIT 1").arg(columns.join(QStringLiteral(", "))),
-            {h.unitCode.trimmed()});
-        if (!unit.isEmpty())
-            for (int i = 0; i < policy.print.unitValues.size(); ++i)
-                job.setValue(policy.print.unitValues[i].first, unit.text(0, i));
-    }
+    if (!unit.isEmpty())
+        for (int i = 0; i < policy.print.unitValues.size(); ++i)
+            job.setValue(policy.print.unitValues[i].first, unit.text(0, i + 1));
     const QString extraCaption = SettingText(db, policy.docType().extraItemSetting());
     if (!extraCaption.isEmpty() && !h.extra.trimmed().isEmpty()) {
         const QString extra = extraCaption + QStringLiteral("：") + h.extra.trimmed();
