@@ -5,7 +5,8 @@
 // starts from the headers of the member's kinds in the period (by their key
 // index) and reads only their lines, in the member's order (stocktaking: its
 // lines of the period by their key index, in key order), and the cells and
-// totals made straight from its columns, each figure formatted once. The
+// totals made straight from its columns, each figure formatted once, into
+// room reserved as the program reserves it. The
 // cells of both sides are compared; the bench fails when they differ. Each
 // side runs in a process of its own and its peak memory is printed beside
 // its times.
@@ -92,7 +93,21 @@ Cells least(Database& db, const StatFilter& f)
     const int pricePlaces = PatternDecimals(v.priceFormat);
     const int places = PatternDecimals(v.amountFormat);
     const int columns = StatColumnCount(f.member);
+    // Room for the cells of the period's lines of every kind, as the
+    // program reserves it: the rowids from the period's first line to its
+    // last by key, two seeks in the key index.
     Cells cells;
+    {
+        RawStatement first(db, "SELECT rowid FROM TB11 WHERE SRT >= ?1 AND SRT < ?2 ORDER BY SRT, rowid LIMIT 1");
+        RawStatement last(db, "SELECT rowid FROM TB11 WHERE SRT >= ?1 AND SRT < ?2"
+                              " ORDER BY SRT DESC, rowid DESC LIMIT 1");
+        for (RawStatement* end : {&first, &last}) {
+            end->bindText(1, PostingKeyPrefix(f.from));
+            end->bindText(2, PostingKeyPrefix(f.to.addDays(1)));
+        }
+        if (first.step() && last.step() && last.int64(0) >= first.int64(0))
+            cells.reserve(size_t(last.int64(0) - first.int64(0) + 2) * size_t(columns));
+    }
     double q = 0, q2 = 0, a = 0, a2 = 0, p = 0;
     int rows = 0;
     while (st.step()) {

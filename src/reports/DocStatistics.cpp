@@ -10,6 +10,8 @@
 
 #include <array>
 #include <memory>
+#include <new>
+#include <optional>
 
 namespace {
 
@@ -343,6 +345,53 @@ std::unique_ptr<Statement> openRun(Database& db, const StatFilter& f, const Stat
     return st;
 }
 
+// Whether the run lists only some of its kinds' lines of the period.
+bool narrowed(const StatFilter& f)
+{
+    if (!f.docTypes.isEmpty())
+        return true;
+    for (const QString* typed : {&f.unit, &f.category, &f.goods, &f.orderNo, &f.name, &f.spec, &f.measure, &f.docNo,
+                                 &f.note, &f.remark, &f.attribute})
+        if (!typed->trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+// Room for the cells of a run that lists every line of its kinds in the
+// period, reserved before the first row: grown row by row, the cells of a
+// year's list were moved into fresh memory again at each doubling (a sixth
+// to a third of the run, and half as much memory again at its peak).
+//
+// The room is for the period's lines of every kind: the rowids from its
+// first line to its last line by key, two seeks in the key index. Lines are
+// stored as they are written, in about key order, so that is about the
+// number of lines of the period, of which the run lists its kinds'. Room
+// that is never written takes no memory, only addresses. A count would read
+// every key of the period (every year: the whole index), and the lines'
+// kinds are known only from their headers. A stretch upside down (back-dated
+// documents at its ends) or a run narrowed by a filter reserves nothing and
+// grows; so does a reservation the system refuses.
+void reserveCells(Database& db, const StatFilter& f, int columns, std::vector<QString>& cells)
+{
+    if (narrowed(f))
+        return;
+    const QVariantList period{PostingKeyPrefix(f.from), PostingKeyPrefix(f.to.addDays(1))};
+    const std::optional<QVariant> first = db.scalarRow(
+        QStringLiteral("SELECT rowid FROM TB11 WHERE SRT >= ? AND SRT < ? ORDER BY SRT, rowid LIMIT 1"), period);
+    const std::optional<QVariant> last = db.scalarRow(
+        QStringLiteral("SELECT rowid FROM TB11 WHERE SRT >= ? AND SRT < ? ORDER BY SRT DESC, rowid DESC LIMIT 1"),
+        period);
+    if (!first || !last)
+        return;
+    const qint64 lines = last->toLongLong() - first->toLongLong() + 1;
+    if (lines <= 0)
+        return;
+    try {
+        cells.reserve(size_t(lines + 1) * size_t(columns));
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 }  // namespace
 
 StatResult ListStatLines(Database& db, const StatFilter& f, const StatKeepGoing& keepGoing)
@@ -393,6 +442,7 @@ StatGrid ListStatGrid(Database& db, const StatFilter& f, const StatView& view, c
     const std::unique_ptr<Statement> st = openRun(db, f, row.statement, writer.reads());
     if (!st)
         return grid;
+    reserveCells(db, f, writer.columns(), grid.cells);
     const double s = memberSign(row, f.kind);
     const auto text = [&st](Col col) { return st->text(col); };
     StatLine l;  // its figures only: the texts go from the statement into the cells

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void membersTableHoldsTogether();
     void gridIsTheCellsOfTheLines_data();
     void gridIsTheCellsOfTheLines();
+    void gridCellsTakeOneAllocation_data();
+    void gridCellsTakeOneAllocation();
 };
 
 namespace {
@@ -419,6 +421,34 @@ void TestDocStatistics::gridIsTheCellsOfTheLines()
     const StatGrid empty = ListStatGrid(set.db(), none, view);
     QCOMPARE(empty.rows, 0);
     QVERIFY(empty.cells.empty() && empty.totals.isEmpty());
+}
+
+// The grid's cells are reserved before the first row, room for the
+// period's lines: grown row by row, the cells of a year's list are moved
+// into fresh memory again and again.
+void TestDocStatistics::gridCellsTakeOneAllocation_data()
+{
+    QTest::addColumn<QStringList>("moves");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("the period's lines")
+        << QStringList{"I G1 1 2 2024-02-01", "I G2 3 1 2024-03-01"} << 2;
+    QTest::newRow("lines before and after the period")
+        << QStringList{"I G1 1 2 2023-12-31", "I G1 4 2 2024-02-01", "I G2 3 1 2024-03-01", "I G1 2 2 2024-04-01",
+                       "I G1 5 2 2024-12-31", "I G2 1 1 2025-01-01"}
+        << 4;
+}
+
+void TestDocStatistics::gridCellsTakeOneAllocation()
+{
+    QFETCH(QStringList, moves);
+    QFETCH(int, rows);
+    FreshAccountSet set;
+    PostMoves(set.app(), moves);
+    const StatFilter f = filterOf(StatMember::Lst, DocKind::Inbound);
+    const StatGrid grid = ListStatGrid(set.db(), f, StatView());
+    QCOMPARE(grid.rows, rows);
+    QCOMPARE(grid.cells.size(), size_t(rows + 1) * size_t(StatColumnCount(f.member)));
+    QCOMPARE(grid.cells.capacity(), grid.cells.size());
 }
 
 VX_REGISTER_TEST(TestDocStatistics)
