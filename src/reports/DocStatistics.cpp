@@ -618,31 +618,34 @@ void StageReconciliationPrint(const StatMemberRow& row, StatPrintKind kind, cons
         sumQ += q;
         sumR += ret;
         sumA += a;
-        const double shownA = c.amountsHidden ? 0.0 : a;
+        // Amounts the operator may not see are never printed. A set that
+        // keeps no prices only hides the amount's column: the detail and the
+        // amount summary print the amounts its cells hold, the summary 0.
+        const double printedA = c.amountsForbidden ? 0.0 : a;
         StatPrintRow p;
         switch (kind) {
         case StatPrintKind::Detail:
             p.texts = r.mid(0, measure + 1);
             p.texts << NumText(n)
-                    << (n == 0 || c.amountsHidden ? QStringLiteral(" ") : FormatNumber(a / n, c.priceFormat))
-                    << (c.amountsHidden ? QStringLiteral(" ") : r.value(amountCol)) << r.value(remark);
-            p.numbers = {q, shownA};
+                    << (n == 0 || c.amountsForbidden ? QStringLiteral(" ") : FormatNumber(a / n, c.priceFormat))
+                    << (c.amountsForbidden ? QStringLiteral(" ") : r.value(amountCol)) << r.value(remark);
+            p.numbers = {q, printedA};
             break;
         case StatPrintKind::Summary:
             p.texts = summaryTexts(r, goods);
-            p.numbers = {n, ret, shownA};
+            p.numbers = {n, ret, c.amountsHidden ? 0.0 : a};
             break;
         case StatPrintKind::AmountSummary:
             // By unit code: two units of one name stay two lines.
             p.texts = {r.value(unitCode), r.value(unitName)};
-            p.numbers = {shownA};
+            p.numbers = {printedA};
             break;
         }
         job.rows.push_back(p);
     }
     layoutOf(row, kind, job);
-    const QString je = c.amountsHidden ? QString() : NumText(sumA);
-    const QString capital = c.amountsHidden ? QString() : CapitalAmount(sumA);
+    const QString je = c.amountsForbidden ? QString() : NumText(sumA);
+    const QString capital = c.amountsForbidden ? QString() : CapitalAmount(sumA);
     switch (kind) {
     case StatPrintKind::Detail:
         job.prnSql = QLatin1String(DetailSql);

@@ -135,6 +135,7 @@ struct StatPrintContext {
     QString unitName;    // UnitName of the unit combo's text
     QString fromDate, toDate;  // as DateText shows them
     bool amountsHidden = false;  // the operator may not see the amounts (or the set keeps none)
+    bool amountsForbidden = false;  // the operator may not see them (not merely a set that keeps no prices)
     QString priceFormat = QStringLiteral("#0.00");
     QString amountFormat = QStringLiteral("#0.00");
 };

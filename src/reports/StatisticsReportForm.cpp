@@ -405,6 +405,9 @@ StatPrintJob StatisticsReportForm::printJob(StatPrintKind kind) const
     c.fromDate = DateText(DTP0->date());
     c.toDate = DateText(DTP1->date());
     c.amountsHidden = amountsHidden();
+    StatViewer withPrices = viewer();
+    withPrices.withPrices = true;
+    c.amountsForbidden = StatAmountsHidden(m_row.member, StatKind, m_hasBuilt ? &m_built : chosenItem(), withPrices);
     c.priceFormat = app.PriceFormat;
     c.amountFormat = app.AmountFormat;
     return StatPrint(m_row.member, kind, rows, m_totals, c);

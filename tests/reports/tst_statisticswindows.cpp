@@ -55,6 +55,8 @@ private Q_SLOTS:
     void grossProfitPrintLeavesOutAHiddenColumn();
     void grossProfitPrintsAQuantityOnlySetsFigures_data();
     void grossProfitPrintsAQuantityOnlySetsFigures();
+    void statementPrintsAQuantityOnlySetsAmounts_data();
+    void statementPrintsAQuantityOnlySetsAmounts();
     void openingAndPrintingByRights_data();
     void openingAndPrintingByRights();
     void printGuardsInTheirOrder_data();
@@ -841,6 +843,42 @@ void TestStatisticsWindows::grossProfitPrintsAQuantityOnlySetsFigures()
     const std::pair<const char*, int> shownTotals[] = {{"SumSl", 11}, {"SumJe1", 13}, {"SumJe2", 15}, {"SumJe3", 16}};
     for (const auto& [name, col] : shownTotals)
         QCOMPARE(p.values.value(QString::fromLatin1(name)), w->GD->textMatrix(totals, col));
+    closeWindow(w);
+}
+
+// A set that keeps no prices hides the amount column of a statement, which
+// still holds the amounts: the detail and the amount summary print them and
+// their total, the summary prints 0 for them beside the same totals.
+void TestStatisticsWindows::statementPrintsAQuantityOnlySetsAmounts_data()
+{
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<QString>("templateFile");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("detail") << "Menu_print1" << "pdzmx.vxp"
+                            << QStringList{"R0001|2024-5-1||供应商甲||G1|G1名称||000|无类别|个|20|5.00|100.00|",
+                                           "R0002|2024-5-2||供应商甲||G1|G1名称||000|无类别|个|-2|5.00|-10.00|"};
+    QTest::newRow("summary") << "Menu_print2" << "pdzhz.vxp" << QStringList{"G1|G1名称||000|无类别|个|18|2|0"};
+    QTest::newRow("amounts") << "Menu_print3" << "pdzjehz.vxp" << QStringList{"供应商甲|90"};
+}
+
+void TestStatisticsWindows::statementPrintsAQuantityOnlySetsAmounts()
+{
+    QFETCH(QString, print);
+    QFETCH(QString, templateFile);
+    QFETCH(QStringList, rows);
+    FreshAccountSet set;
+    book(set);
+    set.app().WithPrices = 0;
+    FakePrinters::Installation printers(set.folder());
+    StatisticsReportForm* w = nullptr;
+    QAction* action = openForPrint(set, QStringLiteral("menu_Edz1"), templateFile, print, w);
+    QVERIFY(action);
+    QCOMPARE(w->GD->colWidth(13), 0);
+    const StagedPrint p = CapturePrint(set, [action] { action->trigger(); });
+    QVERIFY(p.shown);
+    QCOMPARE(p.rows, rows);
+    QCOMPARE(p.values.value(QStringLiteral("SumJe")), QStringLiteral("90"));
+    QCOMPARE(p.values.value(QStringLiteral("SumJeDX")), QStringLiteral("玖拾元整"));
     closeWindow(w);
 }
 
