@@ -182,7 +182,7 @@ void LedgerForm::Menu_Price_Click(int index)
     // The ledgers show no prices: the choice is kept, the figures stay the same.
     Menu_Price[1]->setChecked(index == 1);
     Menu_Price[0]->setChecked(index == 0);
-    Run();
+    Run(BusyPanel::Hidden);
 }
 
 void LedgerForm::buildHeader(const QStringList& headers)

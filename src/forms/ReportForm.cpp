@@ -115,7 +115,7 @@ void ReportForm::addStatusLine(const RecordStatusLine::Options& options)
     m_status = new RecordStatusLine(app, GD, options);
 }
 
-void ReportForm::Run()
+void ReportForm::Run(BusyPanel panel)
 {
     const MessageScope command(this);
     if (m_running || (RunButton && !RunButton->isEnabled()))
@@ -124,7 +124,8 @@ void ReportForm::Run()
     if (RunButton)
         RunButton->setEnabled(false);
     Frm->setEnabled(false);
-    if (cancelfrm) {
+    m_panelShown = cancelfrm && panel == BusyPanel::Shown;
+    if (m_panelShown) {
         cancelfrm->start(m_busyCaption);
         cancelfrm->move((GD->width() - cancelfrm->sizeHint().width()) / 2, GD->height() / 3);
         cancelfrm->resize(cancelfrm->sizeHint());
@@ -145,7 +146,8 @@ void ReportForm::Run()
     const bool empty = GD->rows() <= GD->fixedRows() + 1 && GD->textMatrix(GD->fixedRows(), 0).trimmed().isEmpty();
     if (!m_numberColumns.isEmpty())
         AlignTextAndNumbers(GD, m_numberColumns);
-    if (cancelfrm) {
+    if (m_panelShown) {
+        m_panelShown = false;
         cancelfrm->finish();
         if (!m_laterBusyCaption.isEmpty())
             m_busyCaption = m_laterBusyCaption;
@@ -171,7 +173,7 @@ void ReportForm::Run()
 
 bool ReportForm::keepGoing(const QString& progress)
 {
-    return !cancelfrm || cancelfrm->poll()(progress);
+    return !m_panelShown || cancelfrm->poll()(progress);
 }
 
 void ReportForm::setStatus(const QString& text)

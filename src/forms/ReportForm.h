@@ -42,8 +42,11 @@ struct ReportListPrint {
 class ReportForm : public QWidget {
     Q_OBJECT
 public:
-    // Runs the report with the inputs as they stand (the run button).
-    void Run();
+    // Runs the report with the inputs as they stand (the run button). A run
+    // without the busy panel (a choice that only draws the report again)
+    // cannot be cancelled.
+    enum class BusyPanel { Shown, Hidden };
+    void Run(BusyPanel panel = BusyPanel::Shown);
     // True while the last run was cancelled: its grid is not a whole report.
     bool lastRunCancelled() const { return m_cancelled; }
     bool running() const { return m_running; }
@@ -139,6 +142,7 @@ protected:
 
 private:
     bool m_running = false;
+    bool m_panelShown = false;  // the busy panel stands over this run
     StatusAfterRun m_statusAfterRun = StatusAfterRun::Always;
     bool m_cancelled = false;
     bool m_closeWhenDone = false;

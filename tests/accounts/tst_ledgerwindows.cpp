@@ -11,6 +11,7 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "print/Myprn.h"
+#include "widgets/CancellableBusyPanel.h"
 #include "widgets/GridBehaviours.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
@@ -51,6 +52,8 @@ private Q_SLOTS:
     void detailGenerationShowsTheBusyPointer();
     void generalLedgerRunLeavesTheStatusLine_data();
     void generalLedgerRunLeavesTheStatusLine();
+    void priceItemsRunWithoutTheBusyPanel_data();
+    void priceItemsRunWithoutTheBusyPanel();
     void generalLedgerPrint_data();
     void generalLedgerPrint();
     void detailPrintKeepsRowOrderPastTenThousandRows();
@@ -467,6 +470,57 @@ void TestLedgerWindows::generalLedgerRunLeavesTheStatusLine()
         QCOMPARE(frame.statusText(4), QStringLiteral("共 2 条记录 当前为第 1 条"));
     }
     b.app().MainWindow = nullptr;
+}
+
+void TestLedgerWindows::priceItemsRunWithoutTheBusyPanel_data()
+{
+    QTest::addColumn<bool>("general");
+    QTest::newRow("general ledger") << true;
+    QTest::newRow("detail ledger") << false;
+}
+
+namespace {
+
+// Counts the times a widget is shown.
+struct ShowCount : QObject {
+    int shown = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            ++shown;
+        return false;
+    }
+};
+
+}  // namespace
+
+// The price items draw the ledger again without the busy panel (it shows the
+// same figures); the run button shows the panel while it runs.
+void TestLedgerWindows::priceItemsRunWithoutTheBusyPanel()
+{
+    QFETCH(bool, general);
+    Books b;
+    std::unique_ptr<LedgerForm> w;
+    if (general)
+        w = std::make_unique<KuanHz>(b.app(), 10, QStringLiteral("应付货款总账"));
+    else
+        w = std::make_unique<KuanMx>(b.app(), 10, QStringLiteral("应付账款明细"));
+    w->resize(1000, 500);
+    w->show();
+    ShowCount panel;
+    w->cancelfrm->installEventFilter(&panel);
+    runOver(*w);
+    QCOMPARE(panel.shown, 1);
+    const QStringList first = rowTexts(w->GD, 1);
+    for (int item : {0, 1}) {
+        w->Menu_Price[size_t(item)]->trigger();
+        QCOMPARE(panel.shown, 1);
+        QVERIFY(w->Menu_Price[size_t(item)]->isChecked());
+        QVERIFY(!w->Menu_Price[size_t(1 - item)]->isChecked());
+        QCOMPARE(rowTexts(w->GD, 1), first);
+        QVERIFY(!w->lastRunCancelled());
+    }
+    QVERIFY(!w->cancelfrm->isVisible());
 }
 
 void TestLedgerWindows::generalLedgerPrint_data()
