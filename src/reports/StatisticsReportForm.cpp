@@ -207,8 +207,9 @@ void StatisticsReportForm::setMode(const QString& mode)
         LabOD->setVisible(!caption.isEmpty());
         TxtOD->setVisible(!caption.isEmpty());
     }
-    if (!info.caption.isEmpty())
-        setWindowTitle(info.caption);
+    // The document lists open captioned with their mode's word ("入库统计"),
+    // whatever type the list of types chose; choosing one names it.
+    setWindowTitle(info.caption.isEmpty() ? StatWord + QStringLiteral("统计") : info.caption);
     Menu_print->setEnabled(StatMayPrint(m_row.member, StatKind, viewer()));
     ShowPrices = true;
     m_hasBuilt = false;

@@ -215,11 +215,11 @@ void TestStatisticsWindows::membersInTheirModes_data()
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("values");  // data rows, then the totals row
-    // "" = the chosen type's name + "统计".
-    QTest::newRow("receipts") << "Menu_BB6" << "" << 11 << "入库数量" << "20 个,20";
-    QTest::newRow("returns to suppliers") << "Menu_BB7" << "" << 11 << "退货数量" << "2 个,2";
-    QTest::newRow("issues") << "Menu_DD6" << "" << 13 << "金额" << "70.00,70.00";
-    QTest::newRow("returns to stock") << "Menu_DD7" << "" << 11 << "退库数量" << "2 个,2";
+    // The document lists open captioned with their mode's word, whatever type is chosen.
+    QTest::newRow("receipts") << "Menu_BB6" << "入库统计" << 11 << "入库数量" << "20 个,20";
+    QTest::newRow("returns to suppliers") << "Menu_BB7" << "退货统计" << 11 << "退货数量" << "2 个,2";
+    QTest::newRow("issues") << "Menu_DD6" << "出库统计" << 13 << "金额" << "70.00,70.00";
+    QTest::newRow("returns to stock") << "Menu_DD7" << "退库统计" << 11 << "退库数量" << "2 个,2";
     QTest::newRow("goods received") << "menu_Edz1" << "收货对账单" << 13 << "金额" << "100.00,-10.00,90.00";
     QTest::newRow("goods shipped, returned") << "menu_Edz2" << "发货对账单" << 12 << "退货数" << ",2,2";
     QTest::newRow("outbound cost") << "menu_Ecb" << "出库成本统计" << 12 << "成本单价" << "5.00,5.00,";
@@ -242,12 +242,15 @@ void TestStatisticsWindows::membersInTheirModes()
         nameSales(set);  // gross profit lists the sales types only
     StatisticsReportForm* w = open(set, item);
     QVERIFY(w);
-    if (caption.isEmpty())
-        caption = w->CmbS2->currentText().remove(QStringLiteral("所有")) + QStringLiteral("统计");
     QCOMPARE(w->windowTitle(), caption);
     QCOMPARE(w->GD->textMatrix(0, col), header);
     QCOMPARE(column(w->GD, col), values);
     QCOMPARE(w->GD->textMatrix(w->GD->rows() - 1, 6), QStringLiteral("合计："));
+    // Choosing a type from the list names the document lists after it.
+    if (item.startsWith(QLatin1String("Menu_BB")) || item.startsWith(QLatin1String("Menu_DD"))) {
+        Q_EMIT w->CmbS2->activated(0);
+        QCOMPARE(w->windowTitle(), w->CmbS2->itemText(0) + QStringLiteral("统计"));
+    }
     closeWindow(w);
 }
 
@@ -352,11 +355,11 @@ void TestStatisticsWindows::anotherItemSwitchesTheOpenWindow_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("word");
-    QTest::addColumn<QString>("caption");  // "" = the chosen type's name + "统计"
+    QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("values");
-    QTest::newRow("receipts, then issues") << "Menu_BB6" << "Menu_DD6" << "出库" << "" << 13 << "70.00,70.00";
-    QTest::newRow("returns to stock, then to suppliers") << "Menu_DD7" << "Menu_BB7" << "退货" << "" << 11 << "2 个,2";
+    QTest::newRow("receipts, then issues") << "Menu_BB6" << "Menu_DD6" << "出库" << "出库统计" << 13 << "70.00,70.00";
+    QTest::newRow("returns to stock, then to suppliers") << "Menu_DD7" << "Menu_BB7" << "退货" << "退货统计" << 11 << "2 个,2";
     QTest::newRow("goods received, then shipped") << "menu_Edz1" << "menu_Edz2" << "发货" << "发货对账单" << 12
                                                   << ",2,2";
 }
@@ -378,8 +381,6 @@ void TestStatisticsWindows::anotherItemSwitchesTheOpenWindow()
     QCOMPARE(OpenedWindow(set.app(), second), w);
     QCOMPARE(w->StatWord, word);
     QVERIFY(w->CmbS2->itemText(0) != before);
-    if (caption.isEmpty())
-        caption = w->CmbS2->currentText().remove(QStringLiteral("所有")) + QStringLiteral("统计");
     QCOMPARE(w->windowTitle(), caption);
     QVERIFY(w->GD->textMatrix(0, 11).startsWith(word));
     QCOMPARE(column(w->GD, col), values);
