@@ -596,8 +596,9 @@ void StagePlainPrint(const StatMemberRow& row, StatPrintKind kind, const std::ve
     job.prnSql = detail ? QLatin1String(DetailSql) : summarySql(difference, c.priceFormat, c.amountsHidden);
     headValues(job, c, StatColumnOf(row, StatCell::UnitName) >= 0);
     job.values.emplace_back(QString::fromLatin1(row.prints.quantityTotal), GeneralNumberText(sumQty));
-    job.values.emplace_back(QStringLiteral("SumJe"), stagesHidden ? FormatNumber(sumAmount, c.amountFormat)
-                                                                  : shownAmount(sumAmount, c));
+    const bool totalAlways = stagesHidden || row.prints.amountTotalWhenHidden;
+    job.values.emplace_back(QStringLiteral("SumJe"), totalAlways ? FormatNumber(sumAmount, c.amountFormat)
+                                                                 : shownAmount(sumAmount, c));
 }
 
 // Delivered and returned quantities: the detail prints the net quantity and

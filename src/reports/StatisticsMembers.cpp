@@ -182,6 +182,8 @@ std::vector<StatMemberRow> makeTable()
                   {{{"明细统计表", "plstpd.vxp"}, {"汇总统计表", "psumpd.vxp"}, {}}},
                   C::Counted,
                   "SumSL",
+                  true,
+                  false,
                   true}});
     return t;
 }

@@ -179,6 +179,9 @@ struct StatPrints {
     // that keeps no prices, never from an operator who may not see it (the
     // print menu is off for those).
     bool detailPrintsHiddenAmounts = false;
+    // The amount total is handed to the print even while the amounts are
+    // hidden (the stocktaking prints keep the difference amount's total).
+    bool amountTotalWhenHidden = false;
 };
 
 // The three shapes of print: one quantity and one amount (document lists,

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void printsThroughTheMenus();
     void costPrintsInASetWithoutPrices_data();
     void costPrintsInASetWithoutPrices();
+    void stocktakingPrintsInASetWithoutPrices_data();
+    void stocktakingPrintsInASetWithoutPrices();
     void printedAsTheWindowHeadsIt_data();
     void printedAsTheWindowHeadsIt();
     void grossProfitPrintLeavesOutAHiddenColumn();
@@ -687,6 +689,40 @@ void TestStatisticsWindows::costPrintsInASetWithoutPrices()
     QCOMPARE(p.rows, rows);
     QCOMPARE(p.values.value(QStringLiteral("SumSl")), QStringLiteral("11"));
     QCOMPARE(p.values.value(QStringLiteral("SumJe")), QStringLiteral("47.50"));
+    closeWindow(w);
+}
+
+// An account set that keeps no prices: the stocktaking prints leave out the
+// price and the difference amount of each line (the summary sums no amount)
+// but still carry the counted quantity and the difference amount in total.
+void TestStatisticsWindows::stocktakingPrintsInASetWithoutPrices_data()
+{
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<QString>("templateFile");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("detail") << "Menu_print1" << "plstpd.vxp"
+                            << QStringList{"R0005|2024-5-15|||G1|G1名称||000|无类别||10 个|8 个|-2 个| | "};
+    QTest::newRow("summary") << "Menu_print2" << "psumpd.vxp" << QStringList{"G1名称||000|无类别||G1|8||0"};
+}
+
+void TestStatisticsWindows::stocktakingPrintsInASetWithoutPrices()
+{
+    QFETCH(QString, print);
+    QFETCH(QString, templateFile);
+    QFETCH(QStringList, rows);
+    FreshAccountSet set;
+    book(set);
+    set.app().WithPrices = 0;
+    FakePrinters::Installation printers(set.folder());
+    StatisticsReportForm* w = nullptr;
+    QAction* action = openForPrint(set, QStringLiteral("Menu_C3"), templateFile, print, w);
+    QVERIFY(action);
+    QCOMPARE(w->GD->columnWidth(14), 0);
+    const StagedPrint p = CapturePrint(set, [action] { action->trigger(); });
+    QVERIFY(p.shown);
+    QCOMPARE(p.rows, rows);
+    QCOMPARE(p.values.value(QStringLiteral("SumSL")), QStringLiteral("8"));
+    QCOMPARE(p.values.value(QStringLiteral("SumJe")), QStringLiteral("-10.00"));
     closeWindow(w);
 }
 
