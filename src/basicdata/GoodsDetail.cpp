@@ -602,8 +602,7 @@ void GoodsDetail::CmdCopy_Click()
 void GoodsDetail::CmdQGys_Click()
 {
     const QString picked = PickUnit(app, window(), code(UnitKind::Supplier), QStringLiteral("供应商档案"), false);
-    // "." is the picker's empty row: nothing chosen.
-    if (!picked.isEmpty() && picked != QLatin1String("."))
+    if (!picked.isEmpty())
         Txt[15]->setText(picked);
     Txt[15]->setFocus();
 }

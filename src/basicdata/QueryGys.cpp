@@ -251,5 +251,6 @@ QString PickUnit(App& app, QWidget* caller, int pickKind, const QString& caption
     picker.setWindowTitle(caption);
     picker.NoSCSF = noDualRole ? 1 : 0;
     ExecHandingKeysOn(picker);
-    return picker.Picked;
+    // "." is the picker's empty row (an empty list): nothing chosen.
+    return picker.Picked == QLatin1String(".") ? QString() : picker.Picked;
 }

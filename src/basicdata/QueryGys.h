@@ -56,5 +56,5 @@ private:
 };
 
 // The calling protocol in one call: the picker shown modal, its answer
-// returned. "" or "." = nothing chosen.
+// returned. "" = nothing chosen (also the empty row of an empty list).
 QString PickUnit(App& app, QWidget* caller, int pickKind, const QString& caption, bool noDualRole);

@@ -113,7 +113,7 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
         Frm, g, 2, 2, QStringLiteral("供应商"), "TxtGys",
         [this](QLineEdit* box) {
             const QString picked = PickUnit(app, this, code(UnitKind::Supplier), QStringLiteral("供应商档案"), false);
-            if (!picked.isEmpty() && picked != QLatin1String("."))
+            if (!picked.isEmpty())
                 box->setText(picked);
             box->setFocus();
         },

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void deleteRemovesQuotations();
     void pickerQuickAdd();
     void pickerQuickAddRefusals();
+    void pickerEmptyRowIsNoChoice();
     void pickerCellWidensItsColumn();
     void pickerEnterMovesOn_data();
     void pickerEnterMovesOn();
@@ -592,6 +593,23 @@ void TestCustomerWindow::pickerQuickAddRefusals()
     });
     QCOMPARE(PickUnit(set.app(), &caller, 0, QStringLiteral("供应商档案"), false), QString());
     QCOMPARE(msgs.pending(), 0);
+}
+
+// OK on the empty row of a list that finds no unit hands back nothing, so
+// the box that opened the picker keeps what it holds.
+void TestCustomerWindow::pickerEmptyRowIsNoChoice()
+{
+    RecordBooks set;
+    QWidget caller;
+    QString row;
+    WhenModal([&row](QWidget* d) {
+        auto* p = qobject_cast<QueryGys*>(d);
+        QCOMPARE(p->LabStu->text(), QStringLiteral("对不起，没有符合条件的记录！"));
+        row = p->GD->textMatrix(1, 0) + p->GD->textMatrix(1, 1);
+        p->CmdOK->click();
+    });
+    QCOMPARE(PickUnit(set.app(), &caller, 0, QStringLiteral("供应商档案"), false), QString());
+    QCOMPARE(row, QString());
 }
 
 // A cell entered in the unit picker widens its column to the cell's text.
