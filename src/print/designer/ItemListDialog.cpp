@@ -5,7 +5,9 @@
 #include "print/PrintEngine.h"
 #include "print/designer/ItemPropertyDialog.h"
 
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace LayoutWord;
@@ -61,8 +63,11 @@ ItemListDialog::ItemListDialog(PrintEngine& engine, LayoutEditor& editor, int ki
     GD = new Grid(this);
     GD->setObjectName(QStringLiteral("GD"));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setMenuBar(Menu_fun);
     layout->addWidget(GD);
+    // The height follows the list (fitHeight); the width is the operator's.
+    layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
     resize(420, 420);
     connect(GD, &Grid::doubleClicked_, this, [this] { edit(); });
 }
@@ -87,6 +92,7 @@ bool ItemListDialog::fill()
         for (int r = 0; r < std::min(10, int(rs.rowCount())); ++r)
             for (int c = 0; c < cols; ++c)
                 GD->setTextMatrix(r + 1, c, rs.text(r, c));
+        fitHeight();
         return true;
     }
     QStringList first, second;
@@ -119,7 +125,22 @@ bool ItemListDialog::fill()
         GD->setColWidth(0, 0);
     if (GD->rows() > 1)
         GD->setRow(1);
+    fitHeight();
     return true;
+}
+
+void ItemListDialog::fitHeight()
+{
+    // The window is as high as its rows plus 500 twips of room and 700 for
+    // the title and menu bar (ten rows of 240 twips: 3600), up to two thirds
+    // of the screen; the list takes all of it below the menu bar.
+    const int row = Grid::pixelsToTwips(GD->rowHeight());
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int most = s ? Grid::pixelsToTwips(s->geometry().height()) * 2 / 3 : 0;
+    int height = GD->rows() * row + 500 + 700;
+    if (most > 0 && height >= most)
+        height = most;
+    GD->setFixedHeight(Grid::twipsToPixels(height - 700));
 }
 
 int ItemListDialog::itemOfListRow(int listRow) const

@@ -32,6 +32,8 @@ public:
     void setDirection(bool across);
 
 private:
+    // Gives the list the height its rows ask for, within two thirds of the screen.
+    void fitHeight();
     // The VALUE row of the constant or line on list row `listRow`; -1 none.
     int itemOfListRow(int listRow) const;
     PrintEngine& m_engine;

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -118,6 +119,8 @@ private Q_SLOTS:
     void renamingKeepsNamesUnique();
     void listHeadingsAreCentred_data();
     void listHeadingsAreCentred();
+    void listHeightFollowsItsRows_data();
+    void listHeightFollowsItsRows();
     void listAddsUniqueItems_data();
     void listAddsUniqueItems();
     void printSetAssignmentIsOneTransactionWithBoundValues();
@@ -524,6 +527,43 @@ void TestDesigner::listHeadingsAreCentred()
         QCOMPARE(gd->gridModel()->effectiveAlignment(0, c) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     // The items below keep the general alignment: text to the left.
     QCOMPARE(gd->gridModel()->effectiveAlignment(1, 1) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+void TestDesigner::listHeightFollowsItsRows_data()
+{
+    QTest::addColumn<int>("extra");  // constants added to the layout's two
+    QTest::addColumn<int>("rows");   // list rows with the heading
+    QTest::newRow("three rows") << 0 << 3;
+    QTest::newRow("twenty rows") << 17 << 20;
+    QTest::newRow("more than the screen takes") << 150 << 153;
+}
+
+// The list window is as high as its rows ask (its rows and 500 twips of room,
+// the window 700 more), within two thirds of the screen; its height stays so.
+void TestDesigner::listHeightFollowsItsRows()
+{
+    QFETCH(int, extra);
+    QFETCH(int, rows);
+    Session s;
+    for (int i = 0; i < extra; ++i)
+        s.editor.addItem(QStringLiteral("常量"), QStringLiteral("项%1").arg(i),
+                         {{QStringLiteral("LEFT"), QStringLiteral("10")}, {QStringLiteral("TOP"), QString::number(i)}});
+    ItemListDialog list(s.engine, s.editor, 2);
+    QVERIFY(list.fill());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    auto* gd = list.findChild<Grid*>(QStringLiteral("GD"));
+    QCOMPARE(gd->rows(), rows);
+    const int row = Grid::pixelsToTwips(gd->rowHeight());
+    const int most = Grid::pixelsToTwips(list.screen()->geometry().height()) * 2 / 3;
+    const int window = std::min(rows * row + 500 + 700, most);
+    QCOMPARE(gd->height(), Grid::twipsToPixels(window - 700));
+    QCOMPARE(gd->geometry().top(), list.findChild<QMenuBar*>()->geometry().bottom() + 1);
+    // Dragging the window's edge leaves the height as it is.
+    const int before = list.height();
+    list.resize(list.width() + 50, before + 200);
+    QCOMPARE(list.height(), before);
+    QCOMPARE(gd->width(), list.width());
 }
 
 void TestDesigner::listAddsUniqueItems_data()
