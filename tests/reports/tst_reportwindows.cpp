@@ -108,6 +108,16 @@ QStringList column(Grid* g, int col, int fromRow)
     return out;
 }
 
+// Posts `count` receipts of one unit each on 2024-05-20, spread over the
+// goods G4 to G8: enough lines that a summary run polls its busy panel.
+void PostManyMoves(FreshAccountSet& set, int count)
+{
+    QStringList moves;
+    for (int i = 0; i < count; ++i)
+        moves << QStringLiteral("I G%1 1 1 2024-05-20").arg(i % 5 + 4);
+    PostMoves(set.app(), moves);
+}
+
 }  // namespace
 
 void TestReportWindows::summaryOpensWithAReport()
@@ -284,10 +294,7 @@ void TestReportWindows::hourglassWhileReadingEveryGoods()
     QFETCH(bool, allGoods);
     FreshAccountSet set;
     MayBook(set);
-    QStringList moves;
-    for (int i = 0; i < 2 * ReportPollEvery; ++i)
-        moves << QStringLiteral("I G%1 1 1 2024-05-20").arg(i % 5 + 4);
-    PostMoves(set.app(), moves);
+    PostManyMoves(set, 2 * ReportPollEvery);
     auto w = openOn<JxcHZ>(set);
     w->ChkQuery->setChecked(!allGoods);
     // The pointer at the first moment the run lets the window breathe.
@@ -312,10 +319,7 @@ void TestReportWindows::cancelledRunIsMarkedAndNotStored()
 {
     FreshAccountSet set;
     MayBook(set);
-    QStringList moves;
-    for (int i = 0; i < 6 * ReportPollEvery; ++i)
-        moves << QStringLiteral("I G%1 1 1 2024-05-20").arg(i % 5 + 4);
-    PostMoves(set.app(), moves);
+    PostManyMoves(set, 6 * ReportPollEvery);
     auto w = openOn<JxcHZ>(set);
     w->ChkQuery->setChecked(false);
     // The cancel button is pressed as soon as the run shows its panel.
@@ -338,10 +342,7 @@ void TestReportWindows::restoreAfterACancelledRunIsWhole()
 {
     FreshAccountSet set;
     MayBook(set);
-    QStringList moves;
-    for (int i = 0; i < 6 * ReportPollEvery; ++i)
-        moves << QStringLiteral("I G%1 1 1 2024-05-20").arg(i % 5 + 4);
-    PostMoves(set.app(), moves);
+    PostManyMoves(set, 6 * ReportPollEvery);
     FakePrinters::Installation printers(set.folder());
     QVERIFY(InstallPrintFiles(set.programFolder(), {QStringLiteral("vxp.dat"), QStringLiteral("Pjcchz.vxp")}));
     auto w = openOn<JxcHZ>(set);
