@@ -13,6 +13,7 @@
 #include "widgets/CancellableBusyPanel.h"
 #include "widgets/GridColumnAutoWiden.h"
 #include "widgets/NoRightsRefusal.h"
+#include "widgets/PictureViewer.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -46,6 +47,17 @@ ReportForm::ReportForm(App& a, const QString& caption, QWidget* parent) : QWidge
     root->addWidget(GD, 1);
 
     GD->viewport()->installEventFilter(this);
+    // The row under the mouse, not the current row: a click on the totals row
+    // has already moved the current row off it, to a goods row that was not
+    // double-clicked. The totals row has no code and shows nothing.
+    connect(GD, &Grid::doubleClicked_, this, [this](int, int) {
+        if (m_pictureGoodsCol < 0)
+            return;
+        const int row = GD->mouseRow();
+        const QString code = GD->textMatrix(row, m_pictureGoodsCol).trimmed();
+        if (!code.isEmpty())
+            ShowGoodsPicture(app, code, GD->textMatrix(row, m_pictureGoodsCol + 1));
+    });
     new GridColumnAutoWiden(app, GD);
     new StatusPanelRestore(app, this);
 }

@@ -84,6 +84,9 @@ protected:
     void addBusyPanel();
     // The grid's popup: copy, and row colours written to `target` when it has one.
     void addPopup(RowColourTarget target = {});
+    // The grid column holding a row's goods code, its name standing right of
+    // it: a double click on a row with a code shows that goods' picture.
+    void setPictureGoodsColumn(int col) { m_pictureGoodsCol = col; }
     // The status line of the grid's rows (kept up to date after each run).
     void addStatusLine(const RecordStatusLine::Options& options);
 
@@ -148,6 +151,7 @@ private:
     bool m_closeWhenDone = false;
     QList<int> m_numberColumns;
     QSize m_designSize;  // twips; empty: none
+    int m_pictureGoodsCol = -1;  // -1: a double click shows no picture
     QString m_busyCaption = QStringLiteral("请稍候，正在整理数据……");
     QString m_laterBusyCaption;
 };

@@ -15,7 +15,6 @@
 #include "widgets/GridBehaviours.h"
 #include "widgets/GridColumnAutoWiden.h"
 #include "widgets/NoRightsRefusal.h"
-#include "widgets/PictureViewer.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -175,14 +174,7 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
     connect(Menu_TE, &QAction::triggered, this, [this] { exportGrid({5, 6, 7, 8, 9}); });
     connect(Menu_print, &QAction::triggered, this, &C1::Menu_print_Click);
     connect(Menu_Return, &QAction::triggered, this, &QWidget::close);
-    // The row under the mouse: a click on the totals row has already moved
-    // the current row off it, to a goods row that was not double-clicked.
-    connect(GD, &Grid::doubleClicked_, this, [this](int, int) {
-        const int row = GD->mouseRow();
-        const QString code = GD->textMatrix(row, 0);
-        if (!code.isEmpty())
-            ShowGoodsPicture(app, code, GD->textMatrix(row, 1));
-    });
+    setPictureGoodsColumn(0);
 
     resetGrid();
     // The status line counts the goods of each list; a list that finds none

@@ -45,7 +45,7 @@ JxcMx::JxcMx(App& a, QWidget* parent) : StockMovementForm(a, QStringLiteral("货
     connect(Menu_Return, &QAction::triggered, this, &QWidget::close);
 
     setNumberColumns({9, 10, 11, 12, 13, 14, 15, 16, 17});
-    setGoodsColumn(5);
+    setPictureGoodsColumn(5);
     // The busy panel keeps its first caption for every run.
     setLaterBusyCaption(QString());
     RecordStatusLine::Options o;

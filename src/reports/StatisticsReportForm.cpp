@@ -17,7 +17,6 @@
 #include "widgets/EnterAsTab.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/NoRightsRefusal.h"
-#include "widgets/PictureViewer.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -170,11 +169,7 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
         exportGrid(exported);
     });
     connect(Menu_Return, &QAction::triggered, this, &QWidget::close);
-    connect(GD, &QAbstractItemView::doubleClicked, this, [this, shape] {
-        const int r = GD->row();
-        if (r >= 1 && r < GD->rows() - 1 && !GD->textMatrix(r, shape.goods).isEmpty())
-            ShowGoodsPicture(app, GD->textMatrix(r, shape.goods), GD->textMatrix(r, shape.goods + 1));
-    });
+    setPictureGoodsColumn(shape.goods);
 
     FillCategoryCombo();
     const ReportPeriod p = ReportStartDate(app.ReportStartDay, QDate::currentDate());

@@ -8,7 +8,6 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "reports/StockMovement.h"
-#include "widgets/PictureViewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,14 +51,7 @@ StockMovementForm::StockMovementForm(App& a, const QString& caption, QWidget* pa
     addPopup();  // copy only: report rows carry no stored colours
 
     connect(ChK, &QCheckBox::toggled, this, [this] { layoutColumns(); });
-    // The row under the mouse: a click on the totals row has already moved
-    // the current row off it, to a goods row that was not double-clicked.
-    connect(GD, &Grid::doubleClicked_, this, [this](int, int) {
-        const int row = GD->mouseRow();
-        const QString code = GD->textMatrix(row, m_goodsCol).trimmed();
-        if (!code.isEmpty())
-            ShowGoodsPicture(app, code, GD->textMatrix(row, m_goodsCol + 1));
-    });
+    setPictureGoodsColumn(0);
 }
 
 void StockMovementForm::openReport()

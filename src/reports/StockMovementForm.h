@@ -37,11 +37,6 @@ protected:
     // The inputs as a filter of the report services.
     StockMovementFilter filter() const;
 
-    // The grid column holding the goods code; the name stands right of it.
-    // A double click on a row with a code shows that goods' picture.
-    void setGoodsColumn(int col) { m_goodsCol = col; }
-
 private:
     void fillCategoryCombo();
-    int m_goodsCol = 0;
 };

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void printsThroughTheMenus();
     void costPrintsInASetWithoutPrices_data();
     void costPrintsInASetWithoutPrices();
+    void doubleClickShowsTheGoodsPicture_data();
+    void doubleClickShowsTheGoodsPicture();
     void stocktakingPrintsInASetWithoutPrices_data();
     void stocktakingPrintsInASetWithoutPrices();
     void printedAsTheWindowHeadsIt_data();
@@ -723,6 +725,41 @@ void TestStatisticsWindows::stocktakingPrintsInASetWithoutPrices()
     QCOMPARE(p.rows, rows);
     QCOMPARE(p.values.value(QStringLiteral("SumSL")), QStringLiteral("8"));
     QCOMPARE(p.values.value(QStringLiteral("SumJe")), QStringLiteral("-10.00"));
+    closeWindow(w);
+}
+
+// A double click on a line shows its goods' picture (here a missing file,
+// which the picture step names); the totals row has no goods and shows none.
+void TestStatisticsWindows::doubleClickShowsTheGoodsPicture_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("receipts") << "Menu_BB6";
+    QTest::newRow("reconciliation") << "menu_Edz1";
+    QTest::newRow("outbound cost") << "menu_Ecb";
+    QTest::newRow("gross profit") << "Menu_Eml";
+    QTest::newRow("stocktaking") << "Menu_C3";
+}
+
+void TestStatisticsWindows::doubleClickShowsTheGoodsPicture()
+{
+    QFETCH(QString, item);
+    FreshAccountSet set;
+    book(set);
+    if (item == QLatin1String("Menu_Eml"))
+        nameSales(set);
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F9 = '#PicPath#\\G1.jpg' WHERE F1 = 'G1'"));
+    StatisticsReportForm* w = open(set, item);
+    QVERIFY(w);
+    w->show();
+    Grid* g = w->GD;
+    QVERIFY(g->rows() > 2);
+    const int name = item == QLatin1String("Menu_C3") ? 5 : 6;  // a column every member shows
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("/G1.jpg]！"));
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, name).center());
+    QCOMPARE(msgs.count(), 1);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(g->rows() - 1, name).center());
+    QCOMPARE(msgs.count(), 1);
     closeWindow(w);
 }
 
