@@ -52,6 +52,8 @@ private Q_SLOTS:
     void costPrintsInASetWithoutPrices();
     void doubleClickShowsTheGoodsPicture_data();
     void doubleClickShowsTheGoodsPicture();
+    void tabWalksTheWindowAsDesigned_data();
+    void tabWalksTheWindowAsDesigned();
     void stocktakingPrintsInASetWithoutPrices_data();
     void stocktakingPrintsInASetWithoutPrices();
     void printedAsTheWindowHeadsIt_data();
@@ -760,6 +762,47 @@ void TestStatisticsWindows::doubleClickShowsTheGoodsPicture()
     QCOMPARE(msgs.count(), 1);
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(g->rows() - 1, name).center());
     QCOMPARE(msgs.count(), 1);
+    closeWindow(w);
+}
+
+// Tab walks from the list to the goods filter and the run button, then the
+// period, the kinds and the unit; boxes a member hides are passed over (the
+// order number without its caption, the folded boxes, the kinds list of the
+// gross profit, whose own list stands in its place).
+void TestStatisticsWindows::tabWalksTheWindowAsDesigned_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QStringList>("walk");
+    const QStringList head{"GD", "CmbLB", "Txt", "Cmd", "DTP0", "DTP1"};
+    QTest::newRow("receipts") << "Menu_BB6" << head + QStringList{"CmbS2", "CmbF3", "CmdQuery", "CmdQGys", "TxtSX", "GD"};
+    QTest::newRow("gross profit") << "Menu_Eml" << head + QStringList{"CmbDan", "CmbF3", "CmdQuery", "CmdQGys", "GD"};
+}
+
+void TestStatisticsWindows::tabWalksTheWindowAsDesigned()
+{
+    QFETCH(QString, item);
+    QFETCH(QStringList, walk);
+    FreshAccountSet set;
+    book(set);
+    set.app().ShowUnitPicker = 1;
+    if (item == QLatin1String("Menu_Eml"))
+        nameSales(set);
+    StatisticsReportForm* w = open(set, item);
+    QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->GD->setFocus();
+    QStringList seen{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 40 && seen.size() < walk.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* f = QApplication::focusWidget();
+        // A date box takes Tab for its day, month and year first.
+        const QString name = qobject_cast<QDateEdit*>(f->parentWidget()) ? f->parentWidget()->objectName()
+                                                                           : f->objectName();
+        if (name != seen.last())
+            seen << name;
+    }
+    QCOMPARE(seen, walk);
     closeWindow(w);
 }
 
