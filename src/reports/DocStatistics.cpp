@@ -98,7 +98,7 @@ QString statement(const StatFilter& f, const StatStatement& parts, const ColumnS
         params << from << after << from << after;
     }
     QStringList marks;
-    for (int kind : StatKindCodes(f)) {
+    for (int kind : StatKindCodes(parts, f.kind)) {
         marks << QStringLiteral("?");
         params << kind;
     }

@@ -215,12 +215,11 @@ const StatModeRow& StatModeRowOf(const StatMemberRow& row, const QString& whoami
     return row.modes.front();
 }
 
-QList<int> StatKindCodes(const StatFilter& f)
+QList<int> StatKindCodes(const StatStatement& s, DocKind kind)
 {
-    const StatStatement& s = StatMemberOf(f.member).statement;
     if (s.kinds == StatKinds::Stocktaking)
         return {code(DocKind::Stocktaking)};
     if (s.kinds == StatKinds::ModeAndReturn)
-        return {code(f.kind), code(f.kind) + 1};
-    return {code(f.kind)};
+        return {code(kind), code(kind) + 1};
+    return {code(kind)};
 }

@@ -219,5 +219,5 @@ int StatColumnOf(const StatMemberRow& row, StatCell cell);
 // The mode of `whoami` among the member's modes, else its first.
 const StatModeRow& StatModeRowOf(const StatMemberRow& row, const QString& whoami);
 
-// The TB1.LB codes a run of the filter lists.
-QList<int> StatKindCodes(const StatFilter& filter);
+// The TB1.LB codes a run of the member's statement lists for the chosen kind.
+QList<int> StatKindCodes(const StatStatement& statement, DocKind kind);
