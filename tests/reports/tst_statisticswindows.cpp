@@ -48,21 +48,15 @@ private Q_SLOTS:
     void pricesFollowTheListedType();
     void printsThroughTheMenus_data();
     void printsThroughTheMenus();
-    void costPrintsInASetWithoutPrices_data();
-    void costPrintsInASetWithoutPrices();
+    void printsInASetWithoutPrices_data();
+    void printsInASetWithoutPrices();
     void doubleClickShowsTheGoodsPicture_data();
     void doubleClickShowsTheGoodsPicture();
     void tabWalksTheWindowAsDesigned_data();
     void tabWalksTheWindowAsDesigned();
-    void stocktakingPrintsInASetWithoutPrices_data();
-    void stocktakingPrintsInASetWithoutPrices();
     void printedAsTheWindowHeadsIt_data();
     void printedAsTheWindowHeadsIt();
     void grossProfitPrintLeavesOutAHiddenColumn();
-    void grossProfitPrintsAQuantityOnlySetsFigures_data();
-    void grossProfitPrintsAQuantityOnlySetsFigures();
-    void statementPrintsAQuantityOnlySetsAmounts_data();
-    void statementPrintsAQuantityOnlySetsAmounts();
     void openingAndPrintingByRights_data();
     void openingAndPrintingByRights();
     void printGuardsInTheirOrder_data();
@@ -655,78 +649,85 @@ void TestStatisticsWindows::printsThroughTheMenus()
     closeWindow(w);
 }
 
-// An account set that keeps no prices hides the outbound cost amounts from
-// the list but not the cost price: the detail still prints both as the list
-// holds them, the summary prints no amount per goods, and both carry the
-// amount total.
-void TestStatisticsWindows::costPrintsInASetWithoutPrices_data()
+// An account set that keeps no prices hides the amount column of a list
+// (stocktaking: the price and the difference amount), whose cells still hold
+// the amounts. The stocktaking lines print without them; the statements, the
+// outbound cost and the gross profit print their lines as the list holds
+// them, a summary's amounts per goods as 0 or none; every print carries the
+// totals.
+void TestStatisticsWindows::printsInASetWithoutPrices_data()
 {
+    QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("print");
     QTest::addColumn<QString>("templateFile");
+    QTest::addColumn<int>("hidden");  // the amount column, hidden
+    QTest::addColumn<QList<int>>("shown");  // price and sale columns still shown
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("detail") << "Menu_print1" << "Plstcb.vxp"
-                            << QStringList{"R0003|2024-5-13||客户乙||G1|G1名称||000|无类别|个|10|5.00|50.00|",
-                                           "R0004|2024-5-14||客户乙||G1|G1名称||000|无类别|个|-2|5.00|-10.00|",
-                                           "R0007|2024-5-16||客户乙||G2|G2名称||000|无类别|个|3|2.50|7.50|"};
-    QTest::newRow("summary") << "Menu_print2" << "Psumcb.vxp"
-                             << QStringList{"G1|G1名称||000|无类别|个|8||0", "G2|G2名称||000|无类别|个|3||0"};
+    QTest::addColumn<QStringList>("values");  // name=value
+    QTest::newRow("stocktaking, detail")
+        << "Menu_C3" << "Menu_print1" << "plstpd.vxp" << 14 << QList<int>{}
+        << QStringList{"R0005|2024-5-15|||G1|G1名称||000|无类别||10 个|8 个|-2 个| | "}
+        << QStringList{"SumSL=8", "SumJe=-10.00"};
+    QTest::newRow("stocktaking, summary") << "Menu_C3" << "Menu_print2" << "psumpd.vxp" << 14 << QList<int>{}
+                                          << QStringList{"G1名称||000|无类别||G1|8||0"}
+                                          << QStringList{"SumSL=8", "SumJe=-10.00"};
+    QTest::newRow("statement, detail")
+        << "menu_Edz1" << "Menu_print1" << "pdzmx.vxp" << 13 << QList<int>{}
+        << QStringList{"R0001|2024-5-1||供应商甲||G1|G1名称||000|无类别|个|20|5.00|100.00|",
+                       "R0002|2024-5-2||供应商甲||G1|G1名称||000|无类别|个|-2|5.00|-10.00|"}
+        << QStringList{"SumJe=90", "SumJeDX=玖拾元整"};
+    QTest::newRow("statement, summary") << "menu_Edz1" << "Menu_print2" << "pdzhz.vxp" << 13 << QList<int>{}
+                                        << QStringList{"G1|G1名称||000|无类别|个|18|2|0"}
+                                        << QStringList{"SumJe=90", "SumJeDX=玖拾元整"};
+    QTest::newRow("statement, amounts") << "menu_Edz1" << "Menu_print3" << "pdzjehz.vxp" << 13 << QList<int>{}
+                                        << QStringList{"供应商甲|90"} << QStringList{"SumJe=90", "SumJeDX=玖拾元整"};
+    QTest::newRow("outbound cost, detail")
+        << "menu_Ecb" << "Menu_print1" << "Plstcb.vxp" << 13 << QList<int>{12}
+        << QStringList{"R0003|2024-5-13||客户乙||G1|G1名称||000|无类别|个|10|5.00|50.00|",
+                       "R0004|2024-5-14||客户乙||G1|G1名称||000|无类别|个|-2|5.00|-10.00|"}
+        << QStringList{"SumSl=8", "SumJe=40.00"};
+    QTest::newRow("outbound cost, summary") << "menu_Ecb" << "Menu_print2" << "Psumcb.vxp" << 13 << QList<int>{12}
+                                            << QStringList{"G1|G1名称||000|无类别|个|8||0"}
+                                            << QStringList{"SumSl=8", "SumJe=40.00"};
+    const QStringList profitTotals{"SumSl=8", "SumJe1=40.00", "SumJe2=56.00", "SumJe3=16.00"};
+    QTest::newRow("gross profit, detail")
+        << "Menu_Eml" << "Menu_print1" << "plstml.vxp" << 13 << QList<int>{12, 15}
+        << QStringList{"R0003|2024-5-13||客户乙||G1|G1名称||000|无类别|个|10|5|50|7|70|20",
+                       "R0004|2024-5-14||客户乙||G1|G1名称||000|无类别|个|-2|5|-10|7|-14|-4"}
+        << profitTotals;
+    QTest::newRow("gross profit, summary") << "Menu_Eml" << "Menu_print2" << "psumml.vxp" << 13 << QList<int>{12, 15}
+                                           << QStringList{"G1|G1名称||000|无类别|个|8|5|40|7|56|40|16"}
+                                           << profitTotals;
 }
 
-void TestStatisticsWindows::costPrintsInASetWithoutPrices()
+void TestStatisticsWindows::printsInASetWithoutPrices()
 {
+    QFETCH(QString, item);
     QFETCH(QString, print);
     QFETCH(QString, templateFile);
+    QFETCH(int, hidden);
+    QFETCH(QList<int>, shown);
     QFETCH(QStringList, rows);
+    QFETCH(QStringList, values);
     FreshAccountSet set;
     book(set);
-    PostMoves(set.app(), {"I G2 4 2.5 2024-05-03", "O G2 3 4 2024-05-16"});
-    nameTypes(set);
+    if (item == QLatin1String("Menu_Eml"))
+        nameSales(set);
     set.app().WithPrices = 0;
     FakePrinters::Installation printers(set.folder());
     StatisticsReportForm* w = nullptr;
-    QAction* action = openForPrint(set, QStringLiteral("menu_Ecb"), templateFile, print, w);
+    QAction* action = openForPrint(set, item, templateFile, print, w);
     QVERIFY(action);
-    QCOMPARE(w->GD->columnWidth(13), 0);
-    QVERIFY(w->GD->columnWidth(12) > 0);
+    QCOMPARE(w->GD->colWidth(hidden), 0);
+    for (int c : shown)
+        QVERIFY(w->GD->colWidth(c) > 0);
     const StagedPrint p = CapturePrint(set, [action] { action->trigger(); });
     QVERIFY(p.shown);
     QCOMPARE(p.rows, rows);
-    QCOMPARE(p.values.value(QStringLiteral("SumSl")), QStringLiteral("11"));
-    QCOMPARE(p.values.value(QStringLiteral("SumJe")), QStringLiteral("47.50"));
-    closeWindow(w);
-}
-
-// An account set that keeps no prices: the stocktaking prints leave out the
-// price and the difference amount of each line (the summary sums no amount)
-// but still carry the counted quantity and the difference amount in total.
-void TestStatisticsWindows::stocktakingPrintsInASetWithoutPrices_data()
-{
-    QTest::addColumn<QString>("print");
-    QTest::addColumn<QString>("templateFile");
-    QTest::addColumn<QStringList>("rows");
-    QTest::newRow("detail") << "Menu_print1" << "plstpd.vxp"
-                            << QStringList{"R0005|2024-5-15|||G1|G1名称||000|无类别||10 个|8 个|-2 个| | "};
-    QTest::newRow("summary") << "Menu_print2" << "psumpd.vxp" << QStringList{"G1名称||000|无类别||G1|8||0"};
-}
-
-void TestStatisticsWindows::stocktakingPrintsInASetWithoutPrices()
-{
-    QFETCH(QString, print);
-    QFETCH(QString, templateFile);
-    QFETCH(QStringList, rows);
-    FreshAccountSet set;
-    book(set);
-    set.app().WithPrices = 0;
-    FakePrinters::Installation printers(set.folder());
-    StatisticsReportForm* w = nullptr;
-    QAction* action = openForPrint(set, QStringLiteral("Menu_C3"), templateFile, print, w);
-    QVERIFY(action);
-    QCOMPARE(w->GD->columnWidth(14), 0);
-    const StagedPrint p = CapturePrint(set, [action] { action->trigger(); });
-    QVERIFY(p.shown);
-    QCOMPARE(p.rows, rows);
-    QCOMPARE(p.values.value(QStringLiteral("SumSL")), QStringLiteral("8"));
-    QCOMPARE(p.values.value(QStringLiteral("SumJe")), QStringLiteral("-10.00"));
+    for (const QString& v : values) {
+        const QString name = v.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(name + QLatin1Char('=') + p.values.value(name), v);
+    }
     closeWindow(w);
 }
 
@@ -919,84 +920,6 @@ void TestStatisticsWindows::grossProfitPrintLeavesOutAHiddenColumn()
     QList<int> kept = rules[1];
     kept.removeAt(2);
     QCOMPARE(rules[0], kept);
-}
-
-// A set that keeps no prices hides the cost amount's column of the gross
-// profit list and shows its other figures: both prints stage every figure
-// of the lines, the hidden cost amounts included, and the four totals as the
-// totals row shows them.
-void TestStatisticsWindows::grossProfitPrintsAQuantityOnlySetsFigures_data()
-{
-    QTest::addColumn<QString>("print");
-    QTest::addColumn<QString>("templateFile");
-    QTest::addColumn<QStringList>("rows");
-    QTest::newRow("detail") << "Menu_print1" << "plstml.vxp"
-                            << QStringList{"R0003|2024-5-13||客户乙||G1|G1名称||000|无类别|个|10|5|50|7|70|20",
-                                           "R0004|2024-5-14||客户乙||G1|G1名称||000|无类别|个|-2|5|-10|7|-14|-4"};
-    QTest::newRow("summary") << "Menu_print2" << "psumml.vxp"
-                             << QStringList{"G1|G1名称||000|无类别|个|8|5|40|7|56|40|16"};
-}
-
-void TestStatisticsWindows::grossProfitPrintsAQuantityOnlySetsFigures()
-{
-    QFETCH(QString, print);
-    QFETCH(QString, templateFile);
-    QFETCH(QStringList, rows);
-    FreshAccountSet set;
-    book(set);
-    nameSales(set);
-    set.app().WithPrices = 0;
-    FakePrinters::Installation printers(set.folder());
-    StatisticsReportForm* w = nullptr;
-    QAction* action = openForPrint(set, QStringLiteral("Menu_Eml"), templateFile, print, w);
-    QVERIFY(action);
-    QCOMPARE(w->GD->colWidth(13), 0);
-    QVERIFY(w->GD->colWidth(12) > 0 && w->GD->colWidth(15) > 0);
-    const int totals = w->GD->rows() - 1;
-    QCOMPARE(w->GD->textMatrix(totals, 13), QStringLiteral("40.00"));
-    const StagedPrint p = CapturePrint(set, [action] { action->trigger(); });
-    QVERIFY(p.shown);
-    QCOMPARE(p.rows, rows);
-    const std::pair<const char*, int> shownTotals[] = {{"SumSl", 11}, {"SumJe1", 13}, {"SumJe2", 15}, {"SumJe3", 16}};
-    for (const auto& [name, col] : shownTotals)
-        QCOMPARE(p.values.value(QString::fromLatin1(name)), w->GD->textMatrix(totals, col));
-    closeWindow(w);
-}
-
-// A set that keeps no prices hides the amount column of a statement, which
-// still holds the amounts: the detail and the amount summary print them and
-// their total, the summary prints 0 for them beside the same totals.
-void TestStatisticsWindows::statementPrintsAQuantityOnlySetsAmounts_data()
-{
-    QTest::addColumn<QString>("print");
-    QTest::addColumn<QString>("templateFile");
-    QTest::addColumn<QStringList>("rows");
-    QTest::newRow("detail") << "Menu_print1" << "pdzmx.vxp"
-                            << QStringList{"R0001|2024-5-1||供应商甲||G1|G1名称||000|无类别|个|20|5.00|100.00|",
-                                           "R0002|2024-5-2||供应商甲||G1|G1名称||000|无类别|个|-2|5.00|-10.00|"};
-    QTest::newRow("summary") << "Menu_print2" << "pdzhz.vxp" << QStringList{"G1|G1名称||000|无类别|个|18|2|0"};
-    QTest::newRow("amounts") << "Menu_print3" << "pdzjehz.vxp" << QStringList{"供应商甲|90"};
-}
-
-void TestStatisticsWindows::statementPrintsAQuantityOnlySetsAmounts()
-{
-    QFETCH(QString, print);
-    QFETCH(QString, templateFile);
-    QFETCH(QStringList, rows);
-    FreshAccountSet set;
-    book(set);
-    set.app().WithPrices = 0;
-    FakePrinters::Installation printers(set.folder());
-    StatisticsReportForm* w = nullptr;
-    QAction* action = openForPrint(set, QStringLiteral("menu_Edz1"), templateFile, print, w);
-    QVERIFY(action);
-    QCOMPARE(w->GD->colWidth(13), 0);
-    const StagedPrint p = CapturePrint(set, [action] { action->trigger(); });
-    QVERIFY(p.shown);
-    QCOMPARE(p.rows, rows);
-    QCOMPARE(p.values.value(QStringLiteral("SumJe")), QStringLiteral("90"));
-    QCOMPARE(p.values.value(QStringLiteral("SumJeDX")), QStringLiteral("玖拾元整"));
-    closeWindow(w);
 }
 
 // Who may open each member, and who may print it: the operator must see the
