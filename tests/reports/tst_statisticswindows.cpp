@@ -127,6 +127,14 @@ void book(FreshAccountSet& set)
     RegisterReportWindows(set.app().Windows);
 }
 
+// The book for the window of `item`: gross profit lists the sales types only.
+void bookFor(FreshAccountSet& set, const QString& item)
+{
+    book(set);
+    if (item == QLatin1String("Menu_Eml"))
+        nameSales(set);
+}
+
 StatisticsReportForm* open(FreshAccountSet& set, const QString& item)
 {
     if (!OpenWindow(set.app(), item))
@@ -237,9 +245,7 @@ void TestStatisticsWindows::membersInTheirModes()
     QFETCH(QString, header);
     QFETCH(QString, values);
     FreshAccountSet set;
-    book(set);
-    if (item == QLatin1String("Menu_Eml"))
-        nameSales(set);  // gross profit lists the sales types only
+    bookFor(set, item);
     StatisticsReportForm* w = open(set, item);
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), caption);
@@ -710,9 +716,7 @@ void TestStatisticsWindows::printsInASetWithoutPrices()
     QFETCH(QStringList, rows);
     QFETCH(QStringList, values);
     FreshAccountSet set;
-    book(set);
-    if (item == QLatin1String("Menu_Eml"))
-        nameSales(set);
+    bookFor(set, item);
     set.app().WithPrices = 0;
     FakePrinters::Installation printers(set.folder());
     StatisticsReportForm* w = nullptr;
@@ -747,9 +751,7 @@ void TestStatisticsWindows::doubleClickShowsTheGoodsPicture()
 {
     QFETCH(QString, item);
     FreshAccountSet set;
-    book(set);
-    if (item == QLatin1String("Menu_Eml"))
-        nameSales(set);
+    bookFor(set, item);
     set.db().execute(QStringLiteral("UPDATE TA4 SET F9 = '#PicPath#\\G1.jpg' WHERE F1 = 'G1'"));
     StatisticsReportForm* w = open(set, item);
     QVERIFY(w);
@@ -784,10 +786,8 @@ void TestStatisticsWindows::tabWalksTheWindowAsDesigned()
     QFETCH(QString, item);
     QFETCH(QStringList, walk);
     FreshAccountSet set;
-    book(set);
+    bookFor(set, item);
     set.app().ShowUnitPicker = 1;
-    if (item == QLatin1String("Menu_Eml"))
-        nameSales(set);
     StatisticsReportForm* w = open(set, item);
     QVERIFY(w);
     w->show();
