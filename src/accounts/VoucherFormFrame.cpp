@@ -8,6 +8,7 @@
 #include "core/SqlText.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/EnterAsTab.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -86,8 +87,10 @@ void VoucherForm::buildFields()
         Txt[i]->hide();
         Lab[i]->hide();
     }
-    for (size_t k = 0; k + 1 < std::size(TabOrder); ++k)
-        setTabOrder(Txt[TabOrder[k]], Txt[TabOrder[k + 1]]);
+    QList<QWidget*> chain;
+    for (int i : TabOrder)
+        chain << Txt[i];
+    SetTabChain(chain);
 
     DTP = new QDateEdit(Frm);
     DTP->setObjectName(QStringLiteral("DTP"));

@@ -138,18 +138,9 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
     // The keyboard walks the window as it was designed: the list, the goods
     // filter and the run button, the period, the kinds and the unit, then the
     // extra boxes; a box the member does not have is passed over.
-    const QList<QWidget*> tabOrder{GD,    CmbLB, Txt,   RunButton, DTP0,   DTP1,
-                                   m_types, CmbF3, findChild<QPushButton*>(QStringLiteral("CmdQuery")),
-                                   TxtOD, TxtF2, TxtF5, TxtF4,     TxtF0,  TxtF10,
-                                   TxtF9, CmdQGys, TxtSX};
-    QWidget* previous = nullptr;
-    for (QWidget* w : tabOrder) {
-        if (!w)
-            continue;
-        if (previous)
-            setTabOrder(previous, w);
-        previous = w;
-    }
+    SetTabChain({GD, CmbLB, Txt, RunButton, DTP0, DTP1, m_types, CmbF3,
+                 findChild<QPushButton*>(QStringLiteral("CmdQuery")), TxtOD, TxtF2, TxtF5, TxtF4, TxtF0, TxtF10, TxtF9,
+                 CmdQGys, TxtSX});
 
     addBusyPanel();
     const StatShape shape = m_row.shape;

@@ -84,3 +84,15 @@ void EnterPressesDefault(QDialog* dialog)
 {
     new DefaultHook(dialog);
 }
+
+void SetTabChain(const QList<QWidget*>& widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : widgets) {
+        if (!w)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}

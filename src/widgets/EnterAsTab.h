@@ -5,8 +5,15 @@
 // Enter that no control takes presses the default button as a click does
 // (EnterPressesDefault).
 
+#include <QList>
+
 class QDialog;
 class QWidget;
+
+// Chains the tab order through `widgets` in their order; a null entry (a box
+// the window does not have) is passed over. Hidden or disabled controls stay
+// in the chain and Tab passes them as it always does.
+void SetTabChain(const QList<QWidget*>& widgets);
 
 // Attaches the behaviour to `w` (owned by `w`).
 void EnterAsTab(QWidget* w);

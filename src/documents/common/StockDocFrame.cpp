@@ -11,6 +11,7 @@
 #include "platform/Messages.h"
 #include "widgets/CloseWhileEditingGuard.h"
 #include "widgets/EditFocusColour.h"
+#include "widgets/EnterAsTab.h"
 #include "widgets/GridColumnAutoWiden.h"
 #include "widgets/GridBehaviours.h"
 
@@ -167,8 +168,7 @@ void StockDocForm::orderTabs()
     order.append(m_lines->GdMx());
     reachable(m_lines->strip());
     order << m_txt[5] << m_txt[7] << m_cmbK << m_txt[3] << m_txt[4] << m_txt[6];
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    SetTabChain(order);
 }
 
 void StockDocForm::buildMenus(QMenuBar* bar)
