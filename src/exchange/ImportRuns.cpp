@@ -268,7 +268,8 @@ ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const Ask
                     catInsert.exec();
                 }
             }
-            const QString name = m.cell(r, GName).isEmpty() ? m.cell(r, GCode).trimmed() : m.cell(r, GName);
+            // An empty name gives the code as read, "#" turned into "井" but not in capitals.
+            const QString name = m.cell(r, GName).isEmpty() ? codeOf(r) : m.cell(r, GName);
             QString remark;
             for (int c : remarkCols)
                 remark += g.text(r, c);

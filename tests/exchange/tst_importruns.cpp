@@ -52,6 +52,8 @@ private slots:
     void unitRowBeyondTheWindowsLimitsIsRefused_data();
     void unitRowBeyondTheWindowsLimitsIsRefused();
     void lineImportRefusesFiguresThatAreNoNumbers();
+    void emptyNameGivesTheCode_data();
+    void emptyNameGivesTheCode();
     void categoryRule();
     void supplierRule();
     void unitImport();
@@ -279,6 +281,28 @@ void TestImportRuns::lineImportRefusesFiguresThatAreNoNumbers()
     QCOMPARE(host.grid.textMatrix(1, 0), QStringLiteral("G1"));
     QCOMPARE(host.grid.textMatrix(1, 3), QStringLiteral("2"));
     QCOMPARE(host.grid.textMatrix(2, 0), QString());
+}
+
+void TestImportRuns::emptyNameGivesTheCode_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("as written") << "g1" << "G1" << "g1";
+    QTest::newRow("# read as 井") << "ab#1" << "AB井1" << "ab井1";
+}
+
+// A goods whose name cell is empty is named by its code as the file reads it
+// (not in capitals), with the same "#" reading the code gets.
+void TestImportRuns::emptyNameGivesTheCode()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, stored);
+    QFETCH(QString, name);
+    FreshAccountSet set;
+    const ImportOutcome out = importGoods(set.db(), {{code, ""}}, {{GCode, "A"}, {GName, "B"}});
+    QVERIFY2(out.ok(), qPrintable(out.message));
+    QCOMPARE(goods(set.db(), stored, "F2").toString(), name);
 }
 
 void TestImportRuns::categoryRule()
