@@ -44,3 +44,8 @@ void OnClick(QWidget* w, std::function<void()> action)
 {
     new EventHook(w, QEvent::MouseButtonRelease, std::move(action));
 }
+
+void OnResize(QWidget* w, std::function<void()> action)
+{
+    new EventHook(w, QEvent::Resize, std::move(action));
+}

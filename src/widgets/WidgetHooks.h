@@ -12,3 +12,6 @@ void OnFocusOut(QWidget* w, std::function<void()> action);
 void OnFocusIn(QWidget* w, std::function<void()> action);
 // Runs `action` when `w` is clicked with the left button (labels used as links).
 void OnClick(QWidget* w, std::function<void()> action);
+// Runs `action` each time `w` changes size: a window's own layout steps for the
+// controls it places itself (see DesignPlacement.h).
+void OnResize(QWidget* w, std::function<void()> action);

@@ -1,0 +1,27 @@
+#include "widgets/DesignPlacement.h"
+
+#include "platform/Grid.h"
+
+#include <QWidget>
+
+int Px(int twips)
+{
+    // Negative lengths (a control moved above or left of its parent's edge) keep
+    // their sign; Grid's conversion is for widths and stops at 0.
+    return twips < 0 ? -Grid::twipsToPixels(-twips) : Grid::twipsToPixels(twips);
+}
+
+int Twips(int pixels)
+{
+    return Grid::pixelsToTwips(pixels);
+}
+
+QRect TwipsRect(int leftTwips, int topTwips, int widthTwips, int heightTwips)
+{
+    return QRect(Px(leftTwips), Px(topTwips), Px(widthTwips), Px(heightTwips));
+}
+
+void PlaceTwips(QWidget* w, int leftTwips, int topTwips, int widthTwips, int heightTwips)
+{
+    w->setGeometry(TwipsRect(leftTwips, topTwips, widthTwips, heightTwips));
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Controls that stand where their window was designed. A window whose controls
+// have fixed places gives them in twips (1/1440 inch; 15 twips make a pixel on
+// a 96-dpi screen), relative to the widget they stand on, which has no layout;
+// the window's own resize steps (OnResize in WidgetHooks.h) move the few that
+// follow its size. Twips are rounded to the nearest pixel, as Grid does.
+
+#include <QRect>
+
+class QWidget;
+
+// The pixel rectangle of a design rectangle given in twips.
+QRect TwipsRect(int leftTwips, int topTwips, int widthTwips, int heightTwips);
+// Places `w` at its design rectangle on its parent.
+void PlaceTwips(QWidget* w, int leftTwips, int topTwips, int widthTwips, int heightTwips);
+// Pixels of a twips length, and back (a window's resize formulas work in twips).
+int Px(int twips);
+int Twips(int pixels);
