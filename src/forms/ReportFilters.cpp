@@ -1,8 +1,10 @@
 #include "forms/ReportFilters.h"
 
 #include "platform/Database.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QGridLayout>
@@ -18,7 +20,6 @@ QPushButton* pickButton(QWidget* frame, const char* name, const QString& tip)
     b->setObjectName(QString::fromLatin1(name));
     if (!tip.isEmpty())
         b->setToolTip(tip);
-    b->setFixedWidth(24);
     QFont bold = b->font();
     bold.setBold(true);
     b->setFont(bold);
@@ -51,29 +52,64 @@ private:
 // Unfolds or folds a folded part on a click on its labels.
 class FoldHook : public QObject {
 public:
-    FoldHook(QWidget* panel, QLabel* down, QLabel* up) : QObject(panel), m_panel(panel), m_down(down), m_up(up)
+    FoldHook(const FoldedFiltersPart& part, std::function<void(bool)> folded)
+        : QObject(part.LabDown), m_part(part), m_folded(std::move(folded))
     {
-        down->installEventFilter(this);
-        up->installEventFilter(this);
+        part.LabDown->installEventFilter(this);
+        part.LabUP->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease && (watched == m_down || watched == m_up)) {
-            const bool open = watched == m_down;
-            m_panel->setVisible(open);
-            m_down->setVisible(!open);
-            m_up->setVisible(open);
+        if (event->type() == QEvent::MouseButtonRelease && (watched == m_part.LabDown || watched == m_part.LabUP)) {
+            const bool open = watched == m_part.LabDown;
+            for (QLineEdit* box : m_part.boxes)
+                box->setVisible(open);
+            for (QLabel* label : m_part.labels)
+                label->setVisible(open);
+            m_part.LabDown->setVisible(!open);
+            m_part.LabUP->setVisible(open);
+            if (m_folded)
+                m_folded(!open);
             return true;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QWidget* m_panel;
-    QLabel* m_down;
-    QLabel* m_up;
+    FoldedFiltersPart m_part;
+    std::function<void(bool)> m_folded;
+};
+
+// Moves the date box's current section to its last (Tab) or first
+// (Shift+Tab) before the key is handled, so the key leaves the box.
+class DateTabHook : public QObject {
+public:
+    explicit DateTabHook(QDateEdit* box) : QObject(box), m_box(box)
+    {
+        box->installEventFilter(this);
+        // The key reaches the box's inner line edit, which has the focus.
+        for (QLineEdit* edit : box->findChildren<QLineEdit*>())
+            edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            if (plain && key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier))
+                m_box->setCurrentSectionIndex(m_box->sectionCount() - 1);
+            else if (plain && (key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Tab))
+                m_box->setCurrentSectionIndex(0);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QDateEdit* m_box;
 };
 
 }  // namespace
@@ -97,9 +133,12 @@ GoodsFilterPart AddGoodsFilter(QWidget* frame, QGridLayout* layout, int row, int
     part.Txt = new QLineEdit(frame);
     part.Txt->setObjectName(QStringLiteral("Txt"));
     part.CmdQuery = pickButton(frame, "CmdQuery", QStringLiteral("查找货品编码资料"));
-    layout->addWidget(part.label, row, col);
-    layout->addWidget(part.Txt, row, col + 1);
-    layout->addWidget(part.CmdQuery, row, col + 2);
+    if (layout) {
+        part.CmdQuery->setFixedWidth(24);
+        layout->addWidget(part.label, row, col);
+        layout->addWidget(part.Txt, row, col + 1);
+        layout->addWidget(part.CmdQuery, row, col + 2);
+    }
     QLineEdit* box = part.Txt;
     QObject::connect(part.CmdQuery, &QPushButton::clicked, frame, [box, pick = std::move(pick)] {
         if (pick)
@@ -116,8 +155,10 @@ CategoryFilterPart AddCategoryFilter(QWidget* frame, QGridLayout* layout, int ro
     part.combo = new QComboBox(frame);
     part.combo->setObjectName(QString::fromLatin1(name));
     part.combo->setEditable(editable);
-    layout->addWidget(part.label, row, col);
-    layout->addWidget(part.combo, row, col + 1);
+    if (layout) {
+        layout->addWidget(part.label, row, col);
+        layout->addWidget(part.combo, row, col + 1);
+    }
     return part;
 }
 
@@ -137,11 +178,16 @@ UnitFilterPart AddUnitFilter(QWidget* frame, QGridLayout* layout, int row, int c
     part.label = new QLabel(caption, frame);
     part.box = new QLineEdit(frame);
     part.box->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(part.label, row, col);
-    layout->addWidget(part.box, row, col + 1);
+    if (layout) {
+        layout->addWidget(part.label, row, col);
+        layout->addWidget(part.box, row, col + 1);
+    }
     if (pick) {
         part.pickButton = pickButton(frame, buttonName ? buttonName : "CmdUnit", QString());
-        layout->addWidget(part.pickButton, row, col + 2);
+        if (layout) {
+            part.pickButton->setFixedWidth(24);
+            layout->addWidget(part.pickButton, row, col + 2);
+        }
         QLineEdit* box = part.box;
         QObject::connect(part.pickButton, &QPushButton::clicked, frame, [box, pick = std::move(pick)] { pick(box); });
     }
@@ -150,38 +196,56 @@ UnitFilterPart AddUnitFilter(QWidget* frame, QGridLayout* layout, int row, int c
 
 bool FoldedFiltersPart::unfolded() const
 {
-    return panel && panel->isVisibleTo(panel->parentWidget());
+    return LabDown && LabDown->isHidden();
 }
 
-FoldedFiltersPart AddFoldedFilters(QWidget* frame, QGridLayout* layout, int row, int span,
-                                   const std::vector<FilterBox>& boxes)
+FoldedFiltersPart AddFoldedFilters(QWidget* frame, const std::vector<FilterBox>& boxes,
+                                   std::function<void(bool folded)> folded)
 {
     FoldedFiltersPart part;
-    part.panel = new QWidget(frame);
-    auto* grid = new QGridLayout(part.panel);
-    grid->setContentsMargins(0, 0, 0, 0);
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        const int r = int(i) / 3;
-        const int c = int(i) % 3 * 2;
-        grid->addWidget(new QLabel(boxes[i].caption, part.panel), r, c);
-        auto* box = new QLineEdit(part.panel);
-        box->setObjectName(QString::fromLatin1(boxes[i].name));
-        grid->addWidget(box, r, c + 1);
+    for (const FilterBox& b : boxes) {
+        auto* label = new QLabel(b.caption, frame);
+        label->setObjectName(QString::fromLatin1(b.labelName));
+        label->hide();
+        auto* box = new QLineEdit(frame);
+        box->setObjectName(QString::fromLatin1(b.name));
+        box->hide();
+        part.labels.push_back(label);
         part.boxes.push_back(box);
     }
-    layout->addWidget(part.panel, row, 0, 1, span);
-    part.panel->hide();
-    auto label = [&](const QString& text, const char* name, const QString& tip, int col) {
+    QFont small = frame->font();
+    small.setPointSizeF(7.5);
+    small.setBold(true);
+    auto label = [&](const QString& text, const char* name, const QString& tip) {
         auto* l = new QLabel(text, frame);
         l->setObjectName(QString::fromLatin1(name));
         l->setToolTip(tip);
-        l->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
-        layout->addWidget(l, row + 1, col);
+        l->setFont(small);
+        QPalette blue = l->palette();
+        blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        l->setPalette(blue);
         return l;
     };
-    part.LabDown = label(QStringLiteral(">>"), "LabDown", QStringLiteral("点击这里开启更多的查找项目"), 0);
-    part.LabUP = label(QStringLiteral("<<"), "LabUP", QStringLiteral("点击这里返回精简查找模式"), 1);
+    part.LabDown = label(QStringLiteral(">>"), "LabDown", QStringLiteral("点击这里开启更多的查找项目"));
+    part.LabUP = label(QStringLiteral("<<"), "LabUP", QStringLiteral("点击这里返回精简查找模式"));
     part.LabUP->hide();
-    new FoldHook(part.panel, part.LabDown, part.LabUP);
+    new FoldHook(part, std::move(folded));
     return part;
+}
+
+void PlaceFilterControl(QWidget* control, int left, int top, int width, int height)
+{
+    if (width > 0) {
+        PlaceTwips(control, left, top, width, height);
+        return;
+    }
+    if (auto* label = qobject_cast<QLabel*>(control))
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    control->adjustSize();
+    control->move(Px(left), Px(top));
+}
+
+void TabLeavesDateBox(QDateEdit* box)
+{
+    new DateTabHook(box);
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The filter parts of the report windows, placed on a filter frame's grid:
-// the goods box with its look-up button, the category list and the business
-// unit box, and the further boxes folded away under them. Each part keeps its controls' documented names; a part only
-// builds and fills controls, the report reads them.
+// The filter parts of the report windows, placed on a filter frame's grid
+// (or, given no grid, left for the window to place at their design
+// positions): the goods box with its look-up button, the category list and
+// the business unit box, and the further boxes folded away under them. Each
+// part keeps its controls' documented names; a part only builds and fills
+// controls, the report reads them.
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +13,7 @@
 
 class Database;
 class QComboBox;
+class QDateEdit;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -58,25 +61,37 @@ void ShowUnitAsTip(QComboBox* combo);
 UnitFilterPart AddUnitFilter(QWidget* frame, QGridLayout* layout, int row, int col, const QString& caption,
                              const char* name, BoxPicker pick = {}, const char* buttonName = nullptr);
 
-// A search box of a folded part: its object name and caption.
+// A search box of a folded part: its object name, its label's object name
+// and the label's caption.
 struct FilterBox {
     const char* name;
+    const char* labelName;
     QString caption;
 };
 
 struct FoldedFiltersPart {
-    QWidget* panel = nullptr;  // the boxes, hidden while folded
-    QLabel* LabDown = nullptr;   // ">>" unfolds them
+    QLabel* LabDown = nullptr;   // ">>" unfolds the boxes
     QLabel* LabUP = nullptr;     // "<<" folds them again
     std::vector<QLineEdit*> boxes;  // in the order given
+    std::vector<QLabel*> labels;    // the boxes' captions, in the same order
 
     // Whether the boxes are unfolded (whether the frame is shown or not): a
     // report reads them only then.
     bool unfolded() const;
 };
-// Further search boxes under the filter rows: the panel at `row` spanning
-// `span` columns, three boxes (caption and box) to its row, folded; the ">>"
-// and "<<" labels at the start of the row below. A click on either label
-// unfolds or folds the panel and shows the other label.
-FoldedFiltersPart AddFoldedFilters(QWidget* frame, QGridLayout* layout, int row, int span,
-                                   const std::vector<FilterBox>& boxes);
+// Further search boxes on `frame`, folded (hidden) at first, for the window
+// to place; the ">>" and "<<" labels in small bold blue. A click on ">>"
+// shows the boxes, hides ">>" and shows "<<", then tells `folded`(false);
+// a click on "<<" does the opposite and tells `folded`(true). Text typed
+// into a box stays while it is folded.
+FoldedFiltersPart AddFoldedFilters(QWidget* frame, const std::vector<FilterBox>& boxes,
+                                   std::function<void(bool folded)> folded);
+
+// Places a control of a filter frame at its design rectangle, in twips on the
+// frame. Given no width, a label takes its caption's size, the caption at its
+// top, where the label was designed.
+void PlaceFilterControl(QWidget* control, int left, int top, int width = 0, int height = 0);
+
+// Tab and Shift+Tab leave the date box at once, whichever of its day, month
+// and year is being edited (the arrow keys move between those).
+void TabLeavesDateBox(QDateEdit* box);

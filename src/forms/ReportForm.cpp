@@ -14,6 +14,7 @@
 #include "widgets/GridColumnAutoWiden.h"
 #include "widgets/NoRightsRefusal.h"
 #include "widgets/PictureViewer.h"
+#include "widgets/WidgetHooks.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -71,6 +72,23 @@ QSize ReportForm::sizeHint() const
     return hint;
 }
 
+void ReportForm::placeByDesign(std::function<void()> layoutStep)
+{
+    auto* root = static_cast<QBoxLayout*>(layout());
+    root->removeWidget(Frm);
+    root->removeWidget(GD);
+    delete FrmLayout;
+    FrmLayout = nullptr;
+    Client = new QWidget(this);
+    Client->setObjectName(QStringLiteral("Client"));
+    root->addWidget(Client, 1);
+    Frm->setParent(Client);
+    GD->setParent(Client);
+    Frm->show();
+    GD->show();
+    OnResize(Client, std::move(layoutStep));
+}
+
 QAction* ReportForm::addMenuItem(const char* name, const QString& caption)
 {
     QAction* a = MenuBar->addAction(caption);
@@ -91,6 +109,8 @@ void ReportForm::addPeriod(int row, int col, int toSpan)
     PeriodTo = new QLabel(QStringLiteral("至"), Frm);
     DTP0 = dateEdit("DTP0");
     DTP1 = dateEdit("DTP1");
+    if (!FrmLayout)
+        return;
     FrmLayout->addWidget(PeriodFrom, row, col);
     FrmLayout->addWidget(DTP0, row, col + 1);
     FrmLayout->addWidget(PeriodTo, row, col + 2);
@@ -101,7 +121,8 @@ QPushButton* ReportForm::addRunButton(const char* name, int row, int col, int ro
 {
     RunButton = new QPushButton(QStringLiteral("生成报表↓"), Frm);
     RunButton->setObjectName(QString::fromLatin1(name));
-    FrmLayout->addWidget(RunButton, row, col, rowSpan, 1);
+    if (FrmLayout)
+        FrmLayout->addWidget(RunButton, row, col, rowSpan, 1);
     connect(RunButton, &QPushButton::clicked, this, [this] {
         const MessageScope command(this);
         runClicked();

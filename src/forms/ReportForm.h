@@ -13,6 +13,7 @@
 #include "widgets/GridBehaviours.h"
 
 #include <QSize>
+#include <functional>
 #include <QString>
 #include <QWidget>
 
@@ -69,13 +70,22 @@ protected:
     // ---- building the window
     // A command on the menu bar, named as its documented control.
     QAction* addMenuItem(const char* name, const QString& caption);
-    // The filter frame's grid, for the member's boxes and the filter parts.
+    // The filter frame's grid, for the member's boxes and the filter parts;
+    // null once the member places its controls by design.
     QGridLayout* FrmLayout;
-    // The period "统计日期：由" DTP0 "至" DTP1 at row, col (four cells).
+    // The frame and the grid stand where the member's `layoutStep` puts them
+    // (design positions in twips on Client, the area below the menu bar), and
+    // so do the frame's controls: nothing is left to layouts. The step runs on
+    // every resize of the window. Called first, before the frame is filled.
+    void placeByDesign(std::function<void()> layoutStep);
+    QWidget* Client = nullptr;
+    // The period "统计日期：由" DTP0 "至" DTP1 at row, col (four cells; not
+    // placed when the member places by design).
     void addPeriod(int row, int col, int toSpan = 1);
     QLabel* PeriodFrom = nullptr;
     QLabel* PeriodTo = nullptr;
-    // The run button "生成报表↓", named `name`, at the right of the frame.
+    // The run button "生成报表↓", named `name`, at the right of the frame
+    // (the member places it when it places by design).
     QPushButton* addRunButton(const char* name, int row, int col, int rowSpan);
     // The size the window is designed at, in twips, below its menu bar: it
     // opens at least that large (where the main window has room).

@@ -543,11 +543,6 @@ void headValues(StatPrintJob& job, const StatPrintContext& c, bool unitName = tr
     job.values.emplace_back(QStringLiteral("ToDate"), c.toDate);
 }
 
-QString shownAmount(double sum, const StatPrintContext& c)
-{
-    return c.amountsHidden ? QString() : FormatNumber(sum, c.amountFormat);
-}
-
 void layoutOf(const StatMemberRow& row, StatPrintKind kind, StatPrintJob& job)
 {
     const StatLayout& layout = row.prints.layouts[size_t(kind)];
@@ -596,9 +591,10 @@ void StagePlainPrint(const StatMemberRow& row, StatPrintKind kind, const std::ve
     job.prnSql = detail ? QLatin1String(DetailSql) : summarySql(difference, c.priceFormat, c.amountsHidden);
     headValues(job, c, StatColumnOf(row, StatCell::UnitName) >= 0);
     job.values.emplace_back(QString::fromLatin1(row.prints.quantityTotal), GeneralNumberText(sumQty));
-    const bool totalAlways = stagesHidden || row.prints.amountTotalWhenHidden;
-    job.values.emplace_back(QStringLiteral("SumJe"), totalAlways ? FormatNumber(sumAmount, c.amountFormat)
-                                                                 : shownAmount(sumAmount, c));
+    // The amount total is handed over while the list hides its amounts for a
+    // set that keeps no prices, never to an operator who may not see them.
+    job.values.emplace_back(QStringLiteral("SumJe"),
+                            c.amountsForbidden ? QString() : FormatNumber(sumAmount, c.amountFormat));
 }
 
 // Delivered and returned quantities: the detail prints the net quantity and
@@ -628,7 +624,7 @@ void StageReconciliationPrint(const StatMemberRow& row, StatPrintKind kind, cons
         case StatPrintKind::Detail:
             p.texts = r.mid(0, measure + 1);
             p.texts << NumText(n)
-                    << (n == 0 || c.amountsForbidden ? QStringLiteral(" ") : FormatNumber(a / n, c.priceFormat))
+                    << (n == 0 || c.amountsForbidden ? QStringLiteral(" ") : FormatNumber(a / n, c.amountFormat))
                     << (c.amountsForbidden ? QStringLiteral(" ") : r.value(amountCol)) << r.value(remark);
             p.numbers = {q, printedA};
             break;
@@ -637,8 +633,8 @@ void StageReconciliationPrint(const StatMemberRow& row, StatPrintKind kind, cons
             p.numbers = {n, ret, c.amountsHidden ? 0.0 : a};
             break;
         case StatPrintKind::AmountSummary:
-            // By unit code: two units of one name stay two lines.
-            p.texts = {r.value(unitCode), r.value(unitName)};
+            // By unit name, the code beside it: two units of one name stay two lines.
+            p.texts = {r.value(unitName), r.value(unitCode)};
             p.numbers = {printedA};
             break;
         }
@@ -664,7 +660,7 @@ void StageReconciliationPrint(const StatMemberRow& row, StatPrintKind kind, cons
         job.values.emplace_back(QStringLiteral("SumSL2"), NumText(sumR));
         break;
     case StatPrintKind::AmountSummary:
-        job.prnSql = QStringLiteral("select MIN(F2) AS F1,SUM(V1) AS JE from plist group by F1 order by F1");
+        job.prnSql = QStringLiteral("select F1,SUM(V1) AS JE from plist group by F1,F2 order by F1,F2");
         {
             StatPrintContext amounts = c;
             amounts.caption = QStringLiteral("金额汇总表");
@@ -720,31 +716,7 @@ StatPrintJob StatPrint(StatMember member, StatPrintKind kind, const std::vector<
 {
     StatPrintJob job;
     const StatMemberRow& row = StatMemberOf(member);
-    const int extra = StatColumnOf(row, StatCell::OrderNo);
-    const QString extraCaption = context.headers.value(extra);
-    if (extraCaption.isEmpty() && extra >= 0) {
-        // Without an extra header item the window hides its column: the print shows none of it either.
-        std::vector<QStringList> shown = rows;
-        for (QStringList& r : shown)
-            if (extra < r.size())
-                r[extra].clear();
-        row.prints.stage(row, kind, shown, context, job);
-    } else {
-        row.prints.stage(row, kind, rows, context, job);
-    }
-    // The headings the templates take from the window: the extra item's
-    // caption (the detail lines), the measure column's (the attribute's name
-    // where the member lists attribute values, else "单位") and the
-    // delivered quantity's.
-    if (kind == StatPrintKind::Detail)
-        job.values.emplace_back(QStringLiteral("ExtraCaption"), extraCaption);
-    if (kind == StatPrintKind::AmountSummary)
-        return job;
-    if (const int measure = StatColumnOf(row, StatCell::Measure); measure >= 0)
-        job.values.emplace_back(QStringLiteral("HpsxName"), context.headers.value(measure));
-    if (const int delivered = StatColumnOf(row, StatCell::Delivered); delivered >= 0)
-        job.values.emplace_back(QStringLiteral("DeliveredCaption"),
-                                context.headers.value(delivered) + QStringLiteral("："));
+    row.prints.stage(row, kind, rows, context, job);
     return job;
 }
 

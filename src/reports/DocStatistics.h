@@ -128,10 +128,6 @@ enum class StatPrintKind { Detail, Summary, AmountSummary };
 struct StatPrintContext {
     QString caption;     // the window caption
     QString unitHeader;  // header of grid column 3
-    // The grid's header row: the prints head their extra-item, measure and
-    // delivered-quantity columns as the window does ("" = a column the
-    // window hides for want of a caption, which the detail prints leave out).
-    QStringList headers;
     QString unitName;    // UnitName of the unit combo's text
     QString fromDate, toDate;  // as DateText shows them
     bool amountsHidden = false;  // the operator may not see the amounts (or the set keeps none)

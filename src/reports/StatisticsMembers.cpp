@@ -24,6 +24,79 @@ const StatFigure Qty{"F6", StatSign::Member};
 const StatFigure Price{"F7"};
 const StatFigure Amount{"F8", StatSign::Member};
 
+// The frame of the document lists, the statements and the gross profit: the
+// type list (named `typeBox`, its label `typeLabel`), the period and the extra
+// item on the first row; the unit, category, goods code and the run button on
+// the second. The document lists have an attribute box on the second row and
+// the extended boxes on the third and fourth, with the ">>" and "<<" switches
+// at the left, and place their run button on every layout.
+StatFrame documentFrame(const char* typeLabel, const char* typeBox, bool documentLists)
+{
+    StatFrame f{1095,
+                {{typeLabel, 360, 240},          {typeBox, 1320, 187, 2175, 330},
+                 {"Labe4", 3720, 240},           {"DTP0", 4200, 165, 1575, 330},
+                 {"Labe1", 6225, 240},           {"DTP1", 6840, 165, 1575, 330},
+                 {"LabOD", 8490, 240, 840, 210}, {"TxtOD", 9360, 165, 1215, 330},
+                 {"Labe0", 360, 720},            {"CmbF3", 1320, 660, 2175, 330},
+                 {"CmdQGys", 3220, 690, 255, 255},
+                 {"Labe2", 3615, 720},           {"CmbLB", 4200, 660, 1575, 330},
+                 {"Labe3", 5880, 720},           {"Txt", 6840, 638, 1575, 330},
+                 {"CmdQuery", 8125, 670, 255, 265},
+                 {"Cmd", 10920, 616, 2055, 375}},
+                documentLists};
+    if (documentLists)
+        f.places.insert(f.places.end(),
+                        {{"LabSX", 8520, 705, 840, 210},    {"TxtSX", 9390, 638, 1215, 330},
+                         {"Labe6", 360, 1215},              {"TxtF2", 1320, 1133, 2175, 330},
+                         {"Labe7", 3615, 1215},             {"TxtF5", 4200, 1133, 1575, 330},
+                         {"Labe8", 5880, 1215},             {"TxtF4", 6840, 1133, 1575, 330},
+                         {"Labe9", 360, 1665},              {"TxtF0", 1320, 1607, 2175, 330},
+                         {"Labe10", 3615, 1665},            {"TxtF10", 4200, 1607, 1575, 330},
+                         {"Labe11", 6090, 1665},            {"TxtF9", 6840, 1607, 1575, 330},
+                         {"LabDown", 120, 870},   {"LabUP", 120, 1800}});
+    return f;
+}
+
+// The outbound cost's frame: the same two rows, a little wider at the left
+// and a little lower, without attribute and extended boxes.
+StatFrame outboundCostFrame()
+{
+    return {1215,
+            {{"Labe5", 120, 240},          {"CmbS2", 1080, 187, 2415, 330},
+             {"Labe4", 3720, 240},         {"DTP0", 4200, 165, 1575, 375},
+             {"Labe1", 6225, 240},         {"DTP1", 6840, 165, 1575, 375},
+             {"LabOD", 8520, 247, 840, 210}, {"TxtOD", 9510, 165, 1215, 375},
+             {"Labe0", 120, 720},          {"CmbF3", 1080, 660, 2415, 330},
+             {"CmdQGys", 3230, 710, 255, 255},
+             {"Labe2", 3615, 720},         {"CmbLB", 4200, 660, 1575, 330},
+             {"Labe3", 5880, 720},         {"Txt", 6840, 638, 1575, 375},
+             {"CmdQuery", 8125, 670, 255, 320},
+             {"Cmd", 8640, 638, 2055, 375}}};
+}
+
+// The stocktaking statistics' frame: the period and the extra item, then the
+// category, the goods code and the run button, then the extended boxes.
+StatFrame stocktakingFrame()
+{
+    return {1095,
+            {{"Labe4", 990, 240},          {"DTP0", 1320, 165, 1575, 330},
+             {"Labe1", 3465, 240},         {"DTP1", 4200, 165, 1575, 330},
+             {"LabOD", 5880, 240, 840, 210}, {"TxtOD", 6840, 165, 1575, 330},
+             {"Labe2", 780, 720},          {"CmbLB", 1320, 660, 1575, 330},
+             {"Labe3", 3195, 720},         {"Txt", 4200, 638, 1575, 330},
+             {"CmdQuery", 5490, 670, 255, 265},
+             {"Cmd", 6840, 600, 2055, 375},
+             {"Labe6", 360, 1215},         {"TxtF2", 1320, 1133, 2175, 330},
+             {"Labe7", 3615, 1215},        {"TxtF5", 4200, 1133, 1575, 330},
+             {"Labe8", 5880, 1215},        {"TxtF4", 6840, 1133, 1575, 330},
+             {"Labe9", 360, 1665},         {"TxtF0", 1320, 1607, 2175, 330},
+             {"Labe10", 3615, 1665},       {"TxtF10", 4200, 1607, 1575, 330},
+             {"Labe11", 6090, 1665},       {"TxtF9", 6840, 1607, 1575, 330},
+             {"LabDown", 120, 870}, {"LabUP", 120, 1800}},
+            false,
+            true};
+}
+
 std::vector<StatMemberRow> makeTable()
 {
     std::vector<StatMemberRow> t;
@@ -55,7 +128,8 @@ std::vector<StatMemberRow> makeTable()
                   StagePlainPrint,
                   {{{"明细统计表", "plst.vxp"}, {"汇总统计表", "psum.vxp"}, {}}},
                   C::Quantity,
-                  "SumSL"}});
+                  "SumSL"},
+                 documentFrame("Labe5", "CmbS2", true)});
 
     // Reconciliation statements: a delivery kind and its return kind.
     t.push_back({StatMember::DZLst,
@@ -85,7 +159,8 @@ std::vector<StatMemberRow> makeTable()
                   StageReconciliationPrint,
                   {{{"对账单明细", "pdzmx.vxp"}, {"对账单汇总", "pdzhz.vxp"}, {"对账单金额汇总", "pdzjehz.vxp"}}},
                   C::Delivered,
-                  "SumSL"}});
+                  "SumSL"},
+                 documentFrame("Labe5", "CmbS2", false)});
 
     // Outbound cost: issues and returns to stock at their cost.
     t.push_back({StatMember::CBLst,
@@ -114,7 +189,8 @@ std::vector<StatMemberRow> makeTable()
                   C::Quantity,
                   "SumSl",
                   false,
-                  true}});
+                  true},
+                 outboundCostFrame()});
 
     // Sales gross profit: issues and returns to stock, at cost and at sale.
     // Issues hold a negative quantity and sale amount and a positive cost
@@ -146,7 +222,8 @@ std::vector<StatMemberRow> makeTable()
                   StageGrossProfitPrint,
                   {{{"毛利统计明细", "plstml.vxp"}, {"毛利统计汇总", "psumml.vxp"}, {}}},
                   C::Quantity,
-                  "SumSl"}});
+                  "SumSl"},
+                 documentFrame("Labe6", "CmbDan", false)});
 
     // Stocktaking: the difference of each counted line, with the book and
     // the counted quantity.
@@ -182,9 +259,8 @@ std::vector<StatMemberRow> makeTable()
                   {{{"明细统计表", "plstpd.vxp"}, {"汇总统计表", "psumpd.vxp"}, {}}},
                   C::Counted,
                   "SumSL",
-                  true,
-                  false,
-                  true}});
+                  true},
+                 stocktakingFrame()});
     return t;
 }
 

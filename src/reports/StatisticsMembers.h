@@ -134,6 +134,27 @@ struct StatFilterBoxes {
     int extraItemSetting = 0;       // 0 = the chosen type's extra item; else the setting that names it
 };
 
+// A control of the filter frame at its design rectangle, in twips inside
+// the frame. A label given no width takes its caption's size.
+struct StatPlace {
+    const char* name;
+    int left, top, width = 0, height = 0;
+};
+
+// The filter frame as designed: its height (the extended rows, when the
+// member has them, lie below it and show when it unfolds) and its controls'
+// places; how the run button Cmd moves.
+struct StatFrame {
+    int height = 1095;
+    std::vector<StatPlace> places;
+    // Every layout of the window places Cmd: beside the extra item, or
+    // after the attribute box, narrowed to the frame ("查询") when too wide.
+    bool layoutPlacesCmd = false;
+    // Unfolding puts Cmd on the third row right of the extra item's box,
+    // folding puts it back under that box; else only its top moves.
+    bool foldPlacesCmdBesideExtraItem = false;
+};
+
 // Whose prices the member shows.
 enum class StatPrices {
     BySide,  // the inbound side needs cost prices, the outbound side sale prices
@@ -179,9 +200,6 @@ struct StatPrints {
     // that keeps no prices, never from an operator who may not see it (the
     // print menu is off for those).
     bool detailPrintsHiddenAmounts = false;
-    // The amount total is handed to the print even while the amounts are
-    // hidden (the stocktaking prints keep the difference amount's total).
-    bool amountTotalWhenHidden = false;
 };
 
 // The three shapes of print: one quantity and one amount (document lists,
@@ -208,6 +226,7 @@ struct StatMemberRow {
     StatFilterBoxes boxes;
     StatPrices prices;
     StatPrints prints;
+    StatFrame frame;
 };
 
 // The row of a member.

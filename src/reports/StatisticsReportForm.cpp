@@ -14,25 +14,53 @@
 #include "print/PlistPrint.h"
 #include "print/Primitives.h"
 #include "reports/StockMovement.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/NoRightsRefusal.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 
+namespace {
+
+// The frame's height while its extended rows show, and the run button's top
+// on the second row while they are folded.
+constexpr int UnfoldedHeight = 2055;
+constexpr int FoldedCmdTop = 616;
+
+// A control's left, top, width and height in twips, and a move in twips.
+int leftOf(const QWidget* w) { return Twips(w->x()); }
+int topOf(const QWidget* w) { return Twips(w->y()); }
+int widthOf(const QWidget* w) { return Twips(w->width()); }
+void setLeft(QWidget* w, int twips) { w->move(Px(twips), w->y()); }
+void setTop(QWidget* w, int twips) { w->move(w->x(), Px(twips)); }
+
+// A move that cannot give a negative width or height is not made at all,
+// so a window too small for its frame or grid leaves them as they were.
+void placeIfItFits(QWidget* w, int left, int top, int width, int height)
+{
+    if (width >= 0 && height >= 0)
+        PlaceTwips(w, left, top, width, height);
+}
+
+}  // namespace
+
 StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* parent)
-    : ReportForm(a, QString(), parent), m_row(StatMemberOf(member))
+    : ReportForm(a, QString(), parent), m_row(StatMemberOf(member)), m_frameHeight(m_row.frame.height)
 {
     const StatFilterBoxes& boxes = m_row.boxes;
     setDesignSize(11880, 7590);
+    placeByDesign([this] { layoutWindow(); });
+    // Labels and boxes in 宋体 10.5 point, the picker buttons bold.
+    QFont face(QStringLiteral("宋体"));
+    face.setPointSizeF(10.5);
+    Frm->setFont(face);
     Menu_TE = addMenuItem("Menu_TE", QStringLiteral("&T.导出"));
     Menu_print = MenuBar->addMenu(QStringLiteral("&P.打印"));
     Menu_print->setObjectName(QStringLiteral("Menu_print"));
@@ -43,16 +71,14 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
     }
     Menu_Return = addMenuItem("Menu_Return", QStringLiteral("&R.返回"));
 
-    QGridLayout* g = FrmLayout;
-    auto label = [&](const QString& text, int row, int col) {
+    auto label = [&](const char* name, const QString& text) {
         auto* l = new QLabel(text, Frm);
-        g->addWidget(l, row, col);
+        l->setObjectName(QString::fromLatin1(name));
         return l;
     };
-    auto edit = [&](const char* name, int row, int col) {
+    auto edit = [&](const char* name) {
         auto* e = new QLineEdit(Frm);
         e->setObjectName(QString::fromLatin1(name));
-        g->addWidget(e, row, col);
         return e;
     };
     auto combo = [&](const char* name) {
@@ -61,70 +87,62 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
         return c;
     };
     const bool types = m_row.types != StatTypeList::None;
-    label(QStringLiteral("查询统计"), 0, 0)->setVisible(types);
+    // Gross profit chooses among the sales types in a list of its own.
+    label(boxes.ownTypeBox ? "Labe6" : "Labe5", QStringLiteral("查询统计"))->setVisible(types);
     CmbS2 = combo("CmbS2");
-    g->addWidget(CmbS2, 0, 1);
-    m_types = CmbS2;
-    if (boxes.ownTypeBox) {
-        // Gross profit chooses among the sales types in a list of its own.
-        m_types = combo("CmbDan");
-        g->addWidget(m_types, 0, 1);
-    }
+    m_types = boxes.ownTypeBox ? combo("CmbDan") : CmbS2;
     CmbS2->setVisible(types && !boxes.ownTypeBox);
-    addPeriod(0, 2);
+    addPeriod(0, 0);
     PeriodFrom->setText(QStringLiteral("从"));
-    LabOD = label(QStringLiteral("订单号码"), 0, 6);
-    LabOD->setObjectName(QStringLiteral("LabOD"));
-    TxtOD = edit("TxtOD", 0, 7);
+    PeriodFrom->setObjectName(QStringLiteral("Labe4"));
+    PeriodTo->setObjectName(QStringLiteral("Labe1"));
+    TabLeavesDateBox(DTP0);
+    TabLeavesDateBox(DTP1);
+    LabOD = label("LabOD", QStringLiteral("订单号码"));
+    TxtOD = edit("TxtOD");
 
-    label(QString::fromUtf8(boxes.unitCaption), 1, 0);
-    auto* unitBox = new QWidget(Frm);
-    auto* unitRow = new QHBoxLayout(unitBox);
-    unitRow->setContentsMargins(0, 0, 0, 0);
-    unitRow->setSpacing(0);
+    label("Labe0", QString::fromUtf8(boxes.unitCaption))->setVisible(boxes.unitBox);
     CmbF3 = combo("CmbF3");
     TakeTypedUnit(CmbF3);
     EnterAsTab(CmbF3);
     ShowUnitAsTip(CmbF3);
-    unitRow->addWidget(CmbF3, 1);
-    CmdQGys = new QPushButton(QStringLiteral("…"), unitBox);
+    CmbF3->setVisible(boxes.unitBox);
+    // The unit picker lies over the unit box's right end.
+    CmdQGys = new QPushButton(QStringLiteral("…"), Frm);
     CmdQGys->setObjectName(QStringLiteral("CmdQGys"));
     CmdQGys->setToolTip(QStringLiteral("查找货品编码资料"));
-    QFont bold = CmdQGys->font();
+    QFont bold = face;
     bold.setBold(true);
     CmdQGys->setFont(bold);
-    CmdQGys->setFixedWidth(CmdQGys->fontMetrics().horizontalAdvance(QStringLiteral("…")) + 12);
-    unitRow->addWidget(CmdQGys);
-    g->addWidget(unitBox, 1, 1);
-    unitBox->setVisible(boxes.unitBox);
-    CmdQGys->setVisible(app.ShowUnitPicker == 1);
+    CmdQGys->setVisible(boxes.unitBox && app.ShowUnitPicker == 1);
     connect(CmdQGys, &QPushButton::clicked, this, [this] { pickUnit(); });
 
-    CmbLB = AddCategoryFilter(Frm, g, 1, 2, QStringLiteral("类别"), "CmbLB").combo;
+    const CategoryFilterPart category = AddCategoryFilter(Frm, nullptr, 0, 0, QStringLiteral("类别"), "CmbLB");
+    category.label->setObjectName(QStringLiteral("Labe2"));
+    CmbLB = category.combo;
     // After a pick the run button has the focus: the list is built when the operator says so.
-    Txt = AddGoodsFilter(Frm, g, 1, 4, QStringLiteral("货品编码"),
-                         [this](QLineEdit* box) {
-                             PickGoodsInto(app, box, this);
-                             RunButton->setFocus();
-                         })
-              .Txt;
+    const GoodsFilterPart goods = AddGoodsFilter(Frm, nullptr, 0, 0, QStringLiteral("货品编码"),
+                                                 [this](QLineEdit* box) {
+                                                     PickGoodsInto(app, box, this);
+                                                     RunButton->setFocus();
+                                                 });
+    goods.label->setObjectName(QStringLiteral("Labe3"));
+    Txt = goods.Txt;
     if (boxes.attributeBox && !app.HpsxName.isEmpty()) {
-        label(app.HpsxName, 1, 7)->setObjectName(QStringLiteral("LabSX"));
-        TxtSX = edit("TxtSX", 1, 8);
+        LabSX = label("LabSX", app.HpsxName);
+        TxtSX = edit("TxtSX");
     }
-    addRunButton("Cmd", 0, 9, 2);
-    // A window opened wide gives its spare width to an empty last column, so the
-    // filter boxes keep their own width instead of stretching across it.
-    g->setColumnStretch(g->columnCount(), 1);
+    addRunButton("Cmd", 0, 0, 1);
 
     if (boxes.extendedFilter) {
-        m_folded = AddFoldedFilters(Frm, g, 2, 10,
-                                    {{"TxtF2", QStringLiteral("货品名称")},
-                                     {"TxtF5", QStringLiteral("规格")},
-                                     {"TxtF4", QStringLiteral("计量单位")},
-                                     {"TxtF0", QStringLiteral("单据号码")},
-                                     {"TxtF10", QStringLiteral("附注")},
-                                     {"TxtF9", QStringLiteral("备注")}});
+        m_folded = AddFoldedFilters(Frm,
+                                    {{"TxtF2", "Labe6", QStringLiteral("货品名称")},
+                                     {"TxtF5", "Labe7", QStringLiteral("规格")},
+                                     {"TxtF4", "Labe8", QStringLiteral("计量单位")},
+                                     {"TxtF0", "Labe9", QStringLiteral("单据号码")},
+                                     {"TxtF10", "Labe10", QStringLiteral("附注")},
+                                     {"TxtF9", "Labe11", QStringLiteral("备注")}},
+                                    [this](bool folded) { fold(folded); });
         LabDown = m_folded.LabDown;
         LabUP = m_folded.LabUP;
         TxtF2 = m_folded.boxes[0];
@@ -134,13 +152,20 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
         TxtF10 = m_folded.boxes[4];
         TxtF9 = m_folded.boxes[5];
     }
+    for (const StatPlace& p : m_row.frame.places) {
+        auto* w = Frm->findChild<QWidget*>(QString::fromLatin1(p.name), Qt::FindDirectChildrenOnly);
+        if (w)
+            PlaceFilterControl(w, p.left, p.top, p.width, p.height);
+    }
+    // The picker buttons lie over the right ends of their boxes.
+    CmdQGys->raise();
+    goods.CmdQuery->raise();
 
     // The keyboard walks the window as it was designed: the list, the goods
     // filter and the run button, the period, the kinds and the unit, then the
     // extra boxes; a box the member does not have is passed over.
-    SetTabChain({GD, CmbLB, Txt, RunButton, DTP0, DTP1, m_types, CmbF3,
-                 findChild<QPushButton*>(QStringLiteral("CmdQuery")), TxtOD, TxtF2, TxtF5, TxtF4, TxtF0, TxtF10, TxtF9,
-                 CmdQGys, TxtSX});
+    SetTabChain({GD, CmbLB, Txt, RunButton, DTP0, DTP1, m_types, CmbF3, goods.CmdQuery, TxtOD, TxtF2, TxtF5,
+                 TxtF4, TxtF0, TxtF10, TxtF9, CmdQGys, TxtSX});
 
     addBusyPanel();
     const StatShape shape = m_row.shape;
@@ -182,6 +207,52 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
     const ReportPeriod p = ReportStartDate(app.ReportStartDay, QDate::currentDate());
     DTP0->setDate(p.from);
     DTP1->setDate(p.to);
+    // Laid out first at the size it is designed at, as it opens.
+    resize(sizeHint());
+    layoutWindow();
+}
+
+void StatisticsReportForm::layoutWindow()
+{
+    const QSize outer = OuterSize(this);
+    const int W = Twips(outer.width());
+    const int H = Twips(outer.height());
+    placeIfItFits(Frm, 50, 0, W - 200, m_frameHeight);
+    placeIfItFits(GD, 50, m_frameHeight + 50, W - 200, H - m_frameHeight - 600);
+    layoutColumns();
+    if (!m_row.frame.layoutPlacesCmd)
+        return;
+    // The attribute box follows its label, or stands under the extra item's box.
+    if (TxtSX)
+        setLeft(TxtSX, TxtOD->isVisibleTo(Frm) ? leftOf(TxtOD) : leftOf(LabSX) + widthOf(LabSX) + 100);
+    if (m_frameHeight >= 1500) {
+        setLeft(RunButton, leftOf(LabOD));
+        RunButton->resize(Px(2055), RunButton->height());
+    } else if (!TxtSX) {
+        setLeft(RunButton, leftOf(LabOD));
+    } else {
+        // Right of the attribute box; a frame too narrow for the button
+        // narrows it, and its caption is then "查询" for good.
+        setLeft(RunButton, 10920);
+        const int room = widthOf(Frm) - 10920 - widthOf(RunButton);
+        if (room < 0) {
+            if (const int width = widthOf(Frm) - 10920 - 100; width >= 0)
+                RunButton->resize(Px(width), RunButton->height());
+            RunButton->setText(QStringLiteral("查询"));
+        }
+    }
+}
+
+void StatisticsReportForm::fold(bool folded)
+{
+    m_frameHeight = folded ? m_row.frame.height : UnfoldedHeight;
+    if (folded)
+        setTop(RunButton, FoldedCmdTop);
+    if (m_row.frame.foldPlacesCmdBesideExtraItem)
+        setLeft(RunButton, folded ? leftOf(TxtOD) : leftOf(TxtOD) + widthOf(TxtOD) + 300);
+    layoutWindow();
+    if (!folded)
+        setTop(RunButton, topOf(TxtF4));
 }
 
 void StatisticsReportForm::setMode(const QString& mode)
@@ -235,8 +306,15 @@ void StatisticsReportForm::chooseType()
     LabOD->setText(item->extraCaption);
     LabOD->setVisible(!item->extraCaption.isEmpty());
     TxtOD->setVisible(!item->extraCaption.isEmpty());
-    if (item->extraCaption.isEmpty())
+    if (item->extraCaption.isEmpty()) {
         TxtOD->clear();
+    } else {
+        // The box stands right of its label, the run button centred under
+        // both, yet right of the goods code box.
+        setLeft(TxtOD, leftOf(LabOD) + widthOf(LabOD) + 150);
+        const int centred = (leftOf(TxtOD) + widthOf(TxtOD) - leftOf(LabOD) - widthOf(RunButton)) / 2 + leftOf(LabOD);
+        setLeft(RunButton, std::max(centred, leftOf(Txt) + widthOf(Txt) + 100));
+    }
     if (GD->rows() > 0)
         GD->setTextMatrix(0, 2, item->extraCaption);
     layoutColumns();
@@ -300,8 +378,8 @@ bool StatisticsReportForm::amountsHidden() const
 void StatisticsReportForm::layoutColumns()
 {
     const StatShape& shape = m_row.shape;
-    // The grid counts widths in twips.
-    const int width = Grid::pixelsToTwips(GD->viewport()->width());
+    // The grid counts widths in twips; the shares are of the grid's whole width.
+    const int width = Twips(GD->width());
     const int w = qMax(Grid::pixelsToTwips(40), width / 13);
     const int narrow = qMax(Grid::pixelsToTwips(40), width / 14);
     for (int c = 0; c < GD->cols(); ++c)
@@ -402,8 +480,6 @@ StatPrintJob StatisticsReportForm::printJob(StatPrintKind kind) const
     StatPrintContext c;
     c.caption = windowTitle();
     c.unitHeader = GD->textMatrix(0, 3);
-    for (int col = 0; col < GD->cols(); ++col)
-        c.headers << GD->textMatrix(0, col);
     c.unitName = UnitName(app.CurrentDatabase, CmbF3->currentText());
     c.fromDate = DateText(DTP0->date());
     c.toDate = DateText(DTP1->date());

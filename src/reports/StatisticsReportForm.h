@@ -40,6 +40,7 @@ public:
     QLabel* LabUP = nullptr;
     QLineEdit *TxtF2 = nullptr, *TxtF5 = nullptr, *TxtF4 = nullptr, *TxtF0 = nullptr, *TxtF10 = nullptr,
               *TxtF9 = nullptr;
+    QLabel* LabSX = nullptr;
     QLineEdit* TxtSX = nullptr;
     QAction* Menu_TE;
     QAction* Menu_Return;
@@ -76,8 +77,15 @@ protected:
     // The list of document types: CmbS2, or the member's own.
     QComboBox* m_types;
     const StatMemberRow& m_row;
+    int m_frameHeight;  // twips
 
 private:
+    // The window's layout on every resize: the frame across the top, the
+    // grid below it, the columns, and where the member's layout moves it,
+    // the run button and the attribute box.
+    void layoutWindow();
+    // The extended rows folded (the frame's own height) or unfolded.
+    void fold(bool folded);
     void chooseType();
     void pickUnit();
     const StatTypeItem* chosenItem() const;

@@ -2,6 +2,7 @@
 
 #include "platform/Grid.h"
 
+#include <QMdiSubWindow>
 #include <QWidget>
 
 int Px(int twips)
@@ -24,4 +25,11 @@ QRect TwipsRect(int leftTwips, int topTwips, int widthTwips, int heightTwips)
 void PlaceTwips(QWidget* w, int leftTwips, int topTwips, int widthTwips, int heightTwips)
 {
     w->setGeometry(TwipsRect(leftTwips, topTwips, widthTwips, heightTwips));
+}
+
+QSize OuterSize(const QWidget* window)
+{
+    if (const auto* frame = qobject_cast<const QMdiSubWindow*>(window->parentWidget()))
+        return frame->size();
+    return window->frameGeometry().size();
 }

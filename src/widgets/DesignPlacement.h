@@ -6,6 +6,7 @@
 // follow its size. Twips are rounded to the nearest pixel, as Grid does.
 
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -16,3 +17,7 @@ void PlaceTwips(QWidget* w, int leftTwips, int topTwips, int widthTwips, int hei
 // Pixels of a twips length, and back (a window's resize formulas work in twips).
 int Px(int twips);
 int Twips(int pixels);
+// The outer size of `window` in pixels, as its resize formulas read it: the
+// frame it is shown in, title bar and borders included (its MDI frame, or its
+// own frame on the desktop).
+QSize OuterSize(const QWidget* window);

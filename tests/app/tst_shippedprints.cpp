@@ -9,7 +9,6 @@
 #include "print/PlistPrint.h"
 #include "print/PrintEngine.h"
 #include "reports/DocStatistics.h"
-#include "reports/StatisticsModes.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
@@ -228,8 +227,8 @@ const std::vector<QStringList> CountRows{
     {"PD2405310001", "2024-05-31", "PD-31", "月末盘点", "B2", "铜垫片", "D12", "002", "辅料", "L2405B", "40 包",
      "41 包", "1 包", "2.25", "2.25", "", "S2024053100002"}};
 
-// The window's context: its grid headings with the extra item "订单号码"
-// and the attribute "批号", where the member lists attribute values.
+// The window's context: its caption, unit, period; the rows hold an extra
+// item and, where the member lists attribute values, batch numbers.
 Stage Statistics(StatMember member, StatPrintKind kind)
 {
     return [=](FreshAccountSet& set, PlistPrint& job) {
@@ -237,8 +236,6 @@ Stage Statistics(StatMember member, StatPrintKind kind)
         StatPrintContext c;
         c.caption = QStringLiteral("单据统计报表");
         c.unitHeader = QStringLiteral("供应商");
-        c.headers = StatHeaders(member, QStringLiteral("收货"), QStringLiteral("订单号码"), QStringLiteral("货品"),
-                                QStringLiteral("批号"));
         c.unitName = QStringLiteral("南方电子有限公司");
         c.fromDate = QStringLiteral("2024-05-01");
         c.toDate = QStringLiteral("2024-05-31");
@@ -250,7 +247,7 @@ Stage Statistics(StatMember member, StatPrintKind kind)
     };
 }
 
-const QStringList StatDetailHeadings{"单据号码", "单据日期", "订单号码", "单据附注", "编码", "名称", "规格",
+const QStringList StatDetailHeadings{"单据号码", "单据日期", "附加项目", "单据附注", "编码", "名称", "规格",
                                      "类别编码", "所属类别", "数量", "金额", "备注"};
 const QStringList StatSummaryHeadings{"编码", "名称", "规格", "类别编码", "所属类别", "金额"};
 // Where the statistics stage the unit's, the goods' and the category's names.
@@ -371,29 +368,29 @@ QList<Case> Cases()
                   {4, 5}, {"F2"}, {"DanWeiName"}};
 
     c << Case{"document statistics, detail", "plst.vxp", Statistics(StatMember::Lst, StatPrintKind::Detail),
-              StatDetailHeadings + QStringList{"相关单位", "单价", "批号"}, {}, DetailNames, {"DanWeiName"}}
+              StatDetailHeadings + QStringList{"相关单位", "单价", "单位/属性"}, {}, DetailNames, {"DanWeiName"}}
       << Case{"document statistics, summary", "psum.vxp", Statistics(StatMember::Lst, StatPrintKind::Summary),
-              StatSummaryHeadings + QStringList{"数量", "单价", "批号"}, {}, SummaryNames, {"DanWeiName"}}
+              StatSummaryHeadings + QStringList{"数量", "单价", "单位/属性"}, {}, SummaryNames, {"DanWeiName"}}
       << Case{"outbound cost, detail", "Plstcb.vxp", Statistics(StatMember::CBLst, StatPrintKind::Detail),
               StatDetailHeadings + QStringList{"出库单位", "成本单价", "单位"}, {}, DetailNames, {"DanWeiName"}}
       << Case{"outbound cost, summary", "Psumcb.vxp", Statistics(StatMember::CBLst, StatPrintKind::Summary),
               StatSummaryHeadings + QStringList{"数量", "成本单价", "单位"}, {}, SummaryNames, {"DanWeiName"}}
       << Case{"reconciliation, detail", "pdzmx.vxp", Statistics(StatMember::DZLst, StatPrintKind::Detail),
-              StatDetailHeadings + QStringList{"相关单位", "单价", "单位", "收货数："}, {}, DetailNames, {"DanWeiName"}}
+              StatDetailHeadings + QStringList{"相关单位", "单价", "单位", "交货数："}, {}, DetailNames, {"DanWeiName"}}
       << Case{"reconciliation, summary", "pdzhz.vxp", Statistics(StatMember::DZLst, StatPrintKind::Summary),
-              StatSummaryHeadings + QStringList{"净数量", "退货数", "单位", "收货数："}, {}, SummaryNames,
+              StatSummaryHeadings + QStringList{"净数量", "退货数", "单位", "交货数："}, {}, SummaryNames,
               {"DanWeiName"}}
       << Case{"reconciliation, amounts", "pdzjehz.vxp", Statistics(StatMember::DZLst, StatPrintKind::AmountSummary),
-              {"单位名称", "金额"}, {}, {"F2"}}
+              {"单位名称", "金额"}, {}, {"F1"}}
       << Case{"gross profit, detail", "plstml.vxp", Statistics(StatMember::MLLst, StatPrintKind::Detail),
               StatDetailHeadings.mid(0, 10) + QStringList{"客户名称", "单位", "成本价", "成本额", "销售价", "销售额", "毛利"},
               {}, DetailNames, {"DanWeiName"}}
       << Case{"stocktaking statistics, detail", "plstpd.vxp", Statistics(StatMember::C3, StatPrintKind::Detail),
-              {"单据号码", "单据日期", "订单号码", "单据附注", "编码", "名称", "规格", "类别编码", "所属类别", "批号",
+              {"单据号码", "单据日期", "附加项目", "单据附注", "编码", "名称", "规格", "类别编码", "所属类别", "单位/属性",
                "帐面数", "盘点数", "差异数", "单价", "差异金额"},
               {}, {"F6", "F9"}}
       << Case{"stocktaking statistics, summary", "psumpd.vxp", Statistics(StatMember::C3, StatPrintKind::Summary),
-              StatSummaryHeadings + QStringList{"数量", "单价", "批号"}, {}, {"F1", "F8"}}
+              StatSummaryHeadings + QStringList{"数量", "单价", "单位/属性"}, {}, {"F1", "F8"}}
       // The summary's column 11 repeats the cost amount of column 8.
       << Case{"gross profit, summary", "psumml.vxp", Statistics(StatMember::MLLst, StatPrintKind::Summary),
               StatSummaryHeadings.mid(0, 5) + QStringList{"单位", "数量", "成本价", "成本额", "销售价", "销售额", "毛利"},

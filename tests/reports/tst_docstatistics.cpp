@@ -19,7 +19,7 @@ private Q_SLOTS:
     void outboundCost();
     void grossProfit();
     void reconciliation();
-    void reconciliationAmountsByUnitCode();
+    void reconciliationAmountsByUnitName();
     void capitalOfNothingIsEmpty();
     void documentListSignsAndOrder();
     void typedFiltersAreBound_data();
@@ -159,11 +159,12 @@ void TestDocStatistics::reconciliation()
     QCOMPARE(valueOf(detail, "SumSL"), QStringLiteral("8"));
     QCOMPARE(valueOf(detail, "SumJe"), QStringLiteral("80"));
     QCOMPARE(valueOf(detail, "SumJeDX"), QStringLiteral("捌拾元整"));
-    // The unit price is written in the price pattern, not the amount pattern.
-    StatPrintContext prices = context();
-    prices.priceFormat = QStringLiteral("#0.000");
-    QCOMPARE(StatPrint(StatMember::DZLst, StatPrintKind::Detail, t.rows, t.totals, prices).rows[1].texts.value(12),
-             QStringLiteral("10.000"));
+    // The unit price is written in the amount pattern, not the price pattern.
+    StatPrintContext patterns = context();
+    patterns.priceFormat = QStringLiteral("#0.000");
+    patterns.amountFormat = QStringLiteral("#0.0");
+    QCOMPARE(StatPrint(StatMember::DZLst, StatPrintKind::Detail, t.rows, t.totals, patterns).rows[1].texts.value(12),
+             QStringLiteral("10.0"));
 
     const StatPrintJob sum = StatPrint(StatMember::DZLst, StatPrintKind::Summary, t.rows, t.totals, context());
     QCOMPARE(printed(set.app(), sum), QStringList({"G1|G1名称||000|无类别|个|8|2|80"}));
@@ -174,23 +175,28 @@ void TestDocStatistics::reconciliation()
     QCOMPARE(printed(set.app(), amounts), QStringList({"供应商甲|80"}));
 }
 
-void TestDocStatistics::reconciliationAmountsByUnitCode()
+void TestDocStatistics::reconciliationAmountsByUnitName()
 {
-    // Two suppliers of one name stay two lines of the amount summary.
+    // The amount summary lists the units by name ("供" before "安", whatever
+    // their codes); two suppliers of one name stay two lines.
     FreshAccountSet set;
     PostMoves(set.app(), {"I G1 10 10 2024-05-13"});
+    AddUnit(set.db(), {QStringLiteral("A000"), QStringLiteral("安达公司"), UnitKind::Supplier});
     AddUnit(set.db(), {QStringLiteral("A002"), QStringLiteral("供应商甲"), UnitKind::Supplier});
-    DocSpec doc;
-    doc.number = QStringLiteral("R9001");
-    doc.unit = QStringLiteral("A002");
-    doc.lines = {LineSpec{QStringLiteral("G1"), 1, 3}};
-    AddDocument(set.db(), doc);
-    PostDocument(set.db(), PostingRules::of(set.app()), doc.number, QStringLiteral("系统管理员"), {}, OutPriceRuleOf(doc.kind));
+    for (const auto& [number, unit, price] : {std::tuple{"R9001", "A002", 3.0}, std::tuple{"R9002", "A000", 2.0}}) {
+        DocSpec doc;
+        doc.number = QString::fromLatin1(number);
+        doc.unit = QString::fromLatin1(unit);
+        doc.lines = {LineSpec{QStringLiteral("G1"), 1, price}};
+        AddDocument(set.db(), doc);
+        PostDocument(set.db(), PostingRules::of(set.app()), doc.number, QStringLiteral("系统管理员"), {},
+                     OutPriceRuleOf(doc.kind));
+    }
 
     const StatTable t = run(set.db(), filterOf(StatMember::DZLst, DocKind::Inbound));
     const StatPrintJob amounts =
         StatPrint(StatMember::DZLst, StatPrintKind::AmountSummary, t.rows, t.totals, context());
-    QCOMPARE(printed(set.app(), amounts), QStringList({"供应商甲|100", "供应商甲|3"}));
+    QCOMPARE(printed(set.app(), amounts), QStringList({"供应商甲|100", "供应商甲|3", "安达公司|2"}));
 }
 
 void TestDocStatistics::capitalOfNothingIsEmpty()
@@ -283,14 +289,20 @@ void TestDocStatistics::hiddenAmountsStayHidden()
     FreshAccountSet set;
     PostMoves(set.app(), {"I G1 10 2 2024-05-13"});
     const StatTable t = run(set.db(), filterOf(StatMember::Lst, DocKind::Inbound));
+    // A set that keeps no prices hides the amounts of the lines; their total is still handed over.
     StatPrintContext c = context();
     c.amountsHidden = true;
     const StatPrintJob detail = StatPrint(StatMember::Lst, StatPrintKind::Detail, t.rows, t.totals, c);
     QCOMPARE(pick(detail.rows[0].texts, {12, 13}), QStringList({" ", " "}));
     QCOMPARE(detail.rows[0].numbers, QList<double>({10, 0}));
-    QCOMPARE(valueOf(detail, "SumJe"), QString());
+    QCOMPARE(valueOf(detail, "SumJe"), QStringLiteral("20.00"));
     const StatPrintJob sum = StatPrint(StatMember::Lst, StatPrintKind::Summary, t.rows, t.totals, c);
     QCOMPARE(printed(set.app(), sum), QStringList({"G1|G1名称||000|无类别|个|10||0"}));
+    QCOMPARE(valueOf(sum, "SumJe"), QStringLiteral("20.00"));
+    // An operator who may not see them gets no total either.
+    c.amountsForbidden = true;
+    QCOMPARE(valueOf(StatPrint(StatMember::Lst, StatPrintKind::Detail, t.rows, t.totals, c), "SumJe"), QString());
+    QCOMPARE(valueOf(StatPrint(StatMember::Lst, StatPrintKind::Summary, t.rows, t.totals, c), "SumJe"), QString());
 }
 
 void TestDocStatistics::grossProfitSummaryColumns()

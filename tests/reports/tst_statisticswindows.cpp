@@ -11,11 +11,14 @@
 #include "basicdata/QueryGys.h"
 #include "reports/Register.h"
 #include "reports/StatisticsReportForm.h"
+#include "support/Builders.h"
 #include "support/ColumnHeadings.h"
 #include "support/Fixture.h"
+#include "support/MdiFrame.h"
 #include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/StatusFrame.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/GridBehaviours.h"
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
@@ -27,6 +30,8 @@
 #include <QLabel>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,9 +59,9 @@ private Q_SLOTS:
     void doubleClickShowsTheGoodsPicture();
     void tabWalksTheWindowAsDesigned_data();
     void tabWalksTheWindowAsDesigned();
-    void printedAsTheWindowHeadsIt_data();
-    void printedAsTheWindowHeadsIt();
-    void grossProfitPrintLeavesOutAHiddenColumn();
+    void printedWithTheTemplatesHeadings_data();
+    void printedWithTheTemplatesHeadings();
+    void grossProfitPrintKeepsTheExtraItemColumn();
     void openingAndPrintingByRights_data();
     void openingAndPrintingByRights();
     void printGuardsInTheirOrder_data();
@@ -80,6 +85,22 @@ private Q_SLOTS:
     void emptyRunLeavesTheStatusLine();
     void filterBoxesKeepTheirWidthInAWideWindow_data();
     void filterBoxesKeepTheirWidthInAWideWindow();
+    void frameStandsAsDesigned_data();
+    void frameStandsAsDesigned();
+    void runButtonFollowsTheFrame_data();
+    void runButtonFollowsTheFrame();
+    void runButtonCentresUnderTheExtraItem_data();
+    void runButtonCentresUnderTheExtraItem();
+    void unfoldingMovesTheFrameAndTheRunButton_data();
+    void unfoldingMovesTheFrameAndTheRunButton();
+    void frameFonts_data();
+    void frameFonts();
+    void printsHandOverTheirNamedValues_data();
+    void printsHandOverTheirNamedValues();
+    void extraItemPrintsAsTheListHoldsIt_data();
+    void extraItemPrintsAsTheListHoldsIt();
+    void statementAmountsByUnitName();
+    void statementUnitPriceInTheAmountPattern();
 };
 
 namespace {
@@ -204,6 +225,28 @@ void closeWindow(QWidget* w)
 {
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The window of `item`, run over May 2024, in an MDI frame of `outer`
+// pixels (title bar and borders included) as the main window shows it.
+StatisticsReportForm* openFramed(FreshAccountSet& set, const QString& item, QMdiArea& area, QSize outer)
+{
+    StatisticsReportForm* w = open(set, item);
+    if (w)
+        ShowInMdiFrame(area, w, outer);
+    return w;
+}
+
+// The rectangle of `name`: the frame and the grid on the area below the menu
+// bar, the other controls in the frame.
+QRect placeOf(StatisticsReportForm* w, const QString& name)
+{
+    if (name == QLatin1String("Frm"))
+        return w->Frm->geometry();
+    if (name == QLatin1String("GD"))
+        return w->GD->geometry();
+    const auto* c = w->Frm->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    return c ? c->geometry() : QRect();
 }
 
 QString column(Grid* g, int col)
@@ -656,11 +699,11 @@ void TestStatisticsWindows::printsThroughTheMenus()
 }
 
 // An account set that keeps no prices hides the amount column of a list
-// (stocktaking: the price and the difference amount), whose cells still hold
-// the amounts. The stocktaking lines print without them; the statements, the
-// outbound cost and the gross profit print their lines as the list holds
-// them, a summary's amounts per goods as 0 or none; every print carries the
-// totals.
+// (document lists and stocktaking: the price and the amount), whose cells
+// still hold the amounts. The document lists' and the stocktaking's lines
+// print without them; the statements, the outbound cost and the gross profit
+// print their lines as the list holds them, a summary's amounts per goods as
+// 0 or none; every print carries the totals.
 void TestStatisticsWindows::printsInASetWithoutPrices_data()
 {
     QTest::addColumn<QString>("item");
@@ -670,6 +713,13 @@ void TestStatisticsWindows::printsInASetWithoutPrices_data()
     QTest::addColumn<QList<int>>("shown");  // price and sale columns still shown
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QStringList>("values");  // name=value
+    // The document lists print their lines without price and amount, and the amount total.
+    QTest::newRow("receipts, detail") << "Menu_BB6" << "Menu_print1" << "plst.vxp" << 13 << QList<int>{}
+                                      << QStringList{"R0001|2024-5-1||供应商甲||G1|G1名称||000|无类别||20 个| | |"}
+                                      << QStringList{"SumSL=20", "SumJe=100.00"};
+    QTest::newRow("receipts, summary") << "Menu_BB6" << "Menu_print2" << "psum.vxp" << 13 << QList<int>{}
+                                       << QStringList{"G1|G1名称||000|无类别||20||0"}
+                                       << QStringList{"SumSL=20", "SumJe=100.00"};
     QTest::newRow("stocktaking, detail")
         << "Menu_C3" << "Menu_print1" << "plstpd.vxp" << 14 << QList<int>{}
         << QStringList{"R0005|2024-5-15|||G1|G1名称||000|无类别||10 个|8 个|-2 个| | "}
@@ -792,28 +842,37 @@ void TestStatisticsWindows::tabWalksTheWindowAsDesigned()
     QVERIFY(w);
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    w->GD->setFocus();
-    QStringList seen{QApplication::focusWidget()->objectName()};
-    for (int i = 0; i < 40 && seen.size() < walk.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // The focus of a date box is in its inner line edit.
+    const auto focused = [] {
         QWidget* f = QApplication::focusWidget();
-        // A date box takes Tab for its day, month and year first.
-        const QString name = qobject_cast<QDateEdit*>(f->parentWidget()) ? f->parentWidget()->objectName()
-                                                                           : f->objectName();
-        if (name != seen.last())
-            seen << name;
+        return qobject_cast<QDateEdit*>(f->parentWidget()) ? f->parentWidget()->objectName() : f->objectName();
+    };
+    w->GD->setFocus();
+    QStringList seen{focused()};
+    // One Tab each: a date box is left at once, whichever of its parts is being edited.
+    while (seen.size() < walk.size()) {
+        if (seen.last() == QLatin1String("DTP1"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << focused();
     }
     QCOMPARE(seen, walk);
+    // Shift+Tab walks back the same way.
+    w->findChild<QDateEdit*>(QStringLiteral("DTP1"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(focused(), QStringLiteral("DTP0"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(focused(), QStringLiteral("Cmd"));
     closeWindow(w);
 }
 
 // The shipped templates printed from the window to a printer and read back
-// with pdftotext: the columns are headed as the window heads them (the
-// attribute's name over the batch numbers, the mode's word over the
-// delivered quantity, no extra-item column where none is set up), a
-// customer's name of eight characters prints whole and the period reads as
-// the date boxes show it, without leading zeros.
-void TestStatisticsWindows::printedAsTheWindowHeadsIt_data()
+// with pdftotext: the columns are headed by the templates' own headings (the
+// unit or the attribute value under "单位/属性", the extra item under
+// "附加项目", the delivered quantity's total as "交货数："), a customer's name
+// of eight characters prints whole and the period reads as the date boxes
+// show it, without leading zeros.
+void TestStatisticsWindows::printedWithTheTemplatesHeadings_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("print");
@@ -821,26 +880,29 @@ void TestStatisticsWindows::printedAsTheWindowHeadsIt_data()
     QTest::addColumn<QStringList>("printed");
     QTest::addColumn<QStringList>("notPrinted");
     QTest::newRow("receipts with batches, detail")
-        << "Menu_BB6" << "Menu_print1" << "plst.vxp" << QStringList{"批号", "L2405A", "2024-5-1"} << QStringList{};
+        << "Menu_BB6" << "Menu_print1" << "plst.vxp" << QStringList{"单位/属性", "附加项目", "L2405A", "2024-5-1"}
+        << QStringList{"批号"};
     QTest::newRow("receipts with batches, summary")
-        << "Menu_BB6" << "Menu_print2" << "psum.vxp" << QStringList{"批号", "L2405A"} << QStringList{};
+        << "Menu_BB6" << "Menu_print2" << "psum.vxp" << QStringList{"单位/属性", "L2405A"} << QStringList{"批号"};
     QTest::newRow("stocktaking with batches, detail")
-        << "Menu_C3" << "Menu_print1" << "plstpd.vxp" << QStringList{"批号", "L2405A"} << QStringList{};
+        << "Menu_C3" << "Menu_print1" << "plstpd.vxp" << QStringList{"单位/属性", "附加项目", "L2405A"}
+        << QStringList{"批号"};
     QTest::newRow("stocktaking with batches, summary")
-        << "Menu_C3" << "Menu_print2" << "psumpd.vxp" << QStringList{"批号", "L2405A"} << QStringList{};
+        << "Menu_C3" << "Menu_print2" << "psumpd.vxp" << QStringList{"单位/属性", "L2405A"} << QStringList{"批号"};
     QTest::newRow("received, detail")
-        << "menu_Edz1" << "Menu_print1" << "pdzmx.vxp" << QStringList{"收货数："} << QStringList{"发货数"};
+        << "menu_Edz1" << "Menu_print1" << "pdzmx.vxp" << QStringList{"交货数：", "附加项目"}
+        << QStringList{"收货数", "发货数"};
     QTest::newRow("received, summary")
-        << "menu_Edz1" << "Menu_print2" << "pdzhz.vxp" << QStringList{"收货数："} << QStringList{"发货数"};
+        << "menu_Edz1" << "Menu_print2" << "pdzhz.vxp" << QStringList{"交货数："} << QStringList{"收货数", "发货数"};
     QTest::newRow("shipped, detail")
-        << "menu_Edz2" << "Menu_print1" << "pdzmx.vxp" << QStringList{"发货数：", "南方电子有限公司"}
-        << QStringList{"收货数"};
+        << "menu_Edz2" << "Menu_print1" << "pdzmx.vxp" << QStringList{"交货数：", "南方电子有限公司"}
+        << QStringList{"收货数", "发货数"};
     QTest::newRow("gross profit, detail")
         << "Menu_Eml" << "Menu_print1" << "plstml.vxp"
-        << QStringList{"南方电子有限公司", "期间：2024-5-1"} << QStringList{"订单号码", "2024-05-01"};
+        << QStringList{"南方电子有限公司", "期间：2024-5-1", "附加项目"} << QStringList{"2024-05-01"};
 }
 
-void TestStatisticsWindows::printedAsTheWindowHeadsIt()
+void TestStatisticsWindows::printedWithTheTemplatesHeadings()
 {
     QFETCH(QString, item);
     QFETCH(QString, print);
@@ -876,11 +938,10 @@ void TestStatisticsWindows::printedAsTheWindowHeadsIt()
     closeWindow(w);
 }
 
-// The gross-profit detail printed from the window: without an extra item
-// set up the window hides its column and the print leaves it out (one ruled
-// column fewer, the other rules where they were, the customers' column
-// taking the room); with one, the column is there, headed by its caption.
-void TestStatisticsWindows::grossProfitPrintLeavesOutAHiddenColumn()
+// The gross-profit detail printed from the window: the extra item's column
+// is printed with what the documents hold, whether the window shows it (an
+// extra item set up) or hides it (none set up): the same ruled columns.
+void TestStatisticsWindows::grossProfitPrintKeepsTheExtraItemColumn()
 {
     QList<int> rules[2];
     const QString captions[2] = {QString(), QStringLiteral("合同号")};
@@ -895,6 +956,7 @@ void TestStatisticsWindows::grossProfitPrintLeavesOutAHiddenColumn()
             set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (?, 1, ?)"),
                              {setting, caption});
         set.db().execute(QStringLiteral("UPDATE TA1 SET F2 = '南方电子有限公司' WHERE F1 = 'B001'"));
+        set.db().execute(QStringLiteral("UPDATE TB1 SET OD = 'PO-7788'"));
         FakePrinters::Installation printers(set.folder());
         StatisticsReportForm* w = nullptr;
         const QString pdf = printToPrinter(set, printers, QStringLiteral("Menu_Eml"), QStringLiteral("plstml.vxp"),
@@ -903,23 +965,17 @@ void TestStatisticsWindows::grossProfitPrintLeavesOutAHiddenColumn()
         QCOMPARE(w->findChild<Grid*>(QStringLiteral("GD"))->textMatrix(0, 2), caption);
         const QString raw = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         const QString text = PrintedText(raw);
-        QVERIFY2(text.contains(PrintedText(QStringLiteral("南方电子有限公司"))), qPrintable(raw));
-        QVERIFY2(!text.contains(PrintedText(QStringLiteral("订单号码"))), qPrintable(raw));
-        if (!caption.isEmpty())
-            QVERIFY2(text.contains(caption), qPrintable(raw));
+        for (const QString& t : {QStringLiteral("南方电子有限公司"), QStringLiteral("附加项目"), QStringLiteral("PO-7788")})
+            QVERIFY2(text.contains(PrintedText(t)), qPrintable(t + QStringLiteral(" in:\n") + raw));
         const QImage page = RasterisePdfPage(pdf, 1, 60, set.folder());
         QVERIFY(!page.isNull());
         rules[i] = VerticalRules(page);
         closeWindow(w);
     }
-    // Seventeen columns in twelve places with the extra one (the date, the
-    // note, the categories and the measure print under others), eleven
-    // without: the rule between the extra column and the customers' is the
-    // one gone.
-    QCOMPARE(rules[1].size(), 13);
-    QList<int> kept = rules[1];
-    kept.removeAt(2);
-    QCOMPARE(rules[0], kept);
+    // Seventeen columns in twelve places (the date, the note, the categories
+    // and the measure print under others).
+    QCOMPARE(rules[0].size(), 13);
+    QCOMPARE(rules[1], rules[0]);
 }
 
 // Who may open each member, and who may print it: the operator must see the
@@ -1368,6 +1424,403 @@ void TestStatisticsWindows::filterBoxesKeepTheirWidthInAWideWindow()
     QCoreApplication::processEvents();
     QCOMPARE(w->Txt->width(), narrowCode);
     QCOMPARE(w->findChild<QDateEdit*>(QStringLiteral("DTP1"))->width(), narrowTo);
+    closeWindow(w);
+}
+
+// The frame and the grid stand where the window's layout puts them, the
+// controls at their design places in the frame (twips; a label's size is its
+// caption's). A window of 1200 x 600 pixels is 18000 x 9000 twips.
+void TestStatisticsWindows::frameStandsAsDesigned_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("twips");  // an empty size: the place only
+    const auto row = [](const char* item, const char* control, QRect twips) {
+        QTest::addRow("%s %s", item, control) << item << control << twips;
+    };
+    for (const char* item : {"Menu_BB6", "menu_Edz1", "Menu_Eml", "Menu_C3"}) {
+        row(item, "Frm", {50, 0, 17800, 1095});
+        row(item, "GD", {50, 1145, 17800, 7305});
+    }
+    row("menu_Ecb", "Frm", {50, 0, 17800, 1215});
+    row("menu_Ecb", "GD", {50, 1265, 17800, 7185});
+    // The document lists: without an attribute the run button stands at the extra item's label.
+    row("Menu_BB6", "Labe5", {360, 240, 0, 0});
+    row("Menu_BB6", "CmbS2", {1320, 187, 2175, 330});
+    row("Menu_BB6", "Labe4", {3720, 240, 0, 0});
+    row("Menu_BB6", "DTP0", {4200, 165, 1575, 330});
+    row("Menu_BB6", "Labe1", {6225, 240, 0, 0});
+    row("Menu_BB6", "DTP1", {6840, 165, 1575, 330});
+    row("Menu_BB6", "Labe0", {360, 720, 0, 0});
+    row("Menu_BB6", "CmbF3", {1320, 660, 2175, 330});
+    row("Menu_BB6", "Labe2", {3615, 720, 0, 0});
+    row("Menu_BB6", "CmbLB", {4200, 660, 1575, 330});
+    row("Menu_BB6", "Labe3", {5880, 720, 0, 0});
+    row("Menu_BB6", "Txt", {6840, 638, 1575, 330});
+    row("Menu_BB6", "CmdQuery", {8125, 670, 255, 265});
+    row("Menu_BB6", "Cmd", {8490, 616, 2055, 375});
+    row("Menu_BB6", "LabDown", {120, 870, 0, 0});
+    // The statements and the gross profit keep the run button where it was designed.
+    row("menu_Edz1", "CmdQGys", {3220, 690, 255, 255});
+    row("menu_Edz1", "Cmd", {10920, 616, 2055, 375});
+    row("Menu_Eml", "Labe6", {360, 240, 0, 0});
+    row("Menu_Eml", "CmbDan", {1320, 187, 2175, 330});
+    row("Menu_Eml", "Labe0", {360, 720, 0, 0});
+    row("Menu_Eml", "Cmd", {10920, 616, 2055, 375});
+    // The outbound cost's own frame.
+    row("menu_Ecb", "Labe5", {120, 240, 0, 0});
+    row("menu_Ecb", "CmbS2", {1080, 187, 2415, 330});
+    row("menu_Ecb", "DTP0", {4200, 165, 1575, 375});
+    row("menu_Ecb", "DTP1", {6840, 165, 1575, 375});
+    row("menu_Ecb", "Labe0", {120, 720, 0, 0});
+    row("menu_Ecb", "CmbF3", {1080, 660, 2415, 330});
+    row("menu_Ecb", "CmdQGys", {3230, 710, 255, 255});
+    row("menu_Ecb", "Txt", {6840, 638, 1575, 375});
+    row("menu_Ecb", "CmdQuery", {8125, 670, 255, 320});
+    row("menu_Ecb", "Cmd", {8640, 638, 2055, 375});
+    // The stocktaking's own frame.
+    row("Menu_C3", "Labe4", {990, 240, 0, 0});
+    row("Menu_C3", "DTP0", {1320, 165, 1575, 330});
+    row("Menu_C3", "Labe1", {3465, 240, 0, 0});
+    row("Menu_C3", "DTP1", {4200, 165, 1575, 330});
+    row("Menu_C3", "Labe2", {780, 720, 0, 0});
+    row("Menu_C3", "CmbLB", {1320, 660, 1575, 330});
+    row("Menu_C3", "Labe3", {3195, 720, 0, 0});
+    row("Menu_C3", "Txt", {4200, 638, 1575, 330});
+    row("Menu_C3", "CmdQuery", {5490, 670, 255, 265});
+    row("Menu_C3", "Cmd", {6840, 600, 2055, 375});
+    row("Menu_C3", "LabDown", {120, 870, 0, 0});
+}
+
+void TestStatisticsWindows::frameStandsAsDesigned()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, control);
+    QFETCH(QRect, twips);
+    FreshAccountSet set;
+    bookFor(set, item);
+    set.app().ShowUnitPicker = 1;
+    set.app().HpsxName.clear();
+    QMdiArea area;
+    StatisticsReportForm* w = openFramed(set, item, area, {1200, 600});
+    QVERIFY(w);
+    const QRect shown = placeOf(w, control);
+    QVERIFY2(shown.isValid(), qPrintable(control));
+    const QRect designed = TwipsRect(twips.x(), twips.y(), twips.width(), twips.height());
+    if (twips.width() > 0)
+        QCOMPARE(shown, designed);
+    else
+        QCOMPARE(shown.topLeft(), designed.topLeft());
+    closeWindow(w);
+}
+
+// The document lists place the run button on every layout: at the extra
+// item's label, or right of the attribute box. A frame too narrow for it
+// there narrows it and names it "查询" for good; the window is first laid out
+// at its designed width of 11880 twips, which leaves the button
+// 11880 - 200 - 10920 - 100 = 660. The attribute box follows its label, or
+// stands under the extra item's box.
+void TestStatisticsWindows::runButtonFollowsTheFrame_data()
+{
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QString>("extraItem");
+    QTest::addColumn<QRect>("cmd");  // twips, in a window 1200 pixels wide
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("attributeLeft");  // twips; -1: no attribute box
+    QTest::newRow("no attribute") << "" << "" << QRect(8490, 616, 2055, 375) << "生成报表↓" << -1;
+    QTest::newRow("an extra item") << "" << "合同号" << QRect(8490, 616, 2055, 375) << "生成报表↓" << -1;
+    QTest::newRow("an attribute") << "批号" << "" << QRect(10920, 616, 660, 375) << "查询" << 9460;
+    QTest::newRow("an extra item and an attribute")
+        << "批号" << "合同号" << QRect(10920, 616, 660, 375) << "查询" << 9480;
+}
+
+void TestStatisticsWindows::runButtonFollowsTheFrame()
+{
+    QFETCH(QString, attribute);
+    QFETCH(QString, extraItem);
+    QFETCH(QRect, cmd);
+    QFETCH(QString, caption);
+    QFETCH(int, attributeLeft);
+    FreshAccountSet set;
+    book(set);
+    set.app().HpsxName = attribute;
+    if (!extraItem.isEmpty()) {
+        const int setting = DocTypeOf(DocType::PurchaseReceipt).extraItemSetting();
+        set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = ?"), {setting});
+        set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (?, 1, ?)"),
+                         {setting, extraItem});
+    }
+    QMdiArea area;
+    StatisticsReportForm* w = openFramed(set, QStringLiteral("Menu_BB6"), area, {1200, 600});
+    QVERIFY(w);
+    QCOMPARE(w->LabOD->isVisible(), !extraItem.isEmpty());
+    if (!extraItem.isEmpty())  // right of its label
+        QCOMPARE(w->TxtOD->x(), Px(8490 + 840 + 150));
+    auto* run = w->findChild<QPushButton*>(QStringLiteral("Cmd"));
+    const auto at = [](int left, int top, int width) { return TwipsRect(left, top, width, 375); };
+    QCOMPARE(run->geometry(), at(cmd.x(), cmd.y(), cmd.width()));
+    QCOMPARE(run->text(), caption);
+    QCOMPARE(w->TxtSX != nullptr, attributeLeft >= 0);
+    if (!w->TxtSX)
+        return closeWindow(w);
+    QCOMPARE(w->TxtSX->x(), Px(attributeLeft));
+    // Unfolded, the button is whole again at the extra item's label, and
+    // stays whole folded in a window wide enough; a narrower one narrows it.
+    QTest::mouseClick(w->LabDown, Qt::LeftButton);
+    QCOMPARE(run->geometry(), at(8490, 1133, 2055));
+    QTest::mouseClick(w->LabUP, Qt::LeftButton);
+    QCOMPARE(run->geometry(), at(10920, 616, 2055));
+    QCOMPARE(run->text(), QStringLiteral("查询"));
+    qobject_cast<QMdiSubWindow*>(w->parentWidget())->resize(800, 600);
+    QCoreApplication::processEvents();
+    // 800 pixels: a frame of 12000 - 200 twips.
+    QCOMPARE(run->geometry(), at(10920, 616, 11800 - 10920 - 100));
+    QCOMPARE(run->text(), QStringLiteral("查询"));
+    closeWindow(w);
+}
+
+// The statements, the outbound cost and the gross profit move the run
+// button when a type with an extra item is chosen: the item's box right of
+// its label, the button centred under both (and right of the goods code box).
+void TestStatisticsWindows::runButtonCentresUnderTheExtraItem_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("label");  // the extra item's label, twips
+    QTest::addColumn<QPoint>("cmd");
+    QTest::newRow("statement") << "menu_Edz1" << 8490 << QPoint((8490 + 840 + 150 + 1215 - 8490 - 2055) / 2 + 8490, 616);
+    QTest::newRow("outbound cost") << "menu_Ecb" << 8520 << QPoint((8520 + 840 + 150 + 1215 - 8520 - 2055) / 2 + 8520, 638);
+    QTest::newRow("gross profit") << "Menu_Eml" << 8490 << QPoint((8490 + 840 + 150 + 1215 - 8490 - 2055) / 2 + 8490, 616);
+}
+
+void TestStatisticsWindows::runButtonCentresUnderTheExtraItem()
+{
+    QFETCH(QString, item);
+    QFETCH(int, label);
+    QFETCH(QPoint, cmd);
+    FreshAccountSet set;
+    bookFor(set, item);
+    for (int setting = 181; setting <= 188; ++setting) {
+        set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = ?"), {setting});
+        set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (?, 1, '合同号')"), {setting});
+    }
+    QMdiArea area;
+    StatisticsReportForm* w = openFramed(set, item, area, {1200, 600});
+    QVERIFY(w);
+    QCOMPARE(w->LabOD->text(), QStringLiteral("合同号"));
+    QVERIFY(w->TxtOD->isVisible());
+    QCOMPARE(w->LabOD->x(), Px(label));
+    QCOMPARE(w->TxtOD->x(), Px(label + 840 + 150));
+    QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("Cmd"))->pos(), TwipsRect(cmd.x(), cmd.y(), 0, 0).topLeft());
+    closeWindow(w);
+}
+
+// ">>" unfolds the frame to its four rows and moves the run button to the
+// third; "<<" folds it back and the grid follows the frame.
+void TestStatisticsWindows::unfoldingMovesTheFrameAndTheRunButton_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QPoint>("unfolded");  // the run button, twips
+    QTest::addColumn<QPoint>("folded");
+    // Without an attribute the document lists place the button at the extra
+    // item's label on every layout.
+    QTest::newRow("receipts") << "Menu_BB6" << QPoint(8490, 1133) << QPoint(8490, 616);
+    // The stocktaking puts it right of the extra item's box, then back under it.
+    QTest::newRow("stocktaking") << "Menu_C3" << QPoint(6840 + 1575 + 300, 1133) << QPoint(6840, 616);
+}
+
+void TestStatisticsWindows::unfoldingMovesTheFrameAndTheRunButton()
+{
+    QFETCH(QString, item);
+    QFETCH(QPoint, unfolded);
+    QFETCH(QPoint, folded);
+    FreshAccountSet set;
+    book(set);
+    set.app().HpsxName.clear();
+    QMdiArea area;
+    StatisticsReportForm* w = openFramed(set, item, area, {1200, 600});
+    QVERIFY(w);
+    auto* run = w->findChild<QPushButton*>(QStringLiteral("Cmd"));
+    QTest::mouseClick(w->LabDown, Qt::LeftButton);
+    QCOMPARE(w->Frm->geometry(), TwipsRect(50, 0, 17800, 2055));
+    QCOMPARE(w->GD->geometry(), TwipsRect(50, 2105, 17800, 9000 - 2055 - 600));
+    QCOMPARE(run->pos(), TwipsRect(unfolded.x(), unfolded.y(), 0, 0).topLeft());
+    QCOMPARE(run->width(), Px(2055));
+    for (const auto& [name, place] : {std::pair{"TxtF2", QRect(1320, 1133, 2175, 330)},
+                                      std::pair{"TxtF5", QRect(4200, 1133, 1575, 330)},
+                                      std::pair{"TxtF4", QRect(6840, 1133, 1575, 330)},
+                                      std::pair{"TxtF0", QRect(1320, 1607, 2175, 330)},
+                                      std::pair{"TxtF10", QRect(4200, 1607, 1575, 330)},
+                                      std::pair{"TxtF9", QRect(6840, 1607, 1575, 330)}}) {
+        QCOMPARE(placeOf(w, QString::fromLatin1(name)), TwipsRect(place.x(), place.y(), place.width(), place.height()));
+        QVERIFY(w->Frm->findChild<QWidget*>(QString::fromLatin1(name))->isVisible());
+    }
+    QCOMPARE(w->LabUP->pos(), TwipsRect(120, 1800, 0, 0).topLeft());
+    QVERIFY(w->LabUP->isVisible());
+    QVERIFY(!w->LabDown->isVisible());
+
+    QTest::mouseClick(w->LabUP, Qt::LeftButton);
+    QCOMPARE(w->Frm->geometry(), TwipsRect(50, 0, 17800, 1095));
+    QCOMPARE(w->GD->geometry(), TwipsRect(50, 1145, 17800, 9000 - 1095 - 600));
+    QCOMPARE(run->pos(), TwipsRect(folded.x(), folded.y(), 0, 0).topLeft());
+    QVERIFY(w->LabDown->isVisible());
+    closeWindow(w);
+}
+
+// Labels and boxes in 宋体 10.5 point, the picker buttons bold, the fold
+// switches 7.5 point bold in blue.
+void TestStatisticsWindows::frameFonts_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("label") << "Labe3" << 10.5 << false;
+    QTest::newRow("extra item label") << "LabOD" << 10.5 << false;
+    QTest::newRow("box") << "Txt" << 10.5 << false;
+    QTest::newRow("list") << "CmbLB" << 10.5 << false;
+    QTest::newRow("date") << "DTP0" << 10.5 << false;
+    QTest::newRow("goods picker") << "CmdQuery" << 10.5 << true;
+    QTest::newRow("unit picker") << "CmdQGys" << 10.5 << true;
+    QTest::newRow("unfold") << "LabDown" << 7.5 << true;
+    QTest::newRow("fold") << "LabUP" << 7.5 << true;
+}
+
+void TestStatisticsWindows::frameFonts()
+{
+    QFETCH(QString, control);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    FreshAccountSet set;
+    book(set);
+    StatisticsReportForm* w = open(set, QStringLiteral("Menu_BB6"));
+    QVERIFY(w);
+    auto* c = w->Frm->findChild<QWidget*>(control, Qt::FindDirectChildrenOnly);
+    QVERIFY(c);
+    QCOMPARE(c->font().family(), QStringLiteral("宋体"));
+    QCOMPARE(c->font().pointSizeF(), points);
+    QCOMPARE(c->font().bold(), bold);
+    if (control.startsWith(QLatin1String("Lab")) && points < 10)
+        QCOMPARE(c->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    closeWindow(w);
+}
+
+// Each print hands over exactly its named values, in their order, after the
+// company's name; none of them heads a column for the template.
+void TestStatisticsWindows::printsHandOverTheirNamedValues_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("names");
+    const QStringList head{"Caption", "DanWeiType", "DanWeiName", "FromDate", "ToDate"};
+    const int detail = int(StatPrintKind::Detail), summary = int(StatPrintKind::Summary);
+    QTest::newRow("receipts, detail") << "Menu_BB6" << detail << head + QStringList{"SumSL", "SumJe"};
+    QTest::newRow("issues, summary") << "Menu_DD6" << summary << head + QStringList{"SumSL", "SumJe"};
+    QTest::newRow("statement, detail")
+        << "menu_Edz1" << detail << head + QStringList{"SumSL1", "SumSL2", "SumSL", "SumJe", "SumJeDX"};
+    QTest::newRow("statement, summary")
+        << "menu_Edz2" << summary << head + QStringList{"SumSL", "SumSL1", "SumSL2", "SumJe", "SumJeDX"};
+    QTest::newRow("statement, amounts") << "menu_Edz1" << int(StatPrintKind::AmountSummary)
+                                        << QStringList{"Caption", "DanWeiType", "FromDate", "ToDate", "SumJe",
+                                                       "SumJeDX"};
+    QTest::newRow("outbound cost, detail") << "menu_Ecb" << detail << head + QStringList{"SumSl", "SumJe"};
+    QTest::newRow("gross profit, detail")
+        << "Menu_Eml" << detail << head + QStringList{"SumSl", "SumJe1", "SumJe2", "SumJe3"};
+    QTest::newRow("gross profit, summary")
+        << "Menu_Eml" << summary << head + QStringList{"SumSl", "SumJe1", "SumJe2", "SumJe3"};
+}
+
+void TestStatisticsWindows::printsHandOverTheirNamedValues()
+{
+    QFETCH(QString, item);
+    QFETCH(int, kind);
+    QFETCH(QStringList, names);
+    FreshAccountSet set;
+    bookFor(set, item);
+    set.app().HpsxName = QStringLiteral("批号");
+    StatisticsReportForm* w = open(set, item);
+    QVERIFY(w);
+    QStringList handed;
+    for (const auto& [name, value] : w->printJob(StatPrintKind(kind)).values)
+        handed << name;
+    QCOMPARE(handed, names);
+    closeWindow(w);
+}
+
+// A document's extra header item prints as the list holds it, also where
+// its type's extra item has since been switched off and the window hides
+// the column.
+void TestStatisticsWindows::extraItemPrintsAsTheListHoldsIt_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("templateFile");
+    QTest::newRow("receipts") << "Menu_BB6" << "plst.vxp";
+    QTest::newRow("statement") << "menu_Edz1" << "pdzmx.vxp";
+    QTest::newRow("outbound cost") << "menu_Ecb" << "Plstcb.vxp";
+    QTest::newRow("gross profit") << "Menu_Eml" << "plstml.vxp";
+}
+
+void TestStatisticsWindows::extraItemPrintsAsTheListHoldsIt()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, templateFile);
+    FreshAccountSet set;
+    bookFor(set, item);
+    set.db().execute(QStringLiteral("UPDATE TB1 SET OD = 'PO-7788'"));
+    FakePrinters::Installation printers(set.folder());
+    StatisticsReportForm* w = nullptr;
+    QAction* action = openForPrint(set, item, templateFile, QStringLiteral("Menu_print1"), w);
+    QVERIFY(action);
+    QCOMPARE(w->GD->textMatrix(0, 2), QString());
+    QCOMPARE(w->GD->colWidth(2), 0);
+    QCOMPARE(w->GD->textMatrix(1, 2), QStringLiteral("PO-7788"));
+    const StagedPrint p = CapturePrint(set, [action] { action->trigger(); });
+    QVERIFY(p.shown);
+    QVERIFY(!p.rows.isEmpty());
+    for (const QString& row : p.rows)
+        QCOMPARE(row.section(QLatin1Char('|'), 2, 2), QStringLiteral("PO-7788"));
+    for (const char* name : {"ExtraCaption", "HpsxName", "DeliveredCaption"})
+        QVERIFY2(!p.values.contains(QString::fromLatin1(name)), name);
+    closeWindow(w);
+}
+
+// The amount summary of a statement prints a line per unit in the order of
+// the units' names; two units of one name stay two lines.
+void TestStatisticsWindows::statementAmountsByUnitName()
+{
+    FreshAccountSet set;
+    book(set);
+    AddUnit(set.db(), {QStringLiteral("A000"), QStringLiteral("安达公司"), UnitKind::Supplier});
+    AddUnit(set.db(), {QStringLiteral("A002"), QStringLiteral("供应商甲"), UnitKind::Supplier});
+    PostMoves(set.app(), {"I G1 1 3 2024-05-20", "I G1 1 4 2024-05-21"});
+    set.db().execute(QStringLiteral("UPDATE TB1 SET F3 = 'A000' WHERE F1 = 'R0006'"));
+    set.db().execute(QStringLiteral("UPDATE TB1 SET F3 = 'A002' WHERE F1 = 'R0007'"));
+    nameTypes(set);
+    FakePrinters::Installation printers(set.folder());
+    StatisticsReportForm* w = nullptr;
+    QAction* action = openForPrint(set, QStringLiteral("menu_Edz1"), QStringLiteral("pdzjehz.vxp"),
+                                   QStringLiteral("Menu_print3"), w);
+    QVERIFY(action);
+    const StagedPrint p = CapturePrint(set, [action] { action->trigger(); });
+    QVERIFY(p.shown);
+    // "供" comes before "安" among the names; A000 before A001 among the codes.
+    QCOMPARE(p.rows, QStringList({"供应商甲|90", "供应商甲|4", "安达公司|3"}));
+    closeWindow(w);
+}
+
+// The statement's detail writes each line's unit price in the amount pattern.
+void TestStatisticsWindows::statementUnitPriceInTheAmountPattern()
+{
+    FreshAccountSet set;
+    book(set);
+    set.app().PriceFormat = QStringLiteral("#0.000");
+    set.app().AmountFormat = QStringLiteral("#0.0");
+    FakePrinters::Installation printers(set.folder());
+    StatisticsReportForm* w = nullptr;
+    QAction* action = openForPrint(set, QStringLiteral("menu_Edz1"), QStringLiteral("pdzmx.vxp"),
+                                   QStringLiteral("Menu_print1"), w);
+    QVERIFY(action);
+    const StagedPrint p = CapturePrint(set, [action] { action->trigger(); });
+    QVERIFY(p.shown);
+    QCOMPARE(p.rows.value(0).section(QLatin1Char('|'), 11, 13), QStringLiteral("20|5.0|100.0"));
     closeWindow(w);
 }
 

@@ -297,7 +297,7 @@ Spec MovementByCategory()
 
 // The extra header item's column, headed with its caption; without an extra
 // item set up the window hides it, and the print leaves it out.
-Column ExtraColumn(int field = 2)
+Column ExtraColumn(int field)
 {
     Column c = Col(field, QStringLiteral("@ExtraCaption"), 0.9, OrderNo);
     c.optional = true;
@@ -386,20 +386,27 @@ Line StatisticsHead(bool unitName = true)
     return l + Period();
 }
 
+// The statistics print every column their list holds, the documents' extra
+// header item among them, whatever the window shows of it; the headings are
+// the template's own, as the prints hand over no captions. The document
+// lists and the stocktaking show the attribute value in place of the unit
+// where an attribute is set up.
+const QString ExtraItemHeading = QStringLiteral("附加项目");
+const QString UnitOrAttribute = QStringLiteral("单位/属性");
+
 // The detail lines: document, unit and goods columns, then the figures.
-// The extra header item and the measure column are headed as the window
-// heads them (its extra item's caption; the attribute's name or "单位").
 // Each pair prints on two lines: the date under the document's number, the
 // document's note under the unit, the category's code and name under the
 // goods' code and name, the measure under the specification; so the names
 // print whole beside the figures.
-Spec StatisticsDetail(const QString& unitHeading, const QVector<Column>& figures, const QVector<Line>& foot)
+Spec StatisticsDetail(const QString& unitHeading, const QString& measure, const QVector<Column>& figures,
+                      const QVector<Line>& foot)
 {
     Spec s = Landscape(8);
     s.head = {StatisticsHead()};
     s.columns = {Col(0, QStringLiteral("单据号码"), 1.45, Number),
                  Under(Col(1, QStringLiteral("单据日期"), 1.1, Date)),
-                 ExtraColumn(),
+                 Col(2, ExtraItemHeading, 0.9, OrderNo),
                  Col(3, unitHeading, 1.6, Name),
                  Under(Col(4, QStringLiteral("单据附注"), 1, Remark)),
                  Col(5, QStringLiteral("编码"), 1, Code),
@@ -407,7 +414,7 @@ Spec StatisticsDetail(const QString& unitHeading, const QVector<Column>& figures
                  Col(6, QStringLiteral("名称"), 1.3, Name),
                  Under(Col(9, QStringLiteral("所属类别"), 1, Name)),
                  Col(7, QStringLiteral("规格"), 0.8, SpecText),
-                 Under(Col(10, QStringLiteral("@HpsxName"), 0.9, Batch, Centre))};
+                 Under(Col(10, measure, 0.9, Batch, Centre))};
     s.columns += figures;
     s.foot = foot;
     s.printDate = true;
@@ -417,7 +424,8 @@ Spec StatisticsDetail(const QString& unitHeading, const QVector<Column>& figures
 // One row per goods: code, name, spec, category, unit, then the figures; the
 // category's code and name and the measure print under the goods' code, name
 // and specification.
-Spec StatisticsSummary(const QVector<Column>& figures, const QVector<Line>& foot, bool unitName = true)
+Spec StatisticsSummary(const QString& measure, const QVector<Column>& figures, const QVector<Line>& foot,
+                       bool unitName = true)
 {
     Spec s = Portrait(9);
     s.head = {StatisticsHead(unitName)};
@@ -426,7 +434,7 @@ Spec StatisticsSummary(const QVector<Column>& figures, const QVector<Line>& foot
                  Col(1, QStringLiteral("名称"), 1.6, Name),
                  Under(Col(4, QStringLiteral("所属类别"), 1, Name)),
                  Col(2, QStringLiteral("规格"), 1, SpecText),
-                 Under(Col(5, QStringLiteral("@HpsxName"), 0.6, Batch, Centre))};
+                 Under(Col(5, measure, 0.6, Batch, Centre))};
     s.columns += figures;
     s.foot = foot;
     s.printDate = true;
@@ -440,7 +448,7 @@ Line Totals(const QString& qty, const QString& amount)
 
 QVector<Line> ReconciliationFoot()
 {
-    return {{{QStringLiteral("@DeliveredCaption"), QStringLiteral("SumSL1"), 1},
+    return {{{QStringLiteral("交货数："), QStringLiteral("SumSL1"), 1},
              {QStringLiteral("退货数："), QStringLiteral("SumSL2"), 1},
              {QStringLiteral("净数量："), QStringLiteral("SumSL"), 1},
              {QStringLiteral("合计金额："), QStringLiteral("SumJe"), 1}},
@@ -507,16 +515,17 @@ std::map<QString, Spec> Templates()
                                 Money(13, QStringLiteral("金额")), Col(14, QStringLiteral("备注"), 1, Remark)};
     const QVector<Column> summed{Col(6, QStringLiteral("数量"), 0.9, Quantity, Right), Money(7, QStringLiteral("单价"), 2),
                                  Money(8, QStringLiteral("金额"), 2)};
-    t["plst.vxp"] = StatisticsDetail(QStringLiteral("相关单位"), plain, {Totals("SumSL", "SumJe")});
-    t["psum.vxp"] = StatisticsSummary(summed, {Totals("SumSL", "SumJe")});
+    const QString unit = QStringLiteral("单位");
+    t["plst.vxp"] = StatisticsDetail(QStringLiteral("相关单位"), UnitOrAttribute, plain, {Totals("SumSL", "SumJe")});
+    t["psum.vxp"] = StatisticsSummary(UnitOrAttribute, summed, {Totals("SumSL", "SumJe")});
     QVector<Column> cost = plain;
     cost[1].heading = QStringLiteral("成本单价");
     QVector<Column> costSummed = summed;
     costSummed[1].heading = QStringLiteral("成本单价");
-    t["Plstcb.vxp"] = StatisticsDetail(QStringLiteral("出库单位"), cost, {Totals("SumSl", "SumJe")});
-    t["Psumcb.vxp"] = StatisticsSummary(costSummed, {Totals("SumSl", "SumJe")});
-    t["pdzmx.vxp"] = StatisticsDetail(QStringLiteral("相关单位"), plain, ReconciliationFoot());
-    t["pdzhz.vxp"] = StatisticsSummary({Col(6, QStringLiteral("净数量"), 0.9, Quantity, Right),
+    t["Plstcb.vxp"] = StatisticsDetail(QStringLiteral("出库单位"), unit, cost, {Totals("SumSl", "SumJe")});
+    t["Psumcb.vxp"] = StatisticsSummary(unit, costSummed, {Totals("SumSl", "SumJe")});
+    t["pdzmx.vxp"] = StatisticsDetail(QStringLiteral("相关单位"), unit, plain, ReconciliationFoot());
+    t["pdzhz.vxp"] = StatisticsSummary(unit, {Col(6, QStringLiteral("净数量"), 0.9, Quantity, Right),
                                         Col(7, QStringLiteral("退货数"), 0.9, Quantity, Right),
                                         Money(8, QStringLiteral("金额"), 2)},
                                        ReconciliationFoot());
@@ -532,21 +541,21 @@ std::map<QString, Spec> Templates()
     const QVector<Column> profit{Col(11, QStringLiteral("数量"), 0.7, Quantity, Right), Money(12, QStringLiteral("成本价"), 2),
                                  Money(13, QStringLiteral("成本额"), 2),   Money(14, QStringLiteral("销售价"), 2),
                                  Money(15, QStringLiteral("销售额"), 2),   Money(16, QStringLiteral("毛利"), 2)};
-    t["plstml.vxp"] = StatisticsDetail(QStringLiteral("客户名称"), profit, ProfitFoot());
+    t["plstml.vxp"] = StatisticsDetail(QStringLiteral("客户名称"), unit, profit, ProfitFoot());
     {
         // The stocktaking statistics: no unit column, book, counted and difference quantities.
-        Spec s = StatisticsDetail(QString(), {}, {Totals("SumSL", "SumJe")});
+        Spec s = StatisticsDetail(QString(), UnitOrAttribute, {}, {Totals("SumSL", "SumJe")});
         s.head = {StatisticsHead(false)};
         s.columns = {Col(0, QStringLiteral("单据号码"), 1.45, Number),
                      Under(Col(1, QStringLiteral("单据日期"), 1.1, Date)),
-                     ExtraColumn(),
+                     Col(2, ExtraItemHeading, 0.9, OrderNo),
                      Col(3, QStringLiteral("单据附注"), 1.2, Remark),
                      Col(4, QStringLiteral("编码"), 1, Code),
                      Under(Col(7, QStringLiteral("类别编码"), 1, Code)),
                      Col(5, QStringLiteral("名称"), 1.3, Name),
                      Under(Col(8, QStringLiteral("所属类别"), 1, Name)),
                      Col(6, QStringLiteral("规格"), 0.8, SpecText),
-                     Under(Col(9, QStringLiteral("@HpsxName"), 0.9, Batch, Centre)),
+                     Under(Col(9, UnitOrAttribute, 0.9, Batch, Centre)),
                      Col(10, QStringLiteral("帐面数"), 0.8, Quantity, Right),
                      Col(11, QStringLiteral("盘点数"), 0.8, Quantity, Right),
                      Col(12, QStringLiteral("差异数"), 0.8, Quantity, Right),
@@ -554,18 +563,19 @@ std::map<QString, Spec> Templates()
                      Money(14, QStringLiteral("差异金额"))};
         t["plstpd.vxp"] = s;
         // Staged by name: name, spec, category code and name, attribute or unit, code.
-        Spec sum = StatisticsSummary(summed, {Totals("SumSL", "SumJe")}, false);
+        Spec sum = StatisticsSummary(UnitOrAttribute, summed, {Totals("SumSL", "SumJe")}, false);
         sum.columns = {Col(0, QStringLiteral("名称"), 1.6, Name),
                        Under(Col(3, QStringLiteral("所属类别"), 1, Name)),
                        Col(5, QStringLiteral("编码"), 1, Code),
                        Under(Col(2, QStringLiteral("类别编码"), 0.9, Code)),
                        Col(1, QStringLiteral("规格"), 1, SpecText),
-                       Under(Col(4, QStringLiteral("@HpsxName"), 0.6, Batch, Centre))};
+                       Under(Col(4, UnitOrAttribute, 0.6, Batch, Centre))};
         sum.columns += summed;
         t["psumpd.vxp"] = sum;
     }
     // The summary's column 11 repeats the cost amount of column 8.
     Spec profitSummary = StatisticsSummary(
+        unit,
         {Col(6, QStringLiteral("数量"), 0.7, Quantity, Right), Money(7, QStringLiteral("成本价"), 2),
          Money(8, QStringLiteral("成本额"), 2), Money(9, QStringLiteral("销售价"), 2),
          Money(10, QStringLiteral("销售额"), 2), Money(12, QStringLiteral("毛利"), 2)},
