@@ -12,18 +12,18 @@
 #include "forms/ReportFilters.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/GridColumnAutoWiden.h"
 #include "widgets/NoRightsRefusal.h"
 
 #include <QComboBox>
+#include <array>
 #include <QFrame>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -58,7 +58,8 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
     Menu_print = addMenuItem("Menu_print", QStringLiteral("&P.打印"));
     Menu_Return = addMenuItem("Menu_Return", QStringLiteral("&R.返回"));
 
-    QGridLayout* g = FrmLayout;
+    setDesignSize(13500, 7590);
+    placeByDesign([this] { layoutWindow(); });
     auto edit = [&](const char* name) {
         auto* e = new QLineEdit(Frm);
         e->setObjectName(QString::fromLatin1(name));
@@ -70,46 +71,38 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
         c->setEditable(editable);
         return c;
     };
-    auto label = [&](const QString& text, int row, int col) { g->addWidget(new QLabel(text, Frm), row, col); };
-    CmbLB = AddCategoryFilter(Frm, g, 0, 0, QStringLiteral("类别"), "CmbLB", true).combo;
-    const GoodsFilterPart goods = AddGoodsFilter(Frm, g, 0, 2, QStringLiteral("货品编码"),
+    auto label = [&](const char* name, const QString& text) {
+        auto* l = new QLabel(text, Frm);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    const CategoryFilterPart category = AddCategoryFilter(Frm, nullptr, 0, 0, QStringLiteral("类别"), "CmbLB", true);
+    category.label->setObjectName(QStringLiteral("Labe2"));
+    CmbLB = category.combo;
+    const GoodsFilterPart goods = AddGoodsFilter(Frm, nullptr, 0, 0, QStringLiteral("货品编码"),
                                                  [this](QLineEdit* box) { PickGoodsInto(app, box, this); });
+    goods.label->setObjectName(QStringLiteral("Labe3"));
     Txt = goods.Txt;
     CmdQuery = goods.CmdQuery;
+    QLabel* nameLabel = label("Labe1", QStringLiteral("品名"));
     TxtF2 = edit("TxtF2");
+    m_specLabel = label("Labe4", QStringLiteral("规格"));
     TxtF5 = edit("TxtF5");
+    QLabel* qtyLabel = label("Labe5", QStringLiteral("存量"));
     CmbSL = combo("CmbSL", false);
+    QLabel* priceLabel = label("Labe7", QStringLiteral("单价"));
     CmbDJ = combo("CmbDJ", false);
     TxtDJ = edit("TxtDJ");
+    QLabel* totalLabel = label("Labe8", QStringLiteral("总价"));
     CmbZJ = combo("CmbZJ", false);
     TxtZJ = edit("TxtZJ");
+    m_remarkLabel = label("Labe6", QStringLiteral("备注"));
     TxtF6 = edit("TxtF6");
-    LabHW = new QLabel(Frm);
-    LabHW->setObjectName(QStringLiteral("LabHW"));
+    LabHW = label("LabHW", QString());
     TxtHW = edit("TxtHW");
-    label(QStringLiteral("品名"), 0, 5);
-    g->addWidget(TxtF2, 0, 6);
-    label(QStringLiteral("规格"), 0, 7);
-    g->addWidget(TxtF5, 0, 8);
-    label(QStringLiteral("存量"), 1, 0);
-    g->addWidget(CmbSL, 1, 1);
-    label(QStringLiteral("单价"), 1, 2);
-    auto* dj = new QHBoxLayout;
-    dj->addWidget(CmbDJ);
-    dj->addWidget(TxtDJ);
-    g->addLayout(dj, 1, 3, 1, 2);
-    label(QStringLiteral("总价"), 1, 5);
-    auto* zj = new QHBoxLayout;
-    zj->addWidget(CmbZJ);
-    zj->addWidget(TxtZJ);
-    g->addLayout(zj, 1, 6);
-    label(QStringLiteral("备注"), 1, 7);
-    g->addWidget(TxtF6, 1, 8);
-    g->addWidget(LabHW, 2, 0);
-    g->addWidget(TxtHW, 2, 1);
     // The supplier picker hands "code.name" to the box; closed without a choice it changes nothing.
     const UnitFilterPart supplier = AddUnitFilter(
-        Frm, g, 2, 2, QStringLiteral("供应商"), "TxtGys",
+        Frm, nullptr, 0, 0, QStringLiteral("供应商"), "TxtGys",
         [this](QLineEdit* box) {
             const QString picked = PickUnit(app, this, code(UnitKind::Supplier), QStringLiteral("供应商档案"), false);
             if (!picked.isEmpty())
@@ -121,11 +114,35 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
     LabGys->setObjectName(QStringLiteral("LabGys"));
     TxtGys = supplier.box;
     CmdQGys = supplier.pickButton;
-    Command1 = addRunButton("Command1", 0, 9, 2);
+    Command1 = addRunButton("Command1", 0, 0, 1);
+    // Four pairs of label and box to a row: category, code, name and spec;
+    // quantity, price, total and remark; then the location and the supplier.
+    // The pickers lie over the right ends of their boxes.
+    const struct {
+        QWidget* w;
+        int left, top, width, height;
+    } places[] = {{category.label, 120, 240, 0, 0}, {CmbLB, 600, 165, 2280, 330},
+                  {goods.label, 3000, 240, 0, 0},    {Txt, 3900, 165, 2280, 330},
+                  {CmdQuery, 5895, 197, 255, 265},   {nameLabel, 6300, 240, 0, 0},
+                  {TxtF2, 6780, 165, 2280, 330},     {m_specLabel, 9180, 240, 0, 0},
+                  {TxtF5, 9660, 165, 2340, 330},     {qtyLabel, 120, 720, 0, 0},
+                  {CmbSL, 600, 660, 2280, 330},      {priceLabel, 3000, 720, 0, 0},
+                  {CmbDJ, 3900, 660, 615, 330},      {TxtDJ, 4515, 660, 1665, 330},
+                  {totalLabel, 6300, 720, 0, 0},     {CmbZJ, 6780, 660, 615, 330},
+                  {TxtZJ, 7395, 660, 1665, 330},     {m_remarkLabel, 9180, 720, 0, 0},
+                  {TxtF6, 9660, 660, 2340, 330},     {LabHW, 120, 1215, 0, 0},
+                  {TxtHW, 1320, 1140, 1560, 330},    {LabGys, 3000, 1215, 0, 0},
+                  {TxtGys, 3900, 1140, 2280, 330},   {CmdQGys, 5895, 1172, 255, 255},
+                  {Command1, 12240, 412, 1095, 375}};
+    for (const auto& p : places)
+        PlaceFilterControl(p.w, p.left, p.top, p.width, p.height);
+    CmdQuery->raise();
+    CmdQGys->raise();
 
     // Optional third row: the extra goods attribute (its caption is the setting's
     // text) and the fixed supplier.
     LabHW->setText(SettingStoredText(app.CurrentDatabase, SetExtraGoodsAttr));
+    LabHW->adjustSize();
     const bool showHW = !LabHW->text().isEmpty();
     LabHW->setVisible(showHW);
     TxtHW->setVisible(showHW);
@@ -136,6 +153,8 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
     LabGys->setVisible(showGys);
     TxtGys->setVisible(showGys);
     CmdQGys->setVisible(showGys);
+    // Two rows, or three with the location or the supplier.
+    m_frameHeight = showHW || showGys ? 1695 : 1215;
 
     // The price menu shows only to an operator who may see both prices, in books that keep prices.
     const bool cost = app.CanSeeCost != 0;
@@ -177,6 +196,7 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
     setPictureGoodsColumn(0);
 
     resetGrid();
+    layoutWindow();
     // The status line counts the goods of each list; a list that finds none
     // leaves it as it was, and so does the empty grid of a window opened for
     // an alarm, which shows nothing until its alarm list fills it.
@@ -208,44 +228,63 @@ void C1::resetGrid()
     GD->setHeaders(heads);
     for (int c = 0; c < 15; ++c)
         GD->setFixedAlignment(c, Qt::AlignCenter);
+    // A window opened for an alarm keeps its safety and maximum stock
+    // columns as its alarm list left them.
+    if (AutoOpen <= 0) {
+        GD->setColWidth(5, 0);
+        GD->setColWidth(6, 0);
+        GD->setColWidth(10, ninth());
+    }
     setWindowTitle(QStringLiteral("仓库存货统计"));
+}
+
+int C1::ninth() const
+{
+    return Twips(GD->width()) / 9;
+}
+
+void C1::layoutWindow()
+{
+    const QSize outer = OuterSize(this);
+    const int W = Twips(outer.width());
+    const int H = Twips(outer.height());
+    PlaceTwips(Frm, 0, 0, W, m_frameHeight);
+    // A narrow window leaves out the spec and remark boxes (what they hold
+    // still filters) and puts the run button in their place.
+    const bool narrow = W < 13000;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_specLabel, m_remarkLabel, TxtF5, TxtF6})
+        w->setVisible(!narrow);
+    Command1->move(narrow ? TxtF5->x() : Px(12240), Command1->y());
+    if (W - 200 >= 0 && H - m_frameHeight - 650 >= 0)
+        PlaceTwips(GD, 0, m_frameHeight + 50, W - 200, H - m_frameHeight - 650);
     layoutColumns();
 }
 
 void C1::layoutColumns()
 {
-    const int W = Grid::pixelsToTwips(width() - 20);
+    const int W = Twips(GD->width());
     const int w = W / 9;
     const bool prices = app.CanSeeCost != 0 || app.CanSeeProfit != 0;
-    for (int c = 0; c < 15; ++c)
-        GD->setColWidth(c, w);
-    GD->setColWidth(8, prices ? w : 0);
-    GD->setColWidth(9, prices ? w : 0);
-    GD->setColWidth(4, W / 20);
-    if (Menu_Bellow->isChecked()) {
-        GD->setColWidth(6, 0);
-        GD->setColWidth(10, w / 2);
-    } else if (Menu_Morethan->isChecked()) {
-        GD->setColWidth(5, 0);
-        GD->setColWidth(10, w / 2);
-    } else {
-        GD->setColWidth(5, 0);
-        GD->setColWidth(6, 0);
-    }
+    std::array<int, 15> widths;
+    widths.fill(w);
+    widths[8] = widths[9] = prices ? w : 0;
+    widths[4] = W / 20;
+    if (!Menu_Bellow->isChecked() && !Menu_Morethan->isChecked())
+        widths[5] = widths[6] = 0;
+    // Quantities only: the name and the unit take the price's and the amount's room.
     if (app.WithPrices == 0) {
-        GD->setColWidth(1, GD->colWidth(1) + GD->colWidth(8));
-        GD->setColWidth(4, GD->colWidth(4) + GD->colWidth(9));
-        GD->setColWidth(8, 0);
-        GD->setColWidth(9, 0);
+        widths[1] += widths[8];
+        widths[4] += widths[9];
+        widths[8] = widths[9] = 0;
     }
-    if (app.InboundRefPrice == 0) {
-        GD->setColWidth(11, 0);
-        GD->setColWidth(12, 0);
-    }
-    if (!LabHW->isVisible())
-        GD->setColWidth(13, 0);
-    if (!LabGys->isVisible())
-        GD->setColWidth(14, 0);
+    if (app.InboundRefPrice == 0)
+        widths[11] = widths[12] = 0;
+    if (LabHW->isHidden())
+        widths[13] = 0;
+    if (LabGys->isHidden())
+        widths[14] = 0;
+    for (int c = 0; c < 15; ++c)
+        GD->setColWidth(c, widths[size_t(c)]);
 }
 
 void C1::fill()
@@ -267,8 +306,17 @@ void C1::fill()
     if (grid.rows == 0)
         return;
     GD->load(grid.rows + 1, 15, std::move(grid.cells));
+    // A goods' stored colours paint the cells the list fills from its record
+    // (the accounting figures only where they are filled), not its location
+    // and supplier.
+    const int painted = view.inboundRefPrice ? 12 : 10;
     for (const StatRowColours& c : grid.colours)
-        PaintRowColours(GD, c.row + 1, c.back, c.fore);
+        for (int col = 0; col <= painted; ++col) {
+            if (c.back != 0)
+                GD->setCellBackColor(c.row + 1, col, Grid::colorFromValue(c.back));
+            if (c.fore != 0)
+                GD->setCellForeColor(c.row + 1, col, Grid::colorFromValue(c.fore));
+        }
     GD->setCurrent(1, 0);
 }
 
@@ -327,7 +375,7 @@ void C1::chooseQuantityItem(int index)
     QString answer;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const InputAnswer a = InputBox(prompt, QStringLiteral("请输入数值"), QStringLiteral("0"));
-        answer = a.ok ? a.text.trimmed() : QString();
+        answer = a.ok ? a.text : QString();
         if (answer.isEmpty()) {
             CmbSL->setCurrentIndex(0);
             return;
@@ -358,8 +406,16 @@ void C1::Menu_Bellow_Click()
     m_filter.alarm = StockListFilter::Alarm::BelowMin;
     m_filled = true;
     Run();
+    alarmColumns(5, 6);
     setWindowTitle(QStringLiteral("库存报警：低于安全库存的") + app.GoodsTerm);
-    layoutColumns();
+}
+
+void C1::alarmColumns(int shown, int hidden)
+{
+    // The bound the alarm compares with shows as wide as the quantity, the remark half as wide.
+    GD->setColWidth(hidden, 0);
+    GD->setColWidth(shown, ninth());
+    GD->setColWidth(10, ninth() / 2);
 }
 
 void C1::Menu_Morethan_Click()
@@ -371,8 +427,8 @@ void C1::Menu_Morethan_Click()
     m_filter.alarm = StockListFilter::Alarm::AboveMax;
     m_filled = true;
     Run();
+    alarmColumns(6, 5);
     setWindowTitle(QStringLiteral("库存报警：高于最高库存的") + app.GoodsTerm);
-    layoutColumns();
 }
 
 void C1::Menu_print_Click()

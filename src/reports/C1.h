@@ -66,11 +66,21 @@ protected:
     void layoutColumns() override;
 
 private:
+    // The window's layout on every resize: the frame across the top, the run
+    // button and the boxes a narrow window leaves out, the grid, the columns.
+    void layoutWindow();
+    // The alarm list's columns: the bound compared with, not the other.
+    void alarmColumns(int shown, int hidden);
+    // A ninth of the grid's width (twips): the columns' share.
+    int ninth() const;
     void fill();
     void resetGrid();
     void chooseQuantityItem(int index);
     PriceBasis basis() const;
 
+    int m_frameHeight = 1215;  // twips
+    QLabel* m_specLabel = nullptr;    // "规格", left out of a narrow window
+    QLabel* m_remarkLabel = nullptr;  // "备注"
     StockListFilter m_filter;
     bool m_filled = false;
     ColumnSortMenu* m_sort = nullptr;

@@ -54,10 +54,10 @@ C11::C11(App& a, QWidget* parent) : ReportForm(a, QStringLiteral("仓库存货�
     TxtSX = edit("TxtSX");
     TxtF5 = edit("TxtF5");
     // The remark label is also the switch between the two remark modes.
-    LabBZ = new QPushButton(app.GoodsTerm + QStringLiteral("备注"), frm);
+    // It reads "货品备注" until the first list is made, then the goods term's "备注".
+    LabBZ = new QPushButton(QStringLiteral("货品备注"), frm);
     LabBZ->setObjectName(QStringLiteral("LabBZ"));
     LabBZ->setFlat(true);
-    LabBZ->setToolTip(QStringLiteral("点击切换：货品备注 / 入库备注"));
     TxtF6 = edit("TxtF6");
     g->addWidget(new QLabel(QStringLiteral("货品名称"), frm), 0, 5);
     g->addWidget(TxtF2, 0, 6);
@@ -85,6 +85,7 @@ C11::C11(App& a, QWidget* parent) : ReportForm(a, QStringLiteral("仓库存货�
     connect(Menu_Return, &QAction::triggered, this, &QWidget::close);
 
     Command1_Click();
+    LabBZ->setText(app.GoodsTerm + QStringLiteral("备注"));
     CmbLB->addItem(QString());
     CmbLB->addItems(CategoryFilterItems(app.CurrentDatabase));
     CmbLB->setCurrentIndex(-1);

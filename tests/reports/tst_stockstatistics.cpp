@@ -7,6 +7,19 @@
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
+#include "core/App.h"
+#include "reports/C1.h"
+#include "reports/C11.h"
+#include "platform/Grid.h"
+#include "support/MdiFrame.h"
+#include "support/Scripted.h"
+#include "widgets/DesignPlacement.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
 #include <QTest>
 
 // The stock list with its filters, alarms and price rights; the stock per
@@ -31,6 +44,16 @@ private Q_SLOTS:
     void inboundRemarks();
     void crossCheckByCode_data();
     void crossCheckByCode();
+    void stockListFrame_data();
+    void stockListFrame();
+    void stockListColumnsWithoutPrices_data();
+    void stockListColumnsWithoutPrices();
+    void stockListPaintsTheListedCells_data();
+    void stockListPaintsTheListedCells();
+    void quantityPromptAsksAgainForNoNumber_data();
+    void quantityPromptAsksAgainForNoNumber();
+    void alarmWindowKeepsItsBoundColumns();
+    void stockPerAttributeFirstListHeadsTheGoodsRemark();
 };
 
 namespace {
@@ -454,3 +477,172 @@ void TestStockStatistics::crossCheckByCode()
 
 VX_REGISTER_TEST(TestStockStatistics)
 #include "tst_stockstatistics.moc"
+
+// The stock list's frame spans the window: two rows, or three with the
+// location; the grid stands 50 twips below it. A window narrower than 13000
+// twips leaves out the spec and remark boxes and puts the run button in
+// their place, else the button stands at 12240.
+void TestStockStatistics::stockListFrame_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<int>("width");  // pixels
+    QTest::addColumn<int>("frameHeight");  // twips
+    QTest::addColumn<bool>("narrow");
+    QTest::addColumn<int>("runLeft");  // twips
+    QTest::newRow("two rows") << "" << 1200 << 1215 << false << 12240;
+    QTest::newRow("two rows, narrow") << "" << 780 << 1215 << true << 9660;
+    QTest::newRow("with the location") << "货位" << 1200 << 1695 << false << 12240;
+}
+
+void TestStockStatistics::stockListFrame()
+{
+    QFETCH(QString, location);
+    QFETCH(int, width);
+    QFETCH(int, frameHeight);
+    QFETCH(bool, narrow);
+    QFETCH(int, runLeft);
+    FreshAccountSet set;
+    MayBook(set);
+    if (!location.isEmpty())
+        set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (7714, 1, ?)"), {location});
+    QMdiArea area;
+    auto* list = new C1(set.app());
+    ShowInMdiFrame(area, list, {width, 600});
+    const int W = width * 15;
+    QCOMPARE(list->Frm->geometry(), TwipsRect(0, 0, W, frameHeight));
+    QCOMPARE(list->GD->geometry(), TwipsRect(0, frameHeight + 50, W - 200, 9000 - frameHeight - 650));
+    QCOMPARE(list->Command1->x(), Px(runLeft));
+    for (const char* name : {"TxtF5", "TxtF6", "Labe4", "Labe6"})
+        QCOMPARE(list->Frm->findChild<QWidget*>(QString::fromLatin1(name))->isVisible(), !narrow);
+    QCOMPARE(list->LabHW->isVisible(), !location.isEmpty());
+    QCOMPARE(list->TxtHW->isVisible(), !location.isEmpty());
+}
+
+// Columns of a ninth of the grid's width, the unit a twentieth; in an
+// account set that keeps no prices the name and the unit take the price's
+// and the amount's ninths.
+void TestStockStatistics::stockListColumnsWithoutPrices_data()
+{
+    QTest::addColumn<int>("withPrices");
+    QTest::addColumn<int>("nameNinths");
+    QTest::addColumn<int>("unitNinths");
+    QTest::addColumn<int>("priceNinths");
+    QTest::newRow("prices") << 1 << 1 << 0 << 1;
+    QTest::newRow("quantities only") << 0 << 2 << 1 << 0;
+}
+
+void TestStockStatistics::stockListColumnsWithoutPrices()
+{
+    QFETCH(int, withPrices);
+    QFETCH(int, nameNinths);
+    QFETCH(int, unitNinths);
+    QFETCH(int, priceNinths);
+    FreshAccountSet set;
+    MayBook(set);
+    set.app().WithPrices = withPrices;
+    QMdiArea area;
+    auto* list = new C1(set.app());
+    ShowInMdiFrame(area, list, {1200, 600});
+    const int W = Twips(list->GD->width());
+    const auto shown = [list](int col) { return list->GD->columnWidth(col); };
+    QVERIFY(qAbs(shown(1) - Px(nameNinths * (W / 9))) <= 1);
+    QVERIFY(qAbs(shown(4) - Px(W / 20 + unitNinths * (W / 9))) <= 1);
+    QVERIFY(qAbs(shown(8) - Px(priceNinths * (W / 9))) <= 1);
+    QCOMPARE(shown(9), shown(8));
+}
+
+// A goods' stored colour paints the cells its record fills: columns 0 to 10,
+// and the accounting price and amount where they are listed; never the
+// location and the supplier.
+void TestStockStatistics::stockListPaintsTheListedCells_data()
+{
+    QTest::addColumn<int>("inboundRefPrice");
+    QTest::addColumn<int>("lastPainted");
+    QTest::newRow("no accounting price") << 0 << 10;
+    QTest::newRow("accounting price") << 1 << 12;
+}
+
+void TestStockStatistics::stockListPaintsTheListedCells()
+{
+    QFETCH(int, inboundRefPrice);
+    QFETCH(int, lastPainted);
+    FreshAccountSet set;
+    MayBook(set);
+    set.app().InboundRefPrice = inboundRefPrice;
+    set.db().execute(QStringLiteral("UPDATE TA4 SET BColor = 255, FColor = 16711680 WHERE F1 = 'G1'"));
+    C1 list(set.app());
+    QCOMPARE(list.GD->textMatrix(1, 0), QStringLiteral("G1"));
+    for (int c = 0; c < 15; ++c) {
+        QCOMPARE(list.GD->cellBackColor(1, c) == QColor(255, 0, 0), c <= lastPainted);
+        QCOMPARE(list.GD->cellForeColor(1, c) == QColor(0, 0, 255), c <= lastPainted);
+    }
+    QVERIFY(!list.GD->cellBackColor(2, 0).isValid());
+}
+
+// The lower bound asked for by "大于等于指定数量(>=?)": an empty answer sets the
+// list back to its first item; an answer that is no number and does not
+// begin with "0" (a blank too) is asked for once more, and a second one
+// counts as 0.
+void TestStockStatistics::quantityPromptAsksAgainForNoNumber_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("a blank, then a number") << QStringList{" ", "5"} << ">=5";
+    QTest::newRow("two blanks") << QStringList{" ", " "} << ">=0";
+    QTest::newRow("a word, then nothing") << QStringList{"abc", ""} << "";
+    QTest::newRow("nothing") << QStringList{""} << "";
+    QTest::newRow("0 at once") << QStringList{"0"} << ">=0";
+}
+
+void TestStockStatistics::quantityPromptAsksAgainForNoNumber()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QString, chosen);
+    FreshAccountSet set;
+    MayBook(set);
+    C1 list(set.app());
+    MessageScript msgs;
+    for (const QString& a : answers)
+        msgs.expectInput(QStringLiteral("库存数量>="), a);
+    list.CmbSL->setCurrentIndex(3);
+    Q_EMIT list.CmbSL->activated(3);
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(list.CmbSL->currentText(), chosen);
+    QCOMPARE(list.CmbSL->currentIndex() == 0, chosen.isEmpty());
+}
+
+// A window opened for an alarm shows the bound its alarm compares with as
+// wide as the quantity, and a filter run after it keeps those columns.
+void TestStockStatistics::alarmWindowKeepsItsBoundColumns()
+{
+    FreshAccountSet set;
+    MayBook(set);
+    QMdiArea area;
+    auto* alarm = new C1(set.app(), nullptr, 1);
+    ShowInMdiFrame(area, alarm, {1200, 600});
+    alarm->Menu_Bellow_Click();
+    const int ninth = Twips(alarm->GD->width()) / 9;
+    const auto shown = [alarm](int col) { return alarm->GD->columnWidth(col); };
+    QVERIFY(qAbs(shown(5) - Px(ninth)) <= 1);
+    QCOMPARE(shown(6), 0);
+    alarm->Command1->click();
+    QCOMPARE(alarm->windowTitle(), QStringLiteral("库存存货统计"));
+    QVERIFY(qAbs(shown(5) - Px(ninth)) <= 1);
+    QCOMPARE(shown(6), 0);
+}
+
+// The first list is made while the remark label reads as designed, "货品备注";
+// then it takes the goods term. The label has no tool tip.
+void TestStockStatistics::stockPerAttributeFirstListHeadsTheGoodsRemark()
+{
+    FreshAccountSet set;
+    MayBook(set);
+    set.app().GoodsTerm = QStringLiteral("商品");
+    C11 w(set.app());
+    QCOMPARE(w.GD->textMatrix(0, 8), QStringLiteral("货品备注"));
+    QCOMPARE(w.LabBZ->text(), QStringLiteral("商品备注"));
+    QVERIFY(!w.inboundRemarkMode());
+    QCOMPARE(w.LabBZ->toolTip(), QString());
+    w.Command1->click();
+    QCOMPARE(w.GD->textMatrix(0, 8), QStringLiteral("商品备注"));
+}
