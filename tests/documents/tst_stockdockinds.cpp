@@ -40,6 +40,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QRegularExpression>
@@ -109,6 +110,8 @@ private Q_SLOTS:
     void linesShowTheirFirstColumnAfterASave();
     void colourSetElsewhereOutlivesAnEdit_data();
     void colourSetElsewhereOutlivesAnEdit();
+    void typedPaidAmount_data();
+    void typedPaidAmount();
 };
 
 namespace {
@@ -1550,6 +1553,104 @@ void TestStockDocKinds::colourSetElsewhereOutlivesAnEdit()
     QCOMPARE(theirLines->cellBackColor(2, 0), QColor(255, 0, 0));
     QVERIFY(theirLines->cellBackColor(1, 0) != QColor(255, 0, 0));
     QCOMPARE(control<Grid>(theirs.get(), "GD")->cellBackColor(1, 0), QColor(255, 0, 0));
+}
+
+namespace {
+
+// Types `text` into `box` key by key, as a clerk does (characters beyond Latin-1 too).
+void typeKeys(QWidget* box, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &release);
+    }
+}
+
+QStringList itemsOf(const QComboBox* combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+void showActive(QWidget* w)
+{
+    w->resize(1000, 600);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+}  // namespace
+
+void TestStockDocKinds::typedPaidAmount_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("box");  // the received (paid) amount's box
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");  // a text that is no plain number is not stored
+    for (const auto& [kind, box] : {std::pair{"sales delivery", "Txt10"}, {"customer return", "Txt7"}}) {
+        QTest::addRow("%s, 50元", kind) << kind << box << "50元" << true;
+        QTest::addRow("%s, 5 0", kind) << kind << box << "5 0" << false;
+        QTest::addRow("%s, 1,000", kind) << kind << box << "1,000" << true;
+    }
+}
+
+// The settlement follows the numeric value of the amount being typed, so the clerk's
+// choice among the paid items stays; the save stores the amount as a number or refuses
+// the text, and never stores it as 0.
+void TestStockDocKinds::typedPaidAmount()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    showActive(w.get());
+    trigger(w.get(), "Menu_Add");
+    stripLine(*w, QStringLiteral("G1"), QStringLiteral("10"));
+    auto* paid = w->findChild<QLineEdit*>(box);
+    QVERIFY(paid && paid->isVisible());
+    auto* settlement = control<QComboBox>(w.get(), "CmbK");
+    const QStringList paidItems{QStringLiteral("余款记入应收账"), QStringLiteral("按实付款结算")};
+    paid->setFocus();
+    QTRY_VERIFY(paid->hasFocus());
+    typeKeys(paid, typed.left(1));
+    QCOMPARE(itemsOf(settlement), paidItems);
+    settlement->setCurrentIndex(1);
+    typeKeys(paid, typed.mid(1));
+    QCOMPARE(paid->text(), typed);
+    QCOMPARE(itemsOf(settlement), paidItems);
+    QCOMPARE(settlement->currentIndex(), 1);
+    if (refused)
+        msgs.expect(QStringLiteral("[%1]不是有效的数字，请重新输入！").arg(typed));
+    trigger(w.get(), "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    if (refused) {
+        QCOMPARE(w->Edstu, 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
+        QTRY_VERIFY(paid->hasFocus());
+        paid->selectAll();
+        typeKeys(paid, QStringLiteral("50"));
+        QCOMPARE(settlement->currentIndex(), 1);
+        trigger(w.get(), "Menu_save");
+        QCOMPARE(msgs.count(), 1);
+    }
+    QCOMPARE(w->Edstu, 0);
+    const RecordSet head = db.query(QStringLiteral("SELECT abs(K9), K, Kstr FROM TB1"));
+    QCOMPARE(head.rowCount(), 1);
+    QCOMPARE(head.value(0, 0).toDouble(), 50.0);
+    QCOMPARE(head.value(0, 1).toInt(), 1);
+    QCOMPARE(head.text(0, 2), QStringLiteral("按实付款结算"));
+    QCOMPARE(paid->text(), QStringLiteral("50.00"));
+    QCOMPARE(control<QLabel>(w.get(), "Lab8")->text(), QStringLiteral("按实付款结算"));
 }
 
 VX_REGISTER_TEST(TestStockDocKinds)

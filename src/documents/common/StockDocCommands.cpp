@@ -323,8 +323,17 @@ void StockDocForm::saveDocument()
         MsgBox(QStringLiteral("系统内已经有其它单据使用了 ") + number + QStringLiteral(" 这个单号!"));
         return;
     }
+    // The paid amount is stored as typed, or not at all: a text that is no plain number
+    // ("50元", "1,000") is refused, never stored as 0 or as the number it begins with.
+    const std::optional<double> paid = TypedNumber(m_txt[7]->text());
+    if (!paid) {
+        MsgBox(NotANumberText(m_txt[7]->text()), MB::OKOnly | MB::Exclamation, Tip);
+        m_txt[7]->setFocus();
+        return;
+    }
 
     StockDoc doc = docFromForm();
+    doc.head.paid = *paid;
     doc.head.date = date;
     doc.head.unitCode = unitCode;
     doc.head.unitName = unitName;
@@ -379,7 +388,7 @@ StockDoc StockDocForm::docFromForm() const
     doc.head.number = m_txt[0]->text().trimmed();
     doc.head.enteredBy = m_txt[3]->text().trimmed();
     doc.head.note = m_txt[6]->text().trimmed();
-    doc.head.paid = m_txt[7]->text().toDouble();
+    doc.head.paid = BoxValue(m_txt[7]->text());
     doc.head.settlement = std::max(0, m_cmbK->currentIndex());
     doc.head.extra = m_txt[8]->text();
     doc.head.sn = DocKeptSN;

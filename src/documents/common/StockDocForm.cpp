@@ -289,7 +289,8 @@ void StockDocForm::FillSettlementCombo(int index)
 {
     const QSignalBlocker block(m_cmbK);
     m_cmbK->clear();
-    const double paid = m_txt[7]->text().toDouble();
+    // The paid amount's numeric value: "50元" and "5 0" are paid, as 50.
+    const double paid = BoxValue(m_txt[7]->text());
     m_cmbK->addItems(paid != 0 ? m_policy.balance.paidSettlement : m_policy.balance.unpaidSettlement);
     m_cmbK->setCurrentIndex(std::clamp(index, 0, m_cmbK->count() - 1));
     m_lab[8]->setText(m_cmbK->currentText());

@@ -292,7 +292,7 @@ void StockDocForm::buildDetail(QWidget* page)
     for (int i : {5, 7})
         connect(m_txt[size_t(i)], &QLineEdit::textChanged, this, [this] {
             if (Edstu != 0 && !m_filling)
-                FillSettlementCombo(m_txt[7]->text().toDouble() == 0 ? 0 : m_cmbK->currentIndex());
+                FillSettlementCombo(BoxValue(m_txt[7]->text()) == 0 ? 0 : m_cmbK->currentIndex());
         });
     connect(m_cmbK, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
