@@ -36,24 +36,12 @@ QString nowText()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// Replaces the operator's own and stale reservations of the number by a new
-// one. The caller has made sure no other operator holds it today.
+// Replaces every reservation of the number by the operator's.
 void writeReservation(Database& db, const QString& number, int editState, const QString& operatorName)
 {
-    db.execute(QStringLiteral("delete from DanNo where DanF1=? and (ifnull(Other,'')=? "
-                              "or not (ifnull(DTTM,'')>=? and ifnull(DTTM,'')<?))"),
-               QVariantList{number, operatorName} + today());
+    db.execute(QStringLiteral("delete from DanNo where DanF1=?"), {number});
     db.execute(QStringLiteral("insert into DanNo (DanF1,Flg,Other,DTTM) values (?,?,?,?)"),
                {number, editState, operatorName, nowText()});
-}
-
-bool heldByAnotherToday(const Database& db, const QString& number, const QString& operatorName)
-{
-    return db
-        .scalarRow(QStringLiteral("select 1 from DanNo where DanF1=? and DTTM>=? and DTTM<? "
-                                  "and ifnull(Other,'')<>? limit 1"),
-                   QVariantList{number} + today() + QVariantList{operatorName})
-        .has_value();
 }
 
 }  // namespace
@@ -129,35 +117,30 @@ bool IsDocNumberFree(const Database& db, const QString& number)
     return IsDocNumberFree(db, copy);
 }
 
-bool ReserveNumber(App& app, QString& number, int editState)
+void ReserveNumber(App& app, QString& number, int editState)
 {
     number = number.trimmed();
     if (number.isEmpty())
-        return false;
+        return;
     try {
         Database& db = app.CurrentDatabase;
         Transaction tx(db);
-        if (heldByAnotherToday(db, number, app.OperatorName))
-            return false;
         writeReservation(db, number, editState, app.OperatorName);
         tx.commit();
-        return true;
     } catch (...) {
-        return false;
     }
 }
 
-bool ReserveNumber(App& app, const QString& number, int editState)
+void ReserveNumber(App& app, const QString& number, int editState)
 {
     QString copy = number;
-    return ReserveNumber(app, copy, editState);
+    ReserveNumber(app, copy, editState);
 }
 
 void ReleaseNumber(App& app, const QString& number)
 {
     try {
-        app.CurrentDatabase.execute(QStringLiteral("delete from DanNo where DanF1=? and ifnull(Other,'')=?"),
-                                    {number.trimmed(), app.OperatorName});
+        app.CurrentDatabase.execute(QStringLiteral("delete from DanNo where DanF1=?"), {number.trimmed()});
     } catch (...) {
     }
 }

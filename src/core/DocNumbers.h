@@ -4,11 +4,12 @@
 // reserved in DanNo for the rest of the day, so that another workstation
 // neither proposes nor reserves it before the document is saved.
 //
-// Reservations of earlier days carry no weight. A reservation belongs to the
-// operator who made it (DanNo.Other holds OperatorName): only that operator
-// can replace or release it. Every reservation of today blocks a proposal,
-// the proposing operator's own ones included (a second window of the same
-// operator must not get the same number).
+// Reservations of earlier days carry no weight. A number has at most one
+// reservation: reserving it replaces whatever reservation it had, another
+// operator's included (DanNo.Other names who reserved it last), and releasing
+// it removes its reservation, whoever made it. Every reservation of today
+// blocks a proposal, the proposing operator's own ones included (a second
+// window of the same operator must not get the same number).
 
 #include <QDate>
 #include <QString>
@@ -38,13 +39,11 @@ QString ReserveNextDocNumber(App& app, const QString& prefix, const QString& tab
 bool IsDocNumberFree(const Database& db, QString& number);
 bool IsDocNumberFree(const Database& db, const QString& number);
 
-// Reserves the number for the logged-in operator for today, replacing the
-// operator's own or stale reservations of it; trims the caller's text. False
-// (nothing written) for an empty number, a number another operator reserved
-// today, or a failed write.
-bool ReserveNumber(App& app, QString& number, int editState);
-bool ReserveNumber(App& app, const QString& number, int editState);
+// Reserves the number for the logged-in operator for today in place of any
+// reservation it had; trims the caller's text. An empty number is not
+// reserved; errors are ignored.
+void ReserveNumber(App& app, QString& number, int editState);
+void ReserveNumber(App& app, const QString& number, int editState);
 
-// Removes the logged-in operator's reservation of the number; another
-// operator's reservation stays. Errors are ignored.
+// Removes every reservation of the number. Errors are ignored.
 void ReleaseNumber(App& app, const QString& number);

@@ -64,9 +64,9 @@ private Q_SLOTS:
     void reserveNumberSkipsEmptyNumbers_data();
     void reserveNumberSkipsEmptyNumbers();
     void reserveNumberKeepsOneRowPerNumber();
-    void reserveNumberLeavesAnotherOperatorsReservation();
-    void reserveNumberReplacesStaleReservation();
-    void releaseNumberRemovesOnlyOwnReservation();
+    void reserveNumberReplacesAnyReservation_data();
+    void reserveNumberReplacesAnyReservation();
+    void releaseNumberRemovesEveryReservation();
 };
 
 void TestDocNumbers::nextDocNumber_data()
@@ -262,7 +262,7 @@ void TestDocNumbers::reserveNumberSkipsEmptyNumbers()
     QFETCH(QString, number);
     FreshAccountSet set;
     set.loginAs(QStringLiteral("001"));
-    QVERIFY(!ReserveNumber(set.app(), number, 1));
+    ReserveNumber(set.app(), number, 1);
     QCOMPARE(number, QString());
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM DanNo")).toInt(), 0);
 }
@@ -272,45 +272,49 @@ void TestDocNumbers::reserveNumberKeepsOneRowPerNumber()
     FreshAccountSet set;
     set.loginAs(QStringLiteral("001"));
     QString number = QStringLiteral(" RK2405120007 ");
-    QVERIFY(ReserveNumber(set.app(), number, 1));
+    ReserveNumber(set.app(), number, 1);
     QCOMPARE(number, QStringLiteral("RK2405120007"));
-    QVERIFY(ReserveNumber(set.app(), number, 2));
+    ReserveNumber(set.app(), number, 2);
     QCOMPARE(ReservationCount(set.db(), number), 1);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT Flg FROM DanNo WHERE DanF1=?"), {number}).toInt(), 2);
 }
 
-void TestDocNumbers::reserveNumberLeavesAnotherOperatorsReservation()
+void TestDocNumbers::reserveNumberReplacesAnyReservation_data()
 {
-    FreshAccountSet set;
-    set.loginAs(QStringLiteral("001"));
-    AddReservation(set.db(), QStringLiteral("RK2405120007"), QStringLiteral("张三"));
-    QVERIFY(!ReserveNumber(set.app(), QStringLiteral("RK2405120007"), 1));
-    QCOMPARE(ReservationCount(set.db(), QStringLiteral("RK2405120007")), 1);
-    QCOMPARE(ReservedBy(set.db(), QStringLiteral("RK2405120007")), QStringLiteral("张三"));
+    QTest::addColumn<int>("daysAgo");
+    QTest::newRow("another operator's of today") << 0;
+    QTest::newRow("another operator's of yesterday") << 1;
 }
 
-void TestDocNumbers::reserveNumberReplacesStaleReservation()
+// A reservation is taken over whoever made it: the number then has the one row
+// of the operator who reserved it last.
+void TestDocNumbers::reserveNumberReplacesAnyReservation()
 {
+    QFETCH(int, daysAgo);
     FreshAccountSet set;
     set.loginAs(QStringLiteral("001"));
-    AddReservation(set.db(), QStringLiteral("RK2405120007"), QStringLiteral("张三"), 1);
-    QVERIFY(ReserveNumber(set.app(), QStringLiteral("RK2405120007"), 1));
+    AddReservation(set.db(), QStringLiteral("RK2405120007"), QStringLiteral("张三"), daysAgo);
+    ReserveNumber(set.app(), QStringLiteral("RK2405120007"), 2);
     QCOMPARE(ReservationCount(set.db(), QStringLiteral("RK2405120007")), 1);
     QCOMPARE(ReservedBy(set.db(), QStringLiteral("RK2405120007")), QStringLiteral("系统管理员"));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT Flg FROM DanNo WHERE DanF1=?"), {QStringLiteral("RK2405120007")}).toInt(), 2);
+    QVERIFY(!IsDocNumberFree(set.db(), QStringLiteral("RK2405120007")));
 }
 
-void TestDocNumbers::releaseNumberRemovesOnlyOwnReservation()
+void TestDocNumbers::releaseNumberRemovesEveryReservation()
 {
     FreshAccountSet set;
     set.loginAs(QStringLiteral("001"));
     AddReservation(set.db(), QStringLiteral("RK2405120001"), QStringLiteral("张三"));
-    QVERIFY(ReserveNumber(set.app(), QStringLiteral("RK2405120002"), 1));
+    ReserveNumber(set.app(), QStringLiteral("RK2405120002"), 1);
+    AddReservation(set.db(), QStringLiteral("RK2405120003"), QStringLiteral("李四"));
 
     ReleaseNumber(set.app(), QStringLiteral("RK2405120001"));
     ReleaseNumber(set.app(), QStringLiteral(" RK2405120002 "));
 
-    QCOMPARE(ReservedBy(set.db(), QStringLiteral("RK2405120001")), QStringLiteral("张三"));
+    QCOMPARE(ReservationCount(set.db(), QStringLiteral("RK2405120001")), 0);
     QCOMPARE(ReservationCount(set.db(), QStringLiteral("RK2405120002")), 0);
+    QCOMPARE(ReservedBy(set.db(), QStringLiteral("RK2405120003")), QStringLiteral("李四"));
 }
 
 VX_REGISTER_TEST(TestDocNumbers)

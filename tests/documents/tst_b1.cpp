@@ -1,4 +1,5 @@
 #include "core/App.h"
+#include "core/DocNumbers.h"
 #include "support/TestPaths.h"
 #include "core/WindowRegistry.h"
 #include "documents/Register.h"
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void auditScopeByKeys_data();
     void auditScopeByKeys();
     void listStatusCountsTheListAfterUnauditAndAudit();
+    void typedNumberTakesOverItsReservation();
     void auditReadsTheDocumentOnceToPostAndOnceToShow();
     void hiddenCostStillProposesThePrice();
     void stripAndEditorRules();
@@ -461,6 +463,44 @@ void TestB1::listStatusCountsTheListAfterUnauditAndAudit()
         QCOMPARE(frame.panels.value(4), QStringLiteral("共 3 条记录 当前为第 3 条"));
     }
     set.app().MainWindow = nullptr;
+}
+
+// A number typed into the number box while adding becomes the window's: its reservation is
+// taken over from the operator who held it, and the number the window held is released.
+void TestB1::typedNumberTakesOverItsReservation()
+{
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    MessageScript msgs;
+    {
+        App other;
+        other.CurrentDatabase.open(set.setPath());
+        other.OperatorName = QStringLiteral("李四");
+        ReserveNumber(other, QStringLiteral("RK9"), 1);
+    }
+    B1 w(set.app(), false);
+    w.resize(1000, 600);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    trigger(&w, "Menu_Add");
+    auto* number = control<QLineEdit>(&w, "Txt0");
+    const QString given = number->text();
+    const QString reservations = QStringLiteral("SELECT group_concat(DanF1 || ':' || Other || ':' || Flg) FROM "
+                                                "(SELECT * FROM DanNo ORDER BY DanF1)");
+    QCOMPARE(db.scalar(reservations).toString(), QStringLiteral("%1:%2:1,RK9:李四:1").arg(given, set.app().OperatorName));
+    number->setFocus();
+    QTRY_VERIFY(number->hasFocus());
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("RK9"));
+    QTest::keyClick(number, Qt::Key_Tab);
+    QCOMPARE(db.scalar(reservations).toString(), QStringLiteral("RK9:%1:1").arg(set.app().OperatorName));
+    stripLine(w, QStringLiteral("G1"), QStringLiteral("1"));
+    trigger(&w, "Menu_save");
+    QCOMPARE(w.edstu(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT F1 FROM TB1")).toString(), QStringLiteral("RK9"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM DanNo")).toInt(), 0);
 }
 
 void TestB1::auditReadsTheDocumentOnceToPostAndOnceToShow()

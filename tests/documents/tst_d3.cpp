@@ -66,6 +66,7 @@ private Q_SLOTS:
     void saveRefusesAndKeepsEditing();
     void colouringIsNoChangeOfTheDocument_data();
     void colouringIsNoChangeOfTheDocument();
+    void changedNumberTakesTheReservation();
 };
 
 namespace {
@@ -802,6 +803,39 @@ void TestD3::findOffersTheListsFields()
     QCOMPARE(list->textMatrix(2, 2), QString());
     QCOMPARE(list->textMatrix(3, 0), QStringLiteral("TK3"));
     QCOMPARE(msgs.count(), 0);
+}
+
+// Editing a return under a new number moves the reservation to it (released from the old
+// number); an edit that keeps its number leaves the reservations alone.
+void TestD3::changedNumberTakesTheReservation()
+{
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    MessageScript msgs;
+    D3 w(set.app(), false);
+    trigger(&w, "Menu_Add");
+    const QString given = control<QLineEdit>(&w, "Txt0")->text();
+    stripLine(w, QStringLiteral("G1"), QStringLiteral("2"));
+    trigger(&w, "Menu_save");
+    const QString reservations = QStringLiteral("SELECT group_concat(DanF1 || ':' || Flg) FROM DanNo");
+    QCOMPARE(db.scalar(reservations).toString(), given + QStringLiteral(":1"));
+    db.execute(QStringLiteral("INSERT INTO DanNo (DanF1, Flg, Other, DTTM) VALUES ('OLD', 2, '张三', '2000-01-01')"));
+
+    trigger(&w, "Menu_edit");
+    control<QLineEdit>(&w, "Txt6")->setText(QStringLiteral("改过"));
+    trigger(&w, "Menu_save");
+    QCOMPARE(w.Edstu, 0);
+    const QString untouched = db.scalar(reservations).toString();
+    QCOMPARE(untouched, given + QStringLiteral(":1,OLD:2"));
+
+    trigger(&w, "Menu_edit");
+    control<QLineEdit>(&w, "Txt0")->setText(QStringLiteral("TK9"));
+    trigger(&w, "Menu_save");
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w.Edstu, 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(F1) FROM TB1")).toString(), QStringLiteral("TK9"));
+    QCOMPARE(db.scalar(reservations).toString(), QStringLiteral("OLD:2,TK9:1"));
 }
 
 VX_REGISTER_TEST(TestD3)

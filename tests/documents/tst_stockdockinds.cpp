@@ -41,6 +41,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPalette>
 #include <QRegularExpression>
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void colourSetElsewhereOutlivesAnEdit();
     void typedPaidAmount_data();
     void typedPaidAmount();
+    void numberKeptAsTypedUntilTheChecks_data();
+    void numberKeptAsTypedUntilTheChecks();
 };
 
 namespace {
@@ -237,66 +240,73 @@ QString reservedBy(Database& db, const QString& number)
 void TestStockDocKinds::numberReservedElsewhere_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("refused");
-    // The returns refuse a number another workstation reserved; the other kinds leave
-    // it to the check of the stored numbers.
-    QTest::newRow("purchase return") << "purchase return" << true;
-    QTest::newRow("rework return") << "rework return" << true;
-    QTest::newRow("customer return") << "customer return" << true;
-    QTest::newRow("department return") << "department return" << true;
-    QTest::newRow("purchase receipt") << "purchase receipt" << false;
-    QTest::newRow("sales delivery") << "sales delivery" << false;
+    QTest::addColumn<QString>("refusal");  // %1 = the number
+    // The returns keep a saved number reserved for the day and refuse it at another
+    // workstation before they look at anything stored; the other kinds release it, and only
+    // the check of the stored numbers refuses it.
+    const QString reserved = QStringLiteral("系统内已经有其它单据使用了 %1 这个单号!");
+    const QString stored = QStringLiteral("已经存在[%1[这个编码，请重新设置编码!");
+    QTest::newRow("purchase return") << "purchase return" << reserved;
+    QTest::newRow("rework return") << "rework return" << reserved;
+    QTest::newRow("customer return") << "customer return" << reserved;
+    QTest::newRow("department return") << "department return" << reserved;
+    QTest::newRow("purchase receipt") << "purchase receipt" << stored;
+    QTest::newRow("sales delivery") << "sales delivery" << stored;
 }
 
-// Two workstations on one file: this window adds a document and gets a number; the
-// other workstation adds one and reserves the next number; this window's operator
-// types that number and saves.
+// Two workstations on one file: this one saves a document under the number it was given;
+// at the other, a clerk adds a document, types that number into the number box and saves
+// from there.
 void TestStockDocKinds::numberReservedElsewhere()
 {
     QFETCH(QString, kind);
-    QFETCH(bool, refused);
+    QFETCH(QString, refusal);
     FreshAccountSet set;
     prepare(set);
     Database& db = set.db();
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
-    trigger(w.get(), "Menu_Add");
-    auto* number = control<QLineEdit>(w.get(), "Txt0");
-    const QString own = number->text();
-    QCOMPARE(reservedBy(db, own), set.app().OperatorName);
-    const QString theirs = nextSerial(own);
-    {
-        App other;
-        other.CurrentDatabase.open(set.setPath());
-        other.OperatorName = QStringLiteral("李四");
-        QVERIFY(ReserveNumber(other, theirs, 1));
-    }
-    stripLine(*w, QStringLiteral("G1"), QStringLiteral("2"));
-    number->setText(theirs);
-    Q_EMIT number->editingFinished();
-    // Their reservation stands; this window still holds its own number.
-    QCOMPARE(reservedBy(db, theirs), QStringLiteral("李四"));
-    QCOMPARE(reservedBy(db, own), set.app().OperatorName);
+    auto mine = openKind(set.app(), kind);
+    trigger(mine.get(), "Menu_Add");
+    const QString saved = control<QLineEdit>(mine.get(), "Txt0")->text();
+    stripLine(*mine, QStringLiteral("G1"), QStringLiteral("2"));
+    trigger(mine.get(), "Menu_save");
+    QCOMPARE(mine->Edstu, 0);
+    QCOMPARE(storedDocs(db, saved), 1);
+    const bool kept = refusal.startsWith(QStringLiteral("系统内"));
+    QCOMPARE(reservedBy(db, saved), kept ? set.app().OperatorName : QString());
 
-    if (refused)
-        msgs.expect(QStringLiteral("系统内已经有其它单据使用了 ") + theirs + QStringLiteral(" 这个单号!"));
-    trigger(w.get(), "Menu_save");
+    const std::unique_ptr<App> otherApp = otherWorkstation(set);
+    otherApp->OperatorName = QStringLiteral("李四");
+    auto theirs = openKind(*otherApp, kind);
+    theirs->resize(1000, 600);
+    theirs->show();
+    theirs->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(theirs.get()));
+    trigger(theirs.get(), "Menu_Add");
+    auto* number = control<QLineEdit>(theirs.get(), "Txt0");
+    const QString own = number->text();
+    QCOMPARE(own, nextSerial(saved));
+    stripLine(*theirs, QStringLiteral("G2"), QStringLiteral("1"));
+    number->setFocus();
+    QTRY_VERIFY(number->hasFocus());
+    number->selectAll();
+    QTest::keyClicks(number, saved);
+    msgs.expect(refusal.arg(saved));
+    trigger(theirs.get(), "Menu_save");
     QCOMPARE(msgs.pending(), 0);
-    if (refused) {
-        QCOMPARE(msgs.last().title, QString());
-        QCOMPARE(w->Edstu, 1);
-        QCOMPARE(storedDocs(db, theirs), 0);
-        // Back to the window's own number, the save goes through.
-        number->setText(own);
-        Q_EMIT number->editingFinished();
-        trigger(w.get(), "Menu_save");
-        QCOMPARE(msgs.count(), 1);
-        QCOMPARE(storedDocs(db, own), 1);
-    } else {
-        QCOMPARE(msgs.count(), 0);
-        QCOMPARE(storedDocs(db, theirs), 1);
-    }
-    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(msgs.last().title, kept ? QString() : QStringLiteral("提示"));
+    QCOMPARE(theirs->Edstu, 1);
+    QCOMPARE(storedDocs(db, saved), 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(F1) FROM TB11 WHERE F0 = ?"), {saved}).toString(),
+             QStringLiteral("G1"));
+    // Back to the number the window was given, the save goes through.
+    number->selectAll();
+    QTest::keyClicks(number, own);
+    trigger(theirs.get(), "Menu_save");
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(theirs->Edstu, 0);
+    QCOMPARE(storedDocs(db, own), 1);
+    QCOMPARE(reservedBy(db, own), kept ? QStringLiteral("李四") : QString());
 }
 
 void TestStockDocKinds::sortOfferedFromThreeDocuments_data()
@@ -1651,6 +1661,43 @@ void TestStockDocKinds::typedPaidAmount()
     QCOMPARE(head.text(0, 2), QStringLiteral("按实付款结算"));
     QCOMPARE(paid->text(), QStringLiteral("50.00"));
     QCOMPARE(control<QLabel>(w.get(), "Lab8")->text(), QStringLiteral("按实付款结算"));
+}
+
+void TestStockDocKinds::numberKeptAsTypedUntilTheChecks_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("shown");  // the number box after the future date was not confirmed
+    // A return to stock cleans the number only after the date questions; the other kinds
+    // at once, after the empty-number check.
+    QTest::newRow("customer return") << "customer return" << "TK 07";
+    QTest::newRow("purchase return") << "purchase return" << "TK07";
+    QTest::newRow("purchase receipt") << "purchase receipt" << "TK07";
+}
+
+void TestStockDocKinds::numberKeptAsTypedUntilTheChecks()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, shown);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    trigger(w.get(), "Menu_Add");
+    stripLine(*w, QStringLiteral("G1"), QStringLiteral("1"));
+    control<QDateEdit>(w.get(), "DTP1")->setDate(QDate::currentDate().addDays(1));
+    auto* number = control<QLineEdit>(w.get(), "Txt0");
+    number->setText(QStringLiteral("TK 07"));
+    msgs.expect(QStringLiteral("是未来的日期"), MB::No);
+    trigger(w.get(), "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(w->Edstu, 1);
+    QCOMPARE(number->text(), shown);
+    msgs.expect(QStringLiteral("是未来的日期"), MB::Yes);
+    trigger(w.get(), "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(number->text(), QStringLiteral("TK07"));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F1 FROM TB1")).toString(), QStringLiteral("TK07"));
 }
 
 VX_REGISTER_TEST(TestStockDocKinds)

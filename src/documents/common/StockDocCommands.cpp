@@ -215,26 +215,27 @@ void StockDocForm::numberEdited()
     holdNumber(number);
 }
 
-// Moves the window's reservation to `number`. The number the window held stays held
-// when the new one cannot be reserved (another operator holds it today): the save
-// then knows the shown number is not the window's own.
-bool StockDocForm::holdNumber(const QString& number)
+// Moves the window's reservation to `number`, taking it over from whoever reserved it.
+void StockDocForm::holdNumber(const QString& number)
 {
     if (number == DocHeldNumber)
-        return true;
-    if (!ReserveNumber(m_app, number, Edstu))
-        return false;
+        return;
     ReleaseNumber(m_app, DocHeldNumber);
     DocHeldNumber = number;
-    return true;
+    ReserveNumber(m_app, DocHeldNumber, Edstu);
 }
 
 void StockDocForm::saveDocument()
 {
-    // The cursor passes through the lines (an open cell is committed) to the
-    // number box, where a refusal leaves it unless it names another box.
-    m_lines->GdMx()->setFocus();
-    pumpEvents();
+    // The cursor passes through the lines (an open cell is committed) to the number box,
+    // where a refusal leaves it unless it names another box. Where the number is kept
+    // reserved it goes to the number box directly: a number typed there stays typed, not
+    // yet the window's own, for the check of the numbers reserved elsewhere.
+    const bool keepsNumber = m_policy.storage.numberKeptReserved;
+    if (!keepsNumber) {
+        m_lines->GdMx()->setFocus();
+        pumpEvents();
+    }
     m_lines->commitEditor();
     m_txt[0]->setFocus();
     pumpEvents();
@@ -253,7 +254,8 @@ void StockDocForm::saveDocument()
         MsgBox(m_lab[0]->text() + QStringLiteral("不能为空！"), Info, Tip);
         return;
     }
-    m_txt[0]->setText(number);
+    if (!m_policy.storage.numberCleanedAfterChecks)
+        m_txt[0]->setText(number);
     // The amount box holds its figure as a number text from here on (-15.00 reads -15);
     // the same figure, so the settlement stays as it is.
     m_filling = true;
@@ -296,6 +298,8 @@ void StockDocForm::saveDocument()
         MsgBox(m_lab[2]->text() + QStringLiteral("不能为空！"), Info, Tip);
         return;
     }
+    if (m_policy.storage.numberCleanedAfterChecks)
+        m_txt[0]->setText(number);
     const QString unitCode = CodeOfItem(unitText, {.trimmed = true, .upperCase = true});
     const QString unitName = CounterPartyName(m_app.CurrentDatabase, unitCode);
     if (unitName.isEmpty() && !fixedUnit()) {
@@ -318,8 +322,7 @@ void StockDocForm::saveDocument()
         MsgBox(zero, Info, QString());
         return;
     }
-    if (m_policy.storage.refusesNumberReservedElsewhere && number != DocHeldNumber &&
-        !IsDocNumberFree(m_app.CurrentDatabase, number)) {
+    if (keepsNumber && number != DocHeldNumber && !IsDocNumberFree(m_app.CurrentDatabase, number)) {
         MsgBox(QStringLiteral("系统内已经有其它单据使用了 ") + number + QStringLiteral(" 这个单号!"));
         return;
     }
@@ -349,7 +352,13 @@ void StockDocForm::saveDocument()
         MsgBox(e.description(), Info, Tip);
         return;
     }
-    ReleaseNumber(m_app, DocHeldNumber);
+    if (!keepsNumber) {
+        ReleaseNumber(m_app, DocHeldNumber);
+        ReleaseNumber(m_app, number);
+    } else if (number != DocHeldNumber) {
+        ReleaseNumber(m_app, DocHeldNumber);
+        ReserveNumber(m_app, number, 1);
+    }
     DocHeldNumber = number;
 
     doc.head.auditor.clear();

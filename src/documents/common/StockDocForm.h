@@ -129,7 +129,7 @@ private:
     void CmdFexcel_Click();
     void dateChanged();
     void numberEdited();
-    bool holdNumber(const QString& number);
+    void holdNumber(const QString& number);
     bool postShown();
 
     StockDoc docFromForm() const;

@@ -103,9 +103,16 @@ struct StockDocStorage {
     // A quantity the stock does not cover leaves the line's quantity as it was; otherwise
     // the refused line's quantity becomes 0.
     bool refusedQuantityKept = false;
-    // The save refuses a number that another operator reserved today when it is not the
-    // number the window holds ("系统内已经有其它单据使用了 N 这个单号!").
-    bool refusesNumberReservedElsewhere = false;
+    // The returns' number rule. The save goes to the number box without leaving it, so a
+    // number typed there is checked as typed: one reserved today that is not the number the
+    // window holds is refused ("系统内已经有其它单据使用了 N 这个单号!"). The saved number
+    // stays reserved, the reservation moving to it when the number was changed. Otherwise the
+    // save leaves the number box first (a typed number becomes the window's own) and releases
+    // the window's number.
+    bool numberKeptReserved = false;
+    // The save takes the blanks and line breaks out of the number only after the date
+    // questions and the counter-party check: a No or a refusal there leaves it as typed.
+    bool numberCleanedAfterChecks = false;
     LineImportLayout importLayout = LineImportLayout::standard();
     // The role the quick-entry strip's quantity adds to. Another role than the quantity
     // takes the sum (or, on a new line, the strip's quantity) through its own commit.

@@ -535,7 +535,6 @@ QString SaveStockDoc(App& app, const StockDocPolicy& policy, const QString& type
     if (policy.storage.saveExtras)
         policy.storage.saveExtras(app, doc);
     tx.commit();
-    ReleaseNumber(app, h.number);
     return {};
 }
 

@@ -29,7 +29,8 @@ StockDocPolicy stockReturnPolicy()
                          {LineRole::Amount, QStringLiteral("小计金额")},
                          {LineRole::Remark, QStringLiteral("备注")},
                          {LineRole::Proposed, {}}};
-    p.storage.refusesNumberReservedElsewhere = true;
+    p.storage.numberKeptReserved = true;
+    p.storage.numberCleanedAfterChecks = true;
     p.storage.stripNumberText = true;
     // The goods pickers of the lines never add a goods record.
     p.storage.pickerQuickAdd = false;

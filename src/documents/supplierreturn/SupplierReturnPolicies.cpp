@@ -24,7 +24,7 @@ StockDocPolicy returnPolicy()
     p.storage.attributeOut = true;
     p.storage.attributeFromPicker = true;
     p.storage.refusedQuantityKept = true;
-    p.storage.refusesNumberReservedElsewhere = true;
+    p.storage.numberKeptReserved = true;
     // The goods pickers of the lines never add a goods record.
     p.storage.pickerQuickAdd = false;
     // The lines export quantity, price and amount as numbers.
