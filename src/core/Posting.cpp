@@ -386,13 +386,14 @@ UnitBalanceWalker::UnitBalanceWalker(Database& db) : d(std::make_unique<Impl>(db
 
 UnitBalanceWalker::~UnitBalanceWalker() = default;
 
-void UnitBalanceWalker::walk(const QString& fromSRT, const QString& unitCode)
+void UnitBalanceWalker::walk(const QString& fromSRT, const QString& unitCode, EmptyBalanceStart emptyStart)
 {
     double balance = 0;
     d->before.bindAll({unitCode, fromSRT});
-    if (d->before.step()) {
-        balance = d->before.isNull(0) ? 0.0 : d->before.real(0);
-    } else {
+    const bool found = d->before.step();
+    if (found && !d->before.isNull(0)) {
+        balance = d->before.real(0);
+    } else if (!found || emptyStart == EmptyBalanceStart::UnitOpening) {
         d->opening.bindAll({unitCode});
         if (d->opening.step() && !d->opening.isNull(0))
             balance = d->opening.real(0);
@@ -413,12 +414,12 @@ void UnitBalanceWalker::walk(const QString& fromSRT, const QString& unitCode)
     rows.reset();
 }
 
-void RepostUnitBalance(Database& db, const QString& fromSRT, const QString& unitCode)
+void RepostUnitBalance(Database& db, const QString& fromSRT, const QString& unitCode, EmptyBalanceStart emptyStart)
 {
     JoinedTransaction tx(db);
     {
         UnitBalanceWalker walker(db);
-        walker.walk(fromSRT, unitCode);
+        walker.walk(fromSRT, unitCode, emptyStart);
     }
     tx.commit();
 }
@@ -532,7 +533,7 @@ PostedDocument PostDocument(Database& db, const PostingRules& rules, const Posti
     const std::vector<DocLine> lines = documentLines(doc, key, true);
     db.execute(QStringLiteral("UPDATE TB1 SET SRT = ?, F6 = ?, H8 = ?, YF = ?, FK = ? WHERE F1 = ?"),
                {key, auditor, timeStamp(), move.yf, move.fk, doc.number});
-    RepostUnitBalance(db, key, doc.unit);
+    RepostUnitBalance(db, key, doc.unit, EmptyBalanceStart::UnitOpening);
     {
         // Key and auditor in one write of each line (the document's lines are all listed).
         Statement stamp(db, QStringLiteral("UPDATE TB11 SET SRT = ?, SH = ? WHERE rowid = ?"));
@@ -574,7 +575,7 @@ void UnpostDocument(Database& db, const PostingRules& rules, const PostingDocume
     db.execute(keepLineAuditor ? QStringLiteral("UPDATE TB11 SET SRT = '' WHERE F0 = ?")
                                : QStringLiteral("UPDATE TB11 SET SH = '', SRT = '' WHERE F0 = ?"),
                {doc.number});
-    RepostUnitBalance(db, doc.key, doc.unit);
+    RepostUnitBalance(db, doc.key, doc.unit, EmptyBalanceStart::UnitOpening);
     walkDocumentGoods(db, rules, lines, false, outPrice);
     tx.commit();
 }

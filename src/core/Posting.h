@@ -138,12 +138,17 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Where a chain starts when the unit's last audited row before the key holds no QM: at 0
+// (the re-chaining of the vouchers, the import and the data refresh), or at the unit's
+// opening balance TA1.NK, as when no such row exists (the audit and unaudit of a document).
+enum class EmptyBalanceStart { Zero, UnitOpening };
+
 // RepostUnitBalance for many units with one preparation of its statements.
 class UnitBalanceWalker {
 public:
     explicit UnitBalanceWalker(Database& db);
     ~UnitBalanceWalker();
-    void walk(const QString& fromSRT, const QString& unitCode);
+    void walk(const QString& fromSRT, const QString& unitCode, EmptyBalanceStart emptyStart = EmptyBalanceStart::Zero);
 
 private:
     struct Impl;
@@ -153,7 +158,8 @@ private:
 // Re-chains the unit's account balance (QC/QM) over its posted rows from `fromSRT` on, from
 // the QM of its last audited row below the key, or from TA1.NK. Throws DbError on a row
 // without YF or FK.
-void RepostUnitBalance(Database& db, const QString& fromSRT, const QString& unitCode);
+void RepostUnitBalance(Database& db, const QString& fromSRT, const QString& unitCode,
+                       EmptyBalanceStart emptyStart = EmptyBalanceStart::Zero);
 
 // What a line would overdraw: its goods, the document's date and the stock of that day.
 struct StockShortage {

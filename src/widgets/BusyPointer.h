@@ -17,13 +17,17 @@ struct BusyPointer {
 // scope ends. Nested guards over one window leave it disabled until the outer
 // one ends. No panel and no cancel: a step that may be cancelled shows
 // CancellableBusyPanel instead.
+// With Pointer::AsItIs the pointer is left alone: a command that only keeps its window
+// from input while its steps show their own hourglass and messages.
 class BusyWindow {
 public:
-    explicit BusyWindow(QWidget* window)
+    enum class Pointer { Hourglass, AsItIs };
+    explicit BusyWindow(QWidget* window, Pointer pointer = Pointer::Hourglass)
         : m_window(window), m_wasEnabled(window && window->isEnabled()),
-          m_focus(window ? window->focusWidget() : nullptr)
+          m_focus(window ? window->focusWidget() : nullptr), m_hourglass(pointer == Pointer::Hourglass)
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (m_hourglass)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
         if (m_window)
             m_window->setEnabled(false);
     }
@@ -35,7 +39,8 @@ public:
             if (m_focus && m_focus->isEnabled() && m_focus->isVisible())
                 m_focus->setFocus();
         }
-        QApplication::restoreOverrideCursor();
+        if (m_hourglass)
+            QApplication::restoreOverrideCursor();
     }
     BusyWindow(const BusyWindow&) = delete;
     BusyWindow& operator=(const BusyWindow&) = delete;
@@ -44,4 +49,5 @@ private:
     QPointer<QWidget> m_window;
     bool m_wasEnabled;
     QPointer<QWidget> m_focus;
+    bool m_hourglass;
 };

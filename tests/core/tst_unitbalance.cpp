@@ -15,6 +15,8 @@ private Q_SLOTS:
     void rechain();
     void rowWithoutAmountStopsAndChangesNothing();
     void unitCodeWithApostrophe();
+    void emptyBalanceBelowTheKey_data();
+    void emptyBalanceBelowTheKey();
 };
 
 namespace {
@@ -108,6 +110,28 @@ void TestUnitBalance::unitCodeWithApostrophe()
     QCOMPARE(balances(set.db()), (QStringList{"0/0", "0/-3"}));
     RepostUnitBalance(set.db(), QString(), QStringLiteral("U'1"));
     QCOMPARE(balances(set.db()), (QStringList{"10/15", "15/12"}));
+}
+
+void TestUnitBalance::emptyBalanceBelowTheKey_data()
+{
+    QTest::addColumn<int>("start");  // EmptyBalanceStart
+    QTest::addColumn<QStringList>("expected");
+    // The re-chaining of vouchers and the refresh count an empty balance as 0; the audits
+    // start from the unit's opening balance, as when no row lies below.
+    QTest::newRow("counted as 0") << int(EmptyBalanceStart::Zero) << QStringList{"null/null", "0/-80"};
+    QTest::newRow("from the opening balance") << int(EmptyBalanceStart::UnitOpening) << QStringList{"null/null", "100/20"};
+}
+
+void TestUnitBalance::emptyBalanceBelowTheKey()
+{
+    QFETCH(int, start);
+    QFETCH(QStringList, expected);
+    FreshAccountSet set;
+    AddUnit(set.db(), {QStringLiteral("A001"), QStringLiteral("供应商一"), UnitKind::Supplier, 100});
+    addRows(set.db(), QStringLiteral("A001"), {"S202401010001 50 0 0 0", "S202401020001 0 80 0 0"});
+    set.db().execute(QStringLiteral("UPDATE TB1 SET QC = NULL, QM = NULL WHERE F1 = 'R1'"));
+    RepostUnitBalance(set.db(), QStringLiteral("S202401020001"), QStringLiteral("A001"), EmptyBalanceStart(start));
+    QCOMPARE(balances(set.db()), expected);
 }
 
 VX_REGISTER_TEST(TestUnitBalance)

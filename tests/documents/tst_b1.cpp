@@ -51,8 +51,12 @@ private Q_SLOTS:
     void auditEveryUnauditedDocument();
     void auditScopeByKeys_data();
     void auditScopeByKeys();
-    void listStatusCountsTheListAfterUnauditAndAudit();
+    void listCommandsLeaveTheShownDocumentsStatus();
+    void listRowMovesOnAfterAnAudit();
+    void documentWithoutADateIsPassedOver();
     void typedNumberTakesOverItsReservation();
+    void nameOfGoodsWithoutNameOrSpec_data();
+    void nameOfGoodsWithoutNameOrSpec();
     void auditReadsTheDocumentOnceToPostAndOnceToShow();
     void hiddenCostStillProposesThePrice();
     void stripAndEditorRules();
@@ -435,9 +439,9 @@ void TestB1::auditScopeByKeys()
                  control<QLineEdit>(&w, "Txt0")->text());
 }
 
-// Auditing and unauditing from the list show the document first; the status line
-// still counts the documents of the list, not the shown document's lines.
-void TestB1::listStatusCountsTheListAfterUnauditAndAudit()
+// Auditing and unauditing from the list show the document behind the list row first; the
+// status line is left counting that document's lines.
+void TestB1::listCommandsLeaveTheShownDocumentsStatus()
 {
     FreshAccountSet set;
     prepare(set);
@@ -454,15 +458,83 @@ void TestB1::listStatusCountsTheListAfterUnauditAndAudit()
         msgs.expect(QStringLiteral("撤销审核操作可能会造成库存"), MB::Yes)
             .expect(QStringLiteral("再次警告"), MB::Yes)
             .expect(QStringLiteral("完成撤销审核!"));
+        QCOMPARE(frame.panels.value(4), QStringLiteral("共 3 条记录 当前为第 3 条"));
         trigger(&w, "Menu_noOk");
         QCOMPARE(msgs.pending(), 0);
-        QCOMPARE(frame.panels.value(4), QStringLiteral("共 3 条记录 当前为第 3 条"));
+        QCOMPARE(frame.panels.value(4), QStringLiteral("共 2 条记录 当前为第 1 条"));
+        list->setRow(2);
+        QCOMPARE(frame.panels.value(4), QStringLiteral("共 3 条记录 当前为第 2 条"));
         chooseScope(0);
         trigger(&w, "Menu_Ok");
-        QCOMPARE(list->textMatrix(3, 4), set.app().OperatorName);
-        QCOMPARE(frame.panels.value(4), QStringLiteral("共 3 条记录 当前为第 3 条"));
+        QCOMPARE(list->textMatrix(2, 4), set.app().OperatorName);
+        QCOMPARE(frame.panels.value(4), QStringLiteral("共 2 条记录 当前为第 1 条"));
     }
     set.app().MainWindow = nullptr;
+}
+
+// After an audit from the list the focus is back on the list: the arrow keys move its row,
+// and the next audit acts on the row the list shows.
+void TestB1::listRowMovesOnAfterAnAudit()
+{
+    FreshAccountSet set;
+    prepare(set);
+    for (const QString& no : {QStringLiteral("RK1"), QStringLiteral("RK2"), QStringLiteral("RK3")})
+        saveReceipt(set, no, QDate::currentDate(), {{QStringLiteral("G1"), 1, 2, QString()}});
+    MessageScript msgs;
+    B1 w(set.app(), false);
+    w.resize(1000, 600);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    Grid* list = control<Grid>(&w, "GD");
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    for (int row : {1, 2}) {
+        QCOMPARE(list->row(), row);
+        chooseScope(0);
+        trigger(&w, "Menu_Ok");
+        QCOMPARE(msgs.count(), 0);
+        QCOMPARE(list->textMatrix(row, 4), set.app().OperatorName);
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(list));
+        w.activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    }
+    QCOMPARE(list->row(), 3);
+    const RecordSet audited = set.db().query(QStringLiteral("SELECT F1 FROM TB1 WHERE F6 <> '' ORDER BY F1"));
+    QCOMPARE(audited.rowCount(), 2);
+    QCOMPARE(audited.text(1, 0), QStringLiteral("RK2"));
+}
+
+// A document whose date is no date is passed over by the audit without a word, from the
+// scope of every unaudited document and as the selected one.
+void TestB1::documentWithoutADateIsPassedOver()
+{
+    FreshAccountSet set;
+    prepare(set);
+    for (const QString& no : {QStringLiteral("RK1"), QStringLiteral("RK2"), QStringLiteral("RK3")})
+        saveReceipt(set, no, QDate::currentDate(), {{QStringLiteral("G1"), 1, 2, QString()}});
+    set.db().execute(QStringLiteral("UPDATE TB1 SET F2 = '2024-13-45' WHERE F1 = 'RK2'"));
+    MessageScript msgs;
+    B1 w(set.app(), false);
+    Grid* list = control<Grid>(&w, "GD");
+    chooseScope(1);
+    trigger(&w, "Menu_Ok");
+    QCOMPARE(msgs.count(), 0);
+    const QString audited = QStringLiteral("SELECT group_concat(F1) FROM (SELECT F1 FROM TB1 WHERE F6 <> '' ORDER BY F1)");
+    QCOMPARE(set.db().scalar(audited).toString(), QStringLiteral("RK1,RK3"));
+    int undated = 0;
+    for (int r = 1; r < list->rows(); ++r)
+        if (list->textMatrix(r, 0) == QLatin1String("RK2"))
+            undated = r;
+    QVERIFY(undated > 0);
+    QCOMPARE(list->textMatrix(undated, 4), QString());
+    list->setRow(undated);
+    chooseScope(0);
+    trigger(&w, "Menu_Ok");
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(set.db().scalar(audited).toString(), QStringLiteral("RK1,RK3"));
+    QCOMPARE(list->textMatrix(undated, 4), QString());
 }
 
 // A number typed into the number box while adding becomes the window's: its reservation is
@@ -501,6 +573,45 @@ void TestB1::typedNumberTakesOverItsReservation()
     QCOMPARE(w.edstu(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT F1 FROM TB1")).toString(), QStringLiteral("RK9"));
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM DanNo")).toInt(), 0);
+}
+
+void TestB1::nameOfGoodsWithoutNameOrSpec_data()
+{
+    QTest::addColumn<QVariant>("name");
+    QTest::addColumn<QVariant>("spec");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("name and spec") << QVariant(QStringLiteral("垫片")) << QVariant(QStringLiteral("M3")) << "垫片/M3";
+    QTest::newRow("empty spec") << QVariant(QStringLiteral("垫片")) << QVariant(QString(""))  << "垫片/";
+    QTest::newRow("no spec") << QVariant(QStringLiteral("垫片")) << QVariant() << "";
+    QTest::newRow("no name") << QVariant() << QVariant(QStringLiteral("M3")) << "";
+}
+
+// A line's name cell joins the goods' name and spec as the database joins them: a goods
+// without either (Null) shows an empty name, in a stored document and on a new line.
+void TestB1::nameOfGoodsWithoutNameOrSpec()
+{
+    QFETCH(QVariant, name);
+    QFETCH(QVariant, spec);
+    QFETCH(QString, shown);
+    FreshAccountSet set;
+    prepare(set, false);
+    set.db().execute(QStringLiteral("INSERT INTO TA4 (F1, F2, F5, F4, F7) VALUES ('G9', ?, ?, '个', 1)"), {name, spec});
+    saveReceipt(set, QStringLiteral("RK1"), QDate::currentDate(), {{QStringLiteral("G9"), 2, 1, QString()}});
+    MessageScript msgs;
+    B1 w(set.app(), false);
+    w.resize(1000, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
+    Grid* lines = w.lines().GdMx();
+    QCOMPARE(lines->textMatrix(1, 0), QStringLiteral("G9"));
+    QCOMPARE(lines->textMatrix(1, 1), shown);
+    trigger(&w, "Menu_Add");
+    typeIntoCell(w, 1, 0, QStringLiteral("G9"));
+    QCOMPARE(lines->textMatrix(1, 0), QStringLiteral("G9"));
+    QCOMPARE(lines->textMatrix(1, 1), shown);
+    QCOMPARE(msgs.count(), 0);
+    trigger(&w, "Menu_cancel");
 }
 
 void TestB1::auditReadsTheDocumentOnceToPostAndOnceToShow()

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void browsingAgainShowsPreviousAndNext_data();
     void browsingAgainShowsPreviousAndNext();
     void mainMenuOpensBothModes();
+    void lineWithoutAValueIsSaved();
 };
 
 namespace {
@@ -390,10 +391,11 @@ void TestB3::shortageRefusesTheWholeAudit()
 
     MessageScript msgs;
     B3 w(set.app(), department);
-    msgs.expect(QStringLiteral("审核操作将对库存"), MB::Yes).expect(QStringLiteral("库存数量不足！"));
+    msgs.expect(QStringLiteral("审核操作将对库存"), MB::Yes)
+        .expect(QStringLiteral("库存数量不足！"))
+        .expect(QStringLiteral("第 2 行[G1]存量不足，不能出库!"));
     trigger(&w, "Menu_Ok");
     QCOMPARE(msgs.pending(), 0);
-    QVERIFY2(msgs.last().text.contains(QStringLiteral("第 2 行")), qPrintable(msgs.last().text));
     QCOMPARE(db.scalar(QStringLiteral("SELECT SRT || F6 FROM TB1 WHERE F1 = 'TH1'")).toString(), QString());
     const QStringList after = {db.scalar(QStringLiteral("SELECT group_concat(F1 || F8, ',') FROM TA4")).toString(),
                                db.scalar(QStringLiteral("SELECT group_concat(SRT || SH, ',') FROM TB11")).toString()};
@@ -582,6 +584,29 @@ void TestB3::mainMenuOpensBothModes()
     purchase->close();
     rework->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The save of a return makes no check the return to stock does not make: a line of a goods
+// kept under values, without a value, is saved; its audit looks at the stock.
+void TestB3::lineWithoutAValueIsSaved()
+{
+    FreshAccountSet set;
+    prepare(set);
+    receive(set, 5);
+    MessageScript msgs;
+    B3 w(set.app(), false);
+    trigger(&w, "Menu_Add");
+    stripLine(w, QStringLiteral("G1"), QStringLiteral("2"));
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 2), QString());
+    trigger(&w, "Menu_save");
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w.Edstu, 0);
+    const RecordSet line = set.db().query(QStringLiteral("SELECT F1, HPSX, F6 FROM TB11 WHERE LB = ?"),
+                                          {code(DocKind::SupplierReturn)});
+    QCOMPARE(line.rowCount(), 1);
+    QCOMPARE(line.text(0, 0), QStringLiteral("G1"));
+    QCOMPARE(line.text(0, 1), QString());
+    QCOMPARE(line.value(0, 2).toDouble(), -2.0);
 }
 
 VX_REGISTER_TEST(TestB3)

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void mainMenuOpensEachMode();
     void unknownUnitRefusedOnLeaving_data();
     void unknownUnitRefusedOnLeaving();
+    void addChecksTheUnitItLeaves_data();
+    void addChecksTheUnitItLeaves();
     void enterInTheAssemblyRowMovesOn();
     void stripLinesInNumberTextAtTheSalePrice();
     void stripIncreaseRefusedByTheStock();
@@ -223,7 +225,7 @@ void TestD1::shortageOnCommitAndAuditWritesNothing()
     receiveStock(set, QStringLiteral("RK2"), QDate::currentDate().addDays(-1),
             {{QStringLiteral("G1"), 2, 2, QStringLiteral("A")}, {QStringLiteral("G2"), 1, 1, QString()}});
     const QStringList before = PostingSnapshot(db);
-    msgs.expect(QStringLiteral("第 1 行[G1]存量不足，不能出库!"));
+    msgs.expect(QStringLiteral("库存数量不足！")).expect(QStringLiteral("第 1 行[G1]存量不足，不能出库!"));
     chooseScope(0);
     trigger(&w, "Menu_Ok");
     QCOMPARE(msgs.pending(), 0);
@@ -509,14 +511,14 @@ void TestD1::autoCkPostsOneDocumentOrNothing()
     // A shortage refuses the whole document: nothing is written.
     const QStringList before = PostingSnapshot(db);
     RecordSet tooMuch = db.query(QStringLiteral("SELECT 'G1', 2 UNION ALL SELECT 'G2', 9"));
-    msgs.expect(QString());
+    msgs.expect(QStringLiteral("库存数量不足！")).expect(QStringLiteral("第 2 行[G2]存量不足，不能出库!"));
     QVERIFY(!w.AutoCk(today, QStringLiteral("B001"), tooMuch));
     QCOMPARE(PostingSnapshot(db), before);
     QVERIFY(w.Interactive);
 
     RecordSet goods = db.query(QStringLiteral("SELECT 'G1', 2 UNION ALL SELECT 'G2', 1 UNION ALL SELECT 'G1', 1"));
     QVERIFY(w.AutoCk(today, QStringLiteral("B001.客户一"), goods));
-    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.count(), 2);
     QVERIFY(w.Interactive);
     const RecordSet head = db.query(QStringLiteral("SELECT F1, F6, SRT FROM TB1 WHERE LB = 3"));
     QCOMPARE(head.rowCount(), 1);
@@ -734,6 +736,49 @@ void TestD1::unknownUnitRefusedOnLeaving()
     if (told.isEmpty()) {
         QCOMPARE(msgs.count(), 0);
         QCOMPARE(unit->currentText(), typed);
+    } else {
+        QCOMPARE(msgs.count(), 1);
+        QCOMPARE(msgs.last().title, QString());
+        QCOMPARE(msgs.last().icon(), int(MB::Information));
+        QCOMPARE(unit->currentText(), QString());
+        QTRY_VERIFY(unit->hasFocus());
+    }
+    trigger(&w, "Menu_cancel");
+}
+
+void TestD1::addChecksTheUnitItLeaves_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::addColumn<bool>("units");  // the window's kind has units to choose
+    QTest::addColumn<QString>("told");  // "" = taken
+    QTest::newRow("sales, no customer") << false << false << "[.]不是有效的收货单位]编码！";
+    QTest::newRow("sales, a customer") << false << true << "";
+    QTest::newRow("department, a department") << true << true << "";
+}
+
+// The add ends with the check of the unit combo's leaving: with no unit of the kind to
+// choose, the "." the combo was left with is told and emptied, and the combo has the focus.
+void TestD1::addChecksTheUnitItLeaves()
+{
+    QFETCH(bool, department);
+    QFETCH(bool, units);
+    QFETCH(QString, told);
+    FreshAccountSet set;
+    prepareDocBooks(set, units ? DocSide::Customer : DocSide::Supplier, false);
+    MessageScript msgs;
+    D1 w(set.app(), department);
+    w.resize(1000, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* unit = control<QComboBox>(&w, "CmbLB");
+    QCOMPARE(unit->count(), units ? 1 : 0);
+    if (!told.isEmpty())
+        msgs.expect(told);
+    trigger(&w, "Menu_Add");
+    QCOMPARE(msgs.pending(), 0);
+    if (told.isEmpty()) {
+        QCOMPARE(msgs.count(), 0);
+        QCOMPARE(unit->currentText(), unit->itemText(0));
     } else {
         QCOMPARE(msgs.count(), 1);
         QCOMPARE(msgs.last().title, QString());

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void saveRefusesAndKeepsEditing();
     void colouringIsNoChangeOfTheDocument_data();
     void colouringIsNoChangeOfTheDocument();
+    void emptyBalanceBeforeStartsAtTheOpening();
     void changedNumberTakesTheReservation();
 };
 
@@ -803,6 +804,32 @@ void TestD3::findOffersTheListsFields()
     QCOMPARE(list->textMatrix(2, 2), QString());
     QCOMPARE(list->textMatrix(3, 0), QStringLiteral("TK3"));
     QCOMPARE(msgs.count(), 0);
+}
+
+// The customer's last audited row before the return holds no balance: the return's balance
+// starts from the customer's opening balance, as it does when no row is before it.
+void TestD3::emptyBalanceBeforeStartsAtTheOpening()
+{
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    db.execute(QStringLiteral("INSERT INTO TB1 (F1, F2, F3, F6, SRT, LB, S2, YF, FK, QC, QM) "
+                              "VALUES ('SK1', '2000-01-01', 'B001', '系统管理员', 'S200001010001', -10, '收款单', 0, 0, NULL, NULL)"));
+    MessageScript msgs;
+    D3 w(set.app(), false);
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("B001"));
+    stripLine(w, QStringLiteral("G1"), QStringLiteral("2"));
+    trigger(&w, "Menu_save");
+    QCOMPARE(w.Edstu, 0);
+    msgs.expect(AuditQuestion, MB::Yes);
+    trigger(&w, "Menu_Ok");
+    QCOMPARE(msgs.pending(), 0);
+    const RecordSet posted = db.query(QStringLiteral("SELECT QC, YF, QM FROM TB1 WHERE LB = ?"), {code(DocKind::StockReturn)});
+    QCOMPARE(posted.value(0, 0).toDouble(), 100.0);
+    QCOMPARE(posted.value(0, 1).toDouble(), -18.0);
+    QCOMPARE(posted.value(0, 2).toDouble(), 82.0);
+    QVERIFY(db.scalar(QStringLiteral("SELECT QM FROM TB1 WHERE F1 = 'SK1'")).isNull());
 }
 
 // Editing a return under a new number moves the reservation to it (released from the old

@@ -53,6 +53,9 @@ void TestDocFrameLooks::settlementComboShowsItsWholeText()
     app.PaidOnReceipt = 1;
     app.ReceivedOnIssue = 1;
     RememberSavedHintOff(set.db());
+    // Each window's unit combo has a unit to choose.
+    AddUnit(set.db(), {QStringLiteral("A001"), QStringLiteral("供应商一"), UnitKind::Supplier, 0});
+    AddUnit(set.db(), {QStringLiteral("B001"), QStringLiteral("客户一"), UnitKind::Customer, 0});
     MessageScript msgs;
     std::unique_ptr<StockDocForm> w(make(app));
     w->resize(900, 560);

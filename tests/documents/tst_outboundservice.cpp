@@ -192,9 +192,12 @@ void TestOutboundService::shortageRefusesTheAuditWritingNothing()
                             stockLine(QStringLiteral("G1"), 2, 9)})),
              QString());
     const QStringList before = PostingSnapshot(set.db());
-    const QString refused = AuditStockDoc(set.app(), SalesDeliveryPolicy(), QStringLiteral("S1"));
-    QVERIFY2(refused.contains(QStringLiteral("在单据[S1]中，第 2 行[G1]存量不足，不能出库!")), qPrintable(refused));
-    QVERIFY(refused.contains(QStringLiteral("当天库存量：3")));
+    const AuditedDoc refused = AuditStockDocAnswer(set.app(), SalesDeliveryPolicy(), QStringLiteral("S1"));
+    QCOMPARE(refused.refusal, QStringLiteral("在单据[S1]中，第 2 行[G1]存量不足，不能出库!"));
+    QCOMPARE(refused.title, QString());
+    // The stock check's own message comes first, on its own.
+    QVERIFY2(refused.notice.contains(QStringLiteral("库存数量不足！")), qPrintable(refused.notice));
+    QVERIFY2(refused.notice.endsWith(QStringLiteral("当天库存量：3")), qPrintable(refused.notice));
     QCOMPARE(PostingSnapshot(set.db()), before);
     QVERIFY(!set.db().inTransaction());
 }
@@ -233,7 +236,8 @@ void TestOutboundService::lineWithoutTheAttributeItsStockNeedsIsRefused_data()
     const QString g1 = QStringLiteral("第 2 行[G1]的批号不能为空！");
     QTest::newRow("issue of a goods kept by value") << "sales" << true << "G1" << g1;
     QTest::newRow("department issue") << "department" << true << "G1" << g1;
-    QTest::newRow("return to the supplier") << "supplier return" << true << "G1" << g1;
+    // A return to the supplier is saved as a return to stock is; its audit checks the stock.
+    QTest::newRow("return to the supplier") << "supplier return" << true << "G1" << "";
     QTest::newRow("stock under the empty value") << "sales" << true << "G2" << "";
     QTest::newRow("goods never posted") << "sales" << true << "G3" << "";
     QTest::newRow("no attribute kept") << "sales" << false << "G1" << "";

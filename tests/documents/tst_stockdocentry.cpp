@@ -352,6 +352,8 @@ void TestStockDocEntry::outboundShowsOneAssemblyButton()
     FreshAccountSet set;
     prepare(set);
     set.db().execute(QStringLiteral("UPDATE sysinfo SET setval = 1 WHERE ID = 92"));
+    // The department issue has a department to choose.
+    AddUnit(set.db(), {QStringLiteral("P001"), QStringLiteral("部门一"), UnitKind::Department, 0});
     MessageScript msgs;
     D1 w(set.app(), true);
     w.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -19,6 +19,7 @@
 #include "forms/Query.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
+#include "platform/sqlcipher.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
@@ -27,6 +28,7 @@
 #include "widgets/GridBehaviours.h"
 #include "support/Openpyxl.h"
 #include "support/Popups.h"
+#include "support/PostingReference.h"
 #include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
@@ -115,6 +117,16 @@ private Q_SLOTS:
     void typedPaidAmount();
     void numberKeptAsTypedUntilTheChecks_data();
     void numberKeptAsTypedUntilTheChecks();
+    void stockShortageToldInTwoBoxes_data();
+    void stockShortageToldInTwoBoxes();
+    void listCommandsLeaveTheLinesStatus_data();
+    void listCommandsLeaveTheLinesStatus();
+    void unauditLeavesTheDocumentAsShown_data();
+    void unauditLeavesTheDocumentAsShown();
+    void linesLoadUnderADisabledWindow_data();
+    void linesLoadUnderADisabledWindow();
+    void destroyedWindowLeavesTheBooksAlone_data();
+    void destroyedWindowLeavesTheBooksAlone();
 };
 
 namespace {
@@ -1258,7 +1270,9 @@ void TestStockDocKinds::unauditActsOnTheLoadedDocument()
     QCOMPARE(auditor("D2"), set.app().OperatorName);
     QCOMPARE(list->textMatrix(1, 4), QString());
     QCOMPARE(list->textMatrix(2, 4), set.app().OperatorName);
-    QCOMPARE(control<QLineEdit>(w.get(), "Txt0")->text(), QStringLiteral("D1"));
+    // The document is not shown again: the boxes stay as they were, the auditor's emptied.
+    QCOMPARE(control<QLineEdit>(w.get(), "Txt0")->text(), QStringLiteral("D2"));
+    QCOMPARE(control<QLineEdit>(w.get(), "Txt4")->text(), QString());
 }
 
 void TestStockDocKinds::auditQuestionsOfTheKind_data()
@@ -1594,6 +1608,13 @@ void showActive(QWidget* w)
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
+// The audit asked for as the kind asks: the scope dialog's shown document, else Yes.
+bool asksTheScope(const QString& kind)
+{
+    return kind == QLatin1String("purchase receipt") || kind == QLatin1String("sales delivery") ||
+           kind == QLatin1String("stocktaking");
+}
+
 }  // namespace
 
 void TestStockDocKinds::typedPaidAmount_data()
@@ -1698,6 +1719,253 @@ void TestStockDocKinds::numberKeptAsTypedUntilTheChecks()
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(number->text(), QStringLiteral("TK07"));
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT F1 FROM TB1")).toString(), QStringLiteral("TK07"));
+}
+
+void TestStockDocKinds::stockShortageToldInTwoBoxes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("title");  // of the window's refusal
+    QTest::newRow("sales delivery") << "sales delivery" << "";
+    QTest::newRow("purchase return") << "purchase return" << "提示";
+}
+
+// An audit refused for want of stock: the stock check tells the shortage in a box of its
+// own (no title), then the window its refusal, each with the information icon; nothing is
+// posted.
+void TestStockDocKinds::stockShortageToldInTwoBoxes()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().NoOverIssue = 1;
+    saveOne(set, kind, QStringLiteral("N1"));
+    const QStringList before = PostingSnapshot(set.db());
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    showActive(w.get());
+    if (asksTheScope(kind))
+        chooseScope(0);
+    else
+        msgs.expect(QStringLiteral("真的要继续吗？"), MB::Yes);
+    msgs.expect(QStringLiteral("库存数量不足！")).expect(QStringLiteral("存量不足，不能出库!"));
+    trigger(w.get(), "Menu_Ok");
+    QCOMPARE(msgs.pending(), 0);
+    const QList<RecordedMessage>& told = msgs.recorded();
+    QVERIFY(told.size() >= 2);
+    const RecordedMessage& check = told[told.size() - 2];
+    QVERIFY2(check.text.startsWith(QStringLiteral("日期：%1　%2：G1  库存数量不足！")
+                                       .arg(DateText(QDate::currentDate()), set.app().GoodsTerm)),
+             qPrintable(check.text));
+    QVERIFY2(check.text.endsWith(QStringLiteral("当天库存量：0")), qPrintable(check.text));
+    const RecordedMessage& refusal = told.last();
+    QCOMPARE(refusal.text, QStringLiteral("在单据[N1]中，第 1 行[G1]存量不足，不能出库!"));
+    QCOMPARE(check.title, QString());
+    QCOMPARE(refusal.title, title);
+    for (const RecordedMessage* m : {&check, &refusal})
+        QCOMPARE(m->icon(), int(MB::Information));
+    QCOMPARE(PostingSnapshot(set.db()), before);
+    QCOMPARE(control<Grid>(w.get(), "GD")->textMatrix(1, 4), QString());
+}
+
+void TestStockDocKinds::listCommandsLeaveTheLinesStatus_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"purchase receipt", "sales delivery", "customer return", "stocktaking"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// An audit and an unaudit from the list show the document behind the list row: the status
+// line is left counting that document's lines.
+void TestStockDocKinds::listCommandsLeaveTheLinesStatus()
+{
+    QFETCH(QString, kind);
+    FreshAccountSet set;
+    prepare(set);
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    saveOne(set, kind, QStringLiteral("N1"), true);
+    MessageScript msgs;
+    msgs.allowAny(MB::Yes);
+    {
+        auto w = openKind(set.app(), kind);
+        showActive(w.get());
+        const QString listStatus = QStringLiteral("共 1 条记录 当前为第 1 条");
+        const QString linesStatus = QStringLiteral("共 2 条记录 当前为第 1 条");
+        QCOMPARE(frame.panels.value(4), listStatus);
+        if (asksTheScope(kind))
+            chooseScope(0);
+        trigger(w.get(), "Menu_Ok");
+        Grid* list = control<Grid>(w.get(), "GD");
+        QCOMPARE(list->textMatrix(1, 4), set.app().OperatorName);
+        QCOMPARE(control<QTabBar>(w.get(), "TabS")->currentIndex(), 0);
+        QCOMPARE(frame.panels.value(4), linesStatus);
+        frame.setStatusText(4, listStatus);
+        trigger(w.get(), "Menu_noOk");
+        QCOMPARE(list->textMatrix(1, 4), QString());
+        QCOMPARE(frame.panels.value(4), linesStatus);
+    }
+    set.app().MainWindow = nullptr;
+}
+
+void TestStockDocKinds::unauditLeavesTheDocumentAsShown_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"purchase receipt", "sales delivery", "purchase return", "customer return", "stocktaking"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// The unaudit empties the auditor of the box and of the list row and leaves the rest as it
+// is shown: the current line and the status line stay; a delete after it deletes.
+void TestStockDocKinds::unauditLeavesTheDocumentAsShown()
+{
+    QFETCH(QString, kind);
+    FreshAccountSet set;
+    prepare(set);
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    saveOne(set, kind, QStringLiteral("N1"), true);
+    MessageScript msgs;
+    msgs.allowAny(MB::Yes);
+    {
+        auto w = openKind(set.app(), kind);
+        showActive(w.get());
+        control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
+        if (asksTheScope(kind))
+            chooseScope(0);
+        trigger(w.get(), "Menu_Ok");
+        auto* auditor = control<QLineEdit>(w.get(), "Txt4");
+        QCOMPARE(auditor->text(), set.app().OperatorName);
+        Grid* lines = w->lines().GdMx();
+        lines->setCurrent(2, 0);
+        w->lines().GdMx_Click();
+        const QString onLineTwo = QStringLiteral("共 2 条记录 当前为第 2 条");
+        QCOMPARE(frame.panels.value(4), onLineTwo);
+
+        trigger(w.get(), "Menu_noOk");
+        QCOMPARE(set.db().scalar(QStringLiteral("SELECT F6 FROM TB1 WHERE F1 = 'N1'")).toString(), QString());
+        QCOMPARE(auditor->text(), QString());
+        QCOMPARE(control<Grid>(w.get(), "GD")->textMatrix(1, 4), QString());
+        QCOMPARE(lines->row(), 2);
+        QCOMPARE(frame.panels.value(4), onLineTwo);
+
+        trigger(w.get(), "Menu_del");
+        QCOMPARE(storedDocs(set.db(), QStringLiteral("N1")), 0);
+    }
+    set.app().MainWindow = nullptr;
+}
+
+void TestStockDocKinds::linesLoadUnderADisabledWindow_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"purchase receipt", "customer return", "stocktaking"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// While a document's lines are read the whole window takes no input and the pointer is the
+// hourglass; afterwards the window, the pointer and the focus are as they were.
+void TestStockDocKinds::linesLoadUnderADisabledWindow()
+{
+    QFETCH(QString, kind);
+    FreshAccountSet set;
+    prepare(set);
+    saveOne(set, kind, QStringLiteral("N1"), true);
+    MessageScript msgs;
+    auto w = openKind(set.app(), kind);
+    showActive(w.get());
+    auto* tabs = control<QTabBar>(w.get(), "TabS");
+    tabs->setFocus();
+    QTRY_VERIFY(tabs->hasFocus());
+    struct Seen {
+        QWidget* window;
+        QList<std::pair<bool, Qt::CursorShape>> states;
+    } seen{w.get(), {}};
+    sqlite3_trace_v2(
+        set.db().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void*, void* sql) {
+            auto* s = static_cast<Seen*>(context);
+            if (QString::fromUtf8(static_cast<const char*>(sql)).contains(QLatin1String("FROM TB11")))
+                s->states.append({s->window->isEnabled(), QApplication::overrideCursor()
+                                                              ? QApplication::overrideCursor()->shape()
+                                                              : Qt::ArrowCursor});
+            return 0;
+        },
+        &seen);
+    tabs->setCurrentIndex(1);
+    sqlite3_trace_v2(set.db().handle(), 0, nullptr, nullptr);
+    QVERIFY(!seen.states.isEmpty());
+    for (const auto& [enabled, pointer] : seen.states) {
+        QVERIFY(!enabled);
+        QCOMPARE(pointer, Qt::WaitCursor);
+    }
+    QCOMPARE(w->lines().GdMx()->textMatrix(2, 0), QStringLiteral("G2"));
+    QVERIFY(w->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tabs));
+}
+
+void TestStockDocKinds::destroyedWindowLeavesTheBooksAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("state");
+    for (const char* kind : {"purchase receipt", "sales delivery", "customer return"})
+        for (const char* state : {"list", "document", "save refused as empty", "number typed while adding",
+                                  "cell being edited", "number typed while editing"})
+            QTest::addRow("%s, %s", kind, state) << QString::fromLatin1(kind) << QString::fromLatin1(state);
+}
+
+// A window destroyed in any state, its focus in the number box or in a cell: the teardown
+// runs none of the window's own steps (no number reserved or released, no cell
+// committed) and reads nothing of the window that is gone (run it under valgrind or
+// AddressSanitizer to see the second).
+void TestStockDocKinds::destroyedWindowLeavesTheBooksAlone()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, state);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    saveOne(set, kind, QStringLiteral("N1"));
+    MessageScript msgs;
+    StockDocForm* w = openKind(set.app(), kind).release();
+    showActive(w);
+    auto* number = control<QLineEdit>(w, "Txt0");
+    const auto typeNumber = [number] {
+        number->setFocus();
+        QTRY_VERIFY(number->hasFocus());
+        number->selectAll();
+        QTest::keyClicks(number, QStringLiteral("ZZ9"));
+    };
+    if (state == QLatin1String("document")) {
+        control<QTabBar>(w, "TabS")->setCurrentIndex(1);
+    } else if (state == QLatin1String("number typed while editing")) {
+        trigger(w, "Menu_edit");
+        typeNumber();
+    } else if (state != QLatin1String("list")) {
+        trigger(w, "Menu_Add");
+        if (state == QLatin1String("save refused as empty")) {
+            msgs.expect(QStringLiteral("不能保存空的单据"));
+            trigger(w, "Menu_save");
+            QCOMPARE(msgs.pending(), 0);
+            QTRY_VERIFY(number->hasFocus());
+        } else if (state == QLatin1String("number typed while adding")) {
+            typeNumber();
+        } else {
+            stripLine(*w, QStringLiteral("G1"), QStringLiteral("1"));
+            w->lines().GdMx()->setCurrent(1, 3);
+            w->lines().GdMx_Click();
+            QTRY_VERIFY(w->lines().TxtEnter()->hasFocus());
+            w->lines().TxtEnter()->setText(QStringLiteral("7"));
+        }
+    }
+    const QString books = QStringLiteral("SELECT (SELECT group_concat(DanF1 || '/' || Other || '/' || Flg) FROM DanNo) "
+                                         "|| ';' || (SELECT group_concat(F1) FROM TB1) "
+                                         "|| ';' || (SELECT group_concat(F1 || '/' || F6) FROM TB11)");
+    const QString before = db.scalar(books).toString();
+    delete w;
+    QApplication::processEvents();
+    QCOMPARE(db.scalar(books).toString(), before);
+    QCOMPARE(msgs.count(), state == QLatin1String("save refused as empty") ? 1 : 0);
 }
 
 VX_REGISTER_TEST(TestStockDocKinds)

@@ -89,6 +89,10 @@ void StockDocForm::addDocument()
     m_txt[3]->setText(m_app.OperatorName);
     m_lines->editAt(1, LineRole::Code);
     DocKeptSN = 0;
+    // The unit the add left in the combo is checked as if the combo had been left: with no
+    // unit of the kind to choose, the text the combo still holds is told and emptied.
+    if (m_policy.texts.unitCheckedOnLeaving)
+        checkLeftUnit();
 }
 
 void StockDocForm::editDocument()
@@ -406,6 +410,17 @@ StockDoc StockDocForm::docFromForm() const
     return doc;
 }
 
+// Shows why an audit refused a document: a check's own message first, in a box of its
+// own. A document whose date is no date is passed over without a word.
+void StockDocForm::showAuditRefusal(const AuditedDoc& done)
+{
+    if (done.undated)
+        return;
+    if (!done.notice.isEmpty())
+        MsgBox(done.notice, Info, QString());
+    MsgBox(done.refusal, Info, done.title);
+}
+
 // Audits the document of DocListRow; true when it was posted.
 bool StockDocForm::postShown()
 {
@@ -419,7 +434,7 @@ bool StockDocForm::postShown()
         done = AuditStockDocs(m_app, m_policy, {number}).value(0);
     }
     if (!done.refusal.isEmpty()) {
-        MsgBox(done.refusal, Info, done.title);
+        showAuditRefusal(done);
         return false;
     }
     m_gd->setTextMatrix(DocListRow, 4, m_app.OperatorName);
@@ -469,7 +484,9 @@ void StockDocForm::auditDocuments()
     }
     if (scope == ShenHeBox::AuditScope::Cancelled)
         return;
-    setEnabled(false);
+    // The window takes no input while the documents are posted, and gets its focus back
+    // after: the list's arrow keys go on moving its row.
+    const BusyWindow disabled(this, BusyWindow::Pointer::AsItIs);
     if (scope == ShenHeBox::AuditScope::Selected) {
         postShown();
     } else {
@@ -490,7 +507,7 @@ void StockDocForm::auditDocuments()
         }
         for (int i = 0; i < done.size(); ++i) {
             if (!done[i].refusal.isEmpty()) {
-                MsgBox(done[i].refusal, Info, done[i].title);
+                showAuditRefusal(done[i]);
                 continue;
             }
             m_gd->setTextMatrix(rows[i], 4, m_app.OperatorName);
@@ -502,7 +519,6 @@ void StockDocForm::auditDocuments()
         if (!numbers.isEmpty())
             ShowDocument();
     }
-    setEnabled(true);
 }
 
 void StockDocForm::unauditDocument()
@@ -531,25 +547,26 @@ void StockDocForm::unauditDocument()
         return;
     if (m_tabs->currentIndex() == 0)
         ShowDocument();
-    setEnabled(false);
+    QString refused;
     try {
-        QString refused;
-        {
-            BusyPointer busy;
-            refused = UnauditStockDoc(m_app, m_policy, DocLoadedNumber);
-        }
-        setEnabled(true);
-        if (!refused.isEmpty()) {
-            MsgBox(refused, Info, Tip);
-            return;
-        }
+        const BusyWindow busy(this);
+        refused = UnauditStockDoc(m_app, m_policy, DocLoadedNumber);
     } catch (const DbError& e) {
-        setEnabled(true);
-        MsgBox(e.description(), Info, Tip);
+        refused = e.description();
+    }
+    if (!refused.isEmpty()) {
+        MsgBox(refused, Info, Tip);
         return;
     }
     if (m_policy.audit.unauditDoneMessage)
         MsgBox(QStringLiteral("完成撤销审核!"));
-    // Shows the document as the unaudit left it, the stamp of a later edit included.
-    ShowDocument();
+    // The document stays as shown, its lines and the status line where they were; only the
+    // auditor goes. What a later delete or print checks is the document as stored now.
+    m_txt[4]->clear();
+    m_gd->setTextMatrix(DocListRow, 4, QString());
+    try {
+        m_shown = LoadStockDoc(m_app.CurrentDatabase, DocLoadedNumber);
+    } catch (const DbError& e) {
+        MsgBox(e.description(), Info, Tip);
+    }
 }

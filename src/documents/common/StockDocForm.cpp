@@ -46,6 +46,21 @@ StockDocForm::StockDocForm(App& app, StockDocPolicy policy, QWidget* parent)
     m_opening = false;
 }
 
+StockDocForm::~StockDocForm()
+{
+    // QWidget takes the controls down after this part of the window is gone, and the box
+    // that has the focus (the number box, say) loses it on the way: nothing of theirs may
+    // reach the window or its line editor from here on, and losing the focus now is no
+    // leaving of a box by the clerk (no number is reserved, no cell committed).
+    for (QObject* child : findChildren<QObject*>())
+        child->blockSignals(true);
+    Edstu = 0;
+    if (QWidget* focus = focusWidget())
+        focus->clearFocus();
+    // The line editor refers to the policy and to this window: it goes with them.
+    delete m_lines;
+}
+
 void StockDocForm::applyMode()
 {
     Database& db = m_app.CurrentDatabase;
@@ -303,36 +318,38 @@ void StockDocForm::LoadDocLines(const StockDoc* read)
     if (number.isEmpty())
         return;
     DocLoadedNumber = number;
-    if (read) {
-        m_shown = *read;
-    } else {
+    QString failed;
+    {
+        // The window takes no input and shows the hourglass while the lines load.
+        const BusyWindow busy(this);
         try {
-            m_shown = LoadStockDoc(m_app.CurrentDatabase, number);
+            if (read)
+                m_shown = *read;
+            else
+                m_shown = LoadStockDoc(m_app.CurrentDatabase, number);
+            if (m_shown) {
+                const QStringList cells = StockDocListCells(m_policy, m_shown->head, m_app.AmountFormat);
+                for (int c = 0; c < cells.size(); ++c) {
+                    // An amount the row already holds as a number text (a saved row) keeps its form.
+                    if (c == 5 && m_gd->textMatrix(DocListRow, c) == NumText(m_shown->head.amount))
+                        continue;
+                    m_gd->setTextMatrix(DocListRow, c, cells[c]);
+                }
+                m_lines->show(*m_shown);
+            }
         } catch (const DbError& e) {
-            MsgBox(e.description(), MB::OKOnly | MB::Information, QStringLiteral("提示"));
-            return;
+            failed = e.description();
         }
     }
-    const std::optional<StockDoc>& doc = m_shown;
-    if (!doc)
-        return;
-    const QStringList cells = StockDocListCells(m_policy, doc->head, m_app.AmountFormat);
-    for (int c = 0; c < cells.size(); ++c) {
-        // An amount the row already holds as a number text (a saved row) keeps its form.
-        if (c == 5 && m_gd->textMatrix(DocListRow, c) == NumText(doc->head.amount))
-            continue;
-        m_gd->setTextMatrix(DocListRow, c, cells[c]);
-    }
-    m_lines->show(*doc);
+    if (!failed.isEmpty())
+        MsgBox(failed, MB::OKOnly | MB::Information, QStringLiteral("提示"));
 }
 
 void StockDocForm::lineMoved(int lines, int current)
 {
-    // While the list is shown (a command showed the document behind it), the status
-    // line keeps counting the list.
-    if (m_tabs->currentIndex() == 0)
-        ShowListStatus();
-    else if (lines == 0)
+    // Also behind the list: a command that shows the document (an audit, a print) leaves
+    // the status line counting that document's lines.
+    if (lines == 0)
         setStatus(m_policy.texts.emptyLinesStatus(m_app.GoodsTerm));
     else
         setStatus(QStringLiteral("共 %1 条记录 当前为第 %2 条").arg(lines).arg(current));

@@ -32,6 +32,7 @@ class StockDocForm : public QWidget, private LineEditorOwner {
     Q_PROPERTY(int Edstu READ edstu)
 public:
     StockDocForm(App& app, StockDocPolicy policy, QWidget* parent = nullptr);
+    ~StockDocForm() override;
 
     // True in department mode (the policy's counter-party is a department).
     bool F3isBm() const { return m_policy.department(); }
@@ -131,6 +132,7 @@ private:
     void numberEdited();
     void holdNumber(const QString& number);
     bool postShown();
+    void showAuditRefusal(const AuditedDoc& done);
 
     StockDoc docFromForm() const;
     StockDoc printed() const;

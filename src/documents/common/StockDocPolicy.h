@@ -94,8 +94,10 @@ struct StockDocStorage {
     QVector<LineColumn> columns;
     bool refusesZeroQuantity = false;  // the save refuses a line with quantity 0
     // The lines draw on the stock of their attribute value: the picker lists only values that
-    // have stock, and the save refuses a line without a value whose goods is kept under values.
+    // have stock.
     bool attributeOut = false;
+    // The save refuses a line without a value whose goods is kept under values.
+    bool refusesLineWithoutAttribute = false;
     bool attributeFromPicker = false;  // the attribute cell takes only values the picker offers
     // A code typed over a line's code keeps the line's attribute value (a receipt's batch is
     // the clerk's, whatever goods the line is corrected to); otherwise the value is dropped.
@@ -170,6 +172,15 @@ struct BalanceRule {
 QString RefuseWhileStocktaking(const Database& db);
 QString RefuseUnauditWhileStocktaking(const Database& db);
 
+// Why an audit is refused: the text the window shows, after the check's own message
+// (`notice`, "" = none) in a box of its own, information icon and empty title.
+struct AuditRefusal {
+    AuditRefusal(QString refusal = {}) : text(std::move(refusal)) {}
+    AuditRefusal(QString checkNotice, QString refusal) : notice(std::move(checkNotice)), text(std::move(refusal)) {}
+    QString notice;
+    QString text;
+};
+
 // How an audit is asked for.
 enum class AuditConfirmation {
     ScopeDialog,  // the audit-scope dialog: the shown document or every unaudited one
@@ -197,8 +208,8 @@ struct AuditRule {
     // The scope dialog offers only the shown document, under this caption ("" = the dialog's).
     bool auditsShownOnly = false;
     QString shownCaption;
-    // Checked inside the audit's transaction before anything is written: "" posts, else the refusal.
-    std::function<QString(App&, const StockDoc&)> canAudit;
+    // Checked inside the audit's transaction before anything is written: no text posts, else the refusal.
+    std::function<AuditRefusal(App&, const StockDoc&)> canAudit;
     QString canAuditTitle = QStringLiteral("提示");  // the title canAudit's refusal is shown with
     // Run inside the transaction after posting and after unposting.
     std::function<void(App&, const StockDoc&)> afterPosting;

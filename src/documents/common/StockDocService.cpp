@@ -194,6 +194,13 @@ QString StockDocNumberPrefix(const Database& db, const StockDocPolicy& policy, c
     return StockDocNumberPrefix(db, typeName);
 }
 
+QString GoodsNameSpec(const QVariant& name, const QVariant& spec)
+{
+    if (name.isNull() || spec.isNull())
+        return {};
+    return name.toString() + QLatin1Char('/') + spec.toString();
+}
+
 QString CounterPartyName(const Database& db, const QString& code)
 {
     return SqlScalar(db, QStringLiteral("SELECT F2 FROM TA1 WHERE F1 = ?"), {code});
@@ -392,8 +399,7 @@ std::optional<StockDoc> LoadStockDoc(const Database& db, const QString& number)
         l.price = rs.real(lc["F7"]);
         l.amount = signs.line * rs.real(lc["F8"]);
         l.remark = rs.text(lc["F9"]);
-        if (!rs.isNull(lineEnd))
-            l.name = rs.text(lineEnd) + QLatin1Char('/') + rs.text(lineEnd + 1);
+        l.name = GoodsNameSpec(rs.column(lineEnd), rs.column(lineEnd + 1));
         l.unit = rs.text(lineEnd + 2);
         l.backColour = rs.int64(lc["BColor"]);
         l.foreColour = rs.int64(lc["FColor"]);
@@ -451,7 +457,7 @@ QString SaveStockDoc(App& app, const StockDocPolicy& policy, const QString& type
         return zero;
     if (lines.size() > 999)
         return QStringLiteral("一张单据最多 999 行，请分成几张单据录入！");
-    if (policy.storage.attributeOut) {
+    if (policy.storage.refusesLineWithoutAttribute) {
         QVector<AttributeLine> drawn;
         for (int i = 0; i < lines.size(); ++i)
             drawn.push_back({i + 1, lines[i].goods, lines[i].attr});
@@ -640,11 +646,14 @@ AuditedDoc auditDocument(App& app, const StockDocPolicy& policy, const QString& 
     }
     if (!doc->head.date.isValid()) {
         done.refusal = QStringLiteral("单据 %1 的日期无效，不能审核！").arg(number);
+        done.undated = true;
         return done;
     }
     if (policy.audit.canAudit) {
-        done.refusal = policy.audit.canAudit(app, *doc);
-        if (!done.refusal.isEmpty()) {
+        const AuditRefusal refused = policy.audit.canAudit(app, *doc);
+        if (!refused.text.isEmpty()) {
+            done.refusal = refused.text;
+            done.notice = refused.notice;
             done.title = policy.audit.canAuditTitle;
             return done;
         }
@@ -735,7 +744,7 @@ std::optional<StockDocLine> GoodsForLine(const App& app, const StockDocPolicy& p
         return std::nullopt;
     StockDocLine l;
     l.goods = rs.text(0, 0);
-    l.name = rs.text(0, 1) + QLatin1Char('/') + rs.text(0, 2);
+    l.name = GoodsNameSpec(rs.value(0, 1), rs.value(0, 2));
     l.unit = rs.text(0, 3);
     // A count line starts without a value: while the attribute is kept its book quantity
     // is the stock of the goods without one, the stock its audit measures it against.
@@ -873,11 +882,11 @@ std::optional<DocumentShortage> CheckDocumentStock(const App& app, const StockDo
     return std::nullopt;
 }
 
-QString DocumentStockRefusal(App& app, const StockDoc& doc)
+AuditRefusal DocumentStockRefusal(App& app, const StockDoc& doc)
 {
     const std::optional<DocumentShortage> s = CheckDocumentStock(app, doc);
     if (!s)
         return {};
-    return StockShortageText(app, StockShortage{s->goods, doc.head.date, s->stock}) + QStringLiteral("\r\r") +
-           QStringLiteral("在单据[%1]中，第 %2 行[%3]存量不足，不能出库!").arg(doc.head.number).arg(s->line).arg(s->goods);
+    return {StockShortageText(app, StockShortage{s->goods, doc.head.date, s->stock}),
+            QStringLiteral("在单据[%1]中，第 %2 行[%3]存量不足，不能出库!").arg(doc.head.number).arg(s->line).arg(s->goods)};
 }

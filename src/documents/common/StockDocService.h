@@ -99,6 +99,10 @@ QString StockDocTypeName(const Database& db, const StockDocPolicy& policy);
 QString StockDocNumberPrefix(const Database& db, const QString& typeName);
 QString StockDocNumberPrefix(const Database& db, const StockDocPolicy& policy, const QString& typeName);
 
+// A goods' name and spec as a line shows them, "name/spec"; empty when either is Null, as
+// the database joins them.
+QString GoodsNameSpec(const QVariant& name, const QVariant& spec);
+
 // The name of a business unit (TA1.F2) and of a goods (TA4.F2); "" when the code is unknown.
 QString CounterPartyName(const Database& db, const QString& code);
 QString GoodsName(const Database& db, const QString& code);
@@ -200,6 +204,10 @@ struct AuditedDoc {
     QString refusal;
     double amount = 0;
     QString title = QStringLiteral("提示");  // the refusal's title: the kind's for its own refusals
+    QString notice;  // a check's own message, shown before the refusal in a box of its own
+    // Refused because the stored date is no date: the window passes such a document over
+    // without a message.
+    bool undated = false;
 };
 QVector<AuditedDoc> AuditStockDocs(App& app, const StockDocPolicy& policy, const QStringList& numbers);
 // AuditStockDoc with the refusal's title, within the caller's transaction.
@@ -277,8 +285,9 @@ struct DocumentShortage {
     double stock = 0;
 };
 std::optional<DocumentShortage> CheckDocumentStock(const App& app, const StockDoc& doc);
-// The refusal the audit answers for a shortage ("" when none).
-QString DocumentStockRefusal(App& app, const StockDoc& doc);
+// The refusal the audit answers for a shortage (none when every line is covered): the
+// stock check's own message, then the document's.
+AuditRefusal DocumentStockRefusal(App& app, const StockDoc& doc);
 
 // The print rule of setting 7716: the refusal for a document that is (or is not yet)
 // audited, "" when it may print.

@@ -127,7 +127,7 @@ AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeN
     const AuditedDoc audit = steps.audit ? AuditedDoc{doc.head.number, steps.audit(doc.head.number)}
                                          : AuditStockDocAnswer(app, policy, doc.head.number);
     if (!audit.refusal.isEmpty())
-        return refused(audit.refusal, audit.title);
+        return AutoCkResult{{}, audit.refusal, audit.title, audit.notice};
     tx.commit();
     return {doc.head.number, {}};
 }

@@ -40,6 +40,7 @@ struct AutoCkResult {
     // Its title: empty for a missing right, a stocktaking in progress and a stock refusal,
     // "提示" for the save's checks, as the window's own commands show them.
     QString title = QStringLiteral("提示");
+    QString notice;   // a check's own message, shown before the refusal in a box of its own
 };
 
 // Builds, saves and audits one outbound document dated `tmpRq` (a date text) for the

@@ -147,6 +147,8 @@ bool D1::AutoCk(const QString& tmpRq, const QString& tmpBm, RecordSet& tmpMx)
         }
     }
     if (!result.refusal.isEmpty()) {
+        if (!result.notice.isEmpty())
+            MsgBox(result.notice, MB::OKOnly | MB::Information, QString());
         MsgBox(result.refusal, MB::OKOnly | MB::Information, result.title);
         return false;
     }

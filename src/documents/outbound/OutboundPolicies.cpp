@@ -56,6 +56,7 @@ StockDocPolicy outboundPolicy()
     p.audit.canAudit = DocumentStockRefusal;
     p.audit.canAuditTitle = QString();
     p.storage.attributeOut = true;
+    p.storage.refusesLineWithoutAttribute = true;
     p.storage.importLayout = LineImportLayout::outbound();
     p.texts.importCaption = QStringLiteral("从Excel文件中读取出库单明细");
     p.texts.emptyLinesStatus = [](const QString&) { return QStringLiteral("无信息"); };
