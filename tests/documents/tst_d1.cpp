@@ -698,6 +698,27 @@ void TestD1::mainMenuOpensEachMode()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+namespace {
+
+// After the unit combo's check: nothing told, the combo keeps `kept`; else the message
+// `told` (information icon, no title), the combo emptied and keeping the focus.
+void unitCheckAnswered(const MessageScript& msgs, QComboBox* unit, const QString& told, const QString& kept)
+{
+    QCOMPARE(msgs.pending(), 0);
+    if (told.isEmpty()) {
+        QCOMPARE(msgs.count(), 0);
+        QCOMPARE(unit->currentText(), kept);
+        return;
+    }
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().title, QString());
+    QCOMPARE(msgs.last().icon(), int(MB::Information));
+    QCOMPARE(unit->currentText(), QString());
+    QTRY_VERIFY(unit->hasFocus());
+}
+
+}  // namespace
+
 void TestD1::unknownUnitRefusedOnLeaving_data()
 {
     QTest::addColumn<bool>("department");
@@ -732,17 +753,7 @@ void TestD1::unknownUnitRefusedOnLeaving()
     if (!told.isEmpty())
         msgs.expect(told);
     control<QLineEdit>(&w, "Txt6")->setFocus();
-    QCOMPARE(msgs.pending(), 0);
-    if (told.isEmpty()) {
-        QCOMPARE(msgs.count(), 0);
-        QCOMPARE(unit->currentText(), typed);
-    } else {
-        QCOMPARE(msgs.count(), 1);
-        QCOMPARE(msgs.last().title, QString());
-        QCOMPARE(msgs.last().icon(), int(MB::Information));
-        QCOMPARE(unit->currentText(), QString());
-        QTRY_VERIFY(unit->hasFocus());
-    }
+    unitCheckAnswered(msgs, unit, told, typed);
     trigger(&w, "Menu_cancel");
 }
 
@@ -775,17 +786,7 @@ void TestD1::addChecksTheUnitItLeaves()
     if (!told.isEmpty())
         msgs.expect(told);
     trigger(&w, "Menu_Add");
-    QCOMPARE(msgs.pending(), 0);
-    if (told.isEmpty()) {
-        QCOMPARE(msgs.count(), 0);
-        QCOMPARE(unit->currentText(), unit->itemText(0));
-    } else {
-        QCOMPARE(msgs.count(), 1);
-        QCOMPARE(msgs.last().title, QString());
-        QCOMPARE(msgs.last().icon(), int(MB::Information));
-        QCOMPARE(unit->currentText(), QString());
-        QTRY_VERIFY(unit->hasFocus());
-    }
+    unitCheckAnswered(msgs, unit, told, unit->itemText(0));
     trigger(&w, "Menu_cancel");
 }
 

@@ -1522,11 +1522,21 @@ void TestStockDocKinds::linesShowTheirFirstColumnAfterASave()
     QCOMPARE(lines->columnViewportPosition(0), 0);
 }
 
-void TestStockDocKinds::colourSetElsewhereOutlivesAnEdit_data()
+namespace {
+
+// One row per kind, the kind's name its tag and its only column.
+void addKindRows(std::initializer_list<const char*> kinds)
 {
     QTest::addColumn<QString>("kind");
-    for (const char* kind : {"purchase receipt", "sales delivery", "customer return", "stocktaking"})
+    for (const char* kind : kinds)
         QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+}  // namespace
+
+void TestStockDocKinds::colourSetElsewhereOutlivesAnEdit_data()
+{
+    addKindRows({"purchase receipt", "sales delivery", "customer return", "stocktaking"});
 }
 
 // Two workstations on one file: the other one starts editing a document; this one
@@ -1770,9 +1780,7 @@ void TestStockDocKinds::stockShortageToldInTwoBoxes()
 
 void TestStockDocKinds::listCommandsLeaveTheLinesStatus_data()
 {
-    QTest::addColumn<QString>("kind");
-    for (const char* kind : {"purchase receipt", "sales delivery", "customer return", "stocktaking"})
-        QTest::newRow(kind) << QString::fromLatin1(kind);
+    addKindRows({"purchase receipt", "sales delivery", "customer return", "stocktaking"});
 }
 
 // An audit and an unaudit from the list show the document behind the list row: the status
@@ -1810,9 +1818,7 @@ void TestStockDocKinds::listCommandsLeaveTheLinesStatus()
 
 void TestStockDocKinds::unauditLeavesTheDocumentAsShown_data()
 {
-    QTest::addColumn<QString>("kind");
-    for (const char* kind : {"purchase receipt", "sales delivery", "purchase return", "customer return", "stocktaking"})
-        QTest::newRow(kind) << QString::fromLatin1(kind);
+    addKindRows({"purchase receipt", "sales delivery", "purchase return", "customer return", "stocktaking"});
 }
 
 // The unaudit empties the auditor of the box and of the list row and leaves the rest as it
@@ -1857,9 +1863,7 @@ void TestStockDocKinds::unauditLeavesTheDocumentAsShown()
 
 void TestStockDocKinds::linesLoadUnderADisabledWindow_data()
 {
-    QTest::addColumn<QString>("kind");
-    for (const char* kind : {"purchase receipt", "customer return", "stocktaking"})
-        QTest::newRow(kind) << QString::fromLatin1(kind);
+    addKindRows({"purchase receipt", "customer return", "stocktaking"});
 }
 
 // While a document's lines are read the whole window takes no input and the pointer is the
