@@ -314,6 +314,8 @@ void TestNumberRoads::signOfAFigureTypedOrImported()
     app.CanSeeProfit = -1;
     for (const QString& g : {QStringLiteral("G1"), QStringLiteral("G2"), QStringLiteral("G3")})
         AddGoods(set.db(), {g, QStringLiteral("货品") + g});
+    // The delivery's add checks the unit its combo offers: a customer is there to offer.
+    AddUnit(set.db(), {QStringLiteral("K1"), QStringLiteral("客户一"), UnitKind::Customer, 0});
     MessageScript msgs;
     std::unique_ptr<StockDocForm> w;
     if (delivery)
