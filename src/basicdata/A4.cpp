@@ -16,7 +16,6 @@
 #include "widgets/BusyPointer.h"
 #include "widgets/EditFocusColour.h"
 #include "widgets/GridBehaviours.h"
-#include "widgets/NoRightsRefusal.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -266,6 +265,8 @@ RecordSaveResult A4::saveRecord()
     ctx.mode = Edstu == 1 ? GoodsSaveContext::Mode::Add : GoodsSaveContext::Mode::Edit;
     ctx.editStartCode = CodeBeforeEdit;
     ctx.editStartRefPrice = RefPriceBeforeEdit;
+    ctx.shownOpeningQty = GD->textMatrix(CurrentRow, 12);
+    ctx.shownOpeningAmount = GD->textMatrix(CurrentRow, 13);
     ctx.pinyinCodes = Detail->ChkBM[0]->isChecked();
     ctx.mayEditOpening = Edstu == 1 || IsTopAdministrator(app);
     ctx.inboundRefPrice = app.InboundRefPrice == 1;
@@ -359,11 +360,6 @@ bool A4::otherRecordExists(const QString& code)
     return true;  // the last goods may be deleted
 }
 
-QString A4::deleteQuestion(const QString& code, const QString& name)
-{
-    return DeleteGoodsQuestion(name, ProductsUsingPart(app.CurrentDatabase, code));
-}
-
 bool A4::deleteRecord(const QString& code)
 {
     DeleteGoods(app.CurrentDatabase, code);
@@ -402,9 +398,6 @@ QString A4::exportHead() const
 
 void A4::Menu_Trun_Click()
 {
-    // Moving a goods to the other file changes what it is: the edit right.
-    if (!RequireRight(app, RightBasicData, RightItem2))
-        return;
     const bool toProduct = theHname == app.PartTerm;
     const QString target = toProduct ? app.ProductTerm : app.PartTerm;
     const int row = CurrentRow > 0 ? CurrentRow : 1;

@@ -4,8 +4,8 @@
 // its detail tab one goods with its picture, prices, opening figures and
 // product structure (GoodsDetail). What differs from the other record
 // windows: the save goes through the goods service (questions, suggested
-// codes, re-costing), Add proposes serial codes, Delete names the products
-// that lose a part, and Menu_Trun moves a goods between the parts file and
+// codes, re-costing), Add proposes serial codes, Delete also takes the goods
+// out of every product structure, and Menu_Trun moves a goods between the parts file and
 // the finished-products file.
 
 #include "forms/RecordForm.h"
@@ -42,7 +42,6 @@ protected:
     bool codeInUse(const QString& code) override;
     bool otherRecordExists(const QString& code) override;
     bool deleteRecord(const QString& code) override;
-    QString deleteQuestion(const QString& code, const QString& name) override;
     void showRecordExtras() override;
     void enterEditExtras() override;
     void leaveEditExtras() override;

@@ -572,8 +572,9 @@ void GoodsDetail::Img_DblClick()
     pictureRef = imported.reference;
     const QPixmap pix(file);
     Img->setPixmap(pix.scaled(Img->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    // The label names the file as the user finds it, never the stored token.
-    LabInfo->setText(ResolvePictureReference(app.AccountSetFolder, imported.reference));
+    // The label carries the reference the save stores: the picture folder's
+    // marker and the copy's name, or the source's path when the copy failed.
+    LabInfo->setText(imported.reference);
 }
 
 void GoodsDetail::CmdShow_Click()

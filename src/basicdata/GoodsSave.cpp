@@ -48,7 +48,6 @@ struct Opening {
     double qty = 0;
     double price = 0;
     double amount = 0;
-    bool operator==(const Opening& o) const { return qty == o.qty && price == o.price && amount == o.amount; }
 };
 
 // Opening price: amount / quantity, or the cost box for a goods without an
@@ -195,7 +194,12 @@ GoodsSaveOutcome SaveGoods(Database& db, const GoodsSaveContext& ctx, const Good
     opening.price = openingPrice(opening.qty, opening.amount, in, stored.price);
 
     const bool renamed = !adding && code != ctx.editStartCode;
-    const bool openingChanged = !adding && !(opening == stored);
+    // The opening figures change with the quantity or the amount as the list
+    // showed them only: a cost typed for a goods without opening quantity
+    // leaves its history as posted.
+    const bool openingChanged = !adding && ctx.mayEditOpening &&
+                                (opening.qty != BoxValue(ctx.shownOpeningQty) ||
+                                 opening.amount != BoxValue(ctx.shownOpeningAmount));
 
     Transaction tx(db);
     // Another workstation may have taken the code since the check above.
@@ -315,19 +319,6 @@ void DeleteGoods(Database& db, const QString& code)
     db.execute(QStringLiteral("DELETE FROM TA4 WHERE F1 = ?"), {c});
     db.execute(QStringLiteral("DELETE FROM Bom WHERE F1 = ? OR F0 = ?"), {c, c});
     tx.commit();
-}
-
-QString DeleteGoodsQuestion(const QString& name, const QVector<QPair<QString, QString>>& usedIn)
-{
-    QString text;
-    if (!usedIn.isEmpty()) {
-        QStringList products;
-        for (const auto& p : usedIn)
-            products << QStringLiteral("[") + p.first + QStringLiteral("]") + p.second;
-        text = QStringLiteral("[") + name + QStringLiteral("]是下列成品的组成零件：\n") + products.join(QLatin1Char('\n')) +
-               QStringLiteral("\n删除后，这些成品的构成表中将不再包含它。\n\n");
-    }
-    return text + QStringLiteral("真的要删除") + name + QStringLiteral("的资料吗？");
 }
 
 QString NextSerialCode(const QString& last)

@@ -14,7 +14,7 @@
 //  - the running figures F7 (cost), F8 (stock) and Fje (stock amount) belong
 //    to posting: a save never takes them from the boxes. A new goods starts
 //    from its opening figures; an edit that changes the opening figures
-//    (V3/V4/V5) re-costs the goods over all its posted lines, and an edit
+//    (V3/V5) re-costs the goods over all its posted lines, and an edit
 //    that leaves them alone leaves the running figures as posting left them.
 
 #include "basicdata/Structure.h"
@@ -62,6 +62,11 @@ struct GoodsSaveContext {
     Mode mode = Mode::Add;
     QString editStartCode;         // code of the goods being edited
     double editStartRefPrice = 0;  // reference price when the edit began; 0 when adding
+    // The opening quantity and amount as the list showed them when the edit
+    // began (list columns 12 and 13): a save changes the opening figures only
+    // when the boxes differ from them.
+    QString shownOpeningQty;
+    QString shownOpeningAmount;
     bool pinyinCodes = false;      // ChkBM(0): a taken code gets a suggestion
     bool mayEditOpening = true;    // adding, or operator "001" editing
     bool sameNameConfirmed = false;  // the operator said Yes to the same-name question
@@ -112,10 +117,6 @@ bool GoodsCodeInUse(const Database& db, const QString& code);
 // as a part, in one transaction. Quotations, price history and the picture
 // file stay.
 void DeleteGoods(Database& db, const QString& code);
-
-// The question Delete asks: the plain confirmation, and before it the
-// products whose structure loses the part.
-QString DeleteGoodsQuestion(const QString& name, const QVector<QPair<QString, QString>>& usedIn);
 
 // The code Add proposes after `last`: its trailing digits plus one, padded to
 // their width ("HP-0099" -> "HP-0100", "A99" -> "A100", "ABC" -> "ABC1",

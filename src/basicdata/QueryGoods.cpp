@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/CodeOfItem.h"
 #include "widgets/GridBehaviours.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/GridColumnAutoWiden.h"
 #include "widgets/KeyHandOver.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -45,10 +45,12 @@ void PlaceSelectButton(Grid* grid, QPushButton* button)
         button->hide();
         return;
     }
-    // The viewport ends where a vertical scroll bar begins, so the button stays clear of it.
+    // At the grid's right end; a list longer than the grid shows (13 rows)
+    // has a scroll bar there, and the button stands 280 twips further left.
     const QRect cell = grid->cellRect(row, 0);
     button->resize(button->sizeHint().width(), std::max(cell.height(), 18));
-    button->move(std::max(0, grid->viewport()->width() - button->width()), cell.y());
+    const int clear = grid->rows() > 13 ? Px(280) : 0;
+    button->move(std::max(0, grid->width() - button->width() - clear - grid->viewport()->x()), cell.y());
     button->show();
     button->raise();
 }
@@ -316,7 +318,8 @@ void QueryGoods::QueryGoodsList(bool firstList)
 
 void QueryGoods::ShowPickerStatus()
 {
-    if (GD->textMatrix(1, 1).isEmpty() && GD->textMatrix(1, 0).isEmpty())
+    // The first row without a name counts as an empty list.
+    if (GD->textMatrix(1, 1).isEmpty())
         LabStu->clear();
     else
         LabStu->setText(QStringLiteral("共有 %1 条记录，当前是第 %2 条。").arg(GD->rows() - 1).arg(GD->row()));
@@ -324,13 +327,11 @@ void QueryGoods::ShowPickerStatus()
 
 void QueryGoods::fitColumns()
 {
-    // The columns share what the grid shows less a scroll bar and the
-    // "←选定" button, which floats at the right end of the current row.
-    const int scrollBar = GD->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, GD);
-    const int room = std::max(GD->maximumViewportSize().width() - scrollBar - CmdOK->sizeHint().width() - 2, 300);
-    constexpr int weights[5] = {6, 6, 6, 5, 5};
+    // The columns are shares of the grid's whole width: the first three a
+    // fifth each, stock and remark a sixth.
+    const double g = Twips(GD->width());
     for (int c = 0; c < 5; ++c)
-        GD->setColWidth(c, Grid::pixelsToTwips(room * weights[c] / 28));
+        GD->setColWidth(c, qRound(g / (c < 3 ? 5 : 6)));
 }
 
 void QueryGoods::resizeEvent(QResizeEvent* e)

@@ -7,7 +7,9 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/KeyHandOver.h"
+#include "widgets/WidgetHooks.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -62,9 +64,12 @@ QueryHPSX::QueryHPSX(App& app_, QWidget* parent) : QDialog(parent), app(app_)
 
     GD->setCols(2);
     GD->setRows(2);
-    const int w = Grid::pixelsToTwips(440);
-    GD->setColWidth(0, w / 2);
-    GD->setColWidth(1, w / 3);
+    // The value takes half and its stock a third of the grid's whole width.
+    OnResize(GD, [this] {
+        const double g = Twips(GD->width());
+        GD->setColWidth(0, qRound(g / 2));
+        GD->setColWidth(1, qRound(g / 3));
+    });
     for (int c = 0; c < 2; ++c)
         GD->setFixedAlignment(c, Qt::AlignCenter);
 

@@ -101,14 +101,3 @@ bool SaveStructure(Database& db, const QString& product, const QVector<Structure
     tx.commit();
     return any;
 }
-
-QVector<QPair<QString, QString>> ProductsUsingPart(const Database& db, const QString& part)
-{
-    const RecordSet rs = db.query(QStringLiteral("SELECT DISTINCT Bom.F0, TA4.F2 FROM Bom LEFT JOIN TA4 ON Bom.F0 = TA4.F1 "
-                                                 "WHERE Bom.F1 = ? AND Bom.F0 <> Bom.F1 ORDER BY Bom.F0"),
-                                  {part.trimmed()});
-    QVector<QPair<QString, QString>> products;
-    for (int r = 0; r < rs.rowCount(); ++r)
-        products.append({rs.text(r, 0), rs.text(r, 1)});
-    return products;
-}

@@ -54,6 +54,3 @@ bool IsPartOf(const Database& db, const QString& product, const QString& part);
 // keeping each line's colours. Joins the caller's transaction or opens its
 // own. Answers true when at least one line was stored.
 bool SaveStructure(Database& db, const QString& product, const QVector<StructureLine>& lines);
-
-// The products (code and name, in code order) whose structure uses `part`.
-QVector<QPair<QString, QString>> ProductsUsingPart(const Database& db, const QString& part);

@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/BusyPointer.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -101,15 +102,32 @@ void StructureEditor::resizeEvent(QResizeEvent* event)
 double StructureEditor::LoadBomGrid(const QString& product, PriceBasis basis, const QString& productUnit)
 {
     SetLineGridHeader();
-    QVector<StructureLine> parts;
-    try {
-        parts = LoadStructure(app.CurrentDatabase, product, basis);
-    } catch (const DbError& e) {
-        MsgBox(e.description());
+    QString failure;
+    double sum = 0;
+    {
+        // The window takes no input and shows the hourglass while the grid fills.
+        const BusyWindow busy(window());
+        QVector<StructureLine> parts;
+        try {
+            parts = LoadStructure(app.CurrentDatabase, product, basis);
+        } catch (const DbError& e) {
+            failure = e.description();
+        }
+        sum = fillLines(parts, productUnit);
+        m_grid->setRow(1);
+        m_row = 1;
+        ShowLineStatus();
     }
+    if (!failure.isEmpty())
+        MsgBox(failure);
+    return sum;
+}
+
+double StructureEditor::fillLines(const QVector<StructureLine>& parts, const QString& productUnit)
+{
+    double sum = 0;
     m_grid->setRedraw(false);
     m_grid->setRows(int(parts.size()) + 2);
-    double sum = 0;
     for (int i = 0; i < parts.size(); ++i) {
         const StructureLine& l = parts[i];
         const int r = i + 1;
@@ -138,9 +156,6 @@ double StructureEditor::LoadBomGrid(const QString& product, PriceBasis basis, co
         m_grid->setTextMatrix(last, Amount, FormatNumber(sum, app.AmountFormat));
     }
     m_grid->setRedraw(true);
-    m_grid->setRow(1);
-    m_row = 1;
-    ShowLineStatus();
     return sum;
 }
 

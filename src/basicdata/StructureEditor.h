@@ -65,6 +65,8 @@ protected:
 
 private:
     void PlaceCellEditor();
+    // Writes the structure's lines and the totals row; answers the amount total.
+    double fillLines(const QVector<StructureLine>& parts, const QString& productUnit);
     void ShowLineStatus();
     bool CheckLineGoodsCode(const QString& code);
     void enterPressed();

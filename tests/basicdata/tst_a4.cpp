@@ -46,8 +46,9 @@ private Q_SLOTS:
     void editLaysOutTheBoxesAsAdd();
     void editRenamesEverywhereAndKeepsPostedFigures();
     void openingChangeRecostsUnderTheBusyPointer();
-    void deleteNamesTheProductsThatUseThePart();
+    void deleteAsksThePlainQuestionAndTakesThePartOutOfStructures();
     void structureCopyWritesOnlyOnSave();
+    void structureFillsUnderTheDisabledWindow();
     void pickerBatchAddsPartsIntoTheStructure();
     void ctrlSlashPickKeepsTheCursorInTheStructure();
     void picturesGetTheirOwnFilesAndStayRelative();
@@ -57,7 +58,7 @@ private Q_SLOTS:
     void refusedSaveLeavesTheFocusOnTheCode();
     void listSortTakesEveryGoods();
     void refPriceFollowsTheStructureWhenShown();
-    void conversionNeedsTheEditRight();
+    void conversionAsksNoRight();
     void structureExportHasItsTitle();
     void listPrintStagesTheGoods();
     void listColumnsFillTheGrid();
@@ -441,7 +442,7 @@ void TestA4::openingChangeRecostsUnderTheBusyPointer()
     closeWindow(&w);
 }
 
-void TestA4::deleteNamesTheProductsThatUseThePart()
+void TestA4::deleteAsksThePlainQuestionAndTakesThePartOutOfStructures()
 {
     GoodsBooks set;
     Database& db = set.db();
@@ -454,11 +455,12 @@ void TestA4::deleteNamesTheProductsThatUseThePart()
     pickGoods(w, QStringLiteral("LS-M3"));
     msgs.expect(QStringLiteral("本编码已经在系统中采用，不可以删除！"));
     Trigger(&w, "Menu_del");
+    // A part two products use is asked about by its name alone.
     pickGoods(w, QStringLiteral("LM-M3"));
     msgs.expect(QStringLiteral("真的要删除螺母的资料吗？"), MB::No);
     Trigger(&w, "Menu_del");
-    QVERIFY(msgs.last().text.contains(QStringLiteral("[CP-01]组装支架")));
-    QVERIFY(msgs.last().text.contains(QStringLiteral("[CP-02]大支架")));
+    QCOMPARE(msgs.last().text, QStringLiteral("真的要删除螺母的资料吗？"));
+    QCOMPARE(msgs.last().title, QStringLiteral("提示"));
     QCOMPARE(set.count(QStringLiteral("SELECT count(*) FROM Bom WHERE F1 = 'LM-M3'")), 2);
     msgs.expect(QStringLiteral("真的要删除螺母的资料吗？"), MB::Yes);
     Trigger(&w, "Menu_del");
@@ -466,12 +468,30 @@ void TestA4::deleteNamesTheProductsThatUseThePart()
     QCOMPARE(set.count(QStringLiteral("SELECT count(*) FROM Bom WHERE F1 = 'LM-M3'")), 0);
     QCOMPARE(set.count(QStringLiteral("SELECT count(*) FROM Bom WHERE F1 = 'LS-M3'")), 1);
     QVERIFY(!GridCodes(&w).contains(QStringLiteral("LM-M3")));
-    // A goods no structure uses gets the plain question.
-    pickGoods(w, QStringLiteral("CP-02"));
-    msgs.expect(QStringLiteral("真的要删除大支架的资料吗？"), MB::Yes);
-    Trigger(&w, "Menu_del");
-    QVERIFY(!msgs.last().text.contains(QStringLiteral("成品的组成零件")));
     QCOMPARE(msgs.pending(), 0);
+    closeWindow(&w);
+}
+
+void TestA4::structureFillsUnderTheDisabledWindow()
+{
+    GoodsBooks set;
+    MessageScript msgs;
+    auto& w = *new A4(set.app(), QStringLiteral("货品"));
+    w.resize(900, 600);
+    w.show();
+    pickGoods(w, QStringLiteral("CP-01"));
+    w.GD->setFocus();
+    QList<TracedStatement> reads;
+    for (const TracedStatement& t : TraceStatements(set.db(), [&] { w.TabS->setCurrentIndex(1); }, &w))
+        if (t.sql.contains(QLatin1String("FROM Bom LEFT JOIN TA4")))
+            reads << t;
+    QCOMPARE(reads.size(), 1);
+    QCOMPARE(reads[0].pointer, Qt::WaitCursor);
+    QVERIFY(!reads[0].watchedEnabled);
+    // The window takes input again with the arrow, its structure filled.
+    QVERIFY(w.isEnabled());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(w.Detail->Structure->gdMx()->textMatrix(1, 0), QStringLiteral("LM-M3"));
     closeWindow(&w);
 }
 
@@ -614,7 +634,7 @@ void TestA4::picturesGetTheirOwnFilesAndStayRelative()
         Trigger(&w, "Menu_edit");
         dialogs.openFile(file);
         w.Detail->cmdOpen->click();
-        QVERIFY(w.Detail->LabInfo->text().startsWith(PictureFolder(set.app().AccountSetFolder)));
+        QVERIFY(w.Detail->LabInfo->text().startsWith(QStringLiteral("#PicPath#\\")));
         Trigger(&w, "Menu_save");
         QCOMPARE(edstu(&w), 0);
     }
@@ -826,23 +846,15 @@ void TestA4::refPriceFollowsTheStructureWhenShown()
     closeWindow(&w);
 }
 
-void TestA4::conversionNeedsTheEditRight()
+void TestA4::conversionAsksNoRight()
 {
     GoodsBooks set;
     set.app().Menus.setVisible(QStringLiteral("Menu_AA6"), true);
+    // An operator who may only look at basic data converts as well.
     LoginWithBasicWord(set, 1011);
-    {
-        MessageScript msgs;
-        auto& w = *new A4(set.app(), QStringLiteral("零件"));
-        QVERIFY(w.Menu_Trun->isVisible());
-        msgs.expect(QStringLiteral("对不起，您无此权限！"));
-        Trigger(&w, "Menu_Trun");
-        QCOMPARE(set.count(QStringLiteral("SELECT count(*) FROM TA4 WHERE Fcplj = 1")), 1);
-        closeWindow(&w);
-    }
-    set.loginAs(QStringLiteral("001"));
     MessageScript msgs;
     auto& w = *new A4(set.app(), QStringLiteral("零件"));
+    QVERIFY(w.Menu_Trun->isVisible());
     QCOMPARE(GridCodes(&w), (QStringList{QStringLiteral("LM-M3"), QStringLiteral("LS-M3")}));
     pickGoods(w, QStringLiteral("LS-M3"));
     msgs.expect(QStringLiteral("真的要把[LS-M3]从归属于[零件]转换为归属于[成品]吗？"), MB::Cancel);

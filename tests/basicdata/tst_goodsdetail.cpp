@@ -122,11 +122,10 @@ void TestGoodsDetail::pictureImportAndItsRefusal()
     QCOMPARE(detail->LabInfo->text(), ImportPictureText);
     QVERIFY(detail->pictureRef.isEmpty());
     QTest::mouseClick(detail->cmdOpen, Qt::LeftButton);
-    // The label shows the copied file; the goods stores the reference to it.
+    // The label reads the reference the goods stores: the folder's marker and the copy's name.
     QVERIFY(detail->input().picture.startsWith(QStringLiteral("#PicPath#\\")));
-    QCOMPARE(detail->LabInfo->text(), ResolvePictureReference(set->app().AccountSetFolder, detail->input().picture));
-    QVERIFY(!detail->LabInfo->text().contains(QStringLiteral("#PicPath#")));
-    QVERIFY(QFileInfo::exists(detail->LabInfo->text()));
+    QCOMPARE(detail->LabInfo->text(), detail->input().picture);
+    QVERIFY(QFileInfo::exists(ResolvePictureReference(set->app().AccountSetFolder, detail->LabInfo->text())));
     QVERIFY(!detail->Img->pixmap().isNull());
     QCOMPARE(dialogs.titles.value(0), QStringLiteral("导入成品图片"));
 }

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void editNeverWritesRunningFiguresFromBoxes();
     void editedOpeningFiguresRecostTheGoods();
     void openingFiguresNeedTheRight();
+    void openingChangesOnlyWithQuantityOrAmount_data();
+    void openingChangesOnlyWithQuantityOrAmount();
     void referencePriceHistory_data();
     void referencePriceHistory();
     void costPlusFeeRollsUpTheStructure();
@@ -36,7 +38,6 @@ private Q_SLOTS:
     void untickedStructureIsRemoved();
     void classFollowsTheWindow();
     void deleteRemovesTheGoodsAndItsStructureLines();
-    void deleteQuestionNamesTheProducts();
     void codeInUse_data();
     void codeInUse();
     void serialCode_data();
@@ -358,6 +359,57 @@ void TestGoodsSave::openingFiguresNeedTheRight()
     QCOMPARE(num(db, "F8", "X"), 2.0);
 }
 
+void TestGoodsSave::openingChangesOnlyWithQuantityOrAmount_data()
+{
+    // What the list showed (columns 12 and 13) and what the boxes hold at the save.
+    QTest::addColumn<QString>("shownQty");
+    QTest::addColumn<QString>("shownAmount");
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<bool>("recosted");
+    QTest::newRow("cost typed without opening quantity") << "0" << "" << "0" << "" << "7" << false;
+    QTest::newRow("amount shown rounded, left as shown") << "0" << "1.23" << "0" << "1.23" << "" << false;
+    QTest::newRow("quantity typed") << "0" << "" << "2" << "6" << "" << true;
+    QTest::newRow("amount typed") << "0" << "1.23" << "0" << "5" << "" << true;
+}
+
+void TestGoodsSave::openingChangesOnlyWithQuantityOrAmount()
+{
+    QFETCH(QString, shownQty);
+    QFETCH(QString, shownAmount);
+    QFETCH(QString, qty);
+    QFETCH(QString, amount);
+    QFETCH(QString, cost);
+    QFETCH(bool, recosted);
+    FreshAccountSet set;
+    Database& db = set.db();
+    GoodsSpec g{QStringLiteral("X"), QStringLiteral("螺丝")};
+    g.openingAmount = 1.234;
+    g.openingPrice = 1.5;
+    AddGoods(db, g);
+    AddDocument(db, {QStringLiteral("RK1"), QDate(2024, 5, 13), QString(), DocKind::Inbound, QStringLiteral("采购入库单"), false,
+                     {{QStringLiteral("X"), 5, 2}}});
+    PostDocument(db, PostingRules{}, QStringLiteral("RK1"), QStringLiteral("系统管理员"), {}, StoredKindRule(db, QStringLiteral("RK1")));
+    const QString running = QStringLiteral("SELECT F7 || '/' || F8 || '/' || Fje || '/' || V3 || '/' || V4 || '/' || V5 FROM TA4");
+    const QString before = cell(db, running).toString();
+    GoodsInput in = input(QStringLiteral("X"), QStringLiteral("螺丝"));
+    in.openingQty = qty;
+    in.openingAmount = amount;
+    in.cost = cost;
+    GoodsSaveContext ctx = editing(QStringLiteral("X"));
+    ctx.shownOpeningQty = shownQty;
+    ctx.shownOpeningAmount = shownAmount;
+    QVERIFY(SaveGoods(db, ctx, in).saved());
+    if (recosted) {
+        QCOMPARE(num(db, "V3", "X"), BoxValue(qty));
+        QCOMPARE(num(db, "V5", "X"), BoxValue(amount));
+    } else {
+        // The goods keeps its opening figures and the cost its receipts gave it.
+        QCOMPARE(cell(db, running).toString(), before);
+    }
+}
+
 void TestGoodsSave::referencePriceHistory_data()
 {
     QTest::addColumn<bool>("setting");
@@ -481,24 +533,6 @@ void TestGoodsSave::deleteRemovesTheGoodsAndItsStructureLines()
     QCOMPARE(cell(db, "SELECT COUNT(*) FROM Bom").toInt(), 1);
     QCOMPARE(cell(db, "SELECT F1 FROM Bom").toString(), QStringLiteral("R"));
     QCOMPARE(cell(db, "SELECT COUNT(*) FROM KhPrice").toInt(), 1);
-}
-
-void TestGoodsSave::deleteQuestionNamesTheProducts()
-{
-    FreshAccountSet set;
-    Database& db = set.db();
-    AddGoods(db, {QStringLiteral("X1"), QStringLiteral("桌子")});
-    AddGoods(db, {QStringLiteral("X2"), QStringLiteral("椅子")});
-    AddBomPart(db, QStringLiteral("X2"), QStringLiteral("P"), 4);
-    AddBomPart(db, QStringLiteral("X1"), QStringLiteral("P"), 4);
-    const auto used = ProductsUsingPart(db, QStringLiteral("P"));
-    QCOMPARE(used.size(), 2);
-    QCOMPARE(used[0].first, QStringLiteral("X1"));
-    const QString q = DeleteGoodsQuestion(QStringLiteral("螺丝"), used);
-    QVERIFY(q.contains(QStringLiteral("[X1]桌子")));
-    QVERIFY(q.contains(QStringLiteral("[X2]椅子")));
-    QVERIFY(q.endsWith(QStringLiteral("真的要删除螺丝的资料吗？")));
-    QCOMPARE(DeleteGoodsQuestion(QStringLiteral("螺丝"), {}), QStringLiteral("真的要删除螺丝的资料吗？"));
 }
 
 void TestGoodsSave::codeInUse_data()

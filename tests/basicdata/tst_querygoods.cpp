@@ -36,8 +36,8 @@ private Q_SLOTS:
     void enterInABoxMovesOnAsTab_data();
     void enterInABoxMovesOnAsTab();
     void enteredCellWidensItsColumn();
-    void selectButtonLeavesTheRemarkClear_data();
-    void selectButtonLeavesTheRemarkClear();
+    void selectButtonStandsAtTheRowsRightEnd_data();
+    void selectButtonStandsAtTheRowsRightEnd();
     void batchAddTypesIntoTheHost();
     void hiddenBatchBoxAnswersSingly();
     void quickAddNeedsTheRightAndFillsTheList();
@@ -46,6 +46,8 @@ private Q_SLOTS:
     void structureModeListsProductsOnce();
     void sortTakesEveryListedGoods();
     void attributePickerChoosesAValue();
+    void columnsAreSharesOfTheGridsWidth();
+    void statusIsBlankWhenTheFirstGoodsHasNoName();
     void priceHistoryClearAsksFirst();
 
 private:
@@ -200,7 +202,7 @@ void TestQueryGoods::enteredCellWidensItsColumn()
     QVERIFY(after >= needed);
 }
 
-void TestQueryGoods::selectButtonLeavesTheRemarkClear_data()
+void TestQueryGoods::selectButtonStandsAtTheRowsRightEnd_data()
 {
     QTest::addColumn<int>("width");
     QTest::newRow("as opened") << 0;
@@ -208,13 +210,15 @@ void TestQueryGoods::selectButtonLeavesTheRemarkClear_data()
     QTest::newRow("wide") << 1100;
 }
 
-// The floating "←选定" button sits beside the current row's remark, never over it.
-void TestQueryGoods::selectButtonLeavesTheRemarkClear()
+// The floating "←选定" button stands at the right end of the current row,
+// 280 twips left of the grid's edge in a list that scrolls, at every width of
+// the window.
+void TestQueryGoods::selectButtonStandsAtTheRowsRightEnd()
 {
     QFETCH(int, width);
     for (int i = 0; i < 40; ++i)
         AddGoods(set->db(), {QStringLiteral("M%1").arg(i), QStringLiteral("多")});
-    QList<QRect> button, remark;
+    QList<QRect> button, row;
     WhenModal([&](QWidget* w) {
         if (width > 0) {
             w->resize(width, w->height());
@@ -229,17 +233,17 @@ void TestQueryGoods::selectButtonLeavesTheRemarkClear()
             QApplication::processEvents();
             QVERIFY(ok->isVisible());
             button << ok->geometry();
-            remark << gd->cellRect(r, 4);
+            const QPoint gridRight = gd->viewport()->mapFrom(gd, QPoint(gd->width() - 1 - qRound(280 / 15.0), 0));
+            row << QRect(QPoint(0, gd->cellRect(r, 0).top()), QPoint(gridRight.x(), gd->cellRect(r, 0).bottom()));
         }
         w->close();
     });
     PickGoods(set->app(), GoodsPickRequest{});
     QCOMPARE(button.size(), 2);
-    for (int i = 0; i < button.size(); ++i)
-        QVERIFY2(remark[i].right() < button[i].left(),
-                 qPrintable(QStringLiteral("remark ends at %1, button starts at %2")
-                                .arg(remark[i].right())
-                                .arg(button[i].left())));
+    for (int i = 0; i < button.size(); ++i) {
+        QCOMPARE(button[i].right(), row[i].right());
+        QCOMPARE(button[i].top(), row[i].top());
+    }
 }
 
 void TestQueryGoods::batchAddTypesIntoTheHost()
@@ -416,6 +420,71 @@ void TestQueryGoods::attributePickerChoosesAValue()
     WhenModal([](QWidget* w) { QTest::mouseClick(child<QPushButton>(w, "Cmd2"), Qt::LeftButton); });
     req.preset = QStringLiteral("L9");
     QCOMPARE(PickAttributeValue(set->app(), req), QString());
+}
+
+// Both pickers share their grid's whole width among the columns, at the
+// size they open with and after a resize.
+void TestQueryGoods::columnsAreSharesOfTheGridsWidth()
+{
+    set->app().HpsxName = QStringLiteral("批号");
+    set->db().execute(QStringLiteral("INSERT INTO TB11 (F0, F1, HPSX, F6, SRT) VALUES ('D', 'A1', 'L1', 5, 'S202405130001001')"));
+    auto widths = [](Grid* gd) {
+        QList<int> w;
+        for (int c = 0; c < gd->cols(); ++c)
+            w << gd->colWidth(c);
+        return w;
+    };
+    // A share is rounded to whole twips, and a column is as wide as whole pixels.
+    auto shares = [](Grid* gd, const QList<int>& parts) {
+        const double g = gd->width() * Grid::TwipsPerPixel;
+        QList<int> w;
+        for (int p : parts)
+            w << Grid::twipsToPixels(qRound(g / p)) * Grid::TwipsPerPixel;
+        return w;
+    };
+    QList<int> goods, goodsWanted, wider, widerWanted, values, valuesWanted;
+    WhenModal([&](QWidget* w) {
+        Grid* gd = child<Grid>(w, "GD");
+        goods = widths(gd);
+        goodsWanted = shares(gd, {5, 5, 5, 6, 6});
+        const int before = gd->width();
+        w->resize(w->width() + 150, w->height());
+        QTRY_VERIFY(gd->width() > before);
+        wider = widths(gd);
+        widerWanted = shares(gd, {5, 5, 5, 6, 6});
+        QTest::mouseClick(child<QPushButton>(w, "Cmd2"), Qt::LeftButton);
+    });
+    PickGoods(set->app(), GoodsPickRequest{});
+    QCOMPARE(goods, goodsWanted);
+    QCOMPARE(wider, widerWanted);
+    QVERIFY(widerWanted[0] > goodsWanted[0]);
+    WhenModal([&](QWidget* w) {
+        Grid* gd = child<Grid>(w, "GD");
+        values = widths(gd);
+        valuesWanted = shares(gd, {2, 3});
+        QTest::mouseClick(child<QPushButton>(w, "Cmd2"), Qt::LeftButton);
+    });
+    PickAttributeValue(set->app(), {QString(), QStringLiteral("A1"), QDate(2024, 5, 13), StockDirection::Out, QString()});
+    QCOMPARE(values, valuesWanted);
+    QVERIFY(valuesWanted[0] > 3000);
+}
+
+void TestQueryGoods::statusIsBlankWhenTheFirstGoodsHasNoName()
+{
+    QString status = QStringLiteral("?");
+    WhenModal([&](QWidget* w) {
+        status = child<QLabel>(w, "LabStu")->text();
+        QTest::mouseClick(child<QPushButton>(w, "Cmd2"), Qt::LeftButton);
+    });
+    PickGoods(set->app(), GoodsPickRequest{});
+    QCOMPARE(status, QStringLiteral("共有 4 条记录，当前是第 1 条。"));
+    AddGoods(set->db(), {QStringLiteral("0A"), QString()});
+    WhenModal([&](QWidget* w) {
+        status = child<QLabel>(w, "LabStu")->text();
+        QTest::mouseClick(child<QPushButton>(w, "Cmd2"), Qt::LeftButton);
+    });
+    PickGoods(set->app(), GoodsPickRequest{});
+    QCOMPARE(status, QString());
 }
 
 void TestQueryGoods::priceHistoryClearAsksFirst()

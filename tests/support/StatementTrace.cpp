@@ -5,22 +5,28 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QWidget>
 
-QList<TracedStatement> TraceStatements(Database& db, const std::function<void()>& run)
+QList<TracedStatement> TraceStatements(Database& db, const std::function<void()>& run, const QWidget* watched)
 {
-    QList<TracedStatement> traced;
+    struct Trace {
+        QList<TracedStatement> statements;
+        const QWidget* watched;
+    } trace{{}, watched};
     sqlite3_trace_v2(
         db.handle(), SQLITE_TRACE_STMT,
         [](unsigned, void* ctx, void*, void* sql) {
+            auto* t = static_cast<Trace*>(ctx);
             const QCursor* pointer = QGuiApplication::overrideCursor();
-            static_cast<QList<TracedStatement>*>(ctx)->append(
-                {QString::fromUtf8(static_cast<const char*>(sql)), pointer ? pointer->shape() : Qt::ArrowCursor});
+            t->statements.append({QString::fromUtf8(static_cast<const char*>(sql)),
+                                  pointer ? pointer->shape() : Qt::ArrowCursor,
+                                  !t->watched || t->watched->isEnabled()});
             return 0;
         },
-        &traced);
+        &trace);
     run();
     sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
-    return traced;
+    return trace.statements;
 }
 
 QStringList StatementTexts(const QList<TracedStatement>& traced)

@@ -9,13 +9,16 @@
 #include <functional>
 
 class Database;
+class QWidget;
 
 struct TracedStatement {
     QString sql;  // as prepared, parameters unexpanded
     Qt::CursorShape pointer = Qt::ArrowCursor;  // the application's override pointer, the arrow when none
+    bool watchedEnabled = true;  // the watched window took input (true when none is watched)
 };
 
-// The statements run on `db` while `run` runs, in order.
-QList<TracedStatement> TraceStatements(Database& db, const std::function<void()>& run);
+// The statements run on `db` while `run` runs, in order; with `watched`, each
+// notes whether that window was enabled.
+QList<TracedStatement> TraceStatements(Database& db, const std::function<void()>& run, const QWidget* watched = nullptr);
 // Their texts alone.
 QStringList StatementTexts(const QList<TracedStatement>& traced);
