@@ -11,6 +11,7 @@
 #include "print/PlistPrint.h"
 #include "print/Primitives.h"
 #include "widgets/CancellableBusyPanel.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/GridColumnAutoWiden.h"
 #include "widgets/NoRightsRefusal.h"
 #include "widgets/PictureViewer.h"
@@ -24,6 +25,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 ReportForm::ReportForm(App& a, const QString& caption, QWidget* parent) : QWidget(parent), app(a)
 {
@@ -87,6 +90,11 @@ void ReportForm::placeByDesign(std::function<void()> layoutStep)
     Frm->show();
     GD->show();
     OnResize(Client, std::move(layoutStep));
+}
+
+int ReportForm::gridHeightWithin(int top, int height) const
+{
+    return std::min(height, Twips(Client->height()) - top);
 }
 
 QAction* ReportForm::addMenuItem(const char* name, const QString& caption)

@@ -79,6 +79,11 @@ protected:
     // every resize of the window. Called first, before the frame is filled.
     void placeByDesign(std::function<void()> layoutStep);
     QWidget* Client = nullptr;
+    // A grid height (twips) from the member's layout step, at most the room
+    // Client has below `top`: the step reckons with the window's outer
+    // height, and a grid reaching past the window's bottom would hide its
+    // last rows and its scroll bar.
+    int gridHeightWithin(int top, int height) const;
     // The period "统计日期：由" DTP0 "至" DTP1 at row, col (four cells; not
     // placed when the member places by design).
     void addPeriod(int row, int col, int toSpan = 1);

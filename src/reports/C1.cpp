@@ -21,6 +21,7 @@
 #include <array>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -196,6 +197,7 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
     setPictureGoodsColumn(0);
 
     resetGrid();
+    layout()->activate();
     layoutWindow();
     // The status line counts the goods of each list; a list that finds none
     // leaves it as it was, and so does the empty grid of a window opened for
@@ -255,8 +257,8 @@ void C1::layoutWindow()
     for (QWidget* w : std::initializer_list<QWidget*>{m_specLabel, m_remarkLabel, TxtF5, TxtF6})
         w->setVisible(!narrow);
     Command1->move(narrow ? TxtF5->x() : Px(12240), Command1->y());
-    if (W - 200 >= 0 && H - m_frameHeight - 650 >= 0)
-        PlaceTwips(GD, 0, m_frameHeight + 50, W - 200, H - m_frameHeight - 650);
+    if (const int height = gridHeightWithin(m_frameHeight + 50, H - m_frameHeight - 650); W - 200 >= 0 && height >= 0)
+        PlaceTwips(GD, 0, m_frameHeight + 50, W - 200, height);
     layoutColumns();
 }
 

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -209,6 +210,7 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
     DTP1->setDate(p.to);
     // Laid out first at the size it is designed at, as it opens.
     resize(sizeHint());
+    layout()->activate();
     layoutWindow();
 }
 
@@ -218,7 +220,8 @@ void StatisticsReportForm::layoutWindow()
     const int W = Twips(outer.width());
     const int H = Twips(outer.height());
     placeIfItFits(Frm, 50, 0, W - 200, m_frameHeight);
-    placeIfItFits(GD, 50, m_frameHeight + 50, W - 200, H - m_frameHeight - 600);
+    placeIfItFits(GD, 50, m_frameHeight + 50, W - 200,
+                  gridHeightWithin(m_frameHeight + 50, H - m_frameHeight - 600));
     layoutColumns();
     if (!m_row.frame.layoutPlacesCmd)
         return;

@@ -101,6 +101,8 @@ private Q_SLOTS:
     void extraItemPrintsAsTheListHoldsIt();
     void statementAmountsByUnitName();
     void statementUnitPriceInTheAmountPattern();
+    void lastRowsShowInTheFrame_data();
+    void lastRowsShowInTheFrame();
 };
 
 namespace {
@@ -235,6 +237,13 @@ StatisticsReportForm* openFramed(FreshAccountSet& set, const QString& item, QMdi
     if (w)
         ShowInMdiFrame(area, w, outer);
     return w;
+}
+
+// The grid's place from the window's layout (twips): its height is the
+// formula's, at most the room below its top on the area under the menu bar.
+QRect gridPlace(const Grid* grid, int left, int top, int width, int height)
+{
+    return TwipsRect(left, top, width, std::min(height, Twips(grid->parentWidget()->height()) - top));
 }
 
 // The rectangle of `name`: the frame and the grid on the area below the menu
@@ -1429,7 +1438,9 @@ void TestStatisticsWindows::filterBoxesKeepTheirWidthInAWideWindow()
 
 // The frame and the grid stand where the window's layout puts them, the
 // controls at their design places in the frame (twips; a label's size is its
-// caption's). A window of 1200 x 600 pixels is 18000 x 9000 twips.
+// caption's). A window of 1200 x 600 pixels is 18000 x 9000 twips; the grid
+// ends 600 twips above its outer height less the frame, or at the window's
+// bottom edge, whichever comes first.
 void TestStatisticsWindows::frameStandsAsDesigned_data()
 {
     QTest::addColumn<QString>("item");
@@ -1506,7 +1517,9 @@ void TestStatisticsWindows::frameStandsAsDesigned()
     QVERIFY(w);
     const QRect shown = placeOf(w, control);
     QVERIFY2(shown.isValid(), qPrintable(control));
-    const QRect designed = TwipsRect(twips.x(), twips.y(), twips.width(), twips.height());
+    const QRect designed = control == QLatin1String("GD")
+                               ? gridPlace(w->GD, twips.x(), twips.y(), twips.width(), twips.height())
+                               : TwipsRect(twips.x(), twips.y(), twips.width(), twips.height());
     if (twips.width() > 0)
         QCOMPARE(shown, designed);
     else
@@ -1642,7 +1655,7 @@ void TestStatisticsWindows::unfoldingMovesTheFrameAndTheRunButton()
     auto* run = w->findChild<QPushButton*>(QStringLiteral("Cmd"));
     QTest::mouseClick(w->LabDown, Qt::LeftButton);
     QCOMPARE(w->Frm->geometry(), TwipsRect(50, 0, 17800, 2055));
-    QCOMPARE(w->GD->geometry(), TwipsRect(50, 2105, 17800, 9000 - 2055 - 600));
+    QCOMPARE(w->GD->geometry(), gridPlace(w->GD, 50, 2105, 17800, 9000 - 2055 - 600));
     QCOMPARE(run->pos(), TwipsRect(unfolded.x(), unfolded.y(), 0, 0).topLeft());
     QCOMPARE(run->width(), Px(2055));
     for (const auto& [name, place] : {std::pair{"TxtF2", QRect(1320, 1133, 2175, 330)},
@@ -1660,7 +1673,7 @@ void TestStatisticsWindows::unfoldingMovesTheFrameAndTheRunButton()
 
     QTest::mouseClick(w->LabUP, Qt::LeftButton);
     QCOMPARE(w->Frm->geometry(), TwipsRect(50, 0, 17800, 1095));
-    QCOMPARE(w->GD->geometry(), TwipsRect(50, 1145, 17800, 9000 - 1095 - 600));
+    QCOMPARE(w->GD->geometry(), gridPlace(w->GD, 50, 1145, 17800, 9000 - 1095 - 600));
     QCOMPARE(run->pos(), TwipsRect(folded.x(), folded.y(), 0, 0).topLeft());
     QVERIFY(w->LabDown->isVisible());
     closeWindow(w);
@@ -1821,6 +1834,40 @@ void TestStatisticsWindows::statementUnitPriceInTheAmountPattern()
     const StagedPrint p = CapturePrint(set, [action] { action->trigger(); });
     QVERIFY(p.shown);
     QCOMPARE(p.rows.value(0).section(QLatin1Char('|'), 11, 13), QStringLiteral("20|5.0|100.0"));
+    closeWindow(w);
+}
+
+// A list longer than its window scrolls down to its totals row, which shows
+// whole inside the window's frame, as does the grid's bottom edge.
+void TestStatisticsWindows::lastRowsShowInTheFrame_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("receipts") << "Menu_BB6";
+    QTest::newRow("outbound cost") << "menu_Ecb";
+    QTest::newRow("stocktaking") << "Menu_C3";
+}
+
+void TestStatisticsWindows::lastRowsShowInTheFrame()
+{
+    QFETCH(QString, item);
+    FreshAccountSet set;
+    bookFor(set, item);
+    QStringList moves;
+    for (int i = 0; i < 40; ++i)
+        moves << QStringLiteral("I G1 1 1 2024-05-20") << QStringLiteral("O G1 1 2 2024-05-21")
+              << QStringLiteral("T G1 1 1 2024-05-22");
+    PostMoves(set.app(), moves);
+    nameTypes(set);
+    QMdiArea area;
+    StatisticsReportForm* w = openFramed(set, item, area, {800, 500});
+    QVERIFY(w);
+    const int last = w->GD->rows() - 1;
+    QVERIFY(last > 40);
+    w->GD->scrollToBottom();
+    QCoreApplication::processEvents();
+    const QRect totals = w->GD->cellRect(last, 6).translated(w->GD->viewport()->mapTo(w, QPoint(0, 0)));
+    QVERIFY2(w->rect().contains(totals), qPrintable(QStringLiteral("%1 below %2").arg(totals.bottom()).arg(w->height())));
+    QVERIFY(w->GD->geometry().bottom() <= w->GD->parentWidget()->rect().bottom());
     closeWindow(w);
 }
 

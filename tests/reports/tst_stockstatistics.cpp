@@ -479,7 +479,8 @@ VX_REGISTER_TEST(TestStockStatistics)
 #include "tst_stockstatistics.moc"
 
 // The stock list's frame spans the window: two rows, or three with the
-// location; the grid stands 50 twips below it. A window narrower than 13000
+// location; the grid stands 50 twips below it and ends at the window's
+// bottom edge at the latest. A window narrower than 13000
 // twips leaves out the spec and remark boxes and puts the run button in
 // their place, else the button stands at 12240.
 void TestStockStatistics::stockListFrame_data()
@@ -510,7 +511,10 @@ void TestStockStatistics::stockListFrame()
     ShowInMdiFrame(area, list, {width, 600});
     const int W = width * 15;
     QCOMPARE(list->Frm->geometry(), TwipsRect(0, 0, W, frameHeight));
-    QCOMPARE(list->GD->geometry(), TwipsRect(0, frameHeight + 50, W - 200, 9000 - frameHeight - 650));
+    // The grid's height is the formula's, at most the room below its top on the window.
+    const int room = Twips(list->GD->parentWidget()->height()) - frameHeight - 50;
+    QCOMPARE(list->GD->geometry(),
+             TwipsRect(0, frameHeight + 50, W - 200, std::min(9000 - frameHeight - 650, room)));
     QCOMPARE(list->Command1->x(), Px(runLeft));
     for (const char* name : {"TxtF5", "TxtF6", "Labe4", "Labe6"})
         QCOMPARE(list->Frm->findChild<QWidget*>(QString::fromLatin1(name))->isVisible(), !narrow);
