@@ -1,5 +1,6 @@
 #include "core/App.h"
 #include "core/SavedHintMark.h"
+#include "core/SqlText.h"
 #include "documents/StockDocTestSupport.h"
 #include "documents/inbound/B1.h"
 #include "documents/outbound/D1.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +34,8 @@ private Q_SLOTS:
     void enterMovesThroughTheHeader();
     void headerKeysFollowTheReadingOrder_data();
     void headerKeysFollowTheReadingOrder();
+    void dateBoxEnterFollowsTheHeaderOrder_data();
+    void dateBoxEnterFollowsTheHeaderOrder();
     void partyTypedOverTheShownOne_data();
     void partyTypedOverTheShownOne();
     void headerFieldsKeepTheirPlace_data();
@@ -180,8 +184,8 @@ void TestStockDocEntry::headerKeysFollowTheReadingOrder_data()
     QTest::newRow("receipt") << "CmbLB,TxtHPBM" << "DTP1,CmbLB,CmdQGys,GdMx";
     QTest::newRow("supplier return") << "CmbLB,TxtHPBM" << "DTP1,CmbLB,CmdQGys,GdMx";
     QTest::newRow("stock return") << "CmbLB,TxtHPBM" << "DTP1,CmbLB,CmdQGys,GdMx";
-    // The outbound header moves on as Tab does: to the date first.
-    QTest::newRow("outbound") << "DTP1" << "DTP1,CmbLB,CmdQGys,GdMx";
+    // The outbound header moves on as Tab does: to the date first, from the date to the unit.
+    QTest::newRow("outbound") << "DTP1,CmbLB,TxtHPBM" << "DTP1,CmbLB,CmdQGys,GdMx";
     // The count has no unit, and Enter in its number does nothing.
     QTest::newRow("count") << "Txt0" << "DTP1,GdMx";
 }
@@ -220,6 +224,41 @@ void TestStockDocEntry::headerKeysFollowTheReadingOrder()
     }
     QCOMPARE(tabbed.join(QLatin1Char(',')), tabPath);
     QCOMPARE(msgs.count(), 0);
+    trigger(a.w.get(), "Menu_cancel");
+}
+
+void TestStockDocEntry::dateBoxEnterFollowsTheHeaderOrder_data()
+{
+    QTest::addColumn<QString>("next");  // where Enter in the date box takes the focus
+    QTest::newRow("receipt") << "CmbLB";
+    QTest::newRow("supplier return") << "CmbLB";
+    QTest::newRow("stock return") << "CmbLB";
+    QTest::newRow("outbound") << "CmbLB";
+    // The count's header boxes take Enter without moving on.
+    QTest::newRow("count") << "DTP1";
+}
+
+// Enter in the date box of a new document keeps the date changed there (and the number
+// it gives) and moves on as Enter in the other header boxes does.
+void TestStockDocEntry::dateBoxEnterFollowsTheHeaderOrder()
+{
+    QFETCH(QString, next);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    msgs.allowAny();
+    AddingWindow a = openAdding(set.app(), QTest::currentDataTag());
+    QVERIFY(a.active);
+    auto* date = control<QDateEdit>(a.w.get(), "DTP1");
+    QVERIFY(date->isVisible());
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(4, date->height() / 2));
+    QTRY_VERIFY(date->hasFocus());
+    const QDate before = date->date();
+    QTest::keyClick(date, Qt::Key_Up);
+    QTest::keyClick(date, Qt::Key_Return);
+    QVERIFY(date->date() != before);
+    QCOMPARE(control<QLineEdit>(a.w.get(), "Txt1")->text(), DateText(date->date()));
+    QCOMPARE(QApplication::focusWidget()->objectName(), next);
     trigger(a.w.get(), "Menu_cancel");
 }
 

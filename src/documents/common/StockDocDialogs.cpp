@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -97,7 +98,9 @@ void StockDocForm::checkLeftUnit()
 
 // Enter in the header while editing: a header box goes on to the unit combo (where
 // the kind says so, as Tab does; the box still sees its Enter), the unit combo to
-// the quick-entry code box, the settlement combo on as Tab. True when swallowed.
+// the quick-entry code box, the settlement combo on as Tab. The date picker, which
+// stands in for the date box, is a header box: it takes the date typed into it and
+// moves on as the boxes do. True when swallowed.
 bool StockDocForm::headerEnter(QObject* watched)
 {
     const auto tab = [](QObject* from) {
@@ -113,17 +116,25 @@ bool StockDocForm::headerEnter(QObject* watched)
             m_lines->stripCode()->setFocus();
         return true;
     }
-    if (Edstu == 0 || (std::find(m_txt.begin(), m_txt.end(), watched) == m_txt.end() &&
+    const bool date = watched == m_dtp;
+    if (Edstu == 0 || (!date && std::find(m_txt.begin(), m_txt.end(), watched) == m_txt.end() &&
                        !m_rowBoxes.contains(watched)))
         return false;
-    if (m_policy.texts.headerEnterAsTab)
-        return tab(watched);
+    if (date)
+        m_dtp->interpretText();
+    if (m_policy.texts.headerEnterAsTab) {
+        if (!date)
+            return tab(watched);
+        // Tab in the date picker steps through its day, month and year; Enter leaves the date.
+        focusNextPrevChild(true);
+        return true;
+    }
     if (m_cmbLB->isVisibleTo(this)) {
         // What is typed next replaces the unit shown.
         m_cmbLB->setFocus();
         m_cmbLB->lineEdit()->selectAll();
     }
-    return false;
+    return date;
 }
 
 void StockDocForm::Menu_query_Click()
