@@ -38,6 +38,7 @@
 #include <QScrollBar>
 #include <QRegularExpression>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -110,6 +111,8 @@ private Q_SLOTS:
     void windowsOpenShowingTheirColumns();
     void aRunWidensTheWindowUnlessTheClerkSizedIt_data();
     void aRunWidensTheWindowUnlessTheClerkSizedIt();
+    void documentWindowsShowTheirLines_data();
+    void documentWindowsShowTheirLines();
 };
 
 void TestMdiWindows::openedAgainComesToTheFront()
@@ -469,8 +472,9 @@ namespace {
 
 // A small book whose texts are as long as a clerk's get: long unit and goods
 // names, ten-character document numbers, today's dates and six-figure
-// amounts, on every kind of stock document (audited) and voucher.
-void longTextBook(FreshAccountSet& set)
+// amounts, on every kind of stock document (audited) and voucher. With
+// `shortUnitNames` the units are named in a few characters.
+void longTextBook(FreshAccountSet& set, bool shortUnitNames = false)
 {
     App& app = set.app();
     Database& db = set.db();
@@ -482,9 +486,14 @@ void longTextBook(FreshAccountSet& set)
     // Sales shown beside the issues, so that every statistics member opens.
     for (const DocType type : {DocType::SalesDelivery, DocType::CustomerReturn})
         app.Menus.setVisible(DocTypeMenuItem(type), true);
-    AddUnit(db, {QStringLiteral("S000000001"), QStringLiteral("上海浦东新区长江国际贸易有限公司"), UnitKind::Supplier, 123456.78});
-    AddUnit(db, {QStringLiteral("C000000001"), QStringLiteral("北京市海淀区华夏电子科技发展有限公司"), UnitKind::Customer, 234567.89});
-    AddUnit(db, {QStringLiteral("D000000001"), QStringLiteral("第一生产制造部总装车间"), UnitKind::Department});
+    AddUnit(db, {QStringLiteral("S000000001"),
+                 shortUnitNames ? QStringLiteral("长江贸易") : QStringLiteral("上海浦东新区长江国际贸易有限公司"),
+                 UnitKind::Supplier, 123456.78});
+    AddUnit(db, {QStringLiteral("C000000001"),
+                 shortUnitNames ? QStringLiteral("华夏电子") : QStringLiteral("北京市海淀区华夏电子科技发展有限公司"),
+                 UnitKind::Customer, 234567.89});
+    AddUnit(db, {QStringLiteral("D000000001"), shortUnitNames ? QStringLiteral("总装车间") : QStringLiteral("第一生产制造部总装车间"),
+                 UnitKind::Department});
     GoodsSpec goods;
     goods.code = QStringLiteral("G000000001");
     goods.name = QStringLiteral("不锈钢六角头螺栓全螺纹M8×40");
@@ -872,6 +881,70 @@ void TestMdiWindows::aRunWidensTheWindowUnlessTheClerkSizedIt()
     }
     QVERIFY2(sub->width() > before.width(), qPrintable(QStringLiteral("%1 after %2").arg(sub->width()).arg(before.width())));
     QCOMPARE(columnsNotShown(sub, QStringLiteral("after the run")), QStringList());
+}
+
+// On a main window of a 1600 x 1000 and of a 1280 x 800 screen, each stock-document
+// window opens wide enough for its lines' columns (a long attribute name among their
+// headings), and widens to the lines of a document with long goods names when its detail
+// tab shows them, though its list of short unit names would fit it narrower; where the
+// main window has too little room, it takes the whole width.
+void TestMdiWindows::documentWindowsShowTheirLines_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QSize>("mainWindow");
+    const DocType types[] = {DocType::PurchaseReceipt,  DocType::ProductionReceipt, DocType::PurchaseReturn,
+                             DocType::ReworkReturn,     DocType::DepartmentIssue,   DocType::SalesDelivery,
+                             DocType::DepartmentReturn, DocType::CustomerReturn,    DocType::Stocktaking};
+    for (const QSize screen : {QSize(1600, 1000), QSize(1280, 800)})
+        for (const DocType type : types)
+            QTest::addRow("%s on %dx%d", qPrintable(DocTypeMenuItem(type)), screen.width(), screen.height())
+                << DocTypeMenuItem(type) << QSize(screen.width(), screen.height() - 40);
+}
+
+void TestMdiWindows::documentWindowsShowTheirLines()
+{
+    QFETCH(QString, menu);
+    QFETCH(QSize, mainWindow);
+    FreshAccountSet set;
+    longTextBook(set, true);
+    set.app().HpsxName = QStringLiteral("生产批号及有效期限");
+    Frame f(set);
+    f.frame.resize(mainWindow);
+    settle();
+    MessageScript msgs;
+    msgs.allowAny();
+    QMdiSubWindow* sub = f.open(set.app(), menu);
+    QVERIFY(sub);
+    settle();
+    QWidget* w = sub->widget();
+    QStringList wrong;
+    Grid* lines = w->findChild<Grid*>(QStringLiteral("GdMx"));
+    QVERIFY(lines);
+    const auto linesNotShown = [&](const QString& when) {
+        QStringList out;
+        const QSize area = sub->mdiArea()->viewport()->size();
+        if (sub->x() < 0 || sub->x() + sub->width() > area.width())
+            out << when + QStringLiteral(": frame outside the area");
+        // Where the area has too little room, the frame takes its whole width.
+        const bool room = sub->width() < area.width();
+        if (!lines->isVisible() || (room && lines->viewport()->width() < lines->shownColumnsWidth()) ||
+            lines->horizontalScrollBar()->value() != 0)
+            out << when + QStringLiteral(": lines' columns of %1 px in a grid of %2 px, frame %3 of %4")
+                              .arg(lines->shownColumnsWidth()).arg(lines->viewport()->width()).arg(sub->width())
+                              .arg(area.width());
+        return out;
+    };
+    command(w, "Menu_Add")->trigger();
+    settle();
+    wrong << linesNotShown(QStringLiteral("adding"));
+    command(w, "Menu_cancel")->trigger();
+    settle();
+    w->findChild<QTabBar*>(QStringLiteral("TabS"))->setCurrentIndex(1);
+    settle();
+    wrong << linesNotShown(QStringLiteral("a document shown"));
+    if (qEnvironmentVariableIsSet("VX_SCREENSHOTS"))
+        GrabWindow(&f.frame, QStringLiteral("%1-%2-lines").arg(menu).arg(mainWindow.width()));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
 VX_REGISTER_TEST(TestMdiWindows)

@@ -6,7 +6,16 @@
 #include "core/SavedHintMark.h"
 #include "documents/common/StockDocForm.h"
 #include "documents/common/StockDocService.h"
+#include "documents/inbound/B1.h"
 #include "documents/inbound/ReceiptPolicies.h"
+#include "documents/outbound/D1.h"
+#include "documents/outbound/OutboundPolicies.h"
+#include "documents/stockreturn/D3.h"
+#include "documents/stockreturn/StockReturnPolicies.h"
+#include "documents/stocktaking/C2.h"
+#include "documents/stocktaking/StocktakingService.h"
+#include "documents/supplierreturn/B3.h"
+#include "documents/supplierreturn/SupplierReturnPolicies.h"
 #include "exchange/ImportRuns.h"
 #include "exchange/ImportWindows.h"
 #include "exchange/ToExcel.h"
@@ -141,6 +150,66 @@ inline void addCountGoods(Database& db)
         spec.amount = 10;
         AddGoods(db, spec);
     }
+}
+
+// A window of the kind named as the kinds' tests name them ("purchase receipt", "sales delivery",
+// "department issue", "purchase return", "rework return", "customer return", "department return",
+// "stocktaking"), not deleted when it closes.
+inline std::unique_ptr<StockDocForm> openDocKind(App& app, const QString& kind)
+{
+    std::unique_ptr<StockDocForm> w;
+    if (kind == QLatin1String("purchase receipt"))
+        w = std::make_unique<PurchaseReceiptWindow>(app);
+    else if (kind == QLatin1String("sales delivery"))
+        w = std::make_unique<D1>(app, false);
+    else if (kind == QLatin1String("department issue"))
+        w = std::make_unique<D1>(app, true);
+    else if (kind == QLatin1String("purchase return"))
+        w = std::make_unique<B3>(app, false);
+    else if (kind == QLatin1String("rework return"))
+        w = std::make_unique<B3>(app, true);
+    else if (kind == QLatin1String("customer return"))
+        w = std::make_unique<D3>(app, false);
+    else if (kind == QLatin1String("department return"))
+        w = std::make_unique<D3>(app, true);
+    else if (kind == QLatin1String("stocktaking"))
+        w = std::make_unique<C2>(app);
+    else
+        qFatal("no such kind");
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    return w;
+}
+
+// One unaudited document of the kind dated today, numbered `number`, with one line of G1
+// (and with `twoLines` a second one of G2).
+inline void saveDocOfKind(FreshAccountSet& set, const QString& kind, const QString& number, bool twoLines = false)
+{
+    const QStringList goods = twoLines ? QStringList{QStringLiteral("G1"), QStringLiteral("G2")}
+                                       : QStringList{QStringLiteral("G1")};
+    if (kind == QLatin1String("stocktaking")) {
+        CountDoc doc;
+        doc.head.number = number;
+        doc.head.date = QDate::currentDate();
+        for (const QString& code : goods) {
+            CountLine l;
+            l.goods = code;
+            l.book = 0;
+            l.counted = 5;
+            l.price = 2.5;
+            doc.lines << l;
+        }
+        QCOMPARE(SaveStocktaking(set.app(), doc, {}), QString());
+        return;
+    }
+    const bool customer = kind == QLatin1String("sales delivery") || kind == QLatin1String("customer return");
+    const StockDocPolicy policy = kind == QLatin1String("purchase receipt") ? PurchaseReceiptPolicy()
+                                  : kind == QLatin1String("sales delivery") ? SalesDeliveryPolicy()
+                                  : kind == QLatin1String("purchase return") ? PurchaseReturnPolicy()
+                                                                             : CustomerReturnPolicy();
+    StockDoc doc = stockDoc(number, QDate::currentDate(), customer ? QStringLiteral("B001") : QStringLiteral("A001"), {});
+    for (const QString& code : goods)
+        doc.lines << stockLine(code, 1, 2);
+    QCOMPARE(SaveStockDoc(set.app(), policy, StockDocTypeName(set.db(), policy), doc, {}), QString());
 }
 
 // Types `text` into the line cell (row, col) through the cell editor and commits it.

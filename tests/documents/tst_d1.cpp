@@ -403,11 +403,9 @@ void TestD1::assemblyFillsThePartsOfAProduct()
     addProduct(db, {{QStringLiteral("G1"), 2}, {QStringLiteral("G2"), 3}});
     MessageScript msgs;
     D1 w(set.app(), true);
-    QVERIFY(!control<QWidget>(&w, "FrmAssembly")->isHidden());
-    // The row stands on the detail tab, under the header and above the lines.
-    QWidget* detail = control<QWidget>(&w, "Frm");
-    QCOMPARE(control<QWidget>(&w, "FrmAssembly")->parentWidget(), detail);
-    QCOMPARE(detail->layout()->indexOf(control<QWidget>(&w, "FrmAssembly")), 1);
+    // The row is the header's second row.
+    QVERIFY(!control<QWidget>(&w, "Txt7")->isHidden());
+    QCOMPARE(control<QWidget>(&w, "Txt7")->parentWidget(), control<QWidget>(&w, "FrmTop"));
     QVERIFY(control<QPushButton>(&w, "CmdAutoZZ")->isHidden());
     trigger(&w, "Menu_Add");
     QVERIFY(control<QPushButton>(&w, "CmdAutoZZ")->isHidden());

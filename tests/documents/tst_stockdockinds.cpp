@@ -137,63 +137,6 @@ void prepare(FreshAccountSet& set)
     prepareDocBooks(set, DocSide::Customer, false);
 }
 
-std::unique_ptr<StockDocForm> openKind(App& app, const QString& kind)
-{
-    std::unique_ptr<StockDocForm> w;
-    if (kind == QLatin1String("purchase receipt"))
-        w = std::make_unique<PurchaseReceiptWindow>(app);
-    else if (kind == QLatin1String("sales delivery"))
-        w = std::make_unique<D1>(app, false);
-    else if (kind == QLatin1String("department issue"))
-        w = std::make_unique<D1>(app, true);
-    else if (kind == QLatin1String("purchase return"))
-        w = std::make_unique<B3>(app, false);
-    else if (kind == QLatin1String("rework return"))
-        w = std::make_unique<B3>(app, true);
-    else if (kind == QLatin1String("customer return"))
-        w = std::make_unique<D3>(app, false);
-    else if (kind == QLatin1String("department return"))
-        w = std::make_unique<D3>(app, true);
-    else if (kind == QLatin1String("stocktaking"))
-        w = std::make_unique<C2>(app);
-    else
-        qFatal("no such kind");
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
-    return w;
-}
-
-// One unaudited document of the kind dated today, numbered `number`, with one line of G1
-// (and with `twoLines` a second one of G2).
-void saveOne(FreshAccountSet& set, const QString& kind, const QString& number, bool twoLines = false)
-{
-    const QStringList goods = twoLines ? QStringList{QStringLiteral("G1"), QStringLiteral("G2")}
-                                       : QStringList{QStringLiteral("G1")};
-    if (kind == QLatin1String("stocktaking")) {
-        CountDoc doc;
-        doc.head.number = number;
-        doc.head.date = QDate::currentDate();
-        for (const QString& code : goods) {
-            CountLine l;
-            l.goods = code;
-            l.book = 0;
-            l.counted = 5;
-            l.price = 2.5;
-            doc.lines << l;
-        }
-        QCOMPARE(SaveStocktaking(set.app(), doc, {}), QString());
-        return;
-    }
-    const bool customer = kind == QLatin1String("sales delivery") || kind == QLatin1String("customer return");
-    const StockDocPolicy policy = kind == QLatin1String("purchase receipt") ? PurchaseReceiptPolicy()
-                                  : kind == QLatin1String("sales delivery") ? SalesDeliveryPolicy()
-                                  : kind == QLatin1String("purchase return") ? PurchaseReturnPolicy()
-                                                                             : CustomerReturnPolicy();
-    StockDoc doc = stockDoc(number, QDate::currentDate(), customer ? QStringLiteral("B001") : QStringLiteral("A001"), {});
-    for (const QString& code : goods)
-        doc.lines << stockLine(code, 1, 2);
-    QCOMPARE(SaveStockDoc(set.app(), policy, StockDocTypeName(set.db(), policy), doc, {}), QString());
-}
-
 // Another workstation on the same file: its own App and connection, the same operator
 // and settings as this one.
 std::unique_ptr<App> otherWorkstation(FreshAccountSet& set)
@@ -277,7 +220,7 @@ void TestStockDocKinds::numberReservedElsewhere()
     prepare(set);
     Database& db = set.db();
     MessageScript msgs;
-    auto mine = openKind(set.app(), kind);
+    auto mine = openDocKind(set.app(), kind);
     trigger(mine.get(), "Menu_Add");
     const QString saved = control<QLineEdit>(mine.get(), "Txt0")->text();
     stripLine(*mine, QStringLiteral("G1"), QStringLiteral("2"));
@@ -289,7 +232,7 @@ void TestStockDocKinds::numberReservedElsewhere()
 
     const std::unique_ptr<App> otherApp = otherWorkstation(set);
     otherApp->OperatorName = QStringLiteral("李四");
-    auto theirs = openKind(*otherApp, kind);
+    auto theirs = openDocKind(*otherApp, kind);
     theirs->resize(1000, 600);
     theirs->show();
     theirs->activateWindow();
@@ -341,9 +284,9 @@ void TestStockDocKinds::sortOfferedFromThreeDocuments()
     FreshAccountSet set;
     prepare(set);
     for (int i = documents; i >= 1; --i)
-        saveOne(set, kind, QStringLiteral("N%1").arg(i));
+        saveDocOfKind(set, kind, QStringLiteral("N%1").arg(i));
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -404,7 +347,7 @@ void TestStockDocKinds::printChecksInTheKindsOrder()
     QTemporaryDir folder;
     FakePrinters::Installation printers(folder.path(), printer);
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     msgs.expect(told);
     trigger(w.get(), "Menu_prn0");
     QCOMPARE(msgs.pending(), 0);
@@ -431,7 +374,7 @@ void TestStockDocKinds::emptyListStatus()
     set.app().MainWindow = &frame;
     frame.panels[4] = QStringLiteral("账套一");
     {
-        auto w = openKind(set.app(), kind);
+        auto w = openDocKind(set.app(), kind);
         // Opening on an empty list leaves the status line as the main window showed it.
         QCOMPARE(frame.panels.value(4), QStringLiteral("账套一"));
         auto* tabs = control<QTabBar>(w.get(), "TabS");
@@ -470,7 +413,7 @@ void TestStockDocKinds::exportAsksForThePrintRight()
     set.app().CanSeeCost = -1;
     set.app().CanSeeProfit = -1;
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     control<QTabBar>(w.get(), "TabS")->setCurrentIndex(tab);
     bool opened = false;
     if (refused)
@@ -504,11 +447,11 @@ void TestStockDocKinds::lineExportHeaderNamesTheParty()
     QFETCH(QString, header);
     FreshAccountSet set;
     prepare(set);
-    saveOne(set, kind, QStringLiteral("N1"));
+    saveDocOfKind(set, kind, QStringLiteral("N1"));
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("lines.csv"));
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
     WhenModal([&msgs, path](QWidget* d) {
         auto* form = qobject_cast<ToExcelForm*>(d);
@@ -547,7 +490,7 @@ void TestStockDocKinds::typedBatchSearchesThePicker()
     receiveStock(set, QStringLiteral("RK0"), QDate::currentDate().addDays(-1),
                  {{QStringLiteral("G1"), 5, 2, QStringLiteral("LOT1")}, {QStringLiteral("G1"), 5, 2, QStringLiteral("XB2")}});
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -596,7 +539,7 @@ void TestStockDocKinds::batchPickerNamesTheUnit()
     prepare(set);
     set.app().HpsxName = QStringLiteral("批号");
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
     trigger(w.get(), "Menu_Add");
@@ -632,7 +575,7 @@ void TestStockDocKinds::refusedSaveKeepsTheUnitCode()
     FreshAccountSet set;
     prepare(set);
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     trigger(w.get(), "Menu_Add");
     auto* unit = control<QComboBox>(w.get(), "CmbLB");
     unit->setEditText(typed);
@@ -887,9 +830,9 @@ void TestStockDocKinds::lineDoubleClickShowsThePicture()
     picture.fill(Qt::red);
     QVERIFY(picture.save(set.app().AccountSetFolder + QStringLiteral("图片/G1.png")));
     set.db().execute(QStringLiteral("UPDATE TA4 SET F9 = '#PicPath#\\G1.png' WHERE F1 = 'G1'"));
-    saveOne(set, kind, QStringLiteral("N1"));
+    saveDocOfKind(set, kind, QStringLiteral("N1"));
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -938,7 +881,7 @@ void TestStockDocKinds::goodsPickersOfferQuickAdd()
     FreshAccountSet set;
     prepare(set);
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -982,7 +925,7 @@ void TestStockDocKinds::unknownCellCodeIsTold()
     FreshAccountSet set;
     prepare(set);
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     trigger(w.get(), "Menu_Add");
     msgs.expect(told);
     typeIntoCell(*w, 1, 0, QStringLiteral("NOSUCH"));
@@ -1017,7 +960,7 @@ void TestStockDocKinds::pickerButtonsOfTheKind()
     set.app().HpsxName = QStringLiteral("批号");
     set.app().ShowUnitPicker = 1;
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -1058,7 +1001,7 @@ void TestStockDocKinds::emptyLinesStatus()
     set.app().MainWindow = &frame;
     {
         MessageScript msgs;
-        auto w = openKind(set.app(), kind);
+        auto w = openDocKind(set.app(), kind);
         trigger(w.get(), "Menu_Add");
         QCOMPARE(frame.panels.value(4), status);
         trigger(w.get(), "Menu_cancel");
@@ -1090,7 +1033,7 @@ void TestStockDocKinds::listNoteWidensWithoutAmount()
         set.app().CanSeeProfit = 0;
     }
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     w->resize(1200, 600);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -1124,7 +1067,7 @@ void TestStockDocKinds::stripCodeUpperCasedAsTyped()
     FreshAccountSet set;
     prepare(set);
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -1154,10 +1097,10 @@ void TestStockDocKinds::listTabTakesTheFocus()
 {
     FreshAccountSet set;
     prepare(set);
-    saveOne(set, QStringLiteral("sales delivery"), QStringLiteral("N1"));
-    saveOne(set, QStringLiteral("sales delivery"), QStringLiteral("N2"));
+    saveDocOfKind(set, QStringLiteral("sales delivery"), QStringLiteral("N1"));
+    saveDocOfKind(set, QStringLiteral("sales delivery"), QStringLiteral("N2"));
     MessageScript msgs;
-    auto w = openKind(set.app(), QStringLiteral("sales delivery"));
+    auto w = openDocKind(set.app(), QStringLiteral("sales delivery"));
     w->resize(1000, 600);
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -1411,7 +1354,7 @@ void TestStockDocKinds::listRowAfterSaveIsTheRowReadBack()
     prepare(set);
     set.db().execute(QStringLiteral("UPDATE TA4 SET F8 = 10 WHERE F1 = 'G1'"));
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     trigger(w.get(), "Menu_Add");
     if (kind == QLatin1String("stocktaking")) {
         typeIntoCell(*w, 1, 0, QStringLiteral("G1"));
@@ -1486,7 +1429,7 @@ void TestStockDocKinds::linesShowTheirFirstColumnAfterASave()
     set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = 3196"));
     set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval) VALUES (3196, 1)"));
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     w->resize(480, 420);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -1550,10 +1493,10 @@ void TestStockDocKinds::colourSetElsewhereOutlivesAnEdit()
     prepare(set);
     Database& db = set.db();
     const QString no = QStringLiteral("N1");
-    saveOne(set, kind, no, true);
+    saveDocOfKind(set, kind, no, true);
     MessageScript msgs;
     const std::unique_ptr<App> otherApp = otherWorkstation(set);
-    auto theirs = openKind(*otherApp, kind);
+    auto theirs = openDocKind(*otherApp, kind);
     theirs->resize(1000, 600);
     theirs->show();
     control<QTabBar>(theirs.get(), "TabS")->setCurrentIndex(1);
@@ -1561,7 +1504,7 @@ void TestStockDocKinds::colourSetElsewhereOutlivesAnEdit()
     trigger(theirs.get(), "Menu_edit");
     QCOMPARE(theirs->Edstu, 2);
 
-    auto mine = openKind(set.app(), kind);
+    auto mine = openDocKind(set.app(), kind);
     mine->resize(1000, 600);
     mine->show();
     colourRow(*mine, control<Grid>(mine.get(), "GD"), 1);
@@ -1653,7 +1596,7 @@ void TestStockDocKinds::typedPaidAmount()
     prepare(set);
     Database& db = set.db();
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     showActive(w.get());
     trigger(w.get(), "Menu_Add");
     stripLine(*w, QStringLiteral("G1"), QStringLiteral("10"));
@@ -1712,7 +1655,7 @@ void TestStockDocKinds::numberKeptAsTypedUntilTheChecks()
     FreshAccountSet set;
     prepare(set);
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     trigger(w.get(), "Menu_Add");
     stripLine(*w, QStringLiteral("G1"), QStringLiteral("1"));
     control<QDateEdit>(w.get(), "DTP1")->setDate(QDate::currentDate().addDays(1));
@@ -1749,10 +1692,10 @@ void TestStockDocKinds::stockShortageToldInTwoBoxes()
     FreshAccountSet set;
     prepare(set);
     set.app().NoOverIssue = 1;
-    saveOne(set, kind, QStringLiteral("N1"));
+    saveDocOfKind(set, kind, QStringLiteral("N1"));
     const QStringList before = PostingSnapshot(set.db());
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     showActive(w.get());
     if (asksTheScope(kind))
         chooseScope(0);
@@ -1792,11 +1735,11 @@ void TestStockDocKinds::listCommandsLeaveTheLinesStatus()
     prepare(set);
     StatusFrame frame;
     set.app().MainWindow = &frame;
-    saveOne(set, kind, QStringLiteral("N1"), true);
+    saveDocOfKind(set, kind, QStringLiteral("N1"), true);
     MessageScript msgs;
     msgs.allowAny(MB::Yes);
     {
-        auto w = openKind(set.app(), kind);
+        auto w = openDocKind(set.app(), kind);
         showActive(w.get());
         const QString listStatus = QStringLiteral("共 1 条记录 当前为第 1 条");
         const QString linesStatus = QStringLiteral("共 2 条记录 当前为第 1 条");
@@ -1830,11 +1773,11 @@ void TestStockDocKinds::unauditLeavesTheDocumentAsShown()
     prepare(set);
     StatusFrame frame;
     set.app().MainWindow = &frame;
-    saveOne(set, kind, QStringLiteral("N1"), true);
+    saveDocOfKind(set, kind, QStringLiteral("N1"), true);
     MessageScript msgs;
     msgs.allowAny(MB::Yes);
     {
-        auto w = openKind(set.app(), kind);
+        auto w = openDocKind(set.app(), kind);
         showActive(w.get());
         control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
         if (asksTheScope(kind))
@@ -1873,9 +1816,9 @@ void TestStockDocKinds::linesLoadUnderADisabledWindow()
     QFETCH(QString, kind);
     FreshAccountSet set;
     prepare(set);
-    saveOne(set, kind, QStringLiteral("N1"), true);
+    saveDocOfKind(set, kind, QStringLiteral("N1"), true);
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     showActive(w.get());
     auto* tabs = control<QTabBar>(w.get(), "TabS");
     tabs->setFocus();
@@ -1929,9 +1872,9 @@ void TestStockDocKinds::destroyedWindowLeavesTheBooksAlone()
     FreshAccountSet set;
     prepare(set);
     Database& db = set.db();
-    saveOne(set, kind, QStringLiteral("N1"));
+    saveDocOfKind(set, kind, QStringLiteral("N1"));
     MessageScript msgs;
-    StockDocForm* w = openKind(set.app(), kind).release();
+    StockDocForm* w = openDocKind(set.app(), kind).release();
     showActive(w);
     auto* number = control<QLineEdit>(w, "Txt0");
     const auto typeNumber = [number] {

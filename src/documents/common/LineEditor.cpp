@@ -92,15 +92,18 @@ void LineEditor::build(QWidget* page)
     m_cmdDel = named(new QPushButton(QStringLiteral("删除货品"), m_picLRQ), QStringLiteral("CmdDel"));
     strip->addWidget(m_cmdEnter);
     strip->addWidget(m_cmdDel);
-    strip->addStretch();
-    m_txtHPBM->setMinimumWidth(180);
-    m_txtSL->setMaximumWidth(110);
+    // The window gives the strip its designed width: the captions and buttons keep theirs,
+    // the quantity box a few figures', and the code box takes the rest.
+    strip->setSpacing(2);
+    for (QPushButton* b : {m_cmdEnter, m_cmdDel})
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 10);
+    m_txtSL->setFixedWidth(m_txtSL->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 10);
     m_txtSL->installEventFilter(this);
     // The strip's boxes are always for typing: light cyan and all selected while focused.
     new EditFocusColour(m_txtSL, [] { return true; });
     new EditFocusColour(m_txtHPBM, [] { return true; }, nullptr,
                         m_policy.storage.stripCodeScanned ? EditFocusColour::SelectOnly : EditFocusColour::Tinted);
-    m_cmdQry->setFixedWidth(m_cmdQry->sizeHint().height() + 4);
+    m_cmdQry->setFixedWidth(Grid::twipsToPixels(255));
     m_picLRQ->hide();
 
     // What the operator does in the lines is a command of the window: its messages stand over it.

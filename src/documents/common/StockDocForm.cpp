@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,7 @@ StockDocForm::StockDocForm(App& app, StockDocPolicy policy, QWidget* parent)
     LoadDocList(OpeningListCondition(), OpeningListParams(QDate(QDate::currentDate().year(),
                                                                 QDate::currentDate().month(), 1)));
     m_opening = false;
+    m_linesWidthHint = linesShowingWidth();
 }
 
 StockDocForm::~StockDocForm()
@@ -78,7 +80,6 @@ void StockDocForm::applyMode()
     m_lab[7]->setVisible(settlementShown);
     m_txt[7]->setVisible(settlementShown);
     m_lab[8]->setVisible(settlementShown);
-    m_settlementPlace->setVisible(settlementShown);
     m_cmbK->hide();
     m_menuNoOk->setVisible(IsTopAdministrator(m_app));
     m_cmbLB->hide();
@@ -92,6 +93,7 @@ void StockDocForm::applyMode()
     m_lab[9]->setText(extra);
     m_lab[9]->setVisible(!extra.isEmpty());
     m_txt[8]->setVisible(!extra.isEmpty());
+    fitHeaderToExtraItem();
     m_gd->setFixedRows(1);
     SetLineGridHeader();
     m_pages->setCurrentIndex(0);
@@ -267,6 +269,9 @@ void StockDocForm::moveDocument(int step)
 
 void StockDocForm::ShowDocument(const StockDoc* read)
 {
+    // The detail frame says so while the document is read.
+    m_frm->setTitle(QStringLiteral("数据读取中…"));
+    m_frm->repaint();
     DocListRow = std::max(DocListRow, 1);
     const int r = DocListRow;
     // The stored document first: its list row takes what is stored now, so the boxes
@@ -298,6 +303,11 @@ void StockDocForm::ShowDocument(const StockDoc* read)
     // wherever the cell editor last scrolled the grid.
     m_lines->GdMx()->showFirstColumn();
     documentShown(m_shown ? &*m_shown : nullptr);
+    m_frm->setTitle(QString());
+    // Shown on the detail tab, the lines widen the window to their columns where the main
+    // window has room, as a list does.
+    if (m_app.MainWindow && m_pages->currentIndex() == 1)
+        m_app.MainWindow->fitChildWindow(this);
 }
 
 void StockDocForm::FillSettlementCombo(int index)

@@ -19,6 +19,7 @@ class Grid;
 class QAction;
 class QComboBox;
 class QDateEdit;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
@@ -49,9 +50,11 @@ public:
     // added after the rows the list holds, becomes the current row and is shown on the detail tab.
     void ListAddedDocument(const QString& number);
 
+    // The window as designed, and wide enough for the columns of its list and of its lines.
+    QSize sizeHint() const override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 protected:
     // Hooks for a kind's own header controls (the outbound assembly row).
@@ -59,10 +62,14 @@ protected:
     // After ShowDocument: the stored document shown (null while adding, or when none is stored).
     virtual void documentShown(const StockDoc*) {}
     virtual void fillHeaderExtras(StockDocHeader&) const {}  // the save reads the header
-    // Places a kind's own row of controls on the detail tab, under the header
-    // and above the lines (the row becomes a child of the tab); its boxes behave
-    // as the header's (watchHeaderBox).
-    void addHeaderRow(QWidget* row);
+    // The header frame (FrmTop): a kind's own header controls stand on it at their
+    // design places, in a row below the first that shows when the header is that high.
+    QWidget* headerFrame() const { return m_frmTop; }
+    void setHeaderHeight(int twips);
+    bool extraItemShown() const;  // the header shows the extra item (it has a caption)
+    // Takes a kind's own header controls into the keyboard order after the header's
+    // own, in the order given; their boxes behave as the header's (watchHeaderBox).
+    void addHeaderControls(const QList<QWidget*>& controls);
     const StockDocPolicy& policy() const { return m_policy; }
     const QString& caption() const { return m_caption; }
 
@@ -73,7 +80,14 @@ private:
     // editing it takes the edit colour and selects its text.
     void watchHeaderBox(QWidget* box);
     void buildFrame();
-    void buildDetail(QWidget* page);
+    void buildDetail();
+    // The window's resize steps: the tab strip, the list, the detail frame with the header,
+    // the lines and the footer, the buttons and the quick-entry strip of the tab strip's row.
+    void placeFrame();
+    // The header narrowed to end after the unit box when it shows no extra item.
+    void fitHeaderToExtraItem();
+    // The least width of the lines at which their columns show whole, found once by trying.
+    int linesShowingWidth();
     void orderTabs();
     void buildMenus(QMenuBar* bar);
     void applyMode();
@@ -153,17 +167,21 @@ private:
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
     Grid* m_gd = nullptr;
-    QWidget* m_frm = nullptr;
+    QWidget* m_surface = nullptr;  // below the menus: the controls stand on it as designed
+    QGroupBox* m_frm = nullptr;
+    QWidget* m_frmTop = nullptr;
+    QWidget* m_frmBtm = nullptr;
+    QSize m_headerTwips;  // FrmTop's size now
+    int m_linesWidthHint = 0;  // pixels (linesShowingWidth)
     LineEditor* m_lines = nullptr;
     std::array<QLineEdit*, 9> m_txt{};
-    QVector<QObject*> m_rowBoxes;  // the boxes of a kind's own header row (addHeaderRow)
-    QVector<QWidget*> m_headerRows;  // a kind's own header rows (addHeaderRow)
+    QVector<QObject*> m_rowBoxes;  // the boxes among a kind's own header controls
+    QList<QWidget*> m_ownHeader;  // a kind's own header controls (addHeaderControls)
     std::array<QLabel*, 10> m_lab{};
     QDateEdit* m_dtp = nullptr;
     QComboBox* m_cmbLB = nullptr;
     QComboBox* m_cmbK = nullptr;
     QPushButton* m_cmdQGys = nullptr;
-    QWidget* m_settlementPlace = nullptr;  // the settlement label, or its combo while editing
     std::array<QPushButton*, 2> m_cmDan{};
     QPushButton* m_cmdFexcel = nullptr;
     QAction* m_menuAdd = nullptr;

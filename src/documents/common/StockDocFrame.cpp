@@ -10,16 +10,17 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "widgets/CloseWhileEditingGuard.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/EditFocusColour.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/GridColumnAutoWiden.h"
 #include "widgets/GridBehaviours.h"
+#include "widgets/WidgetHooks.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -39,25 +40,26 @@ T* named(T* w, const QString& name)
     return w;
 }
 
-// The boxes shown while viewing and the controls that stand in for them while
-// editing share one place sized for the larger, so nothing in the header or
-// footer moves when an edit starts or ends.
-QWidget* sharedPlace(QWidget* parent, std::initializer_list<QWidget*> viewing, std::initializer_list<QWidget*> editing)
+// The buttons of the tab strip's row as designed: previous/next and the line import.
+constexpr int BrowseButtonWidth = 1215;
+constexpr int ImportButtonWidth = 1695;
+constexpr int ButtonHeight = 300;
+// The unit picker button lies inside the right end of the unit combo.
+constexpr int UnitPickerWidth = 255;
+// The quick-entry strip's top and height.
+constexpr int StripTop = 8;
+constexpr int StripHeight = 270;
+
+void place(QWidget* w, const QRect& twips)
 {
-    auto* place = new QWidget(parent);
-    auto* grid = new QGridLayout(place);
-    grid->setContentsMargins(0, 0, 0, 0);
-    for (const auto& controls : {viewing, editing}) {
-        auto* line = new QHBoxLayout;
-        for (QWidget* w : controls) {
-            QSizePolicy policy = w->sizePolicy();
-            policy.setRetainSizeWhenHidden(true);
-            w->setSizePolicy(policy);
-            line->addWidget(w);
-        }
-        grid->addLayout(line, 0, 0);
-    }
-    return place;
+    PlaceTwips(w, twips.left(), twips.top(), twips.width(), twips.height());
+}
+
+// A resize step of a size the window is too small for leaves the control as it was.
+void placeIfRoom(QWidget* w, int left, int top, int width, int height)
+{
+    if (width >= 0 && height >= 0)
+        PlaceTwips(w, left, top, width, height);
 }
 
 }  // namespace
@@ -65,38 +67,41 @@ QWidget* sharedPlace(QWidget* parent, std::initializer_list<QWidget*> viewing, s
 void StockDocForm::buildFrame()
 {
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     auto* bar = new QMenuBar(this);
     buildMenus(bar);
     layout->setMenuBar(bar);
 
-    auto* top = new QHBoxLayout;
-    m_tabs = named(new QTabBar(this), QStringLiteral("TabS"));
+    // Below the menus every control stands where it was designed (placeFrame).
+    m_surface = new QWidget(this);
+    layout->addWidget(m_surface);
+    m_tabs = named(new QTabBar(m_surface), QStringLiteral("TabS"));
+    m_tabs->setExpanding(false);
     const QString noun = m_policy.texts.tabNoun.isEmpty() ? m_caption : m_policy.texts.tabNoun;
     m_tabs->addTab(noun + QStringLiteral("列表"));
     m_tabs->addTab(noun + QStringLiteral("明细"));
-    top->addWidget(m_tabs);
-    top->addStretch();
-    m_cmDan[0] = named(new QPushButton(QStringLiteral("上一单↑"), this), QStringLiteral("CmDan0"));
-    m_cmDan[1] = named(new QPushButton(QStringLiteral("下一单↓"), this), QStringLiteral("CmDan1"));
-    m_cmdFexcel = named(new QPushButton(QStringLiteral("Excel数据导入↓"), this), QStringLiteral("CmdFexcel"));
-    for (QPushButton* b : {m_cmDan[0], m_cmDan[1], m_cmdFexcel}) {
-        top->addWidget(b);
-        b->hide();
-    }
-    // The previous and next buttons are filled pale green (&HC0FFC0), darker while pressed.
-    for (QPushButton* b : m_cmDan)
-        b->setStyleSheet(QStringLiteral("QPushButton { background-color: #c0ffc0; border: 1px solid #808080;"
-                                        " padding: 2px 10px; }"
-                                        " QPushButton:pressed { background-color: #a0dfa0; }"));
-    layout->addLayout(top);
-
-    m_pages = new QStackedWidget(this);
-    m_gd = named(new Grid(m_pages), QStringLiteral("GD"));
-    m_frm = named(new QWidget(m_pages), QStringLiteral("Frm"));
-    m_pages->addWidget(m_gd);
+    m_pages = new QStackedWidget(m_surface);
+    auto* listPage = new QWidget(m_pages);
+    m_gd = named(new Grid(listPage), QStringLiteral("GD"));
+    // The detail page is a frame whose caption tells while a document is being read.
+    m_frm = named(new QGroupBox(m_pages), QStringLiteral("Frm"));
+    m_pages->addWidget(listPage);
     m_pages->addWidget(m_frm);
-    layout->addWidget(m_pages);
-    buildDetail(m_frm);
+    buildDetail();
+
+    m_cmDan[0] = named(new QPushButton(QStringLiteral("上一单↑"), m_surface), QStringLiteral("CmDan0"));
+    m_cmDan[1] = named(new QPushButton(QStringLiteral("下一单↓"), m_surface), QStringLiteral("CmDan1"));
+    m_cmdFexcel = named(new QPushButton(QStringLiteral("Excel数据导入↓"), m_surface), QStringLiteral("CmdFexcel"));
+    // The quick-entry strip stands in the tab strip's row, at its right end.
+    m_lines->strip()->setParent(m_surface);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_cmDan[0], m_cmDan[1], m_cmdFexcel, m_lines->strip()})
+        w->hide();
+    // The previous and next buttons are flat and pale green (&HC0FFC0), darker while pressed.
+    for (QPushButton* b : m_cmDan)
+        b->setStyleSheet(QStringLiteral("QPushButton { background-color: #c0ffc0; border: 1px solid #808080; }"
+                                        " QPushButton:pressed { background-color: #a0dfa0; }"));
+    OnResize(m_surface, [this] { placeFrame(); });
 
     // Right-click colours and copying on both grids, the column sort on the list.
     new GridContextMenu(m_app, m_gd, RowColourTarget::byColumn(QStringLiteral("TB1"), QStringLiteral("F1"), m_gd, 0));
@@ -119,6 +124,7 @@ void StockDocForm::buildFrame()
     new CloseWhileEditingGuard(this);
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int i) { selectTab(i); });
+    connect(m_cmdFexcel, &QPushButton::clicked, this, &StockDocForm::CmdFexcel_Click);
     connect(m_cmDan[0], &QPushButton::clicked, this, [this] { moveDocument(-1); });
     connect(m_cmDan[1], &QPushButton::clicked, this, [this] { moveDocument(1); });
     connect(m_gd, &Grid::rowColChanged, this, [this](int row, int) {
@@ -137,17 +143,17 @@ void StockDocForm::watchHeaderBox(QWidget* box)
     new EditFocusColour(box, [this] { return Edstu != 0; }, m_tabs);
 }
 
-void StockDocForm::addHeaderRow(QWidget* row)
+void StockDocForm::addHeaderControls(const QList<QWidget*>& controls)
 {
-    for (QLineEdit* box : row->findChildren<QLineEdit*>()) {
-        watchHeaderBox(box);
-        // Enter in its boxes moves on as in the header's own.
-        box->installEventFilter(this);
-        m_rowBoxes.append(box);
+    for (QWidget* w : controls) {
+        if (auto* box = qobject_cast<QLineEdit*>(w)) {
+            watchHeaderBox(box);
+            // Enter in its boxes moves on as in the header's own.
+            box->installEventFilter(this);
+            m_rowBoxes.append(box);
+        }
+        m_ownHeader.append(w);
     }
-    // The detail tab's layout (buildDetail): the header first, then the lines.
-    static_cast<QVBoxLayout*>(m_frm->layout())->insertWidget(1, row);
-    m_headerRows.append(row);
     orderTabs();
 }
 
@@ -158,15 +164,13 @@ void StockDocForm::addHeaderRow(QWidget* row)
 void StockDocForm::orderTabs()
 {
     QList<QWidget*> order{m_txt[0], m_txt[1], m_dtp, m_txt[2], m_cmbLB, m_cmdQGys, m_txt[8]};
-    const auto reachable = [&order](QWidget* parent) {
-        for (QWidget* w : parent->findChildren<QWidget*>())
-            if (w->focusPolicy() & Qt::TabFocus)
-                order.append(w);
-    };
-    for (QWidget* row : m_headerRows)
-        reachable(row);
+    for (QWidget* w : m_ownHeader)
+        if (w->focusPolicy() & Qt::TabFocus)
+            order.append(w);
     order.append(m_lines->GdMx());
-    reachable(m_lines->strip());
+    for (QWidget* w : m_lines->strip()->findChildren<QWidget*>())
+        if (w->focusPolicy() & Qt::TabFocus)
+            order.append(w);
     order << m_txt[5] << m_txt[7] << m_cmbK << m_txt[3] << m_txt[4] << m_txt[6];
     SetTabChain(order);
 }
@@ -212,18 +216,29 @@ void StockDocForm::buildMenus(QMenuBar* bar)
     m_menuCancel->setVisible(false);
 }
 
-void StockDocForm::buildDetail(QWidget* page)
+void StockDocForm::buildDetail()
 {
-    auto* layout = new QVBoxLayout(page);
-    auto* header = new QHBoxLayout;
-    auto* footer = new QHBoxLayout;
-    for (int i = 0; i < 10; ++i)
-        m_lab[size_t(i)] = named(new QLabel(page), QStringLiteral("Lab%1").arg(i));
+    const StockDocDesign& design = m_policy.design;
+    m_frmTop = named(new QWidget(m_frm), QStringLiteral("FrmTop"));
+    m_frmBtm = named(new QWidget(m_frm), QStringLiteral("FrmBtm"));
+    m_headerTwips = design.header;
+    // The number, the date, the unit and the extra item head the document; the rest is its footer.
+    const auto onHeader = [this](int label) { return label <= 2 || label == 9 ? m_frmTop : m_frmBtm; };
+    for (int i = 0; i < 10; ++i) {
+        QLabel* label = named(new QLabel(onHeader(i)), QStringLiteral("Lab%1").arg(i));
+        // A caption ends by its box; the settlement text begins where the settlement combo does.
+        label->setAlignment(Qt::AlignVCenter | (i == 8 ? Qt::AlignLeft : Qt::AlignRight));
+        place(label, design.labels[size_t(i)]);
+        m_lab[size_t(i)] = label;
+    }
     for (int i = 0; i < 9; ++i) {
         const QString name = m_policy.texts.boxNames.value(i);
-        m_txt[size_t(i)] = named(new QLineEdit(page), name.isEmpty() ? QStringLiteral("Txt%1").arg(i) : name);
+        QLineEdit* box = named(new QLineEdit(onHeader(i == 8 ? 9 : i)),
+                               name.isEmpty() ? QStringLiteral("Txt%1").arg(i) : name);
         // Locked while browsing; an edit unlocks the boxes it lets the operator type into.
-        m_txt[size_t(i)]->setReadOnly(true);
+        box->setReadOnly(true);
+        place(box, design.boxes[size_t(i)]);
+        m_txt[size_t(i)] = box;
     }
     if (m_policy.texts.boxMaxLength > 0)
         for (QLineEdit* box : m_txt)
@@ -238,48 +253,32 @@ void StockDocForm::buildDetail(QWidget* page)
     m_lab[5]->setText(m_policy.texts.amountLabel);
     m_lab[6]->setText(QStringLiteral("附注"));
     m_lab[7]->setText(m_policy.texts.paidLabel);
-    m_dtp = named(new QDateEdit(QDate::currentDate(), page), QStringLiteral("DTP1"));
+    // The settlement text as designed, until a document's settlement is shown in it.
+    m_lab[8]->setText(QStringLiteral("余额记入应收款"));
+
+    // The date picker lies over the date box, 150 twips wider; the unit combo in the unit
+    // box's place with its picker button inside its right end; the settlement combo where
+    // the settlement text stands.
+    m_dtp = named(new QDateEdit(QDate::currentDate(), m_frmTop), QStringLiteral("DTP1"));
     m_dtp->setCalendarPopup(true);
     m_dtp->setDisplayFormat(DateTextFormat());
-    m_cmbLB = named(new QComboBox(page), QStringLiteral("CmbLB"));
+    const QRect date = design.boxes[1];
+    PlaceTwips(m_dtp, date.left(), date.top(), date.width() + 150, date.height());
+    m_cmbLB = named(new QComboBox(m_frmTop), QStringLiteral("CmbLB"));
     m_cmbLB->setEditable(true);
-    m_cmdQGys = named(new QPushButton(QStringLiteral("…"), page), QStringLiteral("CmdQGys"));
+    const QRect unit = design.boxes[2];
+    place(m_cmbLB, unit);
+    m_cmdQGys = named(new QPushButton(QStringLiteral("…"), m_frmTop), QStringLiteral("CmdQGys"));
     m_cmdQGys->setToolTip(m_policy.texts.unitPickerToolTip);
-    m_cmbK = named(new QComboBox(page), QStringLiteral("CmbK"));
-    // Wide enough for the longest settlement item from the start, so it is never cut off.
-    qsizetype longest = 0;
-    for (const QString& item : m_policy.balance.unpaidSettlement + m_policy.balance.paidSettlement)
-        longest = std::max(longest, item.size());
-    m_cmbK->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_cmbK->setMinimumContentsLength(int(longest) + 1);
+    PlaceTwips(m_cmdQGys, unit.left() + unit.width() - UnitPickerWidth, unit.top() + 20, UnitPickerWidth,
+               unit.height() - 40);
+    m_cmdQGys->raise();
+    m_cmbK = named(new QComboBox(m_frmBtm), QStringLiteral("CmbK"));
+    place(m_cmbK, design.labels[8]);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{m_lab[0], m_txt[0], m_lab[1],
-                                                      sharedPlace(page, {m_txt[1]}, {m_dtp}), m_lab[2],
-                                                      sharedPlace(page, {m_txt[2]}, {m_cmbLB, m_cmdQGys}), m_lab[9],
-                                                      m_txt[8]})
-        header->addWidget(w);
-    layout->addLayout(header);
+    m_lines = new LineEditor(m_app, m_policy, *this, this, m_frm);
 
-    m_lines = new LineEditor(m_app, m_policy, *this, this, page);
-    layout->addWidget(m_lines->GdMx());
-    layout->addWidget(m_lines->strip());
-
-    m_settlementPlace = sharedPlace(page, {m_lab[8]}, {m_cmbK});
-    for (QWidget* w : std::initializer_list<QWidget*>{m_lab[5], m_txt[5], m_lab[7], m_txt[7], m_settlementPlace,
-                                                      m_lab[3], m_txt[3], m_lab[4], m_txt[4], m_lab[6]})
-        footer->addWidget(w);
-    footer->addWidget(m_txt[6], 3);
-    for (int i : {3, 4, 5, 7})
-        m_txt[size_t(i)]->setMaximumWidth(110);
-    m_txt[0]->setMaximumWidth(220);
-    m_cmbLB->setMinimumWidth(200);
-    // Both combos follow what they hold: the settlement choices change with the paid amount.
-    for (QComboBox* c : {m_cmbLB, m_cmbK})
-        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_cmdQGys->setFixedWidth(m_cmdQGys->sizeHint().height() + 4);
-    layout->addLayout(footer);
-
-    for (QWidget* w : std::initializer_list<QWidget*>{m_cmbLB, m_cmbLB->lineEdit(), m_cmbK})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_cmbLB, m_cmbLB->lineEdit(), m_cmbK, m_dtp})
         w->installEventFilter(this);
     // A typed unit is looked up by the save, never added to the items.
     m_cmbLB->setInsertPolicy(QComboBox::NoInsert);
@@ -299,25 +298,112 @@ void StockDocForm::buildDetail(QWidget* page)
             m_lab[8]->setText(m_cmbK->itemText(i));
     });
     connect(m_cmdQGys, &QPushButton::clicked, this, &StockDocForm::CmdQGys_Click);
-    connect(m_cmdFexcel, &QPushButton::clicked, this, &StockDocForm::CmdFexcel_Click);
     orderTabs();
 }
 
-void StockDocForm::resizeEvent(QResizeEvent* event)
+void StockDocForm::setHeaderHeight(int twips)
 {
-    QWidget::resizeEvent(event);
+    m_headerTwips.setHeight(twips);
+    placeFrame();
+}
+
+bool StockDocForm::extraItemShown() const
+{
+    return !m_lab[9]->text().isEmpty();
+}
+
+void StockDocForm::fitHeaderToExtraItem()
+{
+    // Without an extra item the header ends a little after the unit box, and the lines
+    // below it take the room.
+    const QRect unit = m_policy.design.boxes[2];
+    m_headerTwips.setWidth(extraItemShown() || fixedUnit() ? m_policy.design.header.width()
+                                                           : unit.left() + unit.width() + m_policy.design.afterUnit);
+    placeFrame();
+}
+
+void StockDocForm::placeFrame()
+{
+    const StockDocDesign& design = m_policy.design;
+    const int W = Twips(m_surface->width());
+    const int b = BrowseButtonWidth;
+    placeIfRoom(m_cmDan[0], W - 2 * b - 300, design.browseTop, b, ButtonHeight);
+    placeIfRoom(m_cmDan[1], W - b - 300, design.browseTop, b, ButtonHeight);
+    // The tab strip spans the window; below its tabs is its client area, where the list
+    // and the detail frame stand.
+    const int tabHeight = m_tabs->sizeHint().height();
+    m_tabs->setGeometry(0, 0, m_surface->width(), tabHeight);
+    m_pages->setGeometry(0, tabHeight, m_surface->width(), std::max(0, m_surface->height() - tabHeight));
+    const int CW = Twips(m_pages->width());
+    const int CH = Twips(m_pages->height());
+    placeIfRoom(m_gd, 0, 0, CW - 100, CH - 400);
+
+    const QSize top = m_headerTwips;
+    const QSize bottom = design.footer;
+    placeIfRoom(m_frmTop, (CW - top.width()) / 2, design.headerTop, top.width(), top.height());
+    placeIfRoom(m_frmBtm, (CW - bottom.width()) / 2, CH - bottom.height() - 400, bottom.width(), bottom.height());
+    placeIfRoom(m_lines->GdMx(), 80, top.height() + design.linesGap, CW > top.width() ? CW - 100 : top.width(),
+                CH - top.height() - bottom.height() - design.linesRest);
+
+    QWidget* strip = m_lines->strip();
+    int stripRight = W - 200;
+    if (m_app.ExcelLineImport == 1) {
+        placeIfRoom(m_cmdFexcel, W - ImportButtonWidth - 200, 0, ImportButtonWidth, ButtonHeight);
+        stripRight = W - ImportButtonWidth - 200 - 100;
+    }
+    placeIfRoom(strip, stripRight - design.stripWidth, StripTop, design.stripWidth, StripHeight);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_cmDan[0], m_cmDan[1], m_cmdFexcel, strip})
+        w->raise();
     fitColumns();
+}
+
+QSize StockDocForm::sizeHint() const
+{
+    const int menus = layout() && layout()->menuBar() ? layout()->menuBar()->sizeHint().height() : 0;
+    const QSize design(Px(m_policy.design.windowWidth),
+                       menus + m_tabs->sizeHint().height() + Px(m_policy.design.detailHeight));
+    // The list's columns share its width; the lines need the width at which theirs show whole.
+    const int lines = m_linesWidthHint + Px(100);
+    return {std::max({design.width(), lines, m_gd->sizeHint().width() + Px(100)}), design.height()};
+}
+
+int StockDocForm::linesShowingWidth()
+{
+    // The lines' columns are shares of the grid's width inside its frame, none narrower than
+    // its heading and texts: the least grid width at which they show side by side, with room
+    // kept for a scroll bar, is found by trying widths as the lines would be laid out at each;
+    // then the lines are laid out again as they stand.
+    Grid* grid = m_lines->GdMx();
+    const int frame = 2 * grid->frameWidth();
+    const int reserved = grid->width() - grid->columnRoom();  // the frame and a scroll bar
+    const auto fits = [&](int width) {
+        m_lines->fitColumns(width - frame);
+        return grid->wantedColumnsWidth() <= width - reserved;
+    };
+    int narrow = Px(m_policy.design.header.width());
+    int wide = 4 * narrow;
+    int found = wide;
+    if (fits(narrow)) {
+        found = narrow;
+    } else if (fits(wide)) {
+        while (wide - narrow > 1) {
+            const int mid = (narrow + wide) / 2;
+            (fits(mid) ? wide : narrow) = mid;
+        }
+        found = wide;
+    }
+    fitColumns();
+    return found;
 }
 
 void StockDocForm::fitColumns()
 {
     // The list's shown columns share its width (where the kind says so, the note takes a
     // quarter of it while the amount is hidden); the lines' by what they hold.
-    const int listWidth = std::max(m_gd->viewport()->width(), m_pages->width() - 24);
+    const int listWidth = std::max(m_gd->viewport()->width(), m_gd->columnRoom());
     const bool wideNote = m_policy.texts.wideNoteWithoutAmount && !listShowsAmount();
     for (int c = 0; c < m_gd->cols(); ++c)
         if (m_gd->colWidth(c) > 0)
             m_gd->setColWidth(c, Grid::pixelsToTwips(std::max(96, (c == 6 && wideNote ? listWidth / 4 : listWidth / 7) - 2)));
-    m_lines->fitColumns(m_pages->width() - 24);
+    m_lines->fitColumns(m_lines->GdMx()->columnRoom());
 }
-

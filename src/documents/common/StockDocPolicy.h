@@ -14,9 +14,12 @@
 #include <QColor>
 #include <QDate>
 #include <QPair>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -290,6 +293,34 @@ struct PrintRule {
         {QStringLiteral("手机号"), QStringLiteral("MT")}};
 };
 
+// Where the window's controls stand, in twips (DesignPlacement.h), and the figures of its
+// resize steps. The header (FrmTop) and the footer (FrmBtm) stand centred on the detail
+// frame (Frm), the lines (GdMx) between them. The header holds the number, the date, the
+// unit and the extra item (Lab0-2 and Lab9, Txt0-2 and Txt8, with DTP1, CmbLB and CmdQGys),
+// the footer the rest; each rectangle is on its frame.
+struct StockDocDesign {
+    int windowWidth = 14235;    // the window as designed
+    int detailHeight = 6070;    // Frm as designed
+    QSize header{10770, 480};   // FrmTop
+    QSize footer{10455, 1230};  // FrmBtm
+    int headerTop = 150;        // FrmTop's top on Frm
+    int linesGap = 200;         // GdMx's top: the header's height and this
+    int linesRest = 600;        // GdMx's height: Frm's, less the header's, the footer's and this
+    int browseTop = 0;          // the previous/next buttons' top
+    int stripWidth = 6000;      // the quick-entry strip PicLRQ
+    // Without an extra header item the header ends this far after the unit box.
+    int afterUnit = 500;
+    // Lab8, the settlement text, stands where the settlement combo CmbK stands.
+    std::array<QRect, 10> labels{QRect(60, 105, 795, 330),   QRect(2460, 105, 990, 330), QRect(4980, 105, 780, 330),
+                                 QRect(6555, 225, 855, 330), QRect(8580, 225, 735, 330), QRect(60, 225, 1065, 330),
+                                 QRect(60, 735, 1065, 330),  QRect(2415, 225, 810, 330), QRect(4560, 225, 1950, 330),
+                                 QRect(8385, 105, 870, 330)};
+    // Txt1's place is the date picker's too, 150 wider.
+    std::array<QRect, 9> boxes{QRect(900, 105, 1485, 330),  QRect(3495, 105, 1290, 330), QRect(5805, 105, 2535, 330),
+                               QRect(7455, 225, 1080, 330), QRect(9360, 225, 990, 330),  QRect(1170, 225, 1200, 330),
+                               QRect(1170, 735, 9315, 330), QRect(3270, 225, 1200, 330), QRect(9300, 105, 1365, 330)};
+};
+
 struct StockDocPolicy {
     DocType type = DocType::PurchaseReceipt;
     // What the type is: kind, signs, counter-parties, settings rows, rights group, layouts.
@@ -303,6 +334,7 @@ struct StockDocPolicy {
     AuditRule audit;
     PricingRule pricing;
     PrintRule print;
+    StockDocDesign design;
 
     int columnOf(LineRole role) const { return storage.columnOf(role); }
     // The department mode of a kind (production receipts, department issues): the

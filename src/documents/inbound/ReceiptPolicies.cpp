@@ -46,6 +46,9 @@ StockDocPolicy receiptPolicy()
     p.print.plans = {{QStringLiteral("&1.货品入库单(方案一)")}, {QStringLiteral("&2.货品入库单(方案二)")}};
     p.storage.saveExtras = keepReferencePrices;
     p.audit.afterPosting = RollUpLineBomCosts;
+    // The lines stand a little lower under the header and end as high above the footer.
+    p.design.linesGap = 250;
+    p.design.linesRest = 680;
     return p;
 }
 

@@ -11,13 +11,22 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 
+#include "widgets/DesignPlacement.h"
+
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
+
+// The assembly row under the header's first row, in twips: its top and height, the header's
+// height with and without it, and the name box's width beside an extra header item.
+constexpr int RowTop = 705;
+constexpr int RowHeight = 330;
+constexpr int OneRowHeight = 600;
+constexpr int TwoRowsHeight = 1200;
+constexpr int Txt9WideWidth = 4500;
 
 StockDocPolicy windowPolicy(bool department)
 {
@@ -37,37 +46,49 @@ D1::D1(App& app, bool F3isBm, QWidget* parent)
 
 void D1::buildAssemblyRow()
 {
-    m_assembly = new QWidget(this);
-    m_assembly->setObjectName(QStringLiteral("FrmAssembly"));
-    auto* row = new QHBoxLayout(m_assembly);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto box = [&](const char* label, const char* name) {
-        row->addWidget(new QLabel(QString::fromUtf8(label), m_assembly));
-        auto* b = new QLineEdit(m_assembly);
+    // The assembly row is the header's second row: the header is high enough to show
+    // it when the setting keeps assemblies, else it ends after the first row.
+    QWidget* header = headerFrame();
+    auto label = [&](const char* text, int left, int width) {
+        auto* l = new QLabel(QString::fromUtf8(text), header);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        PlaceTwips(l, left, RowTop, width, RowHeight);
+        return l;
+    };
+    auto box = [&](const char* name, int left, int width) {
+        auto* b = new QLineEdit(header);
         b->setObjectName(QString::fromLatin1(name));
-        row->addWidget(b);
+        PlaceTwips(b, left, RowTop, width, RowHeight);
         return b;
     };
-    m_txt7 = box("产品编码", "Txt7");
-    m_cmdZZQuery = new QPushButton(QStringLiteral("?"), m_assembly);
-    m_cmdZZQuery->setObjectName(QStringLiteral("CmdZZQuery"));
+    auto button = [&](const char* name, const QString& text, int left, int width) {
+        auto* b = new QPushButton(text, header);
+        b->setObjectName(QString::fromLatin1(name));
+        PlaceTwips(b, left, RowTop, width, RowHeight);
+        return b;
+    };
+    m_rowLabels = {label("产品编码", 60, 795), label("组装数量", 2460, 990), label("名称规格", 5580, 810)};
+    m_txt7 = box("Txt7", 900, 1230);
+    m_cmdZZQuery = button("CmdZZQuery", QStringLiteral("?"), 2130, 255);
     m_cmdZZQuery->setToolTip(QStringLiteral("查找货品编码资料"));
-    row->addWidget(m_cmdZZQuery);
-    m_txt8 = box("组装数量", "Txt8");
-    m_labDW10 = new QLabel(QStringLiteral("件"), m_assembly);
+    m_txt8 = box("Txt8", 3495, 870);
+    m_labDW10 = new QLabel(QStringLiteral("件"), header);
     m_labDW10->setObjectName(QStringLiteral("LabDW10"));
-    row->addWidget(m_labDW10);
-    m_txt9 = box("名称规格", "Txt9");
-    m_cmdRfSL = new QPushButton(QStringLiteral("组装"), m_assembly);
-    m_cmdRfSL->setObjectName(QStringLiteral("CmdRfSL"));
-    auto* fill = new QPushButton(QStringLiteral("组装"), m_assembly);
-    fill->setObjectName(QStringLiteral("CmdAutoZZ"));
-    row->addWidget(m_cmdRfSL);
+    PlaceTwips(m_labDW10, 4410, RowTop, 390, RowHeight);
+    m_cmdRfSL = button("CmdRfSL", QStringLiteral("组装"), 4845, 690);
+    m_txt9 = box("Txt9", 6435, extraItemShown() ? Txt9WideWidth : 2220);
     // The fill without the quantity question; the operator starts it with CmdRfSL,
     // so the window shows one "组装" button.
+    auto* fill = button("CmdAutoZZ", QStringLiteral("组装"), 0, 690);
     fill->hide();
-    addHeaderRow(m_assembly);
-    m_assembly->setVisible(SettingValue(m_app.CurrentDatabase, SetPartWord) == 1);
+    m_assemblies = SettingValue(m_app.CurrentDatabase, SetPartWord) == 1;
+    setHeaderHeight(m_assemblies ? TwoRowsHeight : OneRowHeight);
+    // A row the header does not show takes no focus either.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_txt7, m_txt8, m_labDW10, m_txt9})
+        w->setVisible(m_assemblies);
+    for (QLabel* l : m_rowLabels)
+        l->setVisible(m_assemblies);
+    addHeaderControls({m_txt7, m_cmdZZQuery, m_txt8, m_cmdRfSL, m_txt9});
 
     const auto assemblyRow = [this] { return AssemblyRow{m_txt7, m_txt8, m_txt9, m_labDW10, &OldZZCP}; };
     connect(fill, &QPushButton::clicked, this, [this, assemblyRow] {
@@ -96,7 +117,7 @@ void D1::editStateChanged()
     for (QLineEdit* b : {m_txt7, m_txt8, m_txt9})
         b->setReadOnly(!editing);
     for (QPushButton* b : {m_cmdZZQuery, m_cmdRfSL})
-        b->setVisible(editing);
+        b->setVisible(editing && m_assemblies);
     if (Edstu == 1) {
         for (QLineEdit* b : {m_txt7, m_txt8, m_txt9})
             b->clear();

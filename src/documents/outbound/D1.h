@@ -27,7 +27,8 @@ protected:
 private:
     void buildAssemblyRow();
     App& m_app;
-    QWidget* m_assembly = nullptr;
+    bool m_assemblies = false;  // the header shows the assembly row
+    QList<QLabel*> m_rowLabels;
     QLineEdit* m_txt7 = nullptr;  // product code
     QLineEdit* m_txt8 = nullptr;  // assembly quantity
     QLineEdit* m_txt9 = nullptr;  // product name/spec

@@ -69,6 +69,9 @@ StockDocPolicy outboundPolicy()
     p.texts.wideNoteWithoutAmount = true;
     // The goods pickers of the lines never add a goods record.
     p.storage.pickerQuickAdd = false;
+    // The header is wide enough for the assembly row's name box beside the extra item; it
+    // shows that row when it is twice as high (D1).
+    p.design.header = {11070, 600};
     return p;
 }
 

@@ -229,5 +229,14 @@ StockDocPolicy StocktakingPolicy()
     // The printer is asked for before the document is shown and again after its lines.
     p.print.steps = {PrintStep::Right,   PrintStep::Printer, PrintStep::ShowDocument,
                      PrintStep::Lines,   PrintStep::Printer, PrintStep::Rule};
+    // The count's header keeps its designed top; its extra item stands where a unit would,
+    // the previous/next buttons stand below the tab strip's row, and its strip is narrower.
+    p.design.headerTop = 225;
+    p.design.linesGap = 250;
+    p.design.linesRest = 680;
+    p.design.browseTop = 480;
+    p.design.stripWidth = 4680;
+    p.design.labels[9] = QRect(4980, 105, 1245, 330);
+    p.design.boxes[8] = QRect(6270, 105, 1365, 330);
     return p;
 }
