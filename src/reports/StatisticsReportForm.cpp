@@ -41,15 +41,6 @@ int topOf(const QWidget* w) { return Twips(w->y()); }
 int widthOf(const QWidget* w) { return Twips(w->width()); }
 void setLeft(QWidget* w, int twips) { w->move(Px(twips), w->y()); }
 void setTop(QWidget* w, int twips) { w->move(w->x(), Px(twips)); }
-
-// A move that cannot give a negative width or height is not made at all,
-// so a window too small for its frame or grid leaves them as they were.
-void placeIfItFits(QWidget* w, int left, int top, int width, int height)
-{
-    if (width >= 0 && height >= 0)
-        PlaceTwips(w, left, top, width, height);
-}
-
 }  // namespace
 
 StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* parent)
@@ -219,9 +210,9 @@ void StatisticsReportForm::layoutWindow()
     const QSize outer = OuterSize(this);
     const int W = Twips(outer.width());
     const int H = Twips(outer.height());
-    placeIfItFits(Frm, 50, 0, W - 200, m_frameHeight);
-    placeIfItFits(GD, 50, m_frameHeight + 50, W - 200,
-                  gridHeightWithin(m_frameHeight + 50, H - m_frameHeight - 600));
+    PlaceTwipsIfItFits(Frm, 50, 0, W - 200, m_frameHeight);
+    PlaceTwipsIfItFits(GD, 50, m_frameHeight + 50, W - 200,
+                       gridHeightWithin(m_frameHeight + 50, H - m_frameHeight - 600));
     layoutColumns();
     if (!m_row.frame.layoutPlacesCmd)
         return;

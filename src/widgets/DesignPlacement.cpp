@@ -27,6 +27,12 @@ void PlaceTwips(QWidget* w, int leftTwips, int topTwips, int widthTwips, int hei
     w->setGeometry(TwipsRect(leftTwips, topTwips, widthTwips, heightTwips));
 }
 
+void PlaceTwipsIfItFits(QWidget* w, int leftTwips, int topTwips, int widthTwips, int heightTwips)
+{
+    if (widthTwips >= 0 && heightTwips >= 0)
+        PlaceTwips(w, leftTwips, topTwips, widthTwips, heightTwips);
+}
+
 QSize OuterSize(const QWidget* window)
 {
     if (const auto* frame = qobject_cast<const QMdiSubWindow*>(window->parentWidget()))

@@ -14,6 +14,9 @@ class QWidget;
 QRect TwipsRect(int leftTwips, int topTwips, int widthTwips, int heightTwips);
 // Places `w` at its design rectangle on its parent.
 void PlaceTwips(QWidget* w, int leftTwips, int topTwips, int widthTwips, int heightTwips);
+// A resize step: places `w` as PlaceTwips does, unless the width or the height
+// comes out negative (a window too small for it), which leaves `w` as it was.
+void PlaceTwipsIfItFits(QWidget* w, int leftTwips, int topTwips, int widthTwips, int heightTwips);
 // Pixels of a twips length, and back (a window's resize formulas work in twips).
 int Px(int twips);
 int Twips(int pixels);

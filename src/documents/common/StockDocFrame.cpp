@@ -55,13 +55,6 @@ void place(QWidget* w, const QRect& twips)
     PlaceTwips(w, twips.left(), twips.top(), twips.width(), twips.height());
 }
 
-// A resize step of a size the window is too small for leaves the control as it was.
-void placeIfRoom(QWidget* w, int left, int top, int width, int height)
-{
-    if (width >= 0 && height >= 0)
-        PlaceTwips(w, left, top, width, height);
-}
-
 }  // namespace
 
 void StockDocForm::buildFrame()
@@ -327,8 +320,8 @@ void StockDocForm::placeFrame()
     const StockDocDesign& design = m_policy.design;
     const int W = Twips(m_surface->width());
     const int b = BrowseButtonWidth;
-    placeIfRoom(m_cmDan[0], W - 2 * b - 300, design.browseTop, b, ButtonHeight);
-    placeIfRoom(m_cmDan[1], W - b - 300, design.browseTop, b, ButtonHeight);
+    PlaceTwipsIfItFits(m_cmDan[0], W - 2 * b - 300, design.browseTop, b, ButtonHeight);
+    PlaceTwipsIfItFits(m_cmDan[1], W - b - 300, design.browseTop, b, ButtonHeight);
     // The tab strip spans the window; below its tabs is its client area, where the list
     // and the detail frame stand.
     const int tabHeight = m_tabs->sizeHint().height();
@@ -336,22 +329,22 @@ void StockDocForm::placeFrame()
     m_pages->setGeometry(0, tabHeight, m_surface->width(), std::max(0, m_surface->height() - tabHeight));
     const int CW = Twips(m_pages->width());
     const int CH = Twips(m_pages->height());
-    placeIfRoom(m_gd, 0, 0, CW - 100, CH - 400);
+    PlaceTwipsIfItFits(m_gd, 0, 0, CW - 100, CH - 400);
 
     const QSize top = m_headerTwips;
     const QSize bottom = design.footer;
-    placeIfRoom(m_frmTop, (CW - top.width()) / 2, design.headerTop, top.width(), top.height());
-    placeIfRoom(m_frmBtm, (CW - bottom.width()) / 2, CH - bottom.height() - 400, bottom.width(), bottom.height());
-    placeIfRoom(m_lines->GdMx(), 80, top.height() + design.linesGap, CW > top.width() ? CW - 100 : top.width(),
+    PlaceTwipsIfItFits(m_frmTop, (CW - top.width()) / 2, design.headerTop, top.width(), top.height());
+    PlaceTwipsIfItFits(m_frmBtm, (CW - bottom.width()) / 2, CH - bottom.height() - 400, bottom.width(), bottom.height());
+    PlaceTwipsIfItFits(m_lines->GdMx(), 80, top.height() + design.linesGap, CW > top.width() ? CW - 100 : top.width(),
                 CH - top.height() - bottom.height() - design.linesRest);
 
     QWidget* strip = m_lines->strip();
     int stripRight = W - 200;
     if (m_app.ExcelLineImport == 1) {
-        placeIfRoom(m_cmdFexcel, W - ImportButtonWidth - 200, 0, ImportButtonWidth, ButtonHeight);
+        PlaceTwipsIfItFits(m_cmdFexcel, W - ImportButtonWidth - 200, 0, ImportButtonWidth, ButtonHeight);
         stripRight = W - ImportButtonWidth - 200 - 100;
     }
-    placeIfRoom(strip, stripRight - design.stripWidth, StripTop, design.stripWidth, StripHeight);
+    PlaceTwipsIfItFits(strip, stripRight - design.stripWidth, StripTop, design.stripWidth, StripHeight);
     for (QWidget* w : std::initializer_list<QWidget*>{m_cmDan[0], m_cmDan[1], m_cmdFexcel, strip})
         w->raise();
     fitColumns();
