@@ -1,5 +1,4 @@
 #include "core/App.h"
-#include "widgets/BusyPointer.h"
 #include "exchange/ImportRuns.h"
 #include "exchange/ImportWindows.h"
 #include "platform/Grid.h"
@@ -37,8 +36,9 @@ A12ExcelForm::A12ExcelForm(App& a, UnitKind kind, QWidget* parent) : ImportForm(
         addMappingRow(k, k, captions.at(k), k / 4, k % 4);
     Lab[0]->setStyleSheet(QStringLiteral("color: red"));
     Lab[1]->setStyleSheet(QStringLiteral("color: red"));
+    addPicture();
     showHint(QStringLiteral("请选择Excel文件"));
-    resize(900, 600);
+    coverMainWindow();
 }
 
 void A12ExcelForm::run()
@@ -55,8 +55,6 @@ void A12ExcelForm::run()
         MsgBox(QStringLiteral("必须指定哪一列为") + caption + QStringLiteral("！"));
         return;
     }
-    if (!mappingNamesColumns())
-        return;
     if (MsgBox(QStringLiteral("此操作危险！如果已经存在编码相同的档案，旧的数据将被覆盖！建议您先备份现有数据，再进行本操作！") +
                    CR + CR + QStringLiteral("现在就开始保存新数据到系统中吗？"),
                MB::YesNo | MB::Question) != MB::Yes)
@@ -66,16 +64,14 @@ void A12ExcelForm::run()
     in.grid = Gd->gridModel();
     in.mapping = mappingTexts();
     in.kind = LB;
-    ImportOutcome out;
-    {
-        BusyPointer busy;
-        out = RunUnitImport(app.CurrentDatabase, in, [](int row, const QString& code, const QString& kindWord) {
+    const bool stored = runImport([&] {
+        return RunUnitImport(app.CurrentDatabase, in, [](int row, const QString& code, const QString& kindWord) {
             return MsgBox(QStringLiteral("第 %1 行中的[%2]在系统中已经做为%3编码！").arg(row).arg(code, kindWord) + CR + CR +
                               QStringLiteral("系统将跳过该行继续导入其它数据，点击<确定>系统继续，点击<取消>系统中止本操作！"),
                           MB::OKCancel | MB::Exclamation);
         });
-    }
-    imported = showOutcome(out) || imported;
+    });
+    imported = stored || imported;
 }
 
 bool A12Excel(App& app, UnitKind kind, QWidget* parent)

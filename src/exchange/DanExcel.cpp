@@ -93,8 +93,11 @@ void DanExcelForm::run()
         MsgBox(QStringLiteral("必须指定哪一列为") + Lab[0]->text() + QStringLiteral("！"));
         return;
     }
-    if (!mappingNamesColumns())
+    // A letter that names no column is refused before any line is touched.
+    if (const QString problem = MappingProblem(*Gd->gridModel(), mappingTexts(), mappingCaptions()); !problem.isEmpty()) {
+        MsgBox(problem);
         return;
+    }
     showHint(QStringLiteral("正在写入单据明细……"));
     LineImportOutcome out;
     {

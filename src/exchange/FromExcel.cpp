@@ -1,6 +1,5 @@
 #include "core/App.h"
 #include "core/SettingsCatalogue.h"
-#include "widgets/BusyPointer.h"
 #include "core/SqlText.h"
 #include "exchange/ImportRuns.h"
 #include "exchange/ImportWindows.h"
@@ -73,8 +72,9 @@ FromExcelForm::FromExcelForm(App& a, QWidget* parent) : ImportForm(a, goodsKind(
     showRow(12, !app.isWarehouseEdition());
     for (int k = 13; k <= 17; ++k)
         showRow(k, false);
+    addPicture();
     showHint(QStringLiteral("请选择Excel文件"));
-    resize(900, 600);
+    coverMainWindow();
 }
 
 void FromExcelForm::showRow(int k, bool on)
@@ -99,8 +99,6 @@ void FromExcelForm::run()
         MsgBox(QStringLiteral("必须指定哪一列为") + app.GoodsTerm + QStringLiteral("编码数据！"));
         return;
     }
-    if (!mappingNamesColumns())
-        return;
     if (MsgBox(QStringLiteral("此操作危险！可能会改变系统内存在的部份信息。建议您先备份现有数据，再导入新数据！") + CR + CR +
                    QStringLiteral("现在就开始导入新数据吗？"),
                MB::YesNo | MB::Question) != MB::Yes)
@@ -112,17 +110,15 @@ void FromExcelForm::run()
     in.defaultCategoryCode = txtLB0->text().trimmed();
     in.defaultCategoryName = txtLB1->text().trimmed();
     in.goodsClass = FCPLJ;
-    ImportOutcome out;
-    {
-        BusyPointer busy;
-        out = RunGoodsImport(app.CurrentDatabase, in, [](const QString& code) {
+    const bool stored = runImport([&] {
+        return RunGoodsImport(app.CurrentDatabase, in, [](const QString& code) {
             return MsgBox(QStringLiteral("系统内不存在[") + code +
                               QStringLiteral("]这个供应商，是否允许程序自动添加这个供应商？") + CR +
                               QStringLiteral("以下再有相同情况均按照您这次的选择处理。"),
                           MB::YesNoCancel | MB::Question | MB::DefaultButton3);
         });
-    }
-    imported = showOutcome(out) || imported;
+    });
+    imported = stored || imported;
 }
 
 bool FromExcel(App& app, const QString& goodsWord, QWidget* parent)

@@ -12,7 +12,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "platform/Shell.h"
 #include "platform/Spreadsheet.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 const QChar CR(13);
@@ -153,6 +156,27 @@ QStringList ImportForm::mappingCaptions() const
     return out;
 }
 
+void ImportForm::coverMainWindow()
+{
+    QWidget* main = app.MainWindow ? app.MainWindow->widget() : nullptr;
+    if (!main) {
+        resize(900, 600);
+        return;
+    }
+    const QSize outer = OuterSize(main);
+    const QSize frame = OuterSize(this) - size();
+    move(0, 0);
+    resize(outer.width() - frame.width(), outer.height() - Px(500) - frame.height());
+}
+
+void ImportForm::addPicture()
+{
+    auto* picture = new QLabel(Frm);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+    static_cast<QGridLayout*>(Frm->layout())->addWidget(picture, 0, 8, 2, 1, Qt::AlignTop | Qt::AlignRight);
+}
+
 bool ImportForm::loaded() const { return !Gd->textMatrix(0, 0).isEmpty(); }
 
 void ImportForm::clearGrid() { Gd->clear(); }
@@ -196,10 +220,9 @@ void ImportForm::openSource(const QString& path)
                 Gd->setFocus();
             }
         }
-    } catch (const SpreadsheetError& e) {
+    } catch (const SpreadsheetError&) {
+        // A file that cannot be read lists no sheet: the empty sheet box is the answer.
         TxtTAB->clear();
-        MsgBox(e.message());
-        return;  // nothing was read, so there is nothing to map
     }
     if (m_kind.askForMapping && !Lab.isEmpty() && Lab[0])
         showHint(QStringLiteral("请指定") + Lab[0]->text() + QStringLiteral("等分别对应哪一列数据"));
@@ -207,13 +230,9 @@ void ImportForm::openSource(const QString& path)
 
 void ImportForm::readText(const QString& path)
 {
-    QVector<QStringList> lines;
-    {
-        BusyPointer busy;
-        if (m_kind.textProgress)
-            showProgress(QStringLiteral("正在读入数据……"));
-        lines = ReadTextFile(path);  // throws before the grid is touched
-    }
+    if (m_kind.textProgress)
+        showProgress(QStringLiteral("正在读入数据……"));
+    const QVector<QStringList> lines = ReadTextFile(path);  // throws before the grid is touched
     int width = 1;
     for (const QStringList& l : lines)
         width = qMax(width, int(l.size()));
@@ -247,7 +266,7 @@ void ImportForm::readSheet()
         rows = ReadSheet(path, sheet);
     } catch (const SpreadsheetError& e) {
         showProgress(QStringLiteral("请检查工作表名称，重新读入数据"));
-        MsgBox(e.message(), MB::OKOnly | MB::Information, app.AppTitle);
+        MsgBox(e.message(), MB::OKOnly, app.AppTitle);
         return;
     }
     // The sheet's first row names the fields and is not data.
@@ -306,7 +325,8 @@ void ImportForm::deleteRow()
 void ImportForm::help()
 {
     MsgBox(QStringLiteral("打开帮助文件后，在左侧选择[从Excel文件中导入") + app.GoodsTerm + QStringLiteral("基础数据]。"));
-    OpenWindow(app, QStringLiteral("Menu_Help"));
+    // The message said where to look; a viewer that cannot start says no more.
+    OpenDocument(app.AppFolder + QStringLiteral("使用说明.chm"));
 }
 
 bool ImportForm::topAdministratorOnly()
@@ -317,13 +337,15 @@ bool ImportForm::topAdministratorOnly()
     return false;
 }
 
-bool ImportForm::mappingNamesColumns()
+bool ImportForm::runImport(const std::function<ImportOutcome()>& importRun)
 {
-    const QString problem = MappingProblem(*Gd->gridModel(), mappingTexts(), mappingCaptions());
-    if (problem.isEmpty())
-        return true;
-    MsgBox(problem);
-    return false;
+    ImportOutcome out;
+    {
+        BusyPointer busy;
+        const QString problem = MappingProblem(*Gd->gridModel(), mappingTexts(), mappingCaptions());
+        out = problem.isEmpty() ? importRun() : ImportFailure(0, problem);
+    }
+    return showOutcome(out);
 }
 
 bool ImportForm::showOutcome(const ImportOutcome& out)

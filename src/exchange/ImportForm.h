@@ -4,11 +4,12 @@
 // data from row 1), map each target field to a column letter in CmbCol(k),
 // delete unwanted rows, and start the window's own run with Menu_Run.
 //
-// A file that cannot be read gets a clear message and leaves the grid as it
-// was; nothing is ever written by reading.
+// A file that cannot be read lists no sheet and leaves the grid as it was;
+// nothing is ever written by reading.
 
 #include <QDialog>
 #include <QVector>
+#include <functional>
 
 class Grid;
 class QAction;
@@ -72,6 +73,11 @@ protected:
     // Adds mapping row k with label index `labelIndex` at grid position (row, col) of the panel.
     QComboBox* addMappingRow(int k, int labelIndex, const QString& caption, int gridRow, int gridCol);
     QGridLayout* mappingLayout() const { return m_mapping; }
+    // The goods and unit windows stand at the main window's top left corner,
+    // as wide as it and 500 twips lower (a fixed size without a main window).
+    void coverMainWindow();
+    // The decorative picture Image1 at the right end of the panel.
+    void addPicture();
     // Hint and progress texts: panel 4 of the main window unless overridden.
     virtual void showHint(const QString& text);
     virtual void showProgress(const QString& text);
@@ -79,11 +85,13 @@ protected:
     virtual void run() = 0;
     void done(int r) override;
     virtual QString closeQuestion() const;
-    // Shared steps of the goods and unit runs: only operator "001" may save;
-    // a mapping letter must name a column; the outcome is shown and a
-    // success empties the grid. Each returns false when the run stops.
+    // Shared steps of the goods and unit runs: only operator "001" may save
+    // (false when refused). After the confirmation, runImport runs the import
+    // under the hourglass, or fails it when a mapping letter names no column
+    // of the grid; the outcome is shown and a success empties the grid. True
+    // when the run stored its rows.
     bool topAdministratorOnly();
-    bool mappingNamesColumns();
+    bool runImport(const std::function<ImportOutcome()>& importRun);
     bool showOutcome(const ImportOutcome& out);
 
     App& app;

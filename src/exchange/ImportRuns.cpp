@@ -76,7 +76,7 @@ QString rowProblem(const Mapping& m, int r, std::initializer_list<FieldLimit> li
     return QString();
 }
 
-// Reports a code met before in the same file: the message for row `r`, or "".
+// Reports a goods code met before in the same file: the message for row `r`, or "".
 QString repeatedCode(QHash<QString, int>& seen, const QString& code, int r)
 {
     const QString key = code.toUpper();
@@ -98,16 +98,6 @@ QVariant first(Statement& st, const QVariantList& params)
     return v;
 }
 
-ImportOutcome failedAt(int row, const QString& reason)
-{
-    ImportOutcome out;
-    out.state = ImportOutcome::State::Failed;
-    out.failedRow = row;
-    out.message = QStringLiteral("导入数据失败！第 %1 行：%2").arg(row).arg(reason) +
-                  QStringLiteral("\r\r本次导入没有写入任何数据，请修改后重新导入。");
-    return out;
-}
-
 ImportOutcome mappingFailed(const QString& problem)
 {
     ImportOutcome out;
@@ -119,6 +109,16 @@ ImportOutcome mappingFailed(const QString& problem)
 QString asciiUpper(const QString& s) { return s.toUpper(); }
 
 }  // namespace
+
+ImportOutcome ImportFailure(int row, const QString& reason)
+{
+    ImportOutcome out;
+    out.state = ImportOutcome::State::Failed;
+    out.failedRow = row;
+    out.message = QStringLiteral("导入数据失败！可能是外部Excel文件格式不正确，或您的设置有误！") + QChar(13) +
+                  (row > 0 ? QStringLiteral("第 %1 行：").arg(row) : QString()) + reason;
+    return out;
+}
 
 QString MappingProblem(const GridModel& grid, const QStringList& mapping, const QStringList& captions)
 {
@@ -154,8 +154,13 @@ ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const Ask
     };
     if (!m.mapped(GCode))
         return mappingFailed(QStringLiteral("必须指定哪一列为编码数据！"));
-    if (m.mapped(GAmount) && !m.mapped(GOpeningQty))
-        return mappingFailed(QStringLiteral("指定了[金额]列时必须同时指定[年初存量]列，金额要按数量折算成本单价。"));
+    // An amount is turned into a cost through the quantity: without a quantity
+    // column the first goods of the file cannot be stored.
+    if (m.mapped(GAmount) && !m.mapped(GOpeningQty)) {
+        for (int r = 1; r < rows; ++r)
+            if (!codeOf(r).isEmpty())
+                return ImportFailure(r, QStringLiteral("指定了[金额]列时必须同时指定[年初存量]列，金额要按数量折算成本单价。"));
+    }
 
     // Questions first: which supplier codes that no unit has may be added.
     QSet<int> addSupplierRows;
@@ -240,7 +245,7 @@ ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const Ask
                                          return remark;
                                      });
             if (!problem.isEmpty())
-                return failedAt(r, problem);
+                return ImportFailure(r, problem);
             const QVariant rowid = first(find, {code});
             const bool isNew = rowid.isNull();
 
@@ -345,7 +350,7 @@ ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const Ask
         }
         tx.commit();
     } catch (const DbError& e) {
-        return failedAt(r, e.description());
+        return ImportFailure(r, e.description());
     }
     return out;
 }
@@ -417,20 +422,18 @@ ImportOutcome RunUnitImport(Database& db, const UnitImportInput& in, const AskSk
         if (!set.isEmpty())
             update.emplace(db, QStringLiteral("UPDATE TA1 SET ") + set + QStringLiteral(" WHERE rowid = ?"));
 
-        QHash<QString, int> seenCodes;
+        // A code met twice finds the unit its first row stored: the later row's values win.
         for (r = 1; r < rows; ++r) {
             const QString c = m.cell(r, UCode);
             if (c.isEmpty() || skipped.contains(r))
                 continue;
-            QString problem = repeatedCode(seenCodes, c, r);
-            if (problem.isEmpty())
-                problem = rowProblem(m, r,
-                                     {{UCode, "单位编码", 49}, {UName, "单位名称", 255}, {UAddress, "地址", 255},
-                                      {UPhone, "电话", 49}, {UFax, "传真", 49}, {UContact, "联系人", 49},
-                                      {URemark, "备注", 200}, {UOpening, "期初余额", 0}},
-                                     [&](int field) { return m.cell(r, field); });
+            const QString problem = rowProblem(m, r,
+                                               {{UCode, "单位编码", 49}, {UName, "单位名称", 255}, {UAddress, "地址", 255},
+                                                {UPhone, "电话", 49}, {UFax, "传真", 49}, {UContact, "联系人", 49},
+                                                {URemark, "备注", 200}, {UOpening, "期初余额", 0}},
+                                               [&](int field) { return m.cell(r, field); });
             if (!problem.isEmpty())
-                return failedAt(r, problem);
+                return ImportFailure(r, problem);
             const QString name = m.cell(r, UName).isEmpty() ? c : m.cell(r, UName);
             find.bindAll({c});
             const bool found = find.step();
@@ -467,7 +470,7 @@ ImportOutcome RunUnitImport(Database& db, const UnitImportInput& in, const AskSk
         }
         tx.commit();
     } catch (const DbError& e) {
-        return failedAt(r, e.description());
+        return ImportFailure(r, e.description());
     }
     return out;
 }

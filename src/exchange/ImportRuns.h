@@ -7,9 +7,10 @@
 // The goods and business-unit runs write in one transaction (BEGIN
 // IMMEDIATE): a run that fails writes nothing, and its message names the
 // grid row and the reason. A row is held to the limits the record windows
-// keep (text lengths, figures that are numbers below 1E+15), and a code met
-// twice in one file is refused rather than the later row winning. Every question the run needs is asked before the
-// transaction opens, so no other workstation waits on the operator. Texts
+// keep (text lengths, figures that are numbers below 1E+15). A goods code
+// met twice in one file is refused; a unit code met twice is stored by its
+// first row and changed by the later one. Every question the run needs is
+// asked before the transaction opens, so no other workstation waits on the operator. Texts
 // are bound, never pasted into SQL: quotes and apostrophes import verbatim.
 // They write TA4 / TA3 / TA1 directly through bound statements.
 
@@ -38,6 +39,10 @@ struct ImportOutcome {
     QString message;    // the failure, for the user
     bool ok() const { return state == State::Done; }
 };
+
+// A failed run: the failure sentence, then on a line of its own the grid row
+// (when there is one, row > 0) and the reason.
+ImportOutcome ImportFailure(int row, const QString& reason);
 
 // ---- goods -------------------------------------------------------------------
 

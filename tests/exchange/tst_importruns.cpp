@@ -124,7 +124,8 @@ void TestImportRuns::badRowImportsNothing()
                                           {{GCode, "A"}, {GName, "B"}, {GCategoryCode, "C"}});
     QVERIFY(!out.ok());
     QCOMPARE(out.failedRow, 3);
-    QVERIFY2(out.message.contains(QStringLiteral("第 3 行")), qPrintable(out.message));
+    QVERIFY2(out.message.startsWith(QStringLiteral("导入数据失败！可能是外部Excel文件格式不正确，或您的设置有误！\r第 3 行：")),
+             qPrintable(out.message));
     // The engine's own words go to the error log; the user reads the program's.
     QVERIFY2(!out.message.contains(QStringLiteral("ABORT")), qPrintable(out.message));
     QCOMPARE(count(set.db(), "TA4"), 0);

@@ -10,6 +10,7 @@
 #include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QAction>
 #include <QComboBox>
@@ -36,6 +37,9 @@ void map(ImportForm& w, int k, const QString& letter)
     QTest::keyClicks(w.CmbCol[k]->lineEdit(), letter);
 }
 
+// Mapping rows and the letters typed into them.
+using ColumnMap = QList<QPair<int, QString>>;
+
 int goodsCount(Database& db) { return db.scalar(QStringLiteral("SELECT count(*) FROM TA4")).toInt(); }
 
 // The goods list as the goods window shows it.
@@ -61,9 +65,15 @@ private slots:
     void textSourceFillsGrid();
     void workbookSourceGivesTheGridTheFocus();
     void enterAfterAColumnLetterOpensNoFile();
-    void badFilesGiveMessageAndChangeNothing_data();
-    void badFilesGiveMessageAndChangeNothing();
-    void mappingBeyondGridRefused();
+    void unreadableFilesEndQuietly_data();
+    void unreadableFilesEndQuietly();
+    void lineWindowHintAfterAnUnreadableFile();
+    void sheetThatCannotBeRead();
+    void frameOfTheGoodsAndUnitWindows_data();
+    void frameOfTheGoodsAndUnitWindows();
+    void failureAfterConfirmation_data();
+    void failureAfterConfirmation();
+    void unitWindowLaterRowWins();
     void closingAsksWhileLoaded();
     void deleteRow();
     void openerShowsRowsBySettings();
@@ -210,7 +220,7 @@ void TestImportWindows::enterAfterAColumnLetterOpensNoFile()
     w.clearGrid();
 }
 
-void TestImportWindows::badFilesGiveMessageAndChangeNothing_data()
+void TestImportWindows::unreadableFilesEndQuietly_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
@@ -223,7 +233,10 @@ void TestImportWindows::badFilesGiveMessageAndChangeNothing_data()
     QTest::newRow("huge row") << "h.csv" << QByteArray(20000, ',');
 }
 
-void TestImportWindows::badFilesGiveMessageAndChangeNothing()
+// A chosen file that cannot be read ends the action without a message: the
+// path stands in its box, no sheet is listed, the grid keeps the file read
+// before and nothing is written.
+void TestImportWindows::unreadableFilesEndQuietly()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
@@ -235,34 +248,211 @@ void TestImportWindows::badFilesGiveMessageAndChangeNothing()
     const QString path = dir.filePath(name);
     writeBytes(path, bytes);
     FromExcelForm w(set.app());
+    w.resize(1000, 700);
+    w.show();
     w.openSource(good);
     MessageScript msgs;
-    msgs.expect(QString());
-    w.openSource(path);
-    QCOMPARE(msgs.count(), 1);
-    QVERIFY2(msgs.last().text.contains(QStringLiteral("文件")), qPrintable(msgs.last().text));
-    // The grid still holds the file read before; nothing was written.
+    msgs.allowAny();
+    DialogScript dialogs;
+    dialogs.openFile(path);
+    w.CmdOpen->click();
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w.TxtFile->text(), path);
+    QCOMPARE(w.TxtTAB->count(), 0);
     QCOMPARE(w.Gd->textMatrix(1, 0), QStringLiteral("G1"));
+    QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(goodsCount(set.db()), 0);
     w.clearGrid();
 }
 
-void TestImportWindows::mappingBeyondGridRefused()
+// The line window still asks for the mapping after a file it could not read.
+void TestImportWindows::lineWindowHintAfterAnUnreadableFile()
+{
+    FreshAccountSet set;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.xls"));
+    writeBytes(path, "G1,3\n");
+    StandInHost host(set.db());
+    DanExcelForm w(set.app(), host, LineImportLayout::standard());
+    MessageScript msgs;
+    msgs.allowAny();
+    w.openSource(path);
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w.TxtTAB->count(), 0);
+    QCOMPARE(w.Stb1->text(), QStringLiteral("请指定") + w.Lab[0]->text() + QStringLiteral("等分别对应哪一列数据"));
+}
+
+// A sheet that cannot be read: the panel asks for the sheet's name and the
+// reader's words show in a plain box titled with the program's name.
+void TestImportWindows::sheetThatCannotBeRead()
+{
+    FreshAccountSet set;
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    const auto restore = qScopeGuard([&set] { set.app().MainWindow = nullptr; });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("units.xlsx"));
+    {
+        XlsxWriter book(path, QStringLiteral("单位"));
+        book.text(0, 0, QStringLiteral("编码"));
+        book.text(1, 0, QStringLiteral("U1"));
+        book.finish();
+    }
+    A12ExcelForm w(set.app(), UnitKind::Supplier);
+    w.resize(1000, 700);
+    w.show();
+    w.openSource(path);
+    QVERIFY(w.loaded());
+    w.TxtTAB->addItem(QStringLiteral("没有这张表"));
+    w.TxtTAB->setCurrentIndex(1);
+    MessageScript msgs;
+    msgs.expect(QString());
+    w.Cmdrst->click();
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.last().icon(), 0);
+    QCOMPARE(msgs.last().buttons(), int(MB::OKOnly));
+    QCOMPARE(msgs.last().title, set.app().AppTitle);
+    QCOMPARE(frame.statusText(4), QStringLiteral("请检查工作表名称，重新读入数据"));
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(w.Gd->textMatrix(1, 0), QStringLiteral("U1"));
+    w.clearGrid();
+}
+
+void TestImportWindows::frameOfTheGoodsAndUnitWindows_data()
+{
+    QTest::addColumn<bool>("units");
+    QTest::newRow("goods") << false;
+    QTest::newRow("units") << true;
+}
+
+// The goods and unit windows cover the main window but its lowest 500 twips,
+// from the top left corner; they carry the picture, and help shows its one
+// message even when no help viewer can start.
+void TestImportWindows::frameOfTheGoodsAndUnitWindows()
+{
+    QFETCH(bool, units);
+    struct ShownFrame : StatusFrame {
+        QWidget window;
+        QWidget* widget() override { return &window; }
+    } frame;
+    frame.window.resize(1200, 800);
+    FreshAccountSet set;
+    set.app().MainWindow = &frame;
+    const auto restore = qScopeGuard([&set] { set.app().MainWindow = nullptr; });
+    QTemporaryDir folder;
+    set.app().AppFolder = folder.path() + QLatin1Char('/');
+    std::unique_ptr<ImportForm> w;
+    if (units)
+        w = std::make_unique<A12ExcelForm>(set.app(), UnitKind::Supplier);
+    else
+        w = std::make_unique<FromExcelForm>(set.app());
+    w->show();
+    QCOMPARE(w->pos(), QPoint(0, 0));
+    QCOMPARE(w->size(), QSize(1200, 800 - 33));
+    auto* picture = w->findChild<QLabel*>(QStringLiteral("Image1"));
+    QVERIFY(picture);
+    QVERIFY(picture->isVisible());
+    QVERIFY(!picture->pixmap().isNull());
+    MessageScript msgs;
+    msgs.allowAny();
+    w->Menu_help->trigger();
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().text, QStringLiteral("打开帮助文件后，在左侧选择[从Excel文件中导入货品基础数据]。"));
+    QCOMPARE(msgs.last().icon(), MB::Information);
+}
+
+void TestImportWindows::failureAfterConfirmation_data()
+{
+    QTest::addColumn<bool>("units");
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<ColumnMap>("mapping");
+    QTest::addColumn<QString>("detail");  // the line under the failure sentence
+    QTest::newRow("goods: a letter beyond the read columns")
+        << false << QByteArray("G1,螺丝\r\n") << ColumnMap{{GCode, "A"}, {GName, "Q"}}
+        << "[货品名称]指定的列[Q]在读入的数据中不存在，请重新指定！";
+    QTest::newRow("goods: an amount without a quantity")
+        << false << QByteArray(",空\r\nG1,螺丝,250\r\n")
+        << ColumnMap{{GCode, "A"}, {GName, "B"}, {GAmount, "C"}}
+        << "第 2 行：指定了[金额]列时必须同时指定[年初存量]列，金额要按数量折算成本单价。";
+    QTest::newRow("goods: a code too long")
+        << false << QByteArray("G1,螺丝\r\n" + QByteArray(51, 'C') + ",长\r\n")
+        << ColumnMap{{GCode, "A"}, {GName, "B"}} << "第 2 行：编码太长（51个字符），最多只能有50个字符！";
+    QTest::newRow("units: a letter beyond the read columns")
+        << true << QByteArray("U1,甲\r\n") << ColumnMap{{UCode, "A"}, {UPhone, "K"}}
+        << "[电话]指定的列[K]在读入的数据中不存在，请重新指定！";
+}
+
+// Any failure of a run shows up after the confirmation, as one sentence with
+// the row and reason on the line below; nothing is written and the grid keeps
+// its rows.
+void TestImportWindows::failureAfterConfirmation()
+{
+    QFETCH(bool, units);
+    QFETCH(QByteArray, csv);
+    QFETCH(ColumnMap, mapping);
+    QFETCH(QString, detail);
+    FreshAccountSet set;
+    set.loginAs("001");
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    const auto restore = qScopeGuard([&set] { set.app().MainWindow = nullptr; });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.csv"));
+    writeBytes(path, csv);
+    const int unitsBefore = set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1")).toInt();
+    std::unique_ptr<ImportForm> w;
+    if (units)
+        w = std::make_unique<A12ExcelForm>(set.app(), UnitKind::Supplier);
+    else
+        w = std::make_unique<FromExcelForm>(set.app());
+    w->resize(1000, 700);
+    w->show();
+    w->openSource(path);
+    for (const auto& [k, letter] : mapping)
+        map(*w, k, letter);
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("此操作危险！"), MB::Yes).expect(QStringLiteral("导入数据失败！"));
+    w->Menu_Run->trigger();
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.last().text, QStringLiteral("导入数据失败！可能是外部Excel文件格式不正确，或您的设置有误！") + QChar(13) + detail);
+    QCOMPARE(msgs.last().icon(), MB::Information);
+    QCOMPARE(msgs.last().title, QString());
+    QCOMPARE(frame.statusText(4), QStringLiteral("导入失败，请检查Excel文件格式及相关设置"));
+    QCOMPARE(goodsCount(set.db()), 0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1")).toInt(), unitsBefore);
+    QVERIFY(w->loaded());
+    QVERIFY(w->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    w->clearGrid();
+}
+
+// The same unit code twice in one file: the first row adds the unit, the
+// later row's values overwrite it.
+void TestImportWindows::unitWindowLaterRowWins()
 {
     FreshAccountSet set;
     set.loginAs("001");
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("g.csv"));
-    writeBytes(path, "G1,螺丝\r\n");
-    FromExcelForm w(set.app());
+    const QString path = dir.filePath(QStringLiteral("u.csv"));
+    writeBytes(path, "K1,客户一,旧地址,,5\r\nK2,客户二,,,\r\nk1,客户甲,新地址,,7\r\n");
+    A12ExcelForm w(set.app(), UnitKind::Customer);
+    w.resize(1000, 700);
+    w.show();
     w.openSource(path);
-    map(w, GCode, "A");
-    map(w, GName, "Q");
+    map(w, UCode, "A");
+    map(w, UName, "B");
+    map(w, UAddress, "C");
+    map(w, UOpening, "E");
     MessageScript msgs;
-    msgs.expect(QStringLiteral("[货品名称]指定的列[Q]在读入的数据中不存在"));
+    msgs.expect(QStringLiteral("此操作危险！如果已经存在编码相同的档案"), MB::Yes).expect(QStringLiteral("数据导入成功！"));
     w.Menu_Run->trigger();
-    QCOMPARE(goodsCount(set.db()), 0);
-    w.clearGrid();
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1 WHERE F1 IN ('K1', 'K2')")).toInt(), 2);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F1 || '|' || F2 || '|' || F3 || '|' || LB FROM TA1 WHERE upper(F1) = 'K1'"))
+                 .toString(),
+             QStringLiteral("K1|客户甲|新地址|1"));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT NK FROM TA1 WHERE F1 = 'K1'")).toDouble(), 7.0);
+    QVERIFY(!w.loaded());
 }
 
 void TestImportWindows::closingAsksWhileLoaded()
