@@ -185,13 +185,10 @@ bool ToExcelForm::runExport(QString& note)
     int step = 1;
     try {
         auto progress = [this](const QString& prefix) {
-            // The first row and every 256th repaint the caption.
-            return [this, prefix, first = true](int row) mutable {
-                if (first || row % 256 == 0) {
-                    first = false;
-                    setWindowTitle(prefix.arg(row));
-                    QApplication::processEvents();
-                }
+            // Every row repaints the caption.
+            return [this, prefix](int row) {
+                setWindowTitle(prefix.arg(row));
+                QApplication::processEvents();
             };
         };
         if (type == 2) {

@@ -89,7 +89,8 @@ private slots:
     void browseOpensOnTheSelectedType_data();
     void browseOpensOnTheSelectedType();
     void windowExportsOnceAndOpens();
-    void workbookCaptionsFollowTheRun();
+    void captionsFollowTheRun_data();
+    void captionsFollowTheRun();
     void existingTargetRefused();
     void pictureWholeTableNeverOverwrites();
     void pictureAboveThousandRowsAsks();
@@ -468,23 +469,37 @@ private:
 };
 }  // namespace
 
-// A workbook export tells the rows it reads, then that it writes the file,
-// then that it is done.
-void TestGridExport::workbookCaptionsFollowTheRun()
+void TestGridExport::captionsFollowTheRun_data()
 {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("workbook") << 0 << "t.xlsx"
+                              << QStringList{"正在读取第 1 行", "正在读取第 2 行", "正在读取第 3 行",
+                                             "读取数据完毕,准备导出到Excel文件 ", "数据导出完成！"};
+    QTest::newRow("csv") << 1 << "t.csv"
+                         << QStringList{"正在导出第 0 行", "正在导出第 1 行", "正在导出第 2 行", "正在导出第 3 行", "数据导出完成！"};
+}
+
+// An export tells every row it reads or writes, then that it is done.
+void TestGridExport::captionsFollowTheRun()
+{
+    QFETCH(int, type);
+    QFETCH(QString, file);
+    QFETCH(QStringList, titles);
     QTemporaryDir dir;
     App app;
     Grid g;
-    fill(g, {"编码", "数量"}, {{"A1", "2"}, {"A2", "3"}});
+    fill(g, {"编码", "数量"}, {{"A1", "2"}, {"A2", "3"}, {"A3", "4"}});
     ToExcelForm w(app, {&g}, QString());
-    w.CmbLX->setCurrentIndex(0);
-    w.Txt->setText(dir.filePath(QStringLiteral("t.xlsx")));
+    w.CmbLX->setCurrentIndex(type);
+    w.Txt->setText(dir.filePath(file));
     TitleLog log(&w);
     MessageScript msgs;
     msgs.expect(QStringLiteral("数据导出完成！"));
     w.Cmd0->click();
     QCOMPARE(msgs.pending(), 0);
-    QCOMPARE(log.titles, (QStringList{"正在读取第 1 行", "读取数据完毕,准备导出到Excel文件 ", "数据导出完成！"}));
+    QCOMPARE(log.titles.join("|"), titles.join("|"));
 }
 
 void TestGridExport::existingTargetRefused()
