@@ -122,10 +122,8 @@ void XiangDao::runSteps()
         step = 160;
         emit finished();
     } catch (const std::exception& e) {
-        // The step number is kept for the maker; the user reads what went wrong.
-        m_message(QStringLiteral("Vorlix快捷方式\n") + QString::fromStdString(e.what()) +
-                      QStringLiteral("\n\n（错误位置：%1）").arg(step),
-                  QStringLiteral("运行向导"));
+        // The box's title is the number of the step that failed, for the maker.
+        m_message(QStringLiteral("Vorlix快捷方式\n") + QString::fromStdString(e.what()), QString::number(step));
     }
 }
 

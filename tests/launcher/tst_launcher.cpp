@@ -161,10 +161,10 @@ void TestLauncher::failedStartIsReportedAndWindowStays()
     const auto w = showLauncher();
     QSignalSpy ended(w.get(), &XiangDao::finished);
     QTRY_COMPARE(m_shown.size(), 1);
-    // The problem in Chinese, in a box with a title a user can read.
-    QCOMPARE(m_shown[0].title, QStringLiteral("运行向导"));
-    QVERIFY2(m_shown[0].text.startsWith(QStringLiteral("Vorlix快捷方式\n无法启动程序【") + path), qPrintable(m_shown[0].text));
-    QVERIFY2(m_shown[0].text.contains(QStringLiteral("没有执行权限")), qPrintable(m_shown[0].text));
+    // The problem in Chinese under the launcher's name, titled with the number of the failing step.
+    QCOMPARE(m_shown[0].title, QStringLiteral("50"));
+    QCOMPARE(m_shown[0].text, QStringLiteral("Vorlix快捷方式\n无法启动程序【") + path +
+                                  QStringLiteral("】：该文件不是可以运行的程序（没有执行权限）。"));
     QVERIFY2(!m_shown[0].text.contains(QStringLiteral("execv")) && !m_shown[0].text.contains(QStringLiteral("denied")),
              qPrintable(m_shown[0].text));
     QTest::qWait(300);
