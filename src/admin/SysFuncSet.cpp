@@ -203,12 +203,12 @@ void SysFuncSet::LabODset_Click()
 void SysFuncSet::CmdSave_Click()
 {
     try {
-        SaveWizardSettings(app, currentSettings());
+        // The menus are shown and numbered anew once the operator has read this.
+        SaveWizardSettings(app, currentSettings(), [] { MsgBox(QStringLiteral("您的设置已生效！")); });
     } catch (const DbError& e) {
         MsgBox(QStringLiteral("设置没有保存：") + e.description());
         return;
     }
-    MsgBox(QStringLiteral("您的设置已生效！"));
     accept();
 }
 

@@ -170,11 +170,8 @@ void storeGlobals(App& a, const NewGlobals& g)
     a.HpsxName = g.HpsxName;
 }
 
-// Menus after a save: names and visibility of the types, the goods items, the
-// accounts and report items by the sides in use, then the numbering and the
-// warehouse edition's hidden items, as the settings loader leaves them.
-void reshapeMenus(App& app, const WizardSettings& s, const QVector<bool>& inUse, const QVector<bool>& renamed,
-                  const DocTypeSides& sides)
+// Menus named by a save: the types' names and items, the goods words' items.
+void nameMenus(App& app, const WizardSettings& s, const QVector<bool>& inUse, const QVector<bool>& renamed)
 {
     MenuModel& m = app.Menus;
     for (int k = 0; k < slotCount(); ++k) {
@@ -192,7 +189,15 @@ void reshapeMenus(App& app, const WizardSettings& s, const QVector<bool>& inUse,
         m.setCaption(QStringLiteral("Menu_AA5"), app.GoodsTerm + QStringLiteral("档案"));
         m.setVisible(QStringLiteral("Menu_AA6"), false);
     }
+    m.notifyChanged();
+}
 
+// Menus after the confirmation: the accounts and report items by the sides in
+// use, then the numbering and the warehouse edition's hidden items, as the
+// settings loader leaves them.
+void showMenus(App& app, const DocTypeSides& sides)
+{
+    MenuModel& m = app.Menus;
     for (const char* name : {"Menu_AA0", "Menu_E00", "Menu_EE0", "Menu_EE3", "Menu_EE4"})
         m.setVisible(QString::fromLatin1(name), sides.supplier);
     for (const char* name : {"Menu_AA1", "Menu_E01", "Menu_EE1", "Menu_EE5", "Menu_EE6"})
@@ -427,7 +432,7 @@ bool DocTypeInUse(const WizardSettings& s, int slot)
     return base >= 0 && s.TxtDanEnabled[base];
 }
 
-void SaveWizardSettings(App& app, const WizardSettings& typed)
+void SaveWizardSettings(App& app, const WizardSettings& typed, const std::function<void()>& confirm)
 {
     const WizardSettings s = storableTexts(typed);
     Database& db = app.CurrentDatabase;
@@ -582,7 +587,10 @@ void SaveWizardSettings(App& app, const WizardSettings& typed)
     tx.commit();
 
     storeGlobals(app, g);
-    reshapeMenus(app, s, inUse, renamed, sides);
+    nameMenus(app, s, inUse, renamed);
+    if (confirm)
+        confirm();
+    showMenus(app, sides);
 }
 
 QString AcceptDecimalsEntry(const QString& text, int current)

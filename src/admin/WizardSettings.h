@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <functional>
 
 struct App;
 class Database;
@@ -82,9 +83,11 @@ bool DocTypeInUse(const WizardSettings& s, int slot);
 
 // Writes every wizard setting into sysinfo and thever in one transaction,
 // renames the documents of a renamed type (TB1.S2 of that type's kind only),
-// then updates the settings globals and reshapes app.Menus. Throws DbError
+// then updates the settings globals and the menus' names, runs `confirm`
+// (the window tells the operator the settings act), and only then shows and
+// hides the menus by the sides in use and numbers them again. Throws DbError
 // with the account set, the globals and the menus left as they were.
-void SaveWizardSettings(App& app, const WizardSettings& s);
+void SaveWizardSettings(App& app, const WizardSettings& s, const std::function<void()>& confirm = {});
 
 // Option rules of the wizard.
 

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 class WizardSaveTest : public QObject {
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void flowModesOfTheFullEdition();
     void switchedOffTypeKeepsNameAndHidesItsMenu();
     void extraItemCaptionsKeepTheirOwnWords();
+    void menusAreNumberedAfterTheConfirmation();
 };
 
 namespace {
@@ -411,6 +413,49 @@ void WizardSaveTest::extraItemCaptionsKeepTheirOwnWords()
     QCOMPARE(again.extraItems[0].entry, QStringLiteral("隐藏-显示器型号"));
     QCOMPARE(again.extraItems[1].entry, QStringLiteral("显示-隐藏"));
     QCOMPARE(again.extraItems[2].entry, QString());
+}
+
+
+namespace {
+// Notes the goods-category item's caption while each message shows.
+class CaptionAtMessage : public MessageSink {
+public:
+    CaptionAtMessage(const MenuModel& menus, QStringList& seen) : m_menus(menus), m_seen(seen) {}
+    int msgBox(const QString& text, int, const QString&) override
+    {
+        m_seen << text + QLatin1Char('|') + m_menus.caption(QStringLiteral("Menu_AA4"));
+        return MB::OK;
+    }
+    InputAnswer inputBox(const QString&, const QString&, const QString&) override { return {}; }
+
+private:
+    const MenuModel& m_menus;
+    QStringList& m_seen;
+};
+}  // namespace
+
+// The operator reads the confirmation over menus that carry their new names
+// but not yet their numbers; the numbering follows once it is closed.
+void WizardSaveTest::menusAreNumberedAfterTheConfirmation()
+{
+    LoadedAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    const QString item = set.app().GoodsTerm + QStringLiteral("类别");
+    QVERIFY2(set.app().Menus.caption(QStringLiteral("Menu_AA4")).endsWith(QStringLiteral(".") + item),
+             qPrintable(set.app().Menus.caption(QStringLiteral("Menu_AA4"))));
+    QStringList seen;
+    auto previous = InstallMessages(std::make_unique<CaptionAtMessage>(set.app().Menus, seen));
+    const auto restore = qScopeGuard([&previous] { InstallMessages(std::move(previous)); });
+    SysFuncSet wizard(set.app());
+    wizard.resize(wizard.sizeHint());
+    wizard.show();
+    auto* next = wizard.findChild<QPushButton*>(QStringLiteral("CmdStep0"));
+    for (int page = 0; page < 4; ++page)
+        next->click();
+    wizard.findChild<QPushButton*>(QStringLiteral("CmdSave"))->click();
+    QCOMPARE(seen, QStringList{QStringLiteral("您的设置已生效！|") + item});
+    const QString numbered = set.app().Menus.caption(QStringLiteral("Menu_AA4"));
+    QVERIFY2(numbered.startsWith(QLatin1Char('&')) && numbered.endsWith(QStringLiteral(".") + item), qPrintable(numbered));
 }
 
 VX_REGISTER_TEST(WizardSaveTest)
