@@ -240,8 +240,10 @@ void OperatorsForm::Menu_save_Click()
         GD->removeItem(1);
     Txt[0]->setText(result.saved.code);
     Txt[1]->setText(result.saved.name);
-    CurrentRow = GD->rows() - 1;
+    // The status line still names the row shown before; the saved operator,
+    // last in the list, becomes current when the list is brought in front.
     SetBrowseState();
+    CurrentRow = GD->rows() - 1;
 }
 
 void OperatorsForm::Menu_cancel_Click()

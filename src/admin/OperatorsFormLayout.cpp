@@ -5,6 +5,7 @@
 #include "core/App.h"
 #include "widgets/GridBehaviours.h"
 #include "platform/Grid.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -64,19 +65,34 @@ OperatorsForm::OperatorsForm(App& app, QWidget* parent, bool startAdding) : QDia
     action(Menu_Return, "Menu_Return", "&R.返回");
     outer->setMenuBar(menus);
 
-    TabS = new QTabBar(this);
+    // The tab strip: its tabs above a bordered client area, over which the
+    // list and the detail panel lie.
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("TabStrip"));
+    outer->addWidget(strip, 1);
+    TabS = new QTabBar(strip);
     TabS->setObjectName(QStringLiteral("TabS"));
+    TabS->setDrawBase(false);
     TabS->addTab(QStringLiteral("操作员列表"));
     TabS->addTab(QStringLiteral("操作员资料"));
-    outer->addWidget(TabS);
+    auto* client = new QFrame(strip);
+    client->setFrameShape(QFrame::StyledPanel);
 
-    GD = new Grid(this);
+    GD = new Grid(strip);
     GD->setObjectName(QStringLiteral("GD"));
-    outer->addWidget(GD, 1);
 
-    Frm = new QFrame(this);
+    Frm = new QFrame(strip);
     Frm->setObjectName(QStringLiteral("Frm"));
-    outer->addWidget(Frm, 1);
+    // The grid is 20 twips narrower and 100 twips shorter than the client
+    // area; the panel takes the whole area.
+    OnResize(strip, [strip, client, this] {
+        const int tabs = TabS->sizeHint().height();
+        TabS->setGeometry(0, 0, strip->width(), tabs);
+        client->setGeometry(0, tabs - 1, strip->width(), strip->height() - tabs + 1);
+        const QRect area = client->contentsRect().translated(client->pos());
+        GD->setGeometry(area.x(), area.y(), area.width() - Px(20), area.height() - Px(100));
+        Frm->setGeometry(area);
+    });
     auto* detail = new QVBoxLayout(Frm);
     auto* first = new QHBoxLayout;
     const char* boxCaptions[2] = {"操作员帐号", "姓名"};

@@ -8,12 +8,15 @@
 #include "platform/Messages.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
+#include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 
@@ -38,6 +41,8 @@ private Q_SLOTS:
     void warehouseEditionKeepsTheHiddenAccountsGroup();
     void itemBoxesLookDisabledInViewMode();
     void arrowKeysOnTheTabsTurnThePage();
+    void savedOperatorBecomesCurrentWithTheList();
+    void listAndPanelLieOverTheTabArea();
 };
 
 namespace {
@@ -447,6 +452,65 @@ void OperatorsTest::arrowKeysOnTheTabsTurnThePage()
     QCOMPARE(tabs->currentIndex(), 0);
     QVERIFY(grid->isVisible());
     QVERIFY(!detail->isVisible());
+}
+
+// After a save the status line still names the row shown before it; the
+// saved operator, at the end of the list, is current once the list is in front.
+void OperatorsTest::savedOperatorBecomesCurrentWithTheList()
+{
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    addOperator(set.db(), QStringLiteral("A1"), QStringLiteral("张三"), 0);
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    const auto restore = qScopeGuard([&set] { set.app().MainWindow = nullptr; });
+    MessageScript msgs;
+    OperatorsForm window(set.app());
+    window.resize(window.sizeHint());
+    window.show();
+    selectOperator(&window, QStringLiteral("001"));
+    QCOMPARE(frame.statusText(4), QStringLiteral("共 2 条记录 当前为第 1 条"));
+    trigger(&window, "Menu_Add");
+    child<QLineEdit>(&window, QStringLiteral("Txt0"))->setText(QStringLiteral("B2"));
+    child<QLineEdit>(&window, QStringLiteral("Txt1"))->setText(QStringLiteral("李四"));
+    trigger(&window, "Menu_save");
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(frame.statusText(4), QStringLiteral("共 3 条记录 当前为第 1 条"));
+    child<QTabBar>(&window, QStringLiteral("TabS"))->setCurrentIndex(0);
+    QCOMPARE(frame.statusText(4), QStringLiteral("共 3 条记录 当前为第 3 条"));
+    QCOMPARE(child<Grid>(&window, QStringLiteral("GD"))->row(), 3);
+    QCOMPARE(child<Grid>(&window, QStringLiteral("GD"))->textMatrix(3, 0), QStringLiteral("B2"));
+}
+
+// The list and the detail panel lie over the tab strip's client area, below
+// its tabs: the panel fills it, the list is 20 twips narrower and 100 shorter.
+void OperatorsTest::listAndPanelLieOverTheTabArea()
+{
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    OperatorsForm window(set.app());
+    window.resize(600, 480);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* tabs = child<QTabBar>(&window, QStringLiteral("TabS"));
+    auto* grid = child<Grid>(&window, QStringLiteral("GD"));
+    auto* panel = child<QFrame>(&window, QStringLiteral("Frm"));
+    QCOMPARE(grid->parentWidget(), tabs->parentWidget());
+    QCOMPARE(panel->parentWidget(), tabs->parentWidget());
+    const QRect area = panel->geometry();
+    QVERIFY2(area.top() >= tabs->geometry().bottom() && area.top() <= tabs->geometry().bottom() + 3,
+             qPrintable(QStringLiteral("%1 %2").arg(area.top()).arg(tabs->geometry().bottom())));
+    QVERIFY(area.width() > tabs->parentWidget()->width() - 5);
+    QVERIFY(area.bottom() > tabs->parentWidget()->height() - 5);
+    QCOMPARE(grid->geometry(), QRect(area.topLeft(), QSize(area.width() - 1, area.height() - 7)));
+    QVERIFY(grid->isVisible());
+    QVERIFY(!panel->isVisible());
+    tabs->setCurrentIndex(1);
+    QVERIFY(panel->isVisible());
+    QVERIFY(!grid->isVisible());
+    window.resize(700, 520);
+    QTRY_COMPARE(panel->geometry().width(), area.width() + 100);
+    QCOMPARE(grid->geometry().size(), panel->geometry().size() - QSize(1, 7));
 }
 
 VX_REGISTER_TEST(OperatorsTest)
