@@ -81,6 +81,19 @@ void FromExcelForm::showRow(int k, bool on)
 {
     CmbCol[k]->setVisible(on);
     Lab[k < 12 ? k : k + 2]->setVisible(on);
+    // The shown rows of the last line stand one after another: the supplier's
+    // code and name choosers follow the attribute's, or take its place.
+    int cell = 0;
+    for (bool shown : {true, false})
+        for (int row : {GSalePrice, GLocation, GSupplierCode, GSupplierName, GRefPrice, GFeeRate}) {
+            if (CmbCol[row]->isHidden() == shown)
+                continue;
+            for (QWidget* w : {static_cast<QWidget*>(Lab[row + 2]), static_cast<QWidget*>(CmbCol[row])})
+                mappingLayout()->removeWidget(w);
+            mappingLayout()->addWidget(Lab[row + 2], 2, cell * 2, Qt::AlignRight);
+            mappingLayout()->addWidget(CmbCol[row], 2, cell * 2 + 1);
+            ++cell;
+        }
 }
 
 void FromExcelForm::run()

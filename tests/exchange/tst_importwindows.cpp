@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QStatusBar>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -77,6 +78,8 @@ private slots:
     void closingAsksWhileLoaded();
     void deleteRow();
     void openerShowsRowsBySettings();
+    void supplierChoosersFollowTheAttribute_data();
+    void supplierChoosersFollowTheAttribute();
     void unitWindow();
     void lineWindow();
     void lineWindowWithoutALineSaysWhatToCheck_data();
@@ -513,6 +516,58 @@ void TestImportWindows::openerShowsRowsBySettings()
     });
     QVERIFY(!FromExcel(set.app(), set.app().ProductTerm));
     QVERIFY(checked);
+}
+
+void TestImportWindows::supplierChoosersFollowTheAttribute_data()
+{
+    QTest::addColumn<bool>("attribute");
+    QTest::newRow("after the attribute") << true;
+    QTest::newRow("in the attribute's place") << false;
+}
+
+// The supplier's code and name choosers stand side by side right after the
+// attribute's chooser, or where it would stand when there is none.
+void TestImportWindows::supplierChoosersFollowTheAttribute()
+{
+    QFETCH(bool, attribute);
+    FreshAccountSet set;
+    set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID IN (7714, 7715)"));
+    set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (7714, 0, ?), (7715, 1, '')"),
+                     {attribute ? QStringLiteral("产地") : QString()});
+    set.app().InboundRefPrice = 1;
+    set.app().Menus.add(QString(), QStringLiteral("Menu_AA0"), QStringLiteral("供应商资料"));
+    // Lefts and tops read while the window shows, compared once it is closed.
+    QMap<QString, int> at;
+    bool attributeShown = false;
+    WhenModal([&](QWidget* w) {
+        auto* form = qobject_cast<FromExcelForm*>(w);
+        if (!form)
+            return;
+        form->layout()->activate();
+        QCoreApplication::processEvents();
+        // The cell of the supplier code, counted as in the rows above: after
+        // the sale price (when shown) and the attribute (when shown).
+        const int first = int(!form->CmbCol[GSalePrice]->isHidden()) + int(attribute);
+        attributeShown = !form->CmbCol[GLocation]->isHidden();
+        at["code"] = form->CmbCol[GSupplierCode]->x();
+        at["name"] = form->CmbCol[GSupplierName]->x();
+        at["cell"] = form->CmbCol[first]->x();
+        at["next cell"] = form->CmbCol[first + 1]->x();
+        at["code top"] = form->CmbCol[GSupplierCode]->y();
+        at["name top"] = form->CmbCol[GSupplierName]->y();
+        at["name label"] = form->Lab[19]->x();
+        at["code right"] = form->CmbCol[GSupplierCode]->geometry().right();
+        at["name right"] = form->CmbCol[GSupplierName]->geometry().right();
+        at["price label"] = form->Lab[17]->x();
+        form->reject();
+    });
+    QVERIFY(!FromExcel(set.app(), set.app().GoodsTerm));
+    QCOMPARE(attributeShown, attribute);
+    QCOMPARE(at["code"], at["cell"]);
+    QCOMPARE(at["name"], at["next cell"]);
+    QCOMPARE(at["name top"], at["code top"]);
+    QVERIFY(at["name label"] > at["code right"]);
+    QVERIFY(at["price label"] > at["name right"]);
 }
 
 void TestImportWindows::unitWindow()
