@@ -58,10 +58,10 @@ A4::A4(App& app, const QString& theHname_, QWidget* parent) : RecordForm(app, Ri
     Txt.clear();
     Lab.clear();
     for (int i = 0; i < 16; ++i) {
-        Txt << Detail->Txt[i];
+        Txt << Detail->box(i);
         Lab << Detail->Lab[i];
-        Detail->Txt[i]->installEventFilter(this);
-        new EditFocusColour(Detail->Txt[i], [this] { return Edstu >= 1; }, TabS);
+        Detail->box(i)->installEventFilter(this);
+        new EditFocusColour(Detail->box(i), [this] { return Edstu >= 1; }, TabS);
     }
     Menu_Trun = new QAction(QStringLiteral("&C.转换"), this);
     Menu_Trun->setObjectName(QStringLiteral("Menu_Trun"));

@@ -11,9 +11,11 @@
 #include "core/App.h"
 #include "core/Settings.h"
 #include "core/SettingsCatalogue.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/NumberBox.h"
 #include "widgets/PictureViewer.h"
+#include "widgets/WidgetHooks.h"
 #include "core/Rounding.h"
 #include "core/SqlText.h"
 #include "platform/Database.h"
@@ -25,12 +27,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -40,16 +42,48 @@ const char* const Captions[17] = {"编码",     "品名",       "所属类别", 
                                   "备注",     "销售参考价", "库存底限", "库存上限", "初始数量", "初始金额",
                                   "",         "入库参考价", "费用率",   "供应商",   "存放位置"};
 
-// Grid places of the boxes: row, column of the label (the box follows it).
+// Design rectangles of the boxes on the frame, in twips, with the label that
+// captions each; a box 330 twips high unless given.
 struct Place {
     int txt;
     int lab;
-    int row;
-    int col;
+    int left;
+    int top;
+    int width;
+    int height = 330;
 };
-constexpr Place Places[] = {{2, 2, 1, 0},   {4, 4, 1, 2},   {3, 3, 1, 4},  {8, 8, 2, 0},   {9, 9, 2, 2},
-                            {10, 10, 3, 0}, {11, 11, 3, 2}, {5, 5, 3, 4},  {13, 14, 4, 0}, {12, 13, 4, 2},
-                            {7, 7, 4, 4},   {6, 6, 5, 0},   {14, 16, 5, 4}, {15, 15, 6, 4}};
+constexpr Place Places[] = {
+    {0, 0, 1260, 360, 2040},    {1, 1, 4440, 360, 4695},    {2, 2, 1260, 831, 2040},     {4, 4, 4440, 831, 2520},
+    {3, 3, 8070, 831, 1080},    {8, 8, 1260, 1302, 1080},   {9, 9, 4440, 1302, 1080},    {10, 10, 1260, 1800, 1080},
+    {11, 11, 4440, 1800, 1080}, {5, 5, 8070, 1785, 1080},   {13, 14, 1260, 2280, 1080},  {12, 13, 4440, 2280, 1080},
+    {7, 7, 8070, 2265, 1080},   {6, 6, 1260, 2760, 4365, 795}, {14, 16, 8070, 2760, 3550}, {15, 15, 8070, 3225, 3550}};
+constexpr Place StockPlace{-1, -1, 8070, 1302, 1080};
+// The code and name labels stand at their own lefts, which the code options
+// swap; the other labels end just before their boxes.
+constexpr int CodeLabelLeft = 690;
+constexpr int NameLabelLeft = 3900;
+constexpr int LabelGap = 60;
+// The remark box as wide as the frame's boxes reach, or beside the location
+// and supplier boxes when either shows.
+constexpr int RemarkWide = 10365;
+constexpr int RemarkBeside = 4245;
+// The structure grid below the composite box; it keeps 600 twips free under it.
+constexpr int StructureLeft = 120;
+constexpr int StructureTop = 4140;
+constexpr int StructureWidth = 11535;
+constexpr int StructureBottomMargin = 600;
+// The picture buttons.
+constexpr int PictureLeft = 9360;
+constexpr int PictureButtonTop = 2280;
+constexpr int PictureButtonWidth = 1095;
+
+// Places `label` level with `box`, its text ending just before it.
+void placeLabelBefore(QLabel* label, const QWidget* box)
+{
+    const int width = std::max(Px(1140), label->sizeHint().width());
+    label->setGeometry(box->x() - Px(LabelGap) - width, box->y(), width, Px(330));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
 
 class ClickFilter : public QObject {
 public:
@@ -74,24 +108,34 @@ GoodsDetail::GoodsDetail(App& app_, const QString& theHname_, QWidget* parent)
     build();
 }
 
+QSize GoodsDetail::sizeHint() const
+{
+    return TwipsRect(0, 0, 11775, 5940).size();
+}
+
 void GoodsDetail::build()
 {
-    grid = new QGridLayout(this);
     for (int i = 0; i < 17; ++i) {
         Lab[i] = new QLabel(QString::fromUtf8(Captions[i]), this);
         Lab[i]->setObjectName(QStringLiteral("Lab%1").arg(i));
     }
+    // The remark holds several lines, wrapped at the box's width.
+    Txt6 = new QPlainTextEdit(this);
+    Txt6->setTabChangesFocus(true);
+    LimitTextLength(Txt6, 3000);
     for (int i = 0; i < 16; ++i) {
-        Txt[i] = new QLineEdit(this);
-        Txt[i]->setObjectName(QStringLiteral("Txt%1").arg(i));
-        Txt[i]->setMaxLength(49);
-        QPalette blue = Txt[i]->palette();
+        if (i != 6) {
+            Txt[i] = new QLineEdit(this);
+            Txt[i]->setMaxLength(49);
+        }
+        QWidget* b = box(i);
+        b->setObjectName(QStringLiteral("Txt%1").arg(i));
+        QPalette blue = b->palette();
         blue.setColor(QPalette::Text, Qt::blue);
-        Txt[i]->setPalette(blue);
-        Txt[i]->setReadOnly(i != 0);
+        b->setPalette(blue);
+        setBoxReadOnly(i, i != 0);
     }
     Txt[0]->setMaxLength(50);
-    Txt[6]->setMaxLength(3000);
     for (int i : {5, 7, 8, 9, 10, 11, 12, 13})
         new NumberBox(Txt[i]);
     CmbLB = new QComboBox(this);
@@ -102,10 +146,6 @@ void GoodsDetail::build()
     CmbDW->setObjectName(QStringLiteral("CmbDW"));
     CmbDW->setEditable(true);
     CmbDW->hide();
-    // The choosers stand in for the category and unit boxes while editing
-    // and take their room, whatever else the row shows.
-    for (QComboBox* c : {CmbLB, CmbDW})
-        c->setSizePolicy(Txt[2]->sizePolicy());
     TxtSL = new QLineEdit(this);
     TxtSL->setObjectName(QStringLiteral("TxtSL"));
     TxtSL->setReadOnly(true);
@@ -139,14 +179,12 @@ void GoodsDetail::build()
     }
     Img = new QLabel(this);
     Img->setObjectName(QStringLiteral("Img"));
-    Img->setFixedSize(180, 135);
     Img->setAlignment(Qt::AlignCenter);
     Img->setFrameShape(QFrame::Box);
     Img->installEventFilter(new ClickFilter(Img, [this] { Img_DblClick(); }));
     LabInfo = new QLabel(NoPictureText, this);
     LabInfo->setObjectName(QStringLiteral("LabInfo"));
     LabInfo->setWordWrap(true);
-    LabInfo->setMaximumWidth(180);
     cmdOpen = new QPushButton(QStringLiteral("导入图片"), this);
     cmdOpen->setObjectName(QStringLiteral("cmdOpen"));
     cmdOpen->hide();
@@ -158,21 +196,38 @@ void GoodsDetail::build()
     Structure->productCode = [this] { return Txt[0]->text(); };
     Structure->hide();
 
-    // Layout: code and name first, then the boxes in their rows, the
-    // composite box and the structure; the picture on the right.
-    placeCodeAndName(false);
-    for (const Place& p : Places) {
-        grid->addWidget(Lab[p.lab], p.row, p.col);
-        grid->addWidget(Txt[p.txt], p.row, p.col + 1, 1, p.txt == 6 ? 3 : 1);
+    // Every control stands where the frame was designed; only the structure
+    // grid follows the frame's height.
+    for (const Place& p : Places)
+        PlaceTwips(box(p.txt), p.left, p.top, p.width, p.height);
+    for (const Place& p : Places)
+        if (p.lab > 1)
+            placeLabelBefore(Lab[p.lab], box(p.txt));
+    placeCodeAndNameLabels();
+    CmbLB->setGeometry(Txt[2]->geometry());
+    CmbDW->setGeometry(Txt[3]->geometry());
+    PlaceTwips(TxtSL, StockPlace.left, StockPlace.top, StockPlace.width, StockPlace.height);
+    placeLabelBefore(LabSL, TxtSL);
+    PlaceTwips(CmdQGys, 11345, 3263, 255, 255);
+    // The price note lies under the remark box where the two meet.
+    PlaceTwips(LabPrice, 1800, 3120, 2790, 180);
+    LabPrice->lower();
+    PlaceTwips(ChK, 270, 3713, 285, 285);
+    Lab[12]->move(Px(600), Px(3765));
+    PlaceTwips(CmdCopy, 2880, 3668, 2895, 375);
+    for (auto [option, left] : {std::pair{Opt0, 8160}, std::pair{Opt1, 9600}}) {
+        option->move(Px(left), Px(3733));
+        option->resize(option->sizeHint());
     }
-    grid->addWidget(CmbLB, 1, 1);
-    grid->addWidget(CmbDW, 1, 5);
-    grid->addWidget(LabSL, 2, 4);
-    grid->addWidget(TxtSL, 2, 5);
-    grid->addWidget(CmdQGys, 6, 6);
-    grid->addWidget(LabPrice, 6, 0, 1, 4);
-    auto* composite = new QHBoxLayout;
-    composite->addWidget(ChK);
+    PlaceTwips(Img, PictureLeft, 360, 2 * PictureButtonWidth, 795);
+    PlaceTwips(LabInfo, PictureLeft, 1200, 2 * PictureButtonWidth, 1035);
+    LabInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PlaceTwips(cmdOpen, PictureLeft, PictureButtonTop, PictureButtonWidth, 330);
+    placePictureButtons();
+    OnResize(this, [this] {
+        PlaceTwips(Structure, StructureLeft, StructureTop, StructureWidth,
+                   std::max(0, Twips(height()) - StructureTop - StructureBottomMargin));
+    });
     Lab[12]->installEventFilter(this);
     Lab[13]->installEventFilter(this);
     // Enter in a chooser moves on; the choosers are editable, so their text
@@ -185,23 +240,6 @@ void GoodsDetail::build()
     Lab[13]->setCursor(Qt::PointingHandCursor);
     Lab[14]->setToolTip(QStringLiteral("点击这里查看历史参考价"));
     Lab[14]->setCursor(Qt::PointingHandCursor);
-    composite->addWidget(Lab[12]);
-    composite->addWidget(CmdCopy);
-    composite->addStretch();
-    composite->addWidget(Opt0);
-    composite->addWidget(Opt1);
-    grid->addLayout(composite, 7, 0, 1, 7);
-    grid->addWidget(Structure, 8, 0, 1, 8);
-    auto* picture = new QVBoxLayout;
-    picture->addWidget(Img);
-    picture->addWidget(LabInfo);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdOpen);
-    buttons->addWidget(CmdShow);
-    picture->addLayout(buttons);
-    picture->addStretch();
-    grid->addLayout(picture, 0, 7, 8, 1);
-    grid->setRowStretch(8, 1);
 
     connect(ChK, &QCheckBox::toggled, this, &GoodsDetail::ChK_Click);
     connect(Txt[1], &QLineEdit::textChanged, this, &GoodsDetail::nameChanged);
@@ -240,6 +278,8 @@ void GoodsDetail::settle(bool supplierMenuVisible, const QString& attributeName)
     Lab[16]->setText(attributeName);
     Txt[14]->setVisible(!attributeName.isEmpty());
     Lab[16]->setVisible(!attributeName.isEmpty());
+    placeLabelBefore(Lab[16], Txt[14]);
+    Txt6->resize(Px(fixedSupplier || !attributeName.isEmpty() ? RemarkBeside : RemarkWide), Txt6->height());
     // Opening quantity and amount: shown, and typed only while adding (or by "001").
     for (int i : {10, 11}) {
         Txt[i]->show();
@@ -271,6 +311,7 @@ void GoodsDetail::settle(bool supplierMenuVisible, const QString& attributeName)
     ChK->setVisible(compositeAllowed);
     Lab[12]->setVisible(compositeAllowed);
     Lab[12]->setText(QStringLiteral("该") + theHname + QStringLiteral("由其它") + app.PartTerm + QStringLiteral("组成"));
+    Lab[12]->adjustSize();
     if (app.isWarehouseEdition()) {
         Lab[7]->hide();
         Txt[7]->hide();
@@ -287,18 +328,34 @@ void GoodsDetail::settle(bool supplierMenuVisible, const QString& attributeName)
     }
 }
 
-void GoodsDetail::placeCodeAndName(bool nameFirst)
+QWidget* GoodsDetail::box(int i) const
 {
-    QWidget* first[2] = {Lab[0], Txt[0]};
-    QWidget* second[2] = {Lab[1], Txt[1]};
-    if (nameFirst)
-        std::swap(first, second);
-    for (QWidget* w : std::initializer_list<QWidget*>{Lab[0], Txt[0], Lab[1], Txt[1]})
-        grid->removeWidget(w);
-    grid->addWidget(first[0], 0, 0);
-    grid->addWidget(first[1], 0, 1);
-    grid->addWidget(second[0], 0, 2);
-    grid->addWidget(second[1], 0, 3, 1, 3);
+    return i == 6 ? static_cast<QWidget*>(Txt6) : Txt[size_t(i)];
+}
+
+void GoodsDetail::setBoxReadOnly(int i, bool readOnly)
+{
+    if (i == 6)
+        Txt6->setReadOnly(readOnly);
+    else
+        Txt[size_t(i)]->setReadOnly(readOnly);
+}
+
+void GoodsDetail::placeCodeAndNameLabels()
+{
+    for (auto [label, left] : {std::pair{Lab[0], CodeLabelLeft}, std::pair{Lab[1], NameLabelLeft}}) {
+        label->setGeometry(Px(left), Txt[0]->y(), Px(1260 - LabelGap - CodeLabelLeft), Px(330));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void GoodsDetail::placePictureButtons()
+{
+    // Browsing, the view button takes the places of both; editing, each has
+    // the import button's width.
+    const int width = cmdOpen->isHidden() ? 2 * PictureButtonWidth : PictureButtonWidth;
+    const int left = cmdOpen->isHidden() ? PictureLeft : PictureLeft + PictureButtonWidth - 15;
+    PlaceTwips(CmdShow, left, PictureButtonTop, width, 330);
 }
 
 void GoodsDetail::ShowGoodsRecord(const QStringList& row)
@@ -306,7 +363,9 @@ void GoodsDetail::ShowGoodsRecord(const QStringList& row)
     auto cell = [&](int c) { return c < row.size() ? row[c] : QString(); };
     const int from[] = {0, 1, 3, 4, 2, 5, 6, 8, 10, 11, 12, 13};
     for (int i = 0; i < 12; ++i)
-        Txt[i]->setText(cell(from[i]));
+        if (i != 6)
+            Txt[i]->setText(cell(from[i]));
+    Txt6->setPlainText(cell(from[6]));
     Txt[14]->setText(cell(15));
     const QString gys = cell(16);
     const QString code = Txt[0]->text();
@@ -375,7 +434,7 @@ GoodsInput GoodsDetail::input() const
     in.spec = Txt[4]->text();
     in.cost = Txt[5]->text();
     in.costEditable = Txt[5]->isVisible() && !Txt[5]->isReadOnly();
-    in.remark = Txt[6]->text();
+    in.remark = Txt6->toPlainText();
     in.salePrice = Txt[7]->text();
     in.minStock = Txt[8]->text();
     in.maxStock = Txt[9]->text();
@@ -399,7 +458,7 @@ void GoodsDetail::applyOutcome(const GoodsSaveOutcome& out)
     Txt[0]->setText(c.code);
     Txt[1]->setText(c.name);
     Txt[4]->setText(c.spec);
-    Txt[6]->setText(c.remark);
+    Txt6->setPlainText(c.remark);
     Txt[3]->setText(c.unit);
     if (!out.categoryName.isEmpty()) {
         CmbLB->setEditText(c.category);
@@ -419,10 +478,13 @@ void GoodsDetail::applyOutcome(const GoodsSaveOutcome& out)
 
 void GoodsDetail::EnterEditMode(bool adding)
 {
-    for (int i = 1; i < 16; ++i) {
-        Txt[i]->setReadOnly(false);
-        if (adding)
-            Txt[i]->clear();
+    for (int i = 1; i < 16; ++i)
+        setBoxReadOnly(i, false);
+    if (adding) {
+        for (int i = 1; i < 16; ++i)
+            if (i != 6)
+                Txt[i]->clear();
+        Txt6->clear();
     }
     Txt[0]->setReadOnly(false);
     if (!adding) {
@@ -456,6 +518,7 @@ void GoodsDetail::EnterEditMode(bool adding)
     CmdQGys->setVisible(fixedSupplier);
     CmdCopy->setVisible(ChK->isChecked());
     cmdOpen->show();
+    placePictureButtons();
     ChkBM[0]->show();
 }
 
@@ -463,7 +526,7 @@ void GoodsDetail::LeaveEditMode()
 {
     ChK->setEnabled(false);
     for (int i = 1; i < 16; ++i)
-        Txt[i]->setReadOnly(true);
+        setBoxReadOnly(i, true);
     Txt[2]->show();
     CmbLB->hide();
     Txt[3]->show();
@@ -484,6 +547,7 @@ void GoodsDetail::LeaveEditMode()
     CmdQGys->hide();
     CmdCopy->hide();
     cmdOpen->hide();
+    placePictureButtons();
 }
 
 void GoodsDetail::clearForAdd()
@@ -516,24 +580,38 @@ void GoodsDetail::ChK_Click()
     Lab[12]->setText(QStringLiteral("该") + theHname + QStringLiteral("由其它") + app.PartTerm + QStringLiteral("组成") +
                      (on ? QStringLiteral("↓") : QString()));
     Lab[12]->setStyleSheet(on ? QStringLiteral("color: blue") : QStringLiteral("color: black"));
+    Lab[12]->adjustSize();
     CmdCopy->setVisible(on && Edstu > 0);
 }
 
 void GoodsDetail::ChkBM_Click(int index)
 {
+    // The name comes first while the code is made from it; each box keeps its width.
+    auto moveLeft = [](QWidget* w, int x) { w->move(x, w->y()); };
     if (index == 0) {
         if (ChkBM[0]->isChecked()) {
             ChkBM[1]->setChecked(false);
-            placeCodeAndName(true);
+            moveLeft(Lab[1], Lab[0]->x());
+            moveLeft(Txt[1], Txt[0]->x());
+            moveLeft(Lab[0], Px(6090));
+            moveLeft(Txt[0], Px(6705));
             Txt[1]->setFocus();
         } else {
-            placeCodeAndName(false);
+            codeFirst();
         }
     } else if (index == 1 && ChkBM[1]->isChecked() && ChkBM[0]->isChecked()) {
         ChkBM[0]->setChecked(false);
-        placeCodeAndName(false);
+        codeFirst();
         QApplication::processEvents();
     }
+}
+
+void GoodsDetail::codeFirst()
+{
+    Lab[0]->move(Lab[1]->pos());
+    Txt[0]->move(Txt[1]->pos());
+    Txt[1]->move(Txt[4]->x(), Txt[1]->y());
+    Lab[1]->move(Px(NameLabelLeft), Lab[1]->y());
 }
 
 void GoodsDetail::nameChanged()
@@ -615,14 +693,14 @@ QList<QWidget*> GoodsDetail::enterTargets(int box) const
     case 0: return {Txt[1]};
     case 1: return {CmbLB};
     case 4: return {CmbDW};
-    case 5: return {Txt[13], Txt[12], Txt[7], Txt[6]};
+    case 5: return {Txt[13], Txt[12], Txt[7], Txt6};
     case 6: return {Txt[14], Txt[15], Txt[0]};
-    case 7: return {Txt[6]};
+    case 7: return {Txt6};
     case 8: return {Txt[9]};
     case 9: return {Txt[10]};
     case 10: return {Txt[11]};
-    case 11: return {Txt[5], Txt[13], Txt[12], Txt[7], Txt[6]};
-    case 12: return {Txt[7], Txt[6]};
+    case 11: return {Txt[5], Txt[13], Txt[12], Txt[7], Txt6};
+    case 12: return {Txt[7], Txt6};
     case 13: return {Txt[12]};
     case 14: return {Txt[15]};
     case 15: return {Txt[0]};

@@ -14,9 +14,9 @@
 
 class QCheckBox;
 class QComboBox;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class StructureEditor;
@@ -27,13 +27,19 @@ class GoodsDetail : public QWidget {
 public:
     GoodsDetail(App& app, const QString& theHname, QWidget* parent = nullptr);
 
+    // The frame as designed.
+    QSize sizeHint() const override;
+
     // Settled once when the window loads (settings, rights, words).
     bool compositeAllowed = false;  // ChK offered
     bool fixedSupplier = false;     // Txt15 and CmdQGys offered
     bool pinyinLoaded = false;
     int Edstu = 0;
 
+    // The one-line boxes; the remark Txt6 holds several lines and has no
+    // entry here (Txt[6] is null): box(6) is it.
     std::array<QLineEdit*, 16> Txt{};
+    QPlainTextEdit* Txt6;
     std::array<QLabel*, 17> Lab{};
     QComboBox* CmbLB;
     QComboBox* CmbDW;
@@ -60,6 +66,8 @@ public:
     // price, fee rate), price boxes masked for an operator who may not see
     // them, the composite box offered or not.
     void settle(bool supplierMenuVisible, const QString& attributeName);
+    // Box Txt(i), whatever its kind.
+    QWidget* box(int i) const;
     // Fills the boxes from a goods list row (the 18 list cells).
     void ShowGoodsRecord(const QStringList& row);
     // The boxes as the save reads them.
@@ -90,7 +98,11 @@ protected:
 
 private:
     void build();
-    void placeCodeAndName(bool nameFirst);
+    void setBoxReadOnly(int i, bool readOnly);
+    void placeCodeAndNameLabels();
+    // Code box and its label back before the name's, the name at the specification's left.
+    void codeFirst();
+    void placePictureButtons();
     void nameChanged();
     void openingChanged();
     void showPicture(const QString& reference);
@@ -98,5 +110,4 @@ private:
     App& app;
     QString theHname;
     PinyinTable pinyin;
-    QGridLayout* grid = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 namespace {
@@ -48,4 +49,16 @@ void OnClick(QWidget* w, std::function<void()> action)
 void OnResize(QWidget* w, std::function<void()> action)
 {
     new EventHook(w, QEvent::Resize, std::move(action));
+}
+
+void LimitTextLength(QPlainTextEdit* box, int maxLength)
+{
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
+        const QString t = box->toPlainText();
+        if (t.size() > maxLength) {
+            const QSignalBlocker block(box);
+            box->setPlainText(t.left(maxLength));
+            box->moveCursor(QTextCursor::End);
+        }
+    });
 }

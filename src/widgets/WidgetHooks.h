@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QPlainTextEdit;
 class QWidget;
 
 // Runs `action` each time `w` loses the focus.
@@ -12,6 +13,9 @@ void OnFocusOut(QWidget* w, std::function<void()> action);
 void OnFocusIn(QWidget* w, std::function<void()> action);
 // Runs `action` when `w` is clicked with the left button (labels used as links).
 void OnClick(QWidget* w, std::function<void()> action);
+// Keeps the text of `box` to `maxLength` characters, as a one-line box's
+// maximum length does: typing or pasting past it keeps the first ones.
+void LimitTextLength(QPlainTextEdit* box, int maxLength);
 // Runs `action` each time `w` changes size: a window's own layout steps for the
 // controls it places itself (see DesignPlacement.h).
 void OnResize(QWidget* w, std::function<void()> action);

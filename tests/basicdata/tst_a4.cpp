@@ -18,6 +18,7 @@
 #include "support/Popups.h"
 #include "support/print/PrintSupport.h"
 #include "print/Myprn.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/EditFocusColour.h"
 
 #include <QApplication>
@@ -30,6 +31,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -44,6 +49,10 @@ private Q_SLOTS:
     void enterMovesInTheTabsOrder();
     void editLocksWhatTheOperatorMayNotChange();
     void editLaysOutTheBoxesAsAdd();
+    void detailStandsAtItsDesignPlaces_data();
+    void detailStandsAtItsDesignPlaces();
+    void pinyinOptionPutsTheNameFirst();
+    void remarkHoldsSeveralLines();
     void editRenamesEverywhereAndKeepsPostedFigures();
     void openingChangeRecostsUnderTheBusyPointer();
     void deleteAsksThePlainQuestionAndTakesThePartOutOfStructures();
@@ -354,22 +363,150 @@ void TestA4::editLaysOutTheBoxesAsAdd()
     QVERIFY(d.Txt[5]->isHidden());
     const QList<QRect> editing = boxes();
     Trigger(&w, "Menu_cancel");
-    // Same rows, same columns, about the same widths (the grid shares its
-    // room a little differently when other boxes hide).
-    for (int i = 0; i < adding.size(); ++i) {
-        QCOMPARE(editing[i].y(), adding[i].y());
-        QVERIFY2(qAbs(editing[i].x() - adding[i].x()) <= adding[i].width() / 10 &&
-                     qAbs(editing[i].width() - adding[i].width()) <= adding[i].width() / 10,
-                 qPrintable(QStringLiteral("box %1: %2 px at %3 while adding, %4 px at %5 while editing")
-                                .arg(i)
-                                .arg(adding[i].width())
-                                .arg(adding[i].x())
-                                .arg(editing[i].width())
-                                .arg(editing[i].x())));
-    }
-    // The unit chooser is as wide as the boxes beside it.
-    QVERIFY2(adding[2].width() >= adding[1].width() * 3 / 4,
-             qPrintable(QStringLiteral("%1 beside %2").arg(adding[2].width()).arg(adding[1].width())));
+    // The choosers stand over their boxes, and no box moves when others hide.
+    const QList<QRect> design{TwipsRect(1260, 831, 2040, 330), TwipsRect(4440, 831, 2520, 330),
+                              TwipsRect(8070, 831, 1080, 330), TwipsRect(1260, 1302, 1080, 330)};
+    QCOMPARE(adding, design);
+    QCOMPARE(editing, design);
+    QCOMPARE(msgs.count(), 0);
+    closeWindow(&w);
+}
+
+void TestA4::detailStandsAtItsDesignPlaces_data()
+{
+    QTest::addColumn<bool>("supplier");
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<int>("remarkWidth");
+    QTest::newRow("neither") << false << QString() << 10365;
+    QTest::newRow("fixed supplier") << true << QString() << 4245;
+    QTest::newRow("extra attribute") << false << QStringLiteral("颜色") << 4245;
+}
+
+// The detail tab's controls stand where the frame was designed, browsing and
+// editing alike; only the picture buttons and the edit-only controls change.
+void TestA4::detailStandsAtItsDesignPlaces()
+{
+    QFETCH(bool, supplier);
+    QFETCH(QString, attribute);
+    QFETCH(int, remarkWidth);
+    GoodsBooks set;
+    set.app().Menus.setVisible(QStringLiteral("Menu_AA0"), true);
+    set.setSetting(7715, supplier ? 1 : 0);
+    set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (7714, 0, ?)"), {attribute});
+    MessageScript msgs;
+    auto& w = *new A4(set.app(), QStringLiteral("成品"));
+    w.resize(1000, 640);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    GoodsDetail& d = *w.Detail;
+    pickGoods(w, QStringLiteral("CP-01"));
+    w.TabS->setCurrentIndex(1);
+    const auto places = [&] {
+        QMap<QString, QRect> at;
+        for (QWidget* c : std::initializer_list<QWidget*>{d.box(0), d.box(1), d.box(6), d.box(5), d.box(7), d.box(14),
+                                                          d.box(15), d.TxtSL, d.ChK, d.CmdCopy, d.LabInfo, d.CmdQGys})
+            at[c->objectName()] = c->geometry();
+        at[QStringLiteral("Lab12")] = QRect(d.Lab[12]->pos(), QSize());
+        at[QStringLiteral("Opt0")] = QRect(d.Opt0->pos(), QSize());
+        at[QStringLiteral("Opt1")] = QRect(d.Opt1->pos(), QSize());
+        return at;
+    };
+    const QMap<QString, QRect> browsing = places();
+    QCOMPARE(browsing.value(QStringLiteral("Txt0")), TwipsRect(1260, 360, 2040, 330));
+    QCOMPARE(browsing.value(QStringLiteral("Txt1")), TwipsRect(4440, 360, 4695, 330));
+    QCOMPARE(browsing.value(QStringLiteral("Txt6")), TwipsRect(1260, 2760, remarkWidth, 795));
+    QCOMPARE(browsing.value(QStringLiteral("Txt5")), TwipsRect(8070, 1785, 1080, 330));
+    QCOMPARE(browsing.value(QStringLiteral("Txt7")), TwipsRect(8070, 2265, 1080, 330));
+    QCOMPARE(browsing.value(QStringLiteral("Txt14")), TwipsRect(8070, 2760, 3550, 330));
+    QCOMPARE(browsing.value(QStringLiteral("Txt15")), TwipsRect(8070, 3225, 3550, 330));
+    QCOMPARE(browsing.value(QStringLiteral("TxtSL")), TwipsRect(8070, 1302, 1080, 330));
+    QCOMPARE(browsing.value(QStringLiteral("CmdQGys")), TwipsRect(11345, 3263, 255, 255));
+    QCOMPARE(browsing.value(QStringLiteral("ChK")).topLeft(), TwipsRect(270, 3713, 0, 0).topLeft());
+    QCOMPARE(browsing.value(QStringLiteral("Lab12")).topLeft(), TwipsRect(600, 3765, 0, 0).topLeft());
+    QCOMPARE(browsing.value(QStringLiteral("CmdCopy")), TwipsRect(2880, 3668, 2895, 375));
+    QCOMPARE(browsing.value(QStringLiteral("Opt0")).topLeft(), TwipsRect(8160, 3733, 0, 0).topLeft());
+    QCOMPARE(browsing.value(QStringLiteral("Opt1")).topLeft(), TwipsRect(9600, 3733, 0, 0).topLeft());
+    QCOMPARE(browsing.value(QStringLiteral("LabInfo")).topLeft(), TwipsRect(9360, 1200, 0, 0).topLeft());
+    QCOMPARE(d.Txt[14]->isVisible(), !attribute.isEmpty());
+    QCOMPARE(d.Txt[15]->isVisible(), supplier);
+    // Browsing, the view button fills the places of both picture buttons.
+    QVERIFY(d.cmdOpen->isHidden());
+    QCOMPARE(d.CmdShow->geometry(), TwipsRect(9360, 2280, 2190, 330));
+    // The structure grid keeps 600 twips free below it in the frame.
+    QVERIFY(d.Structure->isVisible());
+    QCOMPARE(d.Structure->y() + d.Structure->height() + Px(600), d.height());
+    Trigger(&w, "Menu_edit");
+    QCOMPARE(places(), browsing);
+    QCOMPARE(d.cmdOpen->geometry(), TwipsRect(9360, 2280, 1095, 330));
+    QCOMPARE(d.CmdShow->geometry(), TwipsRect(10440, 2280, 1095, 330));
+    QCOMPARE(d.CmdQGys->isVisible(), supplier);
+    Trigger(&w, "Menu_cancel");
+    QCOMPARE(d.CmdShow->geometry(), TwipsRect(9360, 2280, 2190, 330));
+    QCOMPARE(msgs.count(), 0);
+    closeWindow(&w);
+}
+
+// With the code made from the name's initials the name box moves to the
+// code's place and the code box behind it, each keeping its width.
+void TestA4::pinyinOptionPutsTheNameFirst()
+{
+    GoodsBooks set;
+    MessageScript msgs;
+    auto& w = *new A4(set.app(), QStringLiteral("货品"));
+    w.resize(1000, 640);
+    w.show();
+    GoodsDetail& d = *w.Detail;
+    if (!d.ChkBM[0]->isEnabled())
+        QSKIP("no pinyin table beside the tests");
+    Trigger(&w, "Menu_Add");
+    const QPoint codeLabel = d.Lab[0]->pos();
+    const QPoint nameLabel = d.Lab[1]->pos();
+    QCOMPARE(codeLabel.x(), Px(690));
+    QCOMPARE(nameLabel.x(), Px(3900));
+    d.ChkBM[0]->click();
+    QCOMPARE(d.Txt[1]->geometry(), TwipsRect(1260, 360, 4695, 330));
+    QCOMPARE(d.Txt[0]->geometry(), TwipsRect(6705, 360, 2040, 330));
+    QCOMPARE(d.Lab[1]->pos(), codeLabel);
+    QCOMPARE(d.Lab[0]->x(), Px(6090));
+    QTRY_VERIFY(d.Txt[1]->hasFocus());
+    // Ticking the serial option puts the code first again.
+    d.ChkBM[1]->click();
+    QVERIFY(!d.ChkBM[0]->isChecked());
+    QCOMPARE(d.Txt[0]->geometry(), TwipsRect(1260, 360, 2040, 330));
+    QCOMPARE(d.Txt[1]->geometry(), TwipsRect(4440, 360, 4695, 330));
+    QCOMPARE(d.Lab[0]->pos(), codeLabel);
+    QCOMPARE(d.Lab[1]->pos(), nameLabel);
+    Trigger(&w, "Menu_cancel");
+    closeWindow(&w);
+}
+
+// The remark wraps a long text over its lines; Enter still moves on, and the
+// text is kept to 3000 characters.
+void TestA4::remarkHoldsSeveralLines()
+{
+    GoodsBooks set;
+    MessageScript msgs;
+    auto& w = *new A4(set.app(), QStringLiteral("货品"));
+    w.resize(1000, 640);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    pickGoods(w, QStringLiteral("LS-M3"));
+    Trigger(&w, "Menu_edit");
+    auto* remark = control<QPlainTextEdit>(&w, QStringLiteral("Txt6"));
+    QVERIFY(remark);
+    remark->setFocus();
+    QTRY_VERIFY(remark->hasFocus());
+    remark->insertPlainText(QStringLiteral("一段很长的备注文字，").repeated(12));
+    QVERIFY(remark->document()->firstBlock().layout()->lineCount() > 1);
+    QTest::keyClick(remark, Qt::Key_Return);
+    QVERIFY(!remark->toPlainText().contains(QLatin1Char('\n')));
+    QVERIFY(!remark->hasFocus());
+    remark->setPlainText(QString(3100, QLatin1Char('x')));
+    QCOMPARE(remark->toPlainText().size(), 3000);
+    remark->setPlainText(QStringLiteral("两行\n备注"));
+    Trigger(&w, "Menu_save");
+    QCOMPARE(edstu(&w), 0);
+    QCOMPARE(set.text(QStringLiteral("SELECT F6 FROM TA4 WHERE F1 = 'LS-M3'")), QStringLiteral("两行备注"));
     QCOMPARE(msgs.count(), 0);
     closeWindow(&w);
 }
@@ -744,8 +881,8 @@ void TestA4::refusedSaveLeavesTheFocusOnTheCode()
     w.Detail->CmbDW->setEditText(unit);
     w.Detail->CmbLB->setEditText(category);
     // The clerk was last in the remark box.
-    w.Detail->Txt[6]->setFocus();
-    QTRY_VERIFY(w.Detail->Txt[6]->hasFocus());
+    w.Detail->Txt6->setFocus();
+    QTRY_VERIFY(w.Detail->Txt6->hasFocus());
     msgs.expect(message);
     Trigger(&w, "Menu_save");
     QCOMPARE(msgs.pending(), 0);
