@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
+#include <cmath>
 
 namespace {
 
@@ -179,23 +180,25 @@ void A4::placeListColumns()
 {
     if (!Detail)  // the base's first header comes before the goods controls
         return RecordForm::placeListColumns();
-    // The goods list has its own proportions over the grid's width.
-    const int g = std::max(listWidthTwips(), 1400);
+    // The goods list has its own proportions over the grid's whole width,
+    // each width rounded to whole twips (halves to the even one).
+    const double g = std::max(Grid::pixelsToTwips(GD->width()), 1400);
+    const auto twips = [](double v) { return int(std::nearbyint(v)); };
     int w[GoodsListColumns] = {};
     for (int c = 0; c <= 3; ++c)
-        w[c] = g / 7 - 70;
-    w[4] = w[5] = g / 14 - 25;
-    w[6] = g / 14;
+        w[c] = twips(g / 7 - 70);
+    w[4] = w[5] = twips(g / 14 - 25);
+    w[6] = twips(g / 14);
     if (!Detail->Lab[16]->text().isEmpty())
-        w[15] = g / 14;
+        w[15] = twips(g / 14);
     else
         w[6] = 2 * w[5];
     if (Detail->fixedSupplier)
-        w[16] = g / 14;
+        w[16] = twips(g / 14);
     else
         w[6] += w[5];
-    w[4] = w[0] / 2;
-    w[1] = w[0] * 3 / 2;
+    w[4] = twips(w[0] / 2.0);
+    w[1] = twips(w[0] * 3 / 2.0);
     if (!app.CanSeeCost || app.WithPrices == 0) {
         w[5] = 0;
         w[6] = 2 * w[0];

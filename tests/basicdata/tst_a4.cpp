@@ -37,6 +37,7 @@
 #include <QTextLayout>
 #include <QPushButton>
 #include <QTabBar>
+#include <cmath>
 
 // The goods window driven through its named controls on a real account set.
 class TestA4 : public QObject {
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void structureExportHasItsTitle();
     void listPrintStagesTheGoods();
     void listColumnsFillTheGrid();
+    void listColumnsAreSharesOfTheWholeGrid_data();
+    void listColumnsAreSharesOfTheWholeGrid();
     void screenshot();
 };
 
@@ -101,6 +104,13 @@ public:
         AddGoods(db(), cp);
         AddBomPart(db(), QStringLiteral("CP-01"), QStringLiteral("LS-M3"), 4);
         AddBomPart(db(), QStringLiteral("CP-01"), QStringLiteral("LM-M3"), 2);
+    }
+    // The fixed supplier on or off (its menu item shown), and the extra attribute's name ("" none).
+    void offerSupplierAndAttribute(bool supplier, const QString& attribute)
+    {
+        app().Menus.setVisible(QStringLiteral("Menu_AA0"), true);
+        setSetting(7715, supplier ? 1 : 0);
+        db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (7714, 0, ?)"), {attribute});
     }
     int count(const QString& sql) { return db().scalar(sql).toInt(); }
     QString text(const QString& sql) { return db().scalar(sql).toString(); }
@@ -390,9 +400,7 @@ void TestA4::detailStandsAtItsDesignPlaces()
     QFETCH(QString, attribute);
     QFETCH(int, remarkWidth);
     GoodsBooks set;
-    set.app().Menus.setVisible(QStringLiteral("Menu_AA0"), true);
-    set.setSetting(7715, supplier ? 1 : 0);
-    set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (7714, 0, ?)"), {attribute});
+    set.offerSupplierAndAttribute(supplier, attribute);
     MessageScript msgs;
     auto& w = *new A4(set.app(), QStringLiteral("成品"));
     w.resize(1000, 640);
@@ -1066,6 +1074,43 @@ void TestA4::listColumnsFillTheGrid()
     w.resize(1300, 560);
     QCoreApplication::processEvents();
     QVERIFY2(ListColumnsFillRefusal(&w).isEmpty(), qPrintable(ListColumnsFillRefusal(&w)));
+    closeWindow(&w);
+}
+
+void TestA4::listColumnsAreSharesOfTheWholeGrid_data()
+{
+    QTest::addColumn<bool>("supplier");
+    QTest::addColumn<QString>("attribute");
+    QTest::newRow("neither") << false << QString();
+    QTest::newRow("attribute and supplier") << true << QStringLiteral("颜色");
+}
+
+// The columns are the list's shares of the grid's whole width, each rounded
+// to whole twips, with no scroll bar taken off first.
+void TestA4::listColumnsAreSharesOfTheWholeGrid()
+{
+    QFETCH(bool, supplier);
+    QFETCH(QString, attribute);
+    GoodsBooks set;
+    set.offerSupplierAndAttribute(supplier, attribute);
+    auto& w = *new A4(set.app(), QStringLiteral("货品"));
+    w.resize(1000, 560);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const double g = w.GD->width() * 15;
+    const int c0 = int(std::nearbyint(g / 7 - 70));
+    const int c5 = int(std::nearbyint(g / 14 - 25));
+    const int c14th = int(std::nearbyint(g / 14));
+    const int c6 = (attribute.isEmpty() ? 2 * c5 : c14th) + (supplier ? 0 : c5);
+    const QList<int> want{c0, int(std::nearbyint(c0 * 1.5)), c0, c0, int(std::nearbyint(c0 / 2.0)), c5, c6,
+                          attribute.isEmpty() ? 0 : c14th, supplier ? c14th : 0};
+    QList<int> shown;
+    for (int c : {0, 1, 2, 3, 4, 5, 6, 15, 16})
+        shown << Grid::twipsToPixels(w.GD->colWidth(c));
+    QList<int> wantPx;
+    for (int t : want)
+        wantPx << Grid::twipsToPixels(t);
+    QCOMPARE(shown, wantPx);
     closeWindow(&w);
 }
 
