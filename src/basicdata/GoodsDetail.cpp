@@ -224,9 +224,10 @@ void GoodsDetail::build()
     LabInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PlaceTwips(cmdOpen, PictureLeft, PictureButtonTop, PictureButtonWidth, 330);
     placePictureButtons();
+    PlaceTwips(Structure, StructureLeft, StructureTop, StructureWidth, 5940 - StructureTop - StructureBottomMargin);
     OnResize(this, [this] {
-        PlaceTwips(Structure, StructureLeft, StructureTop, StructureWidth,
-                   std::max(0, Twips(height()) - StructureTop - StructureBottomMargin));
+        PlaceTwipsIfItFits(Structure, StructureLeft, StructureTop, StructureWidth,
+                           Twips(height()) - StructureTop - StructureBottomMargin);
     });
     Lab[12]->installEventFilter(this);
     Lab[13]->installEventFilter(this);
