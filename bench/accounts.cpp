@@ -21,6 +21,7 @@
 #include "core/App.h"
 #include "core/Kinds.h"
 #include "core/Posting.h"
+#include "core/Rounding.h"
 #include "core/SqlText.h"
 #include "platform/Database.h"
 
@@ -115,7 +116,7 @@ std::vector<GeneralLedgerRow> leastGeneralLedger(Database& db, UnitKind side, co
 
 // The least work for the detail ledger: the units of the side in code order,
 // then per unit its rows of the period from its index range in key order,
-// each unit closed by its subtotal.
+// each unit closed by its subtotal of the figures rounded to two decimals.
 std::vector<DetailLedgerLine> leastDetailLedger(Database& db, UnitKind side, const QDate& from, const QDate& to)
 {
     RawStatement units(db, "SELECT F1, F2 FROM TA1 WHERE LB = ? ORDER BY F1, rowid");
@@ -147,10 +148,10 @@ std::vector<DetailLedgerLine> leastDetailLedger(Database& db, UnitKind side, con
                 subtotal.name = line.name;
                 subtotal.business = DetailSubtotalText;
                 subtotal.subtotal = true;
-                subtotal.before = line.before;
+                subtotal.before = RoundToDecimals(line.before, 2);
             }
-            subtotal.increase += line.increase;
-            subtotal.decrease += line.decrease;
+            subtotal.increase += RoundToDecimals(line.increase, 2);
+            subtotal.decrease += RoundToDecimals(line.decrease, 2);
             subtotal.after = line.after;
             lines.push_back(std::move(line));
         }
@@ -202,7 +203,11 @@ std::vector<PairedJob> ledgerJobs(const BookSpec& spec)
     const auto detail = [&](UnitKind side, bool least) {
         return SideOf<std::vector<DetailLedgerLine>>(
             [side, least, from, to](Database& db) {
-                return least ? leastDetailLedger(db, side, from, to) : DetailLedger(db, side, QString(), from, to);
+                if (least)
+                    return leastDetailLedger(db, side, from, to);
+                std::vector<DetailLedgerLine> lines;
+                DetailLedger(db, side, QString(), from, to, QStringLiteral("#0.00"), lines);
+                return lines;
             },
             [](std::vector<DetailLedgerLine>& lines) { return cellsOf(lines); });
     };

@@ -28,6 +28,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <optional>
+
 namespace {
 
 const QColor SubtotalBack(192, 255, 255);
@@ -86,12 +88,15 @@ LedgerForm::LedgerForm(App& a, int lb, const QString& caption, const char* name,
     FrmLayout->addWidget(CmdQGys, 0, 6);
     Cmd = addRunButton("Cmd", 0, 7, 1);
     FrmLayout->setColumnStretch(8, 1);
+    // The panel shows while a ledger is read; the reading neither yields nor stops.
     addBusyPanel();
-    addPopup();  // copy only
+    // Copy only, of the current cell: ledger rows carry no stored colours.
+    addPopup({}, GridContextMenu::CopyFrom::CurrentCell);
+    // The status line follows clicks on the grid; moving by the keys leaves it.
     RecordStatusLine::Options status;
     status.totalsRow = true;
     status.offTotals = RecordStatusLine::Options::OffTotals::FirstOnClick;
-    status.everyClick = true;
+    status.clicksOnly = true;
     addStatusLine(status);
 
     connect(CmdQGys, &QPushButton::clicked, this, &LedgerForm::CmdQGys_Click);
@@ -212,8 +217,6 @@ void LedgerForm::Menu_print_Click()
 {
     if (!mayPrint(RightAccounts))
         return;
-    if (lastRunCancelled() && !readyToPrint())
-        return;
     const LedgerPrint p = printSetup();
     PlistPrint job(app);
     job.Pid = p.pid;
@@ -253,8 +256,6 @@ bool KuanHz::generate()
     layoutColumns();
     const std::vector<GeneralLedgerRow> rows =
         GeneralLedger(app.CurrentDatabase, unitKind(), Txt->text(), DTP0->date(), DTP1->date());
-    if (!keepGoing())
-        return false;
     const QString& fmt = app.AmountFormat;
     std::vector<QString> cells;
     cells.reserve((rows.size() + 1) * 10);
@@ -316,9 +317,7 @@ void KuanHz::stageRows(PlistPrint& job) const
 KuanMx::KuanMx(App& a, int lb, const QString& caption, QWidget* parent)
     : LedgerForm(a, lb, caption, "KuanMx", parent)
 {
-    // "&S" stays with the sort menu: the maintenance item takes W, so each
-    // Alt key of the menu bar leads to one item.
-    Menu_Weihu = new QAction(QStringLiteral("&W.维护"), MenuBar);
+    Menu_Weihu = new QAction(QStringLiteral("&S.维护"), MenuBar);
     Menu_Weihu->setObjectName(QStringLiteral("Menu_Weihu"));
     MenuBar->insertAction(Menu_M->menuAction(), Menu_Weihu);
     Menu_Sort = new QMenu(QStringLiteral("&S.排序"), MenuBar);
@@ -375,12 +374,25 @@ bool KuanMx::generate()
     layoutColumns();
     // The rows of a long period take a while to read and write: the pointer says so.
     const BusyPointer busy;
-    const std::vector<DetailLedgerLine> lines =
-        DetailLedger(app.CurrentDatabase, unitKind(), Txt->text(), DTP0->date(), DTP1->date());
-    if (!keepGoing())
-        return false;
-    if (lines.empty())
-        return true;
+    std::vector<DetailLedgerLine> lines;
+    std::optional<DbError> failed;
+    try {
+        DetailLedger(app.CurrentDatabase, unitKind(), Txt->text(), DTP0->date(), DTP1->date(), app.AmountFormat, lines);
+    } catch (const DbError& e) {
+        failed = e;
+    }
+    // The rows read before a failure stay in the grid, the failure is told after them.
+    if (!lines.empty()) {
+        ShowLoadingInStatusBar(app);
+        showLines(lines);
+    }
+    if (failed)
+        throw *failed;
+    return true;
+}
+
+void KuanMx::showLines(const std::vector<DetailLedgerLine>& lines)
+{
     const QString& fmt = app.AmountFormat;
     const auto amount = [&](double v, bool blankZero) {
         const QString t = FormatNumber(v, fmt);
@@ -405,7 +417,6 @@ bool KuanMx::generate()
             GD->setCellBackColor(last, c, SubtotalBack);
     }
     GD->setCurrent(last, 9);
-    return true;
 }
 
 void KuanMx::layoutColumns()
@@ -417,23 +428,18 @@ LedgerForm::LedgerPrint KuanMx::printSetup() const
 {
     return {payable() ? QStringLiteral("应付明细账") : QStringLiteral("应收明细账"),
             payable() ? QStringLiteral("pkmxF.vxp") : QStringLiteral("pkmxS.vxp"),
-            QStringLiteral("select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11 from plist order by F0")};
+            QStringLiteral("select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,V1 from plist order by F0")};
 }
 
 void KuanMx::stageRows(PlistPrint& job) const
 {
-    // Every filled row, subtotals included; the spare row is left out. The
+    // Every filled row as it stands, subtotals included (with their unit's
+    // code and name), and its grid row number; the spare row is left out. The
     // staging's row key keeps text order equal to row order at any count.
-    // The documents are numbered 1, 2 ... in print order (F11, a text, so
-    // that a row without a number prints none); a subtotal closes its unit
-    // without a number and without repeating the unit.
-    int line = 0;
     for (int i = GD->fixedRows(); i < GD->rows() - 1; ++i) {
-        const bool subtotal = GD->textMatrix(i, 3) == DetailSubtotalText;
         QStringList t;
         for (int c = 0; c < 10; ++c)
-            t << (subtotal && c < 2 ? QString() : GD->textMatrix(i, c));
-        t << (subtotal ? QString() : QString::number(++line));
-        job.addRow(t);
+            t << GD->textMatrix(i, c);
+        job.addRow(t, {double(i)});
     }
 }

@@ -9,7 +9,9 @@
 #include "forms/ReportForm.h"
 
 #include <array>
+#include <vector>
 
+struct DetailLedgerLine;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -106,6 +108,9 @@ protected:
     void layoutColumns() override;
     LedgerPrint printSetup() const override;
     void stageRows(PlistPrint& job) const override;
+
+private:
+    void showLines(const std::vector<DetailLedgerLine>& lines);
 };
 
 // The menu item that opens the ledger of a side (payable: LB 10).

@@ -1,6 +1,7 @@
 #include "accounts/LedgerService.h"
 
 #include "core/Posting.h"
+#include "core/Rounding.h"
 #include "core/SqlText.h"
 #include "platform/Database.h"
 
@@ -106,16 +107,17 @@ std::vector<GeneralLedgerRow> GeneralLedger(Database& db, UnitKind unitKind, con
     return rows;
 }
 
-std::vector<DetailLedgerLine> DetailLedger(Database& db, UnitKind unitKind, const QString& codeFilter,
-                                           const QDate& from, const QDate& to)
+void DetailLedger(Database& db, UnitKind unitKind, const QString& codeFilter, const QDate& from, const QDate& to,
+                  const QString& amountFormat, std::vector<DetailLedgerLine>& lines)
 {
+    lines.clear();
     SizeWalkCache(db);
     enum { cUnit = uFirstOwn, cNumber, cBusiness, cQC, cYF, cFK, cQM };
     QVariantList params;
     Statement st(db, ledgerSql(QStringLiteral("t.F3, t.F1, t.S2, t.QC, t.YF, t.FK, t.QM"), unitKind,
                                codeFilter, from, to, params));
     st.bindAll(params);
-    std::vector<DetailLedgerLine> lines;
+    const int decimals = PatternDecimals(amountFormat);
     DetailLedgerLine subtotal;
     const auto closeUnit = [&] {
         if (!subtotal.code.isEmpty())
@@ -148,13 +150,12 @@ std::vector<DetailLedgerLine> DetailLedger(Database& db, UnitKind unitKind, cons
             subtotal.name = line.name;
             subtotal.business = DetailSubtotalText;
             subtotal.subtotal = true;
-            subtotal.before = line.before;
+            subtotal.before = RoundToDecimals(line.before, decimals);
         }
-        subtotal.increase += line.increase;
-        subtotal.decrease += line.decrease;
+        subtotal.increase += RoundToDecimals(line.increase, decimals);
+        subtotal.decrease += RoundToDecimals(line.decrease, decimals);
         subtotal.after = line.after;
         lines.push_back(std::move(line));
     }
     closeUnit();
-    return lines;
 }

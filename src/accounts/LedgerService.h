@@ -56,5 +56,11 @@ inline const QString DetailSubtotalText = QStringLiteral(" 合  计 ");
 
 // The audited rows of the side's units dated in the period, by unit code and
 // key, each unit followed by its subtotal; units without rows are left out.
-std::vector<DetailLedgerLine> DetailLedger(Database& db, UnitKind unitKind, const QString& codeFilter,
-                                           const QDate& from, const QDate& to);
+// A subtotal adds the unit's figures as the ledger shows them: its opening is
+// the first row's balance before and its increase and decrease the sums of
+// the rows' figures, each rounded to `amountFormat` first; its closing is the
+// last row's balance after. The lines come into `lines` as they are read: a
+// failure (DbError) leaves those read before it there, without the subtotal
+// of the unit in hand.
+void DetailLedger(Database& db, UnitKind unitKind, const QString& codeFilter, const QDate& from, const QDate& to,
+                  const QString& amountFormat, std::vector<DetailLedgerLine>& lines);

@@ -161,6 +161,8 @@ QueryGoods::QueryGoods(App& app_, QWidget* parent) : QDialog(parent), app(app_)
         GD, [](int col) { return col == 3 ? ColumnSortMenu::Kind::Number : ColumnSortMenu::Kind::Text; }, 3);
     // The list has no totals row: every goods is sorted, also one whose remark begins with "合计".
     sortMenu->sortEveryRow();
+    // Only a click on a column's caption offers the sort.
+    sortMenu->offerFromCaptionOnly();
 
     connect(Cmd0, &QPushButton::clicked, this, [this] {
         Txt0->setText(Txt0->text().toUpper());

@@ -162,10 +162,11 @@ CategoryFilterPart AddCategoryFilter(QWidget* frame, QGridLayout* layout, int ro
     return part;
 }
 
-QStringList CategoryFilterItems(Database& db)
+QStringList CategoryFilterItems(Database& db, bool unnamedToo)
 {
     QStringList items;
-    Statement st(db, QStringLiteral("SELECT F1, F2 FROM TA3 WHERE F2 IS NOT NULL ORDER BY F1"));
+    Statement st(db, unnamedToo ? QStringLiteral("SELECT F1, F2 FROM TA3 ORDER BY F1")
+                                : QStringLiteral("SELECT F1, F2 FROM TA3 WHERE F2 IS NOT NULL ORDER BY F1"));
     while (st.step())
         items << st.text(0) + QStringLiteral(".") + st.text(1);
     return items;

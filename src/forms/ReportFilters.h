@@ -39,9 +39,10 @@ struct CategoryFilterPart {
 // Caption label at (row, col), the list at col + 1, named `name`; `editable` lets a code be typed.
 CategoryFilterPart AddCategoryFilter(QWidget* frame, QGridLayout* layout, int row, int col, const QString& caption,
                                      const char* name, bool editable = false);
-// The categories as the list offers them, "code.name" in code order (categories
-// without a name left out); throws DbError when the category table cannot be read.
-QStringList CategoryFilterItems(Database& db);
+// The categories as the list offers them, "code.name" in code order;
+// categories without a name are left out, or offered as "code." when
+// `unnamedToo`. Throws DbError when the category table cannot be read.
+QStringList CategoryFilterItems(Database& db, bool unnamedToo = false);
 
 struct UnitFilterPart {
     QLabel* label = nullptr;

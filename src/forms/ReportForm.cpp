@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "print/PlistPrint.h"
 #include "print/Primitives.h"
+#include "widgets/BusyPointer.h"
 #include "widgets/CancellableBusyPanel.h"
 #include "widgets/DesignPlacement.h"
 #include "widgets/GridColumnAutoWiden.h"
@@ -22,11 +23,13 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 ReportForm::ReportForm(App& a, const QString& caption, QWidget* parent) : QWidget(parent), app(a)
 {
@@ -51,13 +54,13 @@ ReportForm::ReportForm(App& a, const QString& caption, QWidget* parent) : QWidge
     root->addWidget(GD, 1);
 
     GD->viewport()->installEventFilter(this);
-    // The row under the mouse, not the current row: a click on the totals row
-    // has already moved the current row off it, to a goods row that was not
-    // double-clicked. The totals row has no code and shows nothing.
+    // The current row: a click on the totals row has already moved it to the
+    // row before. A member whose totals row shows nothing takes the row under
+    // the mouse instead.
     connect(GD, &Grid::doubleClicked_, this, [this](int, int) {
         if (m_pictureGoodsCol < 0)
             return;
-        const int row = GD->mouseRow();
+        const int row = m_pictureRow == PictureRow::Current ? GD->row() : GD->mouseRow();
         const QString code = GD->textMatrix(row, m_pictureGoodsCol).trimmed();
         if (!code.isEmpty())
             ShowGoodsPicture(app, code, GD->textMatrix(row, m_pictureGoodsCol + 1));
@@ -140,15 +143,18 @@ QPushButton* ReportForm::addRunButton(const char* name, int row, int col, int ro
 
 void ReportForm::addBusyPanel()
 {
-    cancelfrm = new CancellableBusyPanel(GD);
-    cancelfrm->setObjectName(QStringLiteral("cancelfrm"));
-    cancelfrm->CmdCancel->setText(QStringLiteral("取消操作"));
-    cancelfrm->CmdCancel->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 192);"));
+    cancelfrm = new CancellableBusyPanel(this);
 }
 
-void ReportForm::addPopup(RowColourTarget target)
+void ReportForm::addPopup(RowColourTarget target, GridContextMenu::CopyFrom from)
 {
-    new GridContextMenu(app, GD, std::move(target));
+    new GridContextMenu(app, GD, std::move(target), from);
+}
+
+int ReportForm::outerWidthTwips() const
+{
+    const QWidget* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    return Twips(frame ? frame->width() : frameGeometry().width());
 }
 
 void ReportForm::addStatusLine(const RecordStatusLine::Options& options)
@@ -162,19 +168,21 @@ void ReportForm::Run(BusyPanel panel)
     if (m_running || (RunButton && !RunButton->isEnabled()))
         return;
     m_running = true;
-    if (RunButton)
-        RunButton->setEnabled(false);
-    Frm->setEnabled(false);
-    m_panelShown = cancelfrm && panel == BusyPanel::Shown;
-    if (m_panelShown) {
-        cancelfrm->start(m_busyCaption);
-        cancelfrm->move((GD->width() - cancelfrm->sizeHint().width()) / 2, GD->height() / 3);
-        cancelfrm->resize(cancelfrm->sizeHint());
+    std::optional<BusyWindow> busy;
+    if (cancelfrm) {
+        if (RunButton)
+            RunButton->setEnabled(false);
+        Frm->setEnabled(false);
+    } else {
+        busy.emplace(this);
     }
+    m_panelShown = cancelfrm && panel == BusyPanel::Shown;
+    if (m_panelShown)
+        // The panel's place counts from the top of the client area, below the menu bar.
+        cancelfrm->start(m_busyCaption, QRect(GD->x(), MenuBar->geometry().bottom() + 1, GD->width(), GD->height()));
     // The status line follows the run's result, not the grid's emptying and filling.
-    const bool quiet = m_status && m_statusAfterRun != StatusAfterRun::Always;
-    if (quiet)
-        disconnect(GD, &Grid::rowColChanged, m_status, &RecordStatusLine::update);
+    if (m_status)
+        m_status->hold(true);
     setupGrid();
     bool whole = false;
     try {
@@ -182,8 +190,6 @@ void ReportForm::Run(BusyPanel panel)
     } catch (const DbError& e) {
         MsgBox(e.description(), MB::Information, QStringLiteral("提示"));
     }
-    if (quiet)
-        connect(GD, &Grid::rowColChanged, m_status, &RecordStatusLine::update);
     const bool empty = GD->rows() <= GD->fixedRows() + 1 && GD->textMatrix(GD->fixedRows(), 0).trimmed().isEmpty();
     if (!m_numberColumns.isEmpty())
         AlignTextAndNumbers(GD, m_numberColumns);
@@ -196,13 +202,14 @@ void ReportForm::Run(BusyPanel panel)
     Frm->setEnabled(true);
     if (RunButton)
         RunButton->setEnabled(true);
+    busy.reset();
     m_running = false;
-    m_cancelled = !whole;
-    if (m_cancelled)
-        markCancelled();
-    else if (m_status && (m_statusAfterRun == StatusAfterRun::Always ||
-                          (m_statusAfterRun == StatusAfterRun::WithRecords && !empty)))
-        m_status->update();
+    if (m_status) {
+        m_status->hold(false);
+        if (whole && (m_statusAfterRun == StatusAfterRun::Always ||
+                      (m_statusAfterRun == StatusAfterRun::WithRecords && !empty)))
+            m_status->update();
+    }
     // The columns as this run laid them out, from the first: the window
     // widens to them (unless the clerk sized it) and shows the codes at the left.
     if (app.MainWindow)
@@ -223,25 +230,11 @@ void ReportForm::setStatus(const QString& text)
         app.MainWindow->setStatusText(4, text);
 }
 
-void ReportForm::markCancelled()
-{
-    // A cancelled run stays visible but must never pass for a whole report.
-    const int r = GD->rows();
-    GD->setRows(r + 1);
-    GD->setTextMatrix(r, 0, QStringLiteral("（已取消：报表不完整）"));
-    GD->setRowForeColor(r, Qt::red);
-    setStatus(QStringLiteral("报表生成已取消，数据不完整"));
-}
-
 bool ReportForm::readyToPrint()
 {
     const MessageScope command(this);
     if (GD->textMatrix(GD->fixedRows(), 0).isEmpty()) {
         MsgBox(QStringLiteral("没有数据可打印！"), MB::Information, QString());
-        return false;
-    }
-    if (m_cancelled) {
-        MsgBox(QStringLiteral("报表生成已取消，数据不完整，不能打印！"), MB::Information, QString());
         return false;
     }
     return true;
@@ -304,10 +297,12 @@ bool ReportForm::eventFilter(QObject* watched, QEvent* event)
 
 void ReportForm::closeEvent(QCloseEvent* event)
 {
-    // Closing during a run first stops the run; the window closes when it has let go.
-    if (m_running && cancelfrm) {
+    // Closing during a run first stops a run that can be stopped; the window
+    // closes when the run has let go.
+    if (m_running) {
         m_closeWhenDone = true;
-        cancelfrm->CmdCancel->click();
+        if (m_panelShown)
+            cancelfrm->CmdCancel->click();
         event->ignore();
         return;
     }

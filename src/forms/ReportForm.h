@@ -2,13 +2,21 @@
 // The report window base: a menu bar, a filter frame the member fills (with
 // the filter parts of ReportFilters.h, the period and the run button from
 // here), the report grid with its caption rows and an optional totals row,
-// the status line, the copy popup, export, the hand-over to the print window
-// and an optional busy panel whose cancel stops a run. A window closed during
-// a run first stops the run and closes when it has let go.
+// the status line, the copy popup, export and the hand-over to the print
+// window.
+//
+// While a run goes on, a window without a busy panel is disabled as a whole
+// under the hourglass, and the run neither yields nor stops. A member with
+// the busy panel shows it over the grid and keeps only its filter frame and
+// run button waiting; a run that polls keepGoing() between its steps stops
+// at the panel's cancel button and keeps what it has written, as the member
+// says. A window closed during a run closes when the run has let go (a
+// cancellable run is cancelled first).
 //
 // A member builds its controls in its constructor, then calls openReport()
 // or runs itself; generate() fills the grid from the inputs and answers
-// false when the run was cancelled (it polls keepGoing() between steps).
+// whether it left a whole report (a cancelled run answers false unless the
+// member finishes it as a whole one).
 
 #include "widgets/GridBehaviours.h"
 
@@ -48,8 +56,6 @@ public:
     // cannot be cancelled.
     enum class BusyPanel { Shown, Hidden };
     void Run(BusyPanel panel = BusyPanel::Shown);
-    // True while the last run was cancelled: its grid is not a whole report.
-    bool lastRunCancelled() const { return m_cancelled; }
     bool running() const { return m_running; }
 
     QMenuBar* MenuBar;
@@ -98,10 +104,20 @@ protected:
     // The busy panel over the grid whose cancel button stops a run.
     void addBusyPanel();
     // The grid's popup: copy, and row colours written to `target` when it has one.
-    void addPopup(RowColourTarget target = {});
+    void addPopup(RowColourTarget target = {},
+                  GridContextMenu::CopyFrom from = GridContextMenu::CopyFrom::ClickedCell);
     // The grid column holding a row's goods code, its name standing right of
-    // it: a double click on a row with a code shows that goods' picture.
-    void setPictureGoodsColumn(int col) { m_pictureGoodsCol = col; }
+    // it: a double click shows the picture of the goods of the current row
+    // (or of the row double-clicked), when that row has a code.
+    enum class PictureRow { Current, UnderMouse };
+    void setPictureGoodsColumn(int col, PictureRow row = PictureRow::Current)
+    {
+        m_pictureGoodsCol = col;
+        m_pictureRow = row;
+    }
+    // The width of the window's outer frame in twips (the child window's frame
+    // in the main window): the share its columns are laid out by.
+    int outerWidthTwips() const;
     // The status line of the grid's rows (kept up to date after each run).
     void addStatusLine(const RecordStatusLine::Options& options);
 
@@ -127,7 +143,8 @@ protected:
     void setNumberColumns(const QList<int>& columns) { m_numberColumns = columns; }
     // Export of GD through the grid export, numbers in `numericColumns`.
     void exportGrid(const QList<int>& numericColumns);
-    // Whether the grid holds a whole report to print; tells the operator why not.
+    // Whether the grid holds a report to print (its first data row has a
+    // code); tells the operator when not.
     bool readyToPrint();
     // The print item of the rights `group`, then an installed printer; tells the
     // operator what is missing.
@@ -135,11 +152,6 @@ protected:
     // The list print: the reports' print right, a list with rows, then the
     // print window with the grid's rows staged.
     void printList(const ReportListPrint& print);
-    // Marks a cancelled run on the grid and in the status line.
-    void markCancelled();
-    // The grid holds a whole report again without a run (one brought back from
-    // a memory): it prints and stores like the report of a completed run.
-    void holdsWholeReport() { m_cancelled = false; }
     // The busy panel's caption for the runs after the first one has ended
     // (completed or cancelled); "" = the first run's caption every time.
     void setLaterBusyCaption(const QString& caption) { m_laterBusyCaption = caption; }
@@ -162,11 +174,11 @@ private:
     bool m_running = false;
     bool m_panelShown = false;  // the busy panel stands over this run
     StatusAfterRun m_statusAfterRun = StatusAfterRun::Always;
-    bool m_cancelled = false;
     bool m_closeWhenDone = false;
     QList<int> m_numberColumns;
     QSize m_designSize;  // twips; empty: none
     int m_pictureGoodsCol = -1;  // -1: a double click shows no picture
+    PictureRow m_pictureRow = PictureRow::Current;
     QString m_busyCaption = QStringLiteral("请稍候，正在整理数据……");
     QString m_laterBusyCaption;
 };

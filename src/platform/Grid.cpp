@@ -6,6 +6,7 @@
 
 #include "platform/Database.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -119,6 +120,16 @@ protected:
         lastGlobalPos = e->globalPosition().toPoint();
         QHeaderView::mouseReleaseEvent(e);
         m_grid->m_headerPressed = false;
+    }
+
+    void contextMenuEvent(QContextMenuEvent* e) override
+    {
+        e->accept();
+        if (e->reason() != QContextMenuEvent::Mouse)
+            return;
+        track(e->pos());
+        if (m_grid->mouseRow() >= 0)
+            Q_EMIT m_grid->headerRightClicked(m_grid->mouseRow(), m_grid->mouseCol(), e->globalPos());
     }
 
 private:

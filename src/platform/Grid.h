@@ -310,6 +310,8 @@ Q_SIGNALS:
     void keyPressed(int key, Qt::KeyboardModifiers mods, const QString& text);
     // A click on a column header, after the column was selected.
     void headerClicked(int col, const QPoint& globalPos);
+    // A right click on a header cell (fixedRow 0 .. fixedRows() - 1); the current cell is unchanged.
+    void headerRightClicked(int fixedRow, int col, const QPoint& globalPos);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

@@ -394,7 +394,7 @@ void reserveCells(Database& db, const StatFilter& f, int columns, std::vector<QS
 
 }  // namespace
 
-StatResult ListStatLines(Database& db, const StatFilter& f, const StatKeepGoing& keepGoing)
+StatResult ListStatLines(Database& db, const StatFilter& f)
 {
     StatResult result;
     const StatMemberRow& row = StatMemberOf(f.member);
@@ -403,7 +403,6 @@ StatResult ListStatLines(Database& db, const StatFilter& f, const StatKeepGoing&
     if (!st)
         return result;
     const double s = memberSign(row, f.kind);
-    int n = 0;
     while (st->step()) {
         StatLine l;
         l.docNo = st->text(cDocNo);
@@ -425,15 +424,11 @@ StatResult ListStatLines(Database& db, const StatFilter& f, const StatKeepGoing&
         l.textColor = st->int64(cFore);
         readFigures(*st, figures, s, l);
         result.lines.push_back(std::move(l));
-        if (keepGoing && ++n % 256 == 0 && !keepGoing(n)) {
-            result.cancelled = true;
-            break;
-        }
     }
     return result;
 }
 
-StatGrid ListStatGrid(Database& db, const StatFilter& f, const StatView& view, const StatKeepGoing& keepGoing)
+StatGrid ListStatGrid(Database& db, const StatFilter& f, const StatView& view)
 {
     StatGrid grid;
     const StatMemberRow& row = StatMemberOf(f.member);
@@ -453,10 +448,6 @@ StatGrid ListStatGrid(Database& db, const StatFilter& f, const StatView& view, c
         if (back != 0 || fore != 0)
             grid.colours.push_back({grid.rows, back, fore});
         ++grid.rows;
-        if (keepGoing && grid.rows % 256 == 0 && !keepGoing(grid.rows)) {
-            grid.cancelled = true;
-            break;
-        }
     }
     if (grid.rows > 0) {
         grid.totals = writer.totals();

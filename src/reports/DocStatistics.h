@@ -23,7 +23,6 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 class Database;
@@ -71,18 +70,14 @@ struct StatLine {
     qint64 backColor = 0, textColor = 0;
 };
 
-// Asked now and then during a run; answering false cancels it.
-using StatKeepGoing = std::function<bool(int rowsSoFar)>;
-
 struct StatResult {
     std::vector<StatLine> lines;
-    bool cancelled = false;
 };
 
 // The lines of the filter, in the member's order: by the documents' SN, then
 // document number and line (Oid), so equal SN values always come out in one
 // order; stocktaking by posting key.
-StatResult ListStatLines(Database& db, const StatFilter& filter, const StatKeepGoing& keepGoing = {});
+StatResult ListStatLines(Database& db, const StatFilter& filter);
 
 // How the cells are written.
 struct StatView {
@@ -115,10 +110,8 @@ struct StatGrid {
     int rows = 0;
     QStringList totals;          // empty when there is no line
     std::vector<StatRowColours> colours;  // the rows with stored colours
-    bool cancelled = false;
 };
-StatGrid ListStatGrid(Database& db, const StatFilter& filter, const StatView& view,
-                      const StatKeepGoing& keepGoing = {});
+StatGrid ListStatGrid(Database& db, const StatFilter& filter, const StatView& view);
 
 // ------------------------------------------------------------------- prints
 

@@ -9,18 +9,18 @@
 #include "print/PlistPrint.h"
 #include "reports/StockStatistics.h"
 #include "widgets/BusyPointer.h"
-#include "widgets/CancellableBusyPanel.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/NoRightsRefusal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace {
 
@@ -81,6 +81,7 @@ JxcHZ::JxcHZ(App& a, QWidget* parent) : StockMovementForm(a, QStringLiteral("货
         return c < 6 ? ColumnSortMenu::Kind::Text : ColumnSortMenu::Kind::Number;
     }, 5);
     sort->keepLastRowLast();
+    sort->offerFromCaptionOnly();
     RecordStatusLine::Options o;
     o.totalsRow = true;
     o.offTotals = RecordStatusLine::Options::OffTotals::Previous;
@@ -113,7 +114,7 @@ void JxcHZ::setupGrid()
 
 void JxcHZ::layoutColumns()
 {
-    const int W = Grid::pixelsToTwips(width() - 20);
+    const int W = outerWidthTwips();
     const bool qtyOnly = ChK->isChecked();
     if (!qtyOnly) {
         const int w = qRound(W / 16.0 - 8);
@@ -140,62 +141,47 @@ void JxcHZ::layoutColumns()
 bool JxcHZ::generate()
 {
     const StockMovementFilter f = filter();
-    QElapsedTimer clock;
-    clock.start();
-    qint64 shownAt = 0;
-    int shown = 0;
-    // Runs longer than a second show the goods that are complete while the rest loads.
-    auto progress = [&](int rowsSoFar) {
-        if (clock.elapsed() - shownAt > 1000 && rowsSoFar > shown) {
-            showRows(shown);
-            shown = rowsSoFar;
-            shownAt = clock.elapsed();
-        }
-        const QString code = rowsSoFar > 0 ? m_report.rows[size_t(rowsSoFar) - 1].code : QString();
-        return keepGoing(ChkQuery->isChecked() || code.isEmpty()
-                             ? QString()
-                             : QStringLiteral("正在读取") + app.GoodsTerm + QStringLiteral("  ") + code + QStringLiteral(" ..."));
-    };
-    if (ChkQuery->isChecked()) {
-        GenerateMovedGoodsSummary(app.CurrentDatabase, f, app.AmountFormat, m_report, progress);
-    } else {
-        // Reading every goods one by one shows the hourglass until the last goods is in.
+    const bool allGoods = !ChkQuery->isChecked();
+    auto poll = [this](int) { return keepGoing(); };
+    if (allGoods) {
+        // Reading every goods one by one: the grid is put away and the
+        // pointer is the hourglass until the last goods is in, and the panel
+        // names each goods as it is read. A cancel takes effect once the
+        // goods in hand is read.
         const BusyPointer busy;
-        GenerateAllGoodsSummary(app.CurrentDatabase, f, app.AmountFormat, m_report, progress);
+        GD->hide();
+        GenerateAllGoodsSummary(app.CurrentDatabase, f, app.AmountFormat, m_report, poll, [this](const QString& code) {
+            keepGoing(QStringLiteral("正在读取") + app.GoodsTerm + QStringLiteral("  ") + code + QStringLiteral(" ..."));
+        });
+        GD->show();
+    } else {
+        GenerateMovedGoodsSummary(app.CurrentDatabase, f, app.AmountFormat, m_report, poll);
     }
 
+    // A cancelled run of the goods that moved stops as it stands: the rows
+    // laid out for every line, the goods read so far, no totals row, the
+    // current row where it was. A cancelled run of every goods ends as a
+    // whole report of the goods read.
+    const bool whole = allGoods || !m_report.cancelled;
     std::vector<QString> cells;
-    cells.reserve((m_report.rows.size() + 1) * 18);
+    cells.reserve((std::max(m_report.rows.size(), size_t(m_report.lines)) + 1) * 18);
     for (const SummaryRow& r : m_report.rows)
         for (const QString& c : SummaryCells(r, app.PriceFormat, app.AmountFormat))
             cells.push_back(c);
-    if (!m_report.cancelled)
+    if (whole)
         for (const QString& c : SummaryTotalCells(m_report.totals, app.AmountFormat))
             cells.push_back(c);
+    else
+        cells.resize(size_t(m_report.lines + 1) * 18);
     const int dataRows = int(cells.size() / 18);
     if (dataRows == 0) {
         GD->setRows(3);
     } else {
         GD->load(dataRows, 18, std::move(cells));
     }
-    GD->setCurrent(2, 0);
-    return !m_report.cancelled;
-}
-
-void JxcHZ::showRows(int from)
-{
-    GD->setRedraw(false);
-    for (size_t i = size_t(from); i < m_report.rows.size(); ++i) {
-        if (!m_report.rows[i].closed)
-            break;
-        const int r = int(i) + 2;
-        if (GD->rows() <= r)
-            GD->setRows(r + 1);
-        const QStringList c = SummaryCells(m_report.rows[i], app.PriceFormat, app.AmountFormat);
-        for (int col = 0; col < 18; ++col)
-            GD->setTextMatrix(r, col, c[col]);
-    }
-    GD->setRedraw(true);
+    if (whole)
+        GD->setCurrent(2, 0);
+    return whole;
 }
 
 void JxcHZ::prepareMemoryMenu()
@@ -213,10 +199,6 @@ void JxcHZ::StoreReportMemory()
 {
     if (GD->textMatrix(2, 0).isEmpty()) {
         MsgBox(QStringLiteral("空表格不需要记忆！"), MB::Information, QString());
-        return;
-    }
-    if (lastRunCancelled()) {
-        MsgBox(QStringLiteral("报表生成已取消，数据不完整，不能记忆！"), MB::Information, QString());
         return;
     }
     int k = 0;
@@ -280,7 +262,6 @@ void JxcHZ::RestoreReportMemory(int k)
         for (int c = 0; c < 18; ++c)
             cells.push_back(row.value(c));
     GD->load(int(slot.rows.size()), 18, std::move(cells));
-    holdsWholeReport();
     GD->setCurrent(2, 0);
     // Ends with an empty status line, as storing does; the counter comes back when the clerk moves in the grid.
     setStatus(QString());

@@ -39,7 +39,6 @@ protected:
 
 private:
     void prepareMemoryMenu();
-    void showRows(int from);
     QString categoryLine(bool goodsPrint) const;
     QString goodsLine() const;
     SummaryReport m_report;

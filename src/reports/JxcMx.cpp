@@ -7,6 +7,7 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "print/PlistPrint.h"
+#include "widgets/BusyPointer.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/NoRightsRefusal.h"
 
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+
+#include <algorithm>
 
 JxcMx::JxcMx(App& a, QWidget* parent) : StockMovementForm(a, QStringLiteral("货品进出存明细表"), parent)
 {
@@ -45,13 +48,15 @@ JxcMx::JxcMx(App& a, QWidget* parent) : StockMovementForm(a, QStringLiteral("货
     connect(Menu_Return, &QAction::triggered, this, &QWidget::close);
 
     setNumberColumns({9, 10, 11, 12, 13, 14, 15, 16, 17});
-    setPictureGoodsColumn(5);
+    setPictureGoodsColumn(5, PictureRow::UnderMouse);
     // The busy panel keeps its first caption for every run.
     setLaterBusyCaption(QString());
+    // The counter follows clicks and runs; moving by the keys leaves it.
     RecordStatusLine::Options o;
     o.totalsRow = true;
     o.offTotals = RecordStatusLine::Options::OffTotals::FirstOnClick;
     o.middleCol = 9;
+    o.clicksOnly = true;
     m_status = new RecordStatusLine(app, GD, o);
     decideOrderBox();
     openReport();
@@ -112,7 +117,7 @@ void JxcMx::setupGrid()
 
 void JxcMx::layoutColumns()
 {
-    const int W = Grid::pixelsToTwips(width() - 20);
+    const int W = outerWidthTwips();
     const bool qtyOnly = ChK->isChecked();
     const int w = qtyOnly ? qRound(W / 12.0 - 20) : qRound(W / 18.0 - 15);
     for (int c = 1; c <= 18; ++c)
@@ -138,22 +143,32 @@ bool JxcMx::generate()
         if (found.toUpper() == f.goods.toUpper())
             ReportGoodsCode = f.goods.toUpper();
     }
-    setStatus(QStringLiteral("请稍候,正在读取数据......"));
-    GenerateStockDetail(app.CurrentDatabase, f, m_report, [this](int) { return keepGoing(); });
-    setStatus(QString());
+    {
+        const BusyPointer busy;
+        setStatus(QStringLiteral("请稍候,正在读取数据......"));
+        GenerateStockDetail(app.CurrentDatabase, f, m_report, [this](int) { return keepGoing(); });
+        setStatus(QString());
+    }
+    // A cancelled run stops as it stands: the rows laid out for every line,
+    // the lines read so far, no totals row, no counter, the current row
+    // where it was.
+    const bool whole = !m_report.cancelled;
     std::vector<QString> cells;
-    cells.reserve((m_report.rows.size() + 1) * 19);
+    cells.reserve((std::max(m_report.rows.size(), size_t(m_report.lines)) + 1) * 19);
     for (const DetailRow& r : m_report.rows)
         for (const QString& c : DetailCells(r, app.PriceFormat, app.AmountFormat))
             cells.push_back(c);
-    if (!m_report.cancelled)
+    if (whole)
         for (const QString& c : DetailTotalCells(m_report.rows, app.AmountFormat))
             cells.push_back(c);
+    else
+        cells.resize(size_t(m_report.lines + 1) * 19);
     const int rows = int(cells.size() / 19);
     if (rows > 0)
         GD->load(rows, 19, std::move(cells));
-    GD->setCurrent(2, 0);
-    return !m_report.cancelled;
+    if (whole)
+        GD->setCurrent(2, 0);
+    return whole;
 }
 
 void JxcMx::Menu_YanSuan_Click()
@@ -200,7 +215,6 @@ void JxcMx::Menu_print_Click()
                                            ? QStringLiteral(" ")
                                            : app.GoodsTerm + QStringLiteral("：(") + code + QStringLiteral(")") +
                                                  SqlScalar(app.CurrentDatabase, QStringLiteral("SELECT F2 FROM TA4 WHERE F1 = ?"), {code}));
-    job.setValue(QStringLiteral("ExtraCaption"), LabOD->text());  // "" leaves its column out
     for (int r = 2; r <= last - 1; ++r) {
         QStringList t;
         for (int c = 0; c < 9; ++c)
@@ -212,8 +226,7 @@ void JxcMx::Menu_print_Click()
         v << double(r);
         for (int c : {9, 11, 12, 14, 15, 17})
             v << LeadValue(GD->textMatrix(r, c));
-        // The line's remark, and its number counted from 1 for the printed lines.
-        job.addRow(t, v, {GD->textMatrix(r, 18), QString::number(r - 1)});
+        job.addRow(t, v, {GD->textMatrix(r, 18)});
     }
     job.PrnSQL = QStringLiteral("select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11,F12,F13,F14,F15,M1,M2,V1,V2,V3,V4,V5,V6,V7 "
                                 "from plist order by F0");

@@ -180,7 +180,7 @@ std::vector<StatMemberRow> makeTable()
                             {C::Key, ""}}),
                  false,
                  StatQtyUnit::Never,
-                 {5, {8, 15}, 10, 11, 13, 11, 13, {13}, {6}, -1},
+                 {5, {8, 15}, 10, 11, 13, 11, 13, {13}, {6}, -1, 14, true},
                  {false, true, false, false, "出库单位", 0},
                  StatPrices::Cost,
                  {{{"Menu_print1", "&A.明细表", K::Detail, true, true}, {"Menu_print2", "&B.汇总表", K::Summary, true, false}},

@@ -103,6 +103,10 @@ struct StatShape {
     QList<int> widenedByHidden;    // for each of them, the column that takes its width (-1 none)
     int narrowFrom = -1;           // the number columns from here on are a 14th of the grid (-1 none)
     int selectedTo = 14;           // the current row shows from its cell to this column (left of column 8)
+    // The current row leaves the last row whatever the count: from the blank
+    // row of an empty list it goes to the header row (else only with more
+    // than one data row).
+    bool offLastRowAlways = false;
 };
 
 // ---------------------------------------------------------- modes and window

@@ -159,7 +159,6 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
     SetTabChain({GD, CmbLB, Txt, RunButton, DTP0, DTP1, m_types, CmbF3, goods.CmdQuery, TxtOD, TxtF2, TxtF5,
                  TxtF4, TxtF0, TxtF10, TxtF9, CmdQGys, TxtSX});
 
-    addBusyPanel();
     const StatShape shape = m_row.shape;
     const int key = StatColumnOf(m_row, StatCell::Key);
     addPopup({QStringLiteral("TB11"), {QStringLiteral("SRT")}, [this, key](int row) {
@@ -167,7 +166,8 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
               }});
     RecordStatusLine::Options o;
     o.totalsRow = true;
-    o.offTotals = RecordStatusLine::Options::OffTotals::Previous;
+    o.offTotals = shape.offLastRowAlways ? RecordStatusLine::Options::OffTotals::PreviousAlways
+                                         : RecordStatusLine::Options::OffTotals::Previous;
     // The current row shows from its cell to the member's column (14; the
     // gross profit's 16, its profit), or from column 8 on back to column 0.
     o.rightCol = shape.selectedTo;
@@ -439,12 +439,8 @@ bool StatisticsReportForm::BuildStatsList()
     view.priceFormat = app.PriceFormat;
     view.amountFormat = app.AmountFormat;
     view.hpsxName = app.HpsxName;
-    StatGrid grid = ListStatGrid(app.CurrentDatabase, f, view, [this](int n) {
-        return keepGoing(QStringLiteral("已读取 %1 行").arg(n));
-    });
+    StatGrid grid = ListStatGrid(app.CurrentDatabase, f, view);
     m_totals = grid.totals;
-    if (grid.cancelled)
-        return false;
     if (grid.rows == 0)
         return true;
     GD->load(grid.rows + 1, StatColumnCount(m_row.member), std::move(grid.cells));
@@ -495,10 +491,6 @@ void StatisticsReportForm::print(const StatPrintItem& item)
         return;
     if (GD->rows() < 3 || GD->textMatrix(1, 0).isEmpty()) {
         MsgBox(QStringLiteral("无数据可打印！"), MB::Information, QStringLiteral("提示"));
-        return;
-    }
-    if (lastRunCancelled()) {
-        MsgBox(QStringLiteral("报表生成已取消，数据不完整，不能打印！"), MB::Information, QString());
         return;
     }
     PlistPrint job(app);

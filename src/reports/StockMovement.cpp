@@ -262,7 +262,7 @@ void addClosed(SummaryTotals& t, const SummaryRow& row)
 }
 
 void generateSummary(Database& db, bool allGoods, const StockMovementFilter& f, const QString& amountFormat,
-                     SummaryReport& report, const KeepGoing& keepGoing)
+                     SummaryReport& report, const KeepGoing& keepGoing, const ReadingGoods& reading)
 {
     report = SummaryReport();
     Poller poll(keepGoing);
@@ -291,11 +291,18 @@ void generateSummary(Database& db, bool allGoods, const StockMovementFilter& f, 
         const auto moved = moves.find(CodeKey(st.utf8(gCode)));
         if (moved == moves.end() && !allGoods)
             continue;
+        if (report.cancelled) {
+            // Only counting the lines the report was laid out for.
+            report.lines += moved->second.lines;
+            continue;
+        }
         if (!first && allGoods && !poll.now(int(rows.size()))) {
             report.cancelled = true;
             break;
         }
         first = false;
+        if (reading)
+            reading(st.text(gCode));
         rows.emplace_back();
         SummaryRow& row = rows.back();
         if (moved == moves.end()) {
@@ -310,6 +317,7 @@ void generateSummary(Database& db, bool allGoods, const StockMovementFilter& f, 
                 row.closeQty = st.real(gV3);
                 row.closeAmount = round(st.real(gV5));
             }
+            row.openAsStored = true;
             addOpening(report.totals, row, round);
             if (row.code.isEmpty()) {
                 // A goods with an empty code keeps its opening cells only.
@@ -321,14 +329,15 @@ void generateSummary(Database& db, bool allGoods, const StockMovementFilter& f, 
             continue;
         }
         const PeriodMoves& m = moved->second;
+        report.lines += m.lines;
         openRow(row, st, m.openQty, m.openPrice, m.openAmount);
         addOpening(report.totals, row, round);
-        if (!allGoods)
-            for (int i = 0; i < m.lines; ++i)
-                if (!poll.line(int(rows.size()) - 1)) {
-                    report.cancelled = true;
-                    return;  // the goods in hand keeps its opening cells only
-                }
+        if (!allGoods) {
+            for (int i = 0; i < m.lines && !report.cancelled; ++i)
+                report.cancelled = !poll.line(int(rows.size()) - 1);
+            if (report.cancelled)
+                continue;  // the goods in hand keeps its opening cells only
+        }
         row.inQty = m.inQty;
         row.inAmount = m.inAmount;
         row.outQty = m.outQty;
@@ -358,13 +367,13 @@ QString GoodsPatternOf(const QString& typed, const QString& goodsTerm)
 void GenerateMovedGoodsSummary(Database& db, const StockMovementFilter& filter, const QString& amountFormat,
                                SummaryReport& report, const KeepGoing& keepGoing)
 {
-    generateSummary(db, false, filter, amountFormat, report, keepGoing);
+    generateSummary(db, false, filter, amountFormat, report, keepGoing, {});
 }
 
 void GenerateAllGoodsSummary(Database& db, const StockMovementFilter& filter, const QString& amountFormat,
-                             SummaryReport& report, const KeepGoing& keepGoing)
+                             SummaryReport& report, const KeepGoing& keepGoing, const ReadingGoods& reading)
 {
-    generateSummary(db, true, filter, amountFormat, report, keepGoing);
+    generateSummary(db, true, filter, amountFormat, report, keepGoing, reading);
 }
 
 QStringList SummaryCells(const SummaryRow& row, const QString& priceFormat, const QString& amountFormat)
@@ -376,7 +385,8 @@ QStringList SummaryCells(const SummaryRow& row, const QString& priceFormat, cons
     c[3] = row.unit;
     c[4] = row.categoryCode;
     c[5] = row.categoryName;
-    c[6] = row.openQty.isNull() ? QString() : NumText(row.openQty.toDouble());
+    if (!row.openQty.isNull())
+        c[6] = row.openAsStored ? GeneralNumberText(row.openQty.toDouble()) : NumText(row.openQty.toDouble());
     c[7] = fmt(row.openPrice, priceFormat);
     c[8] = fmt(row.openAmount, amountFormat);
     if (!row.closed || row.code.isEmpty())
@@ -449,9 +459,12 @@ void GenerateStockDetail(Database& db, const StockMovementFilter& f, DetailRepor
         report.rows.push_back(std::move(r));
         if (!poll.line(int(report.rows.size()))) {
             report.cancelled = true;
-            return;
+            break;
         }
     }
+    report.lines = int(report.rows.size());
+    while (report.cancelled && st.step())
+        ++report.lines;
 }
 
 QStringList DetailCells(const DetailRow& r, const QString& priceFormat, const QString& amountFormat)

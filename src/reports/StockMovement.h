@@ -52,6 +52,8 @@ QString GoodsPatternOf(const QString& typed, const QString& goodsTerm);
 // A run is asked now and then whether to go on; `rowsSoFar` rows are final.
 // Answering false cancels the run.
 using KeepGoing = std::function<bool(int rowsSoFar)>;
+// All-goods mode tells the code of each goods before it reads it.
+using ReadingGoods = std::function<void(const QString& code)>;
 // How many source lines a run reads between two questions (all-goods mode
 // also asks after each goods).
 constexpr int ReportPollEvery = 64;
@@ -60,6 +62,9 @@ constexpr int ReportPollEvery = 64;
 struct SummaryRow {
     QString code, name, spec, unit, categoryCode, categoryName;
     QVariant openQty;  // null when the first line's stock before it was empty
+    // The opening is a stored balance (the goods' own, or the stock after its
+    // last line before the period), shown as the number reads, not rounded.
+    bool openAsStored = false;
     double openPrice = 0;
     double openAmount = 0;
     double inQty = 0, inAmount = 0;
@@ -76,15 +81,22 @@ struct SummaryTotals {
 struct SummaryReport {
     std::vector<SummaryRow> rows;
     SummaryTotals totals;
+    // Goods that moved: the lines of the listed goods in the period, whole
+    // run or cancelled (the report is laid out for that many rows).
+    int lines = 0;
     bool cancelled = false;
 };
 
-// Only goods with audited lines in the period, by category code, then goods code.
+// Only goods with audited lines in the period, by category code, then goods
+// code. A cancel leaves the goods in hand with its opening only.
 void GenerateMovedGoodsSummary(Database& db, const StockMovementFilter& filter, const QString& amountFormat,
                                SummaryReport& report, const KeepGoing& keepGoing = {});
-// Every goods that passes the patterns, also when nothing moved, by category code, then goods code.
+// Every goods that passes the patterns, also when nothing moved, by category
+// code, then goods code. A cancel ends the run after the goods in hand, with
+// the totals of the goods read.
 void GenerateAllGoodsSummary(Database& db, const StockMovementFilter& filter, const QString& amountFormat,
-                             SummaryReport& report, const KeepGoing& keepGoing = {});
+                             SummaryReport& report, const KeepGoing& keepGoing = {},
+                             const ReadingGoods& reading = {});
 
 // The 18 cells of a summary row as the report shows them (columns 0-17), and of the totals row.
 QStringList SummaryCells(const SummaryRow& row, const QString& priceFormat, const QString& amountFormat);
@@ -102,10 +114,12 @@ struct DetailRow {
 
 struct DetailReport {
     std::vector<DetailRow> rows;
+    int lines = 0;  // the lines of the period, also when the run was cancelled before reading them all
     bool cancelled = false;
 };
 
-// Every audited line of the period in posting-key order.
+// Every audited line of the period in posting-key order. A cancel keeps the
+// lines read so far and counts the rest.
 void GenerateStockDetail(Database& db, const StockMovementFilter& filter, DetailReport& report,
                          const KeepGoing& keepGoing = {});
 

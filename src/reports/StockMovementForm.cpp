@@ -48,10 +48,12 @@ StockMovementForm::StockMovementForm(App& a, const QString& caption, QWidget* pa
     addBusyPanel();
     // Once a run has ended the panel reads "正在读取  ..." (or the goods being read).
     setLaterBusyCaption(QStringLiteral("正在读取  ..."));
-    addPopup();  // copy only: report rows carry no stored colours
+    // Copy only, of the current cell: report rows carry no stored colours.
+    addPopup({}, GridContextMenu::CopyFrom::CurrentCell);
 
     connect(ChK, &QCheckBox::toggled, this, [this] { layoutColumns(); });
-    setPictureGoodsColumn(0);
+    // The totals row has no goods: a double click on it shows nothing.
+    setPictureGoodsColumn(0, PictureRow::UnderMouse);
 }
 
 void StockMovementForm::openReport()
@@ -74,7 +76,8 @@ void StockMovementForm::fillCategoryCombo()
     Comb->clear();
     Comb->addItem(QStringLiteral("所有类别"));
     try {
-        Comb->addItems(CategoryFilterItems(app.CurrentDatabase));
+        // Every category, also one without a name.
+        Comb->addItems(CategoryFilterItems(app.CurrentDatabase, true));
     } catch (const DbError&) {
         // A set too old to have the category table: this report cannot run on it.
         MsgBox(QStringLiteral("您不能使用本功能，您的数据库版本较低！请重新运行本系统。"), MB::Information, QString());

@@ -1,41 +1,47 @@
 #include "widgets/CancellableBusyPanel.h"
 
-#include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPointer>
-#include <QPushButton>
+#include "widgets/DesignPlacement.h"
 
-CancellableBusyPanel::CancellableBusyPanel(QWidget* parent) : QFrame(parent)
+#include <QCoreApplication>
+#include <QPointer>
+
+CancellableBusyPanel::CancellableBusyPanel(QWidget* window) : QPushButton(window)
 {
-    setObjectName(QStringLiteral("BusyPanel"));
-    setFrameShape(QFrame::StyledPanel);
-    LabProgress = new QLabel(this);
-    LabProgress->setObjectName(QStringLiteral("LabProgress"));
-    CmdCancel = new QPushButton(QStringLiteral("取消"), this);
+    setObjectName(QStringLiteral("cancelfrm"));
+    // A caption only: it takes neither the focus nor a command.
+    setFocusPolicy(Qt::NoFocus);
+    resize(Px(WidthTwips), Px(HeightTwips));
+    CmdCancel = new QPushButton(QStringLiteral("取消操作"), window);
     CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    auto* row = new QHBoxLayout(this);
-    row->addWidget(LabProgress, 1);
-    row->addWidget(CmdCancel);
+    CmdCancel->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 192);"));
+    CmdCancel->resize(Px(CancelWidthTwips), Px(CancelHeightTwips));
     connect(CmdCancel, &QPushButton::clicked, this, [this] {
         m_cancelled = true;
-        CmdCancel->setEnabled(false);
+        finish();
     });
     hide();
+    CmdCancel->hide();
 }
 
-void CancellableBusyPanel::start(const QString& text)
+void CancellableBusyPanel::start(const QString& text, const QRect& area)
 {
     m_cancelled = false;
-    CmdCancel->setEnabled(true);
-    LabProgress->setText(text);
-    show();
+    setText(text);
+    move(area.left() + (area.width() - width()) / 2, area.top() + area.height() / 2);
+    CmdCancel->move(area.left() + (area.width() - CmdCancel->width()) / 2, y() + height() * 2 / 3);
     raise();
+    show();
+    CmdCancel->raise();
+    CmdCancel->show();
+    // A run that does not yield still shows the panel while it works.
+    repaint();
+    CmdCancel->repaint();
 }
 
 void CancellableBusyPanel::finish()
 {
     hide();
+    CmdCancel->hide();
 }
 
 CancellableBusyPanel::Poll CancellableBusyPanel::poll()
@@ -45,8 +51,7 @@ CancellableBusyPanel::Poll CancellableBusyPanel::poll()
         if (!self)
             return false;
         if (!text.isNull())
-            self->LabProgress->setText(text);
-        // Input other than the panel's own button stays out while the job runs.
+            self->setText(text);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         return self && !self->m_cancelled;
     };

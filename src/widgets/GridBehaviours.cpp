@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QEvent>
 #include <QMenu>
 #include <QPointer>
@@ -51,10 +52,37 @@ RowColourTarget RowColourTarget::byColumn(const QString& table, const QString& k
 
 // ---- GridContextMenu ----------------------------------------------------
 
-GridContextMenu::GridContextMenu(App& app, Grid* grid, RowColourTarget target)
+GridContextMenu::GridContextMenu(App& app, Grid* grid, RowColourTarget target, CopyFrom from)
     : QObject(grid), m_app(app), m_grid(grid), m_target(std::move(target))
 {
-    connect(grid, &Grid::rightClicked, this, &GridContextMenu::popupAt);
+    if (from == CopyFrom::CurrentCell) {
+        connect(grid, &Grid::rightClicked, this, [this](int, int, const QPoint& at) { popupCurrent(at); });
+        connect(grid, &Grid::headerRightClicked, this, [this](int, int, const QPoint& at) { popupCurrent(at); });
+    } else {
+        connect(grid, &Grid::rightClicked, this, &GridContextMenu::popupAt);
+    }
+}
+
+void GridContextMenu::popupCurrent(const QPoint& globalPos)
+{
+    const int row = m_grid->row(), col = m_grid->col();
+    const bool cell = row >= 0 && row < m_grid->rows() && col >= 0 && col < m_grid->cols();
+    if (EditStateOf(m_grid) >= 1)
+        return;
+    m_app.PopupRowColors[0] = 0;
+    m_app.PopupCellText = cell ? m_grid->textMatrix(row, col) : QString();
+    QMenu menu(m_grid);
+    menu.setObjectName(QStringLiteral("Menu_Clip"));
+    QAction* copy = menu.addAction(copyCaption());
+    copy->setObjectName(QStringLiteral("Menu_ClipCopy"));
+    connect(copy, &QAction::triggered, this, &GridContextMenu::copyCell);
+    menu.exec(globalPos);
+}
+
+QString GridContextMenu::copyCaption() const
+{
+    return m_app.PopupCellText.isEmpty() ? QStringLiteral("&C.复制")
+                                         : QStringLiteral("&C.复制“") + m_app.PopupCellText + QStringLiteral("”");
 }
 
 void GridContextMenu::popupAt(int row, int col, const QPoint& globalPos)
@@ -76,9 +104,7 @@ void GridContextMenu::popupAt(int row, int col, const QPoint& globalPos)
 
     QMenu menu(m_grid);
     menu.setObjectName(QStringLiteral("Menu_Clip"));
-    QAction* copy = menu.addAction(m_app.PopupCellText.isEmpty()
-                                       ? QStringLiteral("&C.复制")
-                                       : QStringLiteral("&C.复制“") + m_app.PopupCellText + QStringLiteral("”"));
+    QAction* copy = menu.addAction(copyCaption());
     copy->setObjectName(QStringLiteral("Menu_ClipCopy"));
     connect(copy, &QAction::triggered, this, &GridContextMenu::copyCell);
     if (colourItems) {
@@ -209,18 +235,28 @@ ColumnSortMenu::ColumnSortMenu(Grid* grid, std::function<Kind(int col)> kindOf, 
     : QObject(grid), m_grid(grid), m_kindOf(std::move(kindOf)), m_minRows(minRows)
 {
     connect(grid, &Grid::headerClicked, this, &ColumnSortMenu::offerAt);
+    connect(grid, &Grid::clicked_, this, &ColumnSortMenu::offerForRelease);
+}
+
+void ColumnSortMenu::offerForRelease(int, int col)
+{
+    // A drag down one column, released over the rows: the same offer as its header's.
+    if (!m_captionOnly)
+        offerAt(col, QCursor::pos());
 }
 
 void ColumnSortMenu::offerAt(int col, const QPoint& globalPos)
 {
     const Grid* g = m_grid;
     const bool wholeColumn = WholeColumnSelected(g) && g->col() == col;
-    if (g->rows() <= m_minRows || !wholeColumn)
+    if (g->rows() <= m_minRows || !wholeColumn || EditStateOf(g) >= 1)
         return;
     // Under two caption rows the column's own caption is the lower one; the group
     // caption above it offers nothing.
     const int captionRow = g->fixedRows() - 1;
     if (g->mouseRow() >= 0 && g->mouseRow() < captionRow)
+        return;
+    if (m_captionOnly && g->mouseRow() != captionRow)
         return;
     QMenu menu(m_grid);
     menu.setObjectName(QStringLiteral("Menu_sort"));
@@ -261,23 +297,34 @@ void ColumnSortMenu::shareOrderWith(ColumnSortMenu* other)
 RecordStatusLine::RecordStatusLine(App& app, Grid* grid, Options options)
     : QObject(grid), m_app(app), m_grid(grid), m_opt(std::move(options))
 {
+    if (m_opt.clicksOnly) {
+        connect(grid, &Grid::clicked_, this, [this](int row, int) {
+            if (m_opt.totalsRow && m_opt.offTotals == Options::OffTotals::FirstOnClick &&
+                row == m_grid->rows() - 1 && row > m_grid->fixedRows())
+                m_grid->setRow(m_grid->fixedRows());
+            update();
+        });
+        return;
+    }
     connect(grid, &Grid::rowColChanged, this, &RecordStatusLine::update);
     if (m_opt.totalsRow && m_opt.offTotals == Options::OffTotals::FirstOnClick)
         connect(grid, &Grid::clicked_, this, [this](int row, int) {
             if (row == m_grid->rows() - 1 && row > m_grid->fixedRows())
                 m_grid->setRow(m_grid->fixedRows());  // tells update() through rowColChanged
         });
-    if (m_opt.everyClick)
-        connect(grid, &Grid::clicked_, this, &RecordStatusLine::update);
 }
 
 void RecordStatusLine::update()
 {
+    if (m_held)
+        return;
     // Records and positions count data rows only, whatever the header's height.
     const int first = m_grid->fixedRows();
     const int rows = m_grid->rows();
-    if (m_opt.totalsRow && m_opt.offTotals == Options::OffTotals::Previous && rows > first + 1 &&
-        m_grid->row() == rows - 1) {
+    const bool offLast = m_opt.offTotals == Options::OffTotals::PreviousAlways
+                             ? rows > first
+                             : m_opt.offTotals == Options::OffTotals::Previous && rows > first + 1;
+    if (m_opt.totalsRow && offLast && m_grid->row() == rows - 1) {
         m_grid->setFocus(Qt::OtherFocusReason);
         m_grid->setRow(rows - 2);  // tells update() again through rowColChanged
         return;

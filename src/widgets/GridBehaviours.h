@@ -2,7 +2,7 @@
 // Behaviours every list grid shares, written once and attached to a Grid by
 // its window: the right-click popup (copy a cell, colour a row and store the
 // colour with the record), painting stored row colours when a list is filled,
-// sorting by a column from a header click, the record position in the main
+// sorting by a whole selected column, the record position in the main
 // window's status line, and giving that line back to the account-set name
 // when the window goes away.
 //
@@ -58,17 +58,24 @@ struct RowColourTarget {
 // Right-click popup of a list grid: copy the cell text, and on record grids
 // set the row's background or text colour, written to the row's record at once.
 // Cancelling the colour dialog gives the row its default colour back.
-// A right click on the header, or while the window edits (Edstu >= 1), shows nothing.
+// A right click while the window edits (Edstu >= 1) shows nothing.
 class GridContextMenu : public QObject {
     Q_OBJECT
 public:
-    GridContextMenu(App& app, Grid* grid, RowColourTarget target = {});
+    // Which cell the popup offers to copy.
+    enum class CopyFrom {
+        ClickedCell,  // the cell under the mouse becomes current; nothing on the header
+        CurrentCell,  // the current cell, wherever the grid is clicked, header included; nothing moves
+    };
+    GridContextMenu(App& app, Grid* grid, RowColourTarget target = {}, CopyFrom from = CopyFrom::ClickedCell);
 
     // Runs the whole popup for the cell at (row, col): the menu at `globalPos`,
     // then the colour write for the chosen item.
     void popupAt(int row, int col, const QPoint& globalPos);
 
 private:
+    void popupCurrent(const QPoint& globalPos);
+    QString copyCaption() const;
     void copyCell();
     void chooseColour(int index);
     void writeColour(int row, int index);
@@ -93,12 +100,15 @@ bool WholeColumnSelected(const Grid* grid);
 // every data column stands left but the `numberColumns`, which stand right.
 void AlignTextAndNumbers(Grid* grid, const QList<int>& numberColumns);
 
-// Header click on a list grid offers "按<column>排序". Text columns sort
-// ascending, then descending on the next text sort (code 5 / 6, case ignored);
-// number columns likewise (code 3 / 4). The last sort code is shared by all
-// columns of the grid, and with the grids of the window that share it
-// (shareOrderWith). A totals row (a last row with a cell "合计…") always
-// stays last, on a grid that may end in one. Row colours move with their rows.
+// A left-button release over a list grid while one whole column of data is
+// selected (a click on its header, or a drag down a column from the first
+// data row to the last) offers "按<column>排序"; nothing while the window
+// edits (Edstu >= 1). Text columns sort ascending, then descending on the
+// next text sort (code 5 / 6, case ignored); number columns likewise (code
+// 3 / 4). The last sort code is shared by all columns of the grid, and with
+// the grids of the window that share it (shareOrderWith). A totals row (a
+// last row with a cell "合计…") always stays last, on a grid that may end in
+// one. Row colours move with their rows.
 class ColumnSortMenu : public QObject {
     Q_OBJECT
 public:
@@ -121,8 +131,12 @@ public:
     // The grid never ends in a totals row (a list of records): every data row is
     // sorted, also one whose cells begin with "合计".
     void sortEveryRow() { m_lastRow = LastRow::Data; }
+    // Only a release over the column's caption offers the sort, whatever the
+    // selection in the rows below.
+    void offerFromCaptionOnly() { m_captionOnly = true; }
 
 private:
+    void offerForRelease(int row, int col);
     Grid* m_grid;
     std::function<Kind(int col)> m_kindOf;
     int m_minRows;
@@ -130,6 +144,7 @@ private:
     // default), always one, or never one.
     enum class LastRow { TotalsWhenLabelled, Totals, Data };
     LastRow m_lastRow = LastRow::TotalsWhenLabelled;
+    bool m_captionOnly = false;
     std::shared_ptr<qint16> m_lastCode = std::make_shared<qint16>(0);
 };
 
@@ -147,24 +162,30 @@ public:
         // Where the current row goes from the totals row, and the line counts from there.
         enum class OffTotals {
             Stays,
-            FirstOnClick,  // a click on it makes the first data row current
-            Previous,      // landing on it makes the row before current, the grid focused
+            FirstOnClick,    // a click on it makes the first data row current
+            Previous,        // landing on it makes the row before current, the grid focused (with more than one data row)
+            PreviousAlways,  // the same also for the one blank row of an empty list: the header row becomes current
         };
         OffTotals offTotals = OffTotals::Stays;
-        // Every click on a data cell writes the line, also on the current
-        // cell, whose line another window or an empty run may have left.
-        bool everyClick = false;
+        // Only a click on a data cell writes the line (also on the current
+        // cell, whose line another window or an empty run may have left);
+        // moves by the keys leave it as it is.
+        bool clicksOnly = false;
     };
     RecordStatusLine(App& app, Grid* grid, Options options);
     RecordStatusLine(App& app, Grid* grid) : RecordStatusLine(app, grid, Options{}) {}
 
     // Writes the status text for the grid's current row.
     void update();
+    // While held, the line stays as it is whatever the grid does (a run
+    // emptying and filling the grid).
+    void hold(bool on) { m_held = on; }
 
 private:
     App& m_app;
     Grid* m_grid;
     Options m_opt;
+    bool m_held = false;
 };
 
 // Puts the account-set name back into status panel 4 when `window` is

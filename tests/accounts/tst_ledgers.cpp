@@ -48,6 +48,19 @@ struct Books {
 
 }  // namespace
 
+namespace {
+
+// The detail ledger at two amount decimals.
+std::vector<DetailLedgerLine> detailLedger(Database& db, UnitKind side, const QString& codeFilter, const QDate& from,
+                                           const QDate& to)
+{
+    std::vector<DetailLedgerLine> lines;
+    DetailLedger(db, side, codeFilter, from, to, QStringLiteral("#0.00"), lines);
+    return lines;
+}
+
+}  // namespace
+
 void TestLedgers::generalLedgerClosesOnTheLastBalance()
 {
     Books b;
@@ -77,7 +90,7 @@ void TestLedgers::generalLedgerClosesOnTheLastBalance()
     QCOMPARE(empty[0].opening, s1.opening);
     QCOMPARE(empty[0].closing, s1.opening);
     QCOMPARE(empty[0].increase + empty[0].decrease, 0.0);
-    QVERIFY(DetailLedger(b.db(), UnitKind::Supplier, QString(), Day, Day.addDays(-1)).empty());
+    QVERIFY(detailLedger(b.db(), UnitKind::Supplier, QString(), Day, Day.addDays(-1)).empty());
     // One unit by its code; no unit for an unknown code.
     QCOMPARE(int(GeneralLedger(b.db(), UnitKind::Supplier, QStringLiteral("s2"), Day, Day).size()), 1);
     QCOMPARE(int(GeneralLedger(b.db(), UnitKind::Supplier, QStringLiteral("X9"), Day, Day).size()), 0);
@@ -105,7 +118,7 @@ void TestLedgers::unitsWithoutNameOrSharingANameKeepTheirRows()
 void TestLedgers::detailLedgerListsRowsWithSubtotals()
 {
     Books b;
-    const auto lines = DetailLedger(b.db(), UnitKind::Supplier, QString(), Day.addDays(-20), Day.addDays(5));
+    const auto lines = detailLedger(b.db(), UnitKind::Supplier, QString(), Day.addDays(-20), Day.addDays(5));
     QStringList numbers;
     for (const DetailLedgerLine& l : lines)
         numbers << (l.subtotal ? l.business : l.number);
@@ -122,7 +135,7 @@ void TestLedgers::detailLedgerListsRowsWithSubtotals()
     // Each line's balance before is the balance after the line above.
     for (int i = 1; i < 6; ++i)
         QCOMPARE(lines[size_t(i)].before, lines[size_t(i - 1)].after);
-    QCOMPARE(int(DetailLedger(b.db(), UnitKind::Supplier, QStringLiteral("S2"), Day, Day).size()), 0);
+    QCOMPARE(int(detailLedger(b.db(), UnitKind::Supplier, QStringLiteral("S2"), Day, Day).size()), 0);
 }
 
 namespace {
@@ -204,7 +217,7 @@ void TestLedgers::openingFollowsTheSettlementMode()
     QCOMPARE((QList<double>{g.opening, g.increase, g.decrease, g.closing}), expected);
     // The detail ledger shows the same period rows, whatever their mode, and
     // its subtotal agrees with the general ledger; without period rows it is empty.
-    const auto detail = DetailLedger(set.db(), UnitKind::Supplier, QStringLiteral("S9"), Day, to);
+    const auto detail = detailLedger(set.db(), UnitKind::Supplier, QStringLiteral("S9"), Day, to);
     if (detail.empty()) {
         QCOMPARE(g.increase, 0.0);
         QCOMPARE(g.decrease, 0.0);

@@ -11,10 +11,12 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "print/Myprn.h"
+#include "platform/sqlcipher.h"
 #include "widgets/CancellableBusyPanel.h"
 #include "widgets/GridBehaviours.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
+#include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/StatementTrace.h"
 #include "support/StatusFrame.h"
@@ -22,6 +24,10 @@
 #include "support/print/PrintSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -57,9 +63,18 @@ private Q_SLOTS:
     void generalLedgerPrint_data();
     void generalLedgerPrint();
     void detailPrintKeepsRowOrderPastTenThousandRows();
-    void detailPrintNumbersTheDocumentsOnly();
-    void eachAltKeyLeadsToOneMenuItem_data();
-    void eachAltKeyLeadsToOneMenuItem();
+    void detailPrintStagesTheRowsAsTheyStand();
+    void menuBarAsDesigned_data();
+    void menuBarAsDesigned();
+    void busyPanelPlaceAndNoCancel_data();
+    void busyPanelPlaceAndNoCancel();
+    void copyOfTheCurrentCell_data();
+    void copyOfTheCurrentCell();
+    void statusFollowsClicksNotKeys_data();
+    void statusFollowsClicksNotKeys();
+    void detailSubtotalsAddTheShownFigures();
+    void detailRowsAreWrittenUnderTheLoadingText();
+    void detailFailureKeepsTheRowsRead();
 };
 
 namespace {
@@ -114,6 +129,27 @@ QStringList rowTexts(const Grid* g, int row)
     for (int c = 0; c < g->cols(); ++c)
         t << g->textMatrix(row, c);
     return t;
+}
+
+// The general or the detail ledger of payables, shown at 1000 x 500.
+std::unique_ptr<LedgerForm> showLedger(App& app, bool general)
+{
+    std::unique_ptr<LedgerForm> w;
+    if (general)
+        w = std::make_unique<KuanHz>(app, 10, QStringLiteral("应付货款总账"));
+    else
+        w = std::make_unique<KuanMx>(app, 10, QStringLiteral("应付账款明细"));
+    w->resize(1000, 500);
+    w->show();
+    return w;
+}
+
+// The rows of a table over both ledgers.
+void bothLedgers()
+{
+    QTest::addColumn<bool>("general");
+    QTest::newRow("general ledger") << true;
+    QTest::newRow("detail ledger") << false;
 }
 
 }  // namespace
@@ -474,9 +510,7 @@ void TestLedgerWindows::generalLedgerRunLeavesTheStatusLine()
 
 void TestLedgerWindows::priceItemsRunWithoutTheBusyPanel_data()
 {
-    QTest::addColumn<bool>("general");
-    QTest::newRow("general ledger") << true;
-    QTest::newRow("detail ledger") << false;
+    bothLedgers();
 }
 
 namespace {
@@ -500,13 +534,7 @@ void TestLedgerWindows::priceItemsRunWithoutTheBusyPanel()
 {
     QFETCH(bool, general);
     Books b;
-    std::unique_ptr<LedgerForm> w;
-    if (general)
-        w = std::make_unique<KuanHz>(b.app(), 10, QStringLiteral("应付货款总账"));
-    else
-        w = std::make_unique<KuanMx>(b.app(), 10, QStringLiteral("应付账款明细"));
-    w->resize(1000, 500);
-    w->show();
+    std::unique_ptr<LedgerForm> w = showLedger(b.app(), general);
     ShowCount panel;
     w->cancelfrm->installEventFilter(&panel);
     runOver(*w);
@@ -518,7 +546,6 @@ void TestLedgerWindows::priceItemsRunWithoutTheBusyPanel()
         QVERIFY(w->Menu_Price[size_t(item)]->isChecked());
         QVERIFY(!w->Menu_Price[size_t(1 - item)]->isChecked());
         QCOMPARE(rowTexts(w->GD, 1), first);
-        QVERIFY(!w->lastRunCancelled());
     }
     QVERIFY(!w->cancelfrm->isVisible());
 }
@@ -628,15 +655,16 @@ void TestLedgerWindows::detailPrintKeepsRowOrderPastTenThousandRows()
     QCOMPARE(p.pid, QStringLiteral("应付明细账"));
     QCOMPARE(p.values.value(QStringLiteral("DanWeiName")), QStringLiteral("S2.供应商二"));
     QCOMPARE(p.rows.size(), n + 2);
-    // Read back in key order, the rows come in grid order: the documents numbered
-    // 1, 2, ... n + 1, then the unit's subtotal, which has no number.
-    for (int i = 0; i + 1 < p.rows.size(); ++i)
+    // Read back in key order, the rows come in grid order, each with its grid
+    // row number, the unit's subtotal last.
+    for (int i = 0; i < p.rows.size(); ++i)
         QCOMPARE(p.rows[i].section(QLatin1Char('|'), 10).toDouble(), double(i + 1));
     QCOMPARE(p.rows.last().section(QLatin1Char('|'), 3, 3), DetailSubtotalText);
-    QCOMPARE(p.rows.last().section(QLatin1Char('|'), 10), QString());
 }
 
-void TestLedgerWindows::detailPrintNumbersTheDocumentsOnly()
+// The print stages every filled row as the grid shows it, a subtotal with
+// its unit's code and name, and the grid row number after the cells.
+void TestLedgerWindows::detailPrintStagesTheRowsAsTheyStand()
 {
     Books b;
     FakePrinters::Installation printers(b.set.folder());
@@ -647,6 +675,19 @@ void TestLedgerWindows::detailPrintNumbersTheDocumentsOnly()
     runOver(w);
     // S1: RK1 and FK1 with their subtotal; S2: YF1 with its subtotal.
     QCOMPARE(w.GD->rows(), 7);
+    const Staged p = capturePrint(b.set, w);
+    QVERIFY(p.shown);
+    QStringList expected;
+    for (int r = 1; r <= 5; ++r)
+        expected << (rowTexts(w.GD, r) + QStringList{QString::number(r)}).join(QLatin1Char('|'));
+    QStringList staged;
+    for (const QString& row : p.rows)
+        staged << row.section(QLatin1Char('|'), 0, 9) + QLatin1Char('|') +
+                      QString::number(row.section(QLatin1Char('|'), 10).toDouble());
+    QCOMPARE(staged, expected);
+    QCOMPARE(p.rows[2].section(QLatin1Char('|'), 0, 3),
+             QStringLiteral("S1|供应商一||") + DetailSubtotalText);
+
     bool printed = false;
     WhenModal([&](QWidget* m) {
         auto* window = qobject_cast<Myprn*>(m);
@@ -664,32 +705,32 @@ void TestLedgerWindows::detailPrintNumbersTheDocumentsOnly()
     QVERIFY2(!text.isNull(), "pdftotext did not run");
     // The PDF names a glyph shared by an ideograph and its radical (一 and ⼀) by the radical.
     text = text.normalized(QString::NormalizationForm_KC);
-    // Each printed row is one line of the layout text: its leading number, then its cells.
+    // Each printed row is one line of the layout text: its row number, then its cells.
     static const QRegularExpression space(QStringLiteral("\\s+"));
     QStringList rows;
     for (const QString& line : text.split(QLatin1Char('\n')))
         if (line.contains(QStringLiteral("RK1")) || line.contains(QStringLiteral("FK1")) ||
             line.contains(QStringLiteral("YF1")) || line.contains(QStringLiteral("合")))
             rows << line.trimmed().split(space).mid(0, 3).join(QLatin1Char(' '));
-    QCOMPARE(rows.size(), 5);
-    QCOMPARE(rows[0], QStringLiteral("1 S1 供应商一"));
-    QCOMPARE(rows[1], QStringLiteral("2 S1 供应商一"));
-    QVERIFY2(rows[2].startsWith(QStringLiteral("合")), qPrintable(rows[2]));
-    QCOMPARE(rows[3], QStringLiteral("3 S2 供应商二"));
-    QVERIFY2(rows[4].startsWith(QStringLiteral("合")), qPrintable(rows[4]));
+    QCOMPARE(rows, (QStringList{"1 S1 供应商一", "2 S1 供应商一", "3 S1 供应商一", "4 S2 供应商二",
+                                "5 S2 供应商二"}));
 }
 
-void TestLedgerWindows::eachAltKeyLeadsToOneMenuItem_data()
+void TestLedgerWindows::menuBarAsDesigned_data()
 {
     QTest::addColumn<bool>("detail");
-    QTest::newRow("general ledger") << false;
-    QTest::newRow("detail ledger") << true;
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("general ledger") << false << QStringList{"&M.价格显示", "&T.导出", "&P.打印", "&R.返回"};
+    QTest::newRow("detail ledger") << true
+                                   << QStringList{"&S.维护", "&S.排序", "&M.价格显示", "&T.导出", "&P.打印", "&R.返回"};
 }
 
-void TestLedgerWindows::eachAltKeyLeadsToOneMenuItem()
+// The menu bar of operator 001, who sees every item, left to right.
+void TestLedgerWindows::menuBarAsDesigned()
 {
     QFETCH(bool, detail);
-    Books b;  // operator 001, who sees every item
+    QFETCH(QStringList, captions);
+    Books b;
     std::unique_ptr<LedgerForm> w;
     if (detail)
         w = std::make_unique<KuanMx>(b.app(), 10, QStringLiteral("应付账款明细"));
@@ -698,18 +739,212 @@ void TestLedgerWindows::eachAltKeyLeadsToOneMenuItem()
     w->show();
     QMenuBar* bar = w->findChild<QMenuBar*>();
     QVERIFY(bar);
-    QStringList keys;
-    for (QAction* a : bar->actions()) {
-        if (!a->isVisible() || a->isSeparator())
-            continue;
-        const int amp = int(a->text().indexOf(QLatin1Char('&')));
-        QVERIFY2(amp >= 0 && amp + 1 < a->text().size(), qPrintable(a->text()));
-        const QString key = a->text().mid(amp + 1, 1).toUpper();
-        QVERIFY2(!keys.contains(key), qPrintable(QStringLiteral("Alt+%1 twice: %2").arg(key, a->text())));
-        keys << key;
-    }
-    QVERIFY(keys.size() >= 4);
+    QStringList shown;
+    for (QAction* a : bar->actions())
+        if (a->isVisible() && !a->isSeparator())
+            shown << a->text();
+    QCOMPARE(shown, captions);
     w->close();
+}
+
+void TestLedgerWindows::busyPanelPlaceAndNoCancel_data()
+{
+    bothLedgers();
+}
+
+// While a ledger is read the busy panel (313 x 105 px) stands in the middle of
+// the grid's width, its top half the grid's height below the client area's
+// top, "取消操作" (73 x 25 px) on its own two thirds down it; the reading
+// takes no cancel: a click on the button only puts the panel away.
+void TestLedgerWindows::busyPanelPlaceAndNoCancel()
+{
+    QFETCH(bool, general);
+    Books b;
+    std::unique_ptr<LedgerForm> w = showLedger(b.app(), general);
+    runOver(*w);
+    const QStringList whole = rowTexts(w->GD, 1) + rowTexts(w->GD, w->GD->rows() - 2);
+    QRect panel, cancel;
+    bool seen = false;
+    TraceStatements(b.db(), [&] { w->Cmd->click(); }, nullptr, [&](const QString&) {
+        if (seen || !w->cancelfrm->isVisible())
+            return;
+        seen = true;
+        panel = w->cancelfrm->geometry();
+        cancel = w->cancelfrm->CmdCancel->geometry();
+        w->cancelfrm->CmdCancel->click();
+    });
+    QVERIFY(seen);
+    const QRect grid = w->GD->geometry();
+    const int clientTop = w->MenuBar->geometry().bottom() + 1;
+    QCOMPARE(panel.size(), QSize(313, 105));
+    QCOMPARE(cancel.size(), QSize(73, 25));
+    QCOMPARE(panel.topLeft(), QPoint(grid.left() + (grid.width() - 313) / 2, clientTop + grid.height() / 2));
+    QCOMPARE(cancel.topLeft(), QPoint(grid.left() + (grid.width() - 73) / 2, panel.top() + 70));
+    QCOMPARE(rowTexts(w->GD, 1) + rowTexts(w->GD, w->GD->rows() - 2), whole);
+    for (int r = 1; r < w->GD->rows(); ++r)
+        QVERIFY(!rowTexts(w->GD, r).join(QString()).contains(QStringLiteral("取消")));
+    QVERIFY(!w->cancelfrm->isVisible());
+}
+
+void TestLedgerWindows::copyOfTheCurrentCell_data()
+{
+    bothLedgers();
+}
+
+// A right click anywhere on the ledger, its header included, offers the text
+// of the current cell, copy only, and moves nothing.
+void TestLedgerWindows::copyOfTheCurrentCell()
+{
+    QFETCH(bool, general);
+    Books b;
+    std::unique_ptr<LedgerForm> w = showLedger(b.app(), general);
+    runOver(*w);
+    Grid* g = w->GD;
+    g->setCurrent(1, 1);
+    const QString current = g->textMatrix(1, 1);
+    QVERIFY(!current.isEmpty());
+    // The copy item's caption, and "+" when colour items are offered too.
+    const auto rightClick = [&](QWidget* target, const QPoint& at) {
+        QString caption;
+        WhenPopup([&](QMenu* m) {
+            caption = m->findChild<QAction*>(QStringLiteral("Menu_ClipCopy"))->text();
+            if (m->findChild<QAction*>(QStringLiteral("Menu_SetColor1")))
+                caption += QLatin1Char('+');
+            m->close();
+        });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &click);
+        return caption;
+    };
+    const QString expected = QStringLiteral("&C.复制“") + current + QStringLiteral("”");
+    QHeaderView* header = g->horizontalHeader();
+    QCOMPARE(rightClick(header->viewport(), QPoint(header->sectionViewportPosition(6) + 5, 5)), expected);
+    QCOMPARE(rightClick(g->viewport(), g->cellRect(2, 6).center()), expected);
+    QCOMPARE(g->row(), 1);
+    QCOMPARE(g->col(), 1);
+}
+
+void TestLedgerWindows::statusFollowsClicksNotKeys_data()
+{
+    bothLedgers();
+}
+
+// The status line is written by a click on the grid; the arrow keys leave it.
+void TestLedgerWindows::statusFollowsClicksNotKeys()
+{
+    QFETCH(bool, general);
+    Books b;
+    StatusFrame frame;
+    b.app().MainWindow = &frame;
+    {
+        std::unique_ptr<LedgerForm> w = showLedger(b.app(), general);
+        runOver(*w);
+        Grid* g = w->GD;
+        const int records = g->rows() - 2;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, 0).center());
+        const QString first = QStringLiteral("共 %1 条记录 当前为第 1 条").arg(records);
+        QCOMPARE(frame.statusText(4), first);
+        QTest::keyClick(g, Qt::Key_Down);
+        QCOMPARE(g->row(), 2);
+        QCOMPARE(frame.statusText(4), first);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(2, 0).center());
+        QCOMPARE(frame.statusText(4), QStringLiteral("共 %1 条记录 当前为第 2 条").arg(records));
+    }
+    b.app().MainWindow = nullptr;
+}
+
+// A unit's subtotal adds its figures as the rows show them: two increases
+// of 10.456 at two decimals show 10.46 each and add up to 20.92, not 20.91.
+void TestLedgerWindows::detailSubtotalsAddTheShownFigures()
+{
+    Books b;
+    AddVoucher(b.app(), DocKind::AddedPayable, QStringLiteral("YF8"), Day, QStringLiteral("S2"), 10);
+    AddVoucher(b.app(), DocKind::AddedPayable, QStringLiteral("YF9"), Day, QStringLiteral("S2"), 10);
+    b.db().execute(QStringLiteral("UPDATE TB1 SET YF = 10.456 WHERE F1 IN ('YF8', 'YF9')"));
+    KuanMx w(b.app(), 10, QStringLiteral("应付账款明细"));
+    w.resize(1000, 500);
+    w.show();
+    w.DTP0->setDate(Day);
+    w.DTP1->setDate(Day);
+    w.Cmb->setEditText(QStringLiteral("S2"));
+    w.Cmd->click();
+    QCOMPARE(w.GD->rows(), 5);  // header, two vouchers, subtotal, spare
+    QCOMPARE(w.GD->textMatrix(1, 7), QStringLiteral("10.46"));
+    QCOMPARE(w.GD->textMatrix(2, 7), QStringLiteral("10.46"));
+    QCOMPARE(w.GD->textMatrix(3, 3), DetailSubtotalText);
+    QCOMPARE(w.GD->textMatrix(3, 7), QStringLiteral("20.92"));
+}
+
+// While the detail ledger writes its rows, status panel 4 reads
+// "请稍候，系统正在读入数据……"; then it counts the rows. A period without
+// rows writes nothing there.
+void TestLedgerWindows::detailRowsAreWrittenUnderTheLoadingText()
+{
+    Books b;
+    struct Frame : StatusFrame {
+        QStringList written;
+        void setStatusText(int panel, const QString& text) override
+        {
+            StatusFrame::setStatusText(panel, text);
+            if (panel == 4)
+                written << text;
+        }
+    } frame;
+    b.app().MainWindow = &frame;
+    {
+        KuanMx w(b.app(), 10, QStringLiteral("应付账款明细"));
+        w.resize(1000, 500);
+        w.show();
+        frame.written.clear();
+        runOver(w);
+        QCOMPARE(frame.written, (QStringList{"请稍候，系统正在读入数据……", "共 5 条记录 当前为第 5 条"}));
+        frame.written.clear();
+        w.DTP0->setDate(Day.addDays(-100));
+        w.DTP1->setDate(Day.addDays(-90));
+        w.Cmd->click();
+        QCOMPARE(frame.written, QStringList());
+    }
+    b.app().MainWindow = nullptr;
+}
+
+// A database error while the detail ledger is read ends the generation: the
+// rows read before it stay in the grid (without the subtotal of the unit in
+// hand) and the error is told.
+void TestLedgerWindows::detailFailureKeepsTheRowsRead()
+{
+    Books b;
+    for (int i = 0; i < 40; ++i)
+        AddVoucher(b.app(), DocKind::AddedPayable, QStringLiteral("YF%1").arg(i + 10), Day.addDays(1),
+                   QStringLiteral("S1"), 1);
+    KuanMx w(b.app(), 10, QStringLiteral("应付账款明细"));
+    w.resize(1000, 500);
+    w.show();
+    // The steps of the engine a whole generation takes; then one that stops halfway.
+    struct Steps {
+        int count = 0;
+        int stopAt = -1;
+    } steps;
+    const auto counting = [](void* ctx) {
+        auto* s = static_cast<Steps*>(ctx);
+        return ++s->count == s->stopAt ? 1 : 0;
+    };
+    sqlite3_progress_handler(b.db().handle(), 1, counting, &steps);
+    runOver(w);
+    const int whole = w.GD->rows();
+    QCOMPARE(whole, 2 + 42 + 2 + 1);  // header, S1's rows and subtotal, S2's row and subtotal, spare
+    steps.stopAt = steps.count + steps.count / 2;
+    {
+        MessageScript messages;
+        messages.expect(QString());
+        w.Cmd->click();
+        QCOMPARE(messages.pending(), 0);
+    }
+    sqlite3_progress_handler(b.db().handle(), 0, nullptr, nullptr);
+    QVERIFY2(w.GD->rows() > 2 && w.GD->rows() < whole, qPrintable(QString::number(w.GD->rows())));
+    QCOMPARE(w.GD->textMatrix(1, 2), QStringLiteral("RK1"));
+    for (int r = 1; r < w.GD->rows(); ++r)
+        QVERIFY(w.GD->textMatrix(r, 3) != DetailSubtotalText);
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 VX_REGISTER_TEST(TestLedgerWindows)

@@ -333,15 +333,14 @@ QList<Case> Cases()
                                                                  {"SumSL2", "4"},
                                                                  {"SumJE2", "42.00"},
                                                                  {"HPLB", "货品类别：五金"},
-                                                                 {"HP", "货品：(A1)不锈钢螺丝"},
-                                                                 {"ExtraCaption", "订单号码"}},
+                                                                 {"HP", "货品：(A1)不锈钢螺丝"}},
                      {{{"RK2405130007", "2024-05-13", "华东五金供应站", "PO-7788", "五金", "A1", "不锈钢螺丝", "M6x30",
                         "盒", "12.5", "131.25", "", "", "19.5", "204.75"},
                        {2, 12.5, 131.25, 0, 0, 19.5, 204.75},
-                       {"加急", "1"}}}),
-              {"序号", "单据号码", "发生日期", "相关部门", "订单号码", "类别", "编码", "名称", "规格", "单位", "入库",
-               "出库", "结存", "数量", "金额", "备注"},
-              {17, 18, 19, 20, 21, 22, 23}, {"F3", "F7"}, {"HPLB", "HP"}};
+                       {"加急"}}}),
+              {"单据号码", "发生日期", "相关部门", "类别", "编码", "名称", "规格", "单位", "入库", "出库", "结存", "数量",
+               "金额", "备注"},
+              {3, 16, 17, 18, 19, 20, 21, 22, 23}, {"F3", "F7"}, {"HPLB", "HP"}};
 
     for (const auto& [file, pid, unit, money] :
          {std::tuple{"pkhzF.vxp", "应付总账", "供应商", "付"}, std::tuple{"pkhzS.vxp", "应收总账", "客户", "收"}})
@@ -357,11 +356,12 @@ QList<Case> Cases()
     for (const auto& [file, pid, unit, money] :
          {std::tuple{"pkmxF.vxp", "应付明细账", "供应商", "付"}, std::tuple{"pkmxS.vxp", "应收明细账", "客户", "收"}})
         c << Case{QStringLiteral("detail ledger ") + money, file,
-                  Staged(pid, file, "select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11 from plist order by F0",
+                  Staged(pid, file, "select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,V1 from plist order by F0",
                          Period + QList<std::pair<QString, QString>>{
                                       {"Caption", "货款明细账"}, {"DanWeiLeiXing", unit}, {"DanWeiName", "S001.华东五金供应站"}},
                          {{{"S001", "华东五金供应站", "RK2405130007", "采购入库", "", "", "100.00", "131.25", "",
-                            "231.25", "1"}}}),
+                            "231.25"},
+                           {1}}}),
                   {QString(unit) + "编码", QString(unit) + "名称", "单据号", "业务类型", QStringLiteral("期初应") + money,
                    QStringLiteral("本期增加应") + money, QStringLiteral("本期已") + money,
                    QStringLiteral("期末应") + money, "序号"},

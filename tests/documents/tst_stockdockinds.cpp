@@ -41,6 +41,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QDateEdit>
@@ -268,18 +269,24 @@ void TestStockDocKinds::sortOfferedFromThreeDocuments_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("documents");
+    QTest::addColumn<bool>("dragged");
     QTest::addColumn<bool>("offered");
     for (const char* kind : {"purchase receipt", "sales delivery", "purchase return", "customer return"}) {
-        QTest::addRow("%s, two documents", kind) << QString::fromLatin1(kind) << 2 << false;
-        QTest::addRow("%s, three documents", kind) << QString::fromLatin1(kind) << 3 << true;
+        QTest::addRow("%s, two documents", kind) << QString::fromLatin1(kind) << 2 << false << false;
+        QTest::addRow("%s, three documents", kind) << QString::fromLatin1(kind) << 3 << false << true;
+        QTest::addRow("%s, two documents, dragged", kind) << QString::fromLatin1(kind) << 2 << true << false;
+        QTest::addRow("%s, three documents, dragged", kind) << QString::fromLatin1(kind) << 3 << true << true;
     }
 }
 
-// A click on a column header of the list offers the sort from three documents on.
+// A left-button release with one whole column of the list selected (a click
+// on its header, or a drag down it from the first document to the last)
+// offers the sort from three documents on.
 void TestStockDocKinds::sortOfferedFromThreeDocuments()
 {
     QFETCH(QString, kind);
     QFETCH(int, documents);
+    QFETCH(bool, dragged);
     QFETCH(bool, offered);
     FreshAccountSet set;
     prepare(set);
@@ -297,9 +304,19 @@ void TestStockDocKinds::sortOfferedFromThreeDocuments()
         caption = menu->findChild<QAction*>(QStringLiteral("Menu_sortBy"))->text();
         ChoosePopupItem(menu, QStringLiteral("Menu_sortBy"));
     }, 500);
-    QHeaderView* header = list->horizontalHeader();
-    const QPoint at(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    if (dragged) {
+        QWidget* vp = list->viewport();
+        const QPoint first = list->cellRect(1, 0).center(), last = list->cellRect(documents, 0).center();
+        QTest::mousePress(vp, Qt::LeftButton, {}, first);
+        QMouseEvent move(QEvent::MouseMove, QPointF(last), QPointF(vp->mapToGlobal(last)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, last);
+    } else {
+        QHeaderView* header = list->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
     QTest::qWait(600);
     QCOMPARE(!caption.isEmpty(), offered);
     if (offered) {

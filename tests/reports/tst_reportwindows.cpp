@@ -7,16 +7,19 @@
 #include "basicdata/QueryGys.h"
 #include "core/Kinds.h"
 #include "core/MainMenuTree.h"
+#include "core/Settings.h"
 #include "reports/C1.h"
 #include "reports/C11.h"
 #include "reports/JxcHZ.h"
 #include "reports/JxcMx.h"
 #include "reports/Register.h"
+#include "reports/StatisticsReportForm.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "core/SqlText.h"
 #include "support/Popups.h"
+#include "support/StatementTrace.h"
 #include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
@@ -27,13 +30,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPointer>
 #include <QMenu>
+#include <QMenuBar>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -54,8 +61,20 @@ private Q_SLOTS:
     void busyPanelCaptionAfterTheFirstRun();
     void hourglassWhileReadingEveryGoods_data();
     void hourglassWhileReadingEveryGoods();
-    void cancelledRunIsMarkedAndNotStored();
+    void everyGoodsRunNamesEachGoodsBeforeReadingIt();
+    void detailReadsUnderTheHourglass();
+    void cancelledRunKeepsWhatItRead_data();
+    void cancelledRunKeepsWhatItRead();
     void restoreAfterACancelledRunIsWhole();
+    void busyPanelPlaceAndCopyPopup_data();
+    void busyPanelPlaceAndCopyPopup();
+    void detailCounterFollowsClicksNotKeys();
+    void summaryListsEveryCategory();
+    void openingWithoutLinesShowsTheStoredNumber();
+    void columnsShareTheOuterWidth_data();
+    void columnsShareTheOuterWidth();
+    void statisticsRunsUnderADisabledWindow_data();
+    void statisticsRunsUnderADisabledWindow();
     void memoryStoreAndRestore();
     void crossCheckFindsTheDifferingGoods();
     void detailCheck();
@@ -132,7 +151,6 @@ void TestReportWindows::summaryOpensWithAReport()
     QCOMPARE(column(w->GD, 0, 2), (QStringList{"G1", "G2", ""}));
     QCOMPARE(column(w->GD, 15, 2), (QStringList{"6", "5", "11"}));
     QCOMPARE(w->GD->textMatrix(0, 6), QStringLiteral("上期结存"));
-    QVERIFY(!w->lastRunCancelled());
     // A picture of the window for a person to look at: VX_SCREENSHOTS=<folder>.
     if (const QString dir = qEnvironmentVariable("VX_SCREENSHOTS"); !dir.isEmpty())
         w->grab().save(dir + QStringLiteral("/JxcHZ.png"));
@@ -266,7 +284,7 @@ void TestReportWindows::busyPanelCaptionAfterTheFirstRun()
     std::function<void()> catchNext = [&] {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* panel = top->findChild<CancellableBusyPanel*>(QStringLiteral("cancelfrm")); panel && !panel->isHidden()) {
-                captions << panel->LabProgress->text();
+                captions << panel->text();
                 return;
             }
         QTimer::singleShot(0, &watch, catchNext);
@@ -315,25 +333,140 @@ void TestReportWindows::hourglassWhileReadingEveryGoods()
     QVERIFY(!QApplication::overrideCursor());
 }
 
-void TestReportWindows::cancelledRunIsMarkedAndNotStored()
+// Reading every goods puts the grid away and shows the hourglass; the panel
+// names each goods before it is read, the last one too.
+void TestReportWindows::everyGoodsRunNamesEachGoodsBeforeReadingIt()
 {
     FreshAccountSet set;
     MayBook(set);
-    PostManyMoves(set, 6 * ReportPollEvery);
     auto w = openOn<JxcHZ>(set);
     w->ChkQuery->setChecked(false);
-    // The cancel button is pressed as soon as the run shows its panel.
-    QTimer::singleShot(0, w.get(), [&] { w->cancelfrm->CmdCancel->click(); });
-    w->Cmd->click();
-    QVERIFY(w->lastRunCancelled());
-    QVERIFY(column(w->GD, 0, 2).last().contains(QStringLiteral("已取消")));
-    MessageScript msgs;
-    msgs.expect(QStringLiteral("不完整"));
-    w->StoreReportMemory();
-    QVERIFY(set.app().SummaryMemories[0].isEmpty());
-    FakePrinters::Installation printers(set.folder());
-    msgs.expect(QStringLiteral("不完整"));
-    w->Menu_print1->trigger();
+    // G3 has no line in May: its row comes from the look-back before the period.
+    QStringList seen;
+    TraceStatements(set.db(), [&] { w->Cmd->click(); }, nullptr, [&](const QString& sql) {
+        if (sql.contains(QStringLiteral("SELECT K6, K7, K8")))
+            seen << QStringLiteral("%1|%2|%3").arg(w->cancelfrm->text()).arg(w->GD->isVisible()).arg(
+                QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
+    });
+    QCOMPARE(seen, QStringList{QStringLiteral("正在读取货品  G3 ...|0|%1").arg(int(Qt::WaitCursor))});
+    QVERIFY(w->GD->isVisible());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(column(w->GD, 0, 2), (QStringList{"G1", "G2", "G3", ""}));
+}
+
+// The detail reads its lines under the hourglass, saying so in the status line.
+void TestReportWindows::detailReadsUnderTheHourglass()
+{
+    FreshAccountSet set;
+    MayBook(set);
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    {
+        auto w = openOn<JxcMx>(set);
+        QStringList status;
+        const QList<TracedStatement> traced =
+            TraceStatements(set.db(), [&] { w->Cmd->click(); }, nullptr, [&](const QString& sql) {
+                if (sql.contains(QStringLiteral("FROM TB11 l")))
+                    status << frame.panels.value(4);
+            });
+        QList<Qt::CursorShape> pointers;
+        for (const TracedStatement& t : traced)
+            if (t.sql.contains(QStringLiteral("FROM TB11 l")))
+                pointers << t.pointer;
+        QCOMPARE(pointers, QList<Qt::CursorShape>{Qt::WaitCursor});
+        QCOMPARE(status, QStringList{QStringLiteral("请稍候,正在读取数据......")});
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(frame.panels.value(4), QStringLiteral("共 3 条记录 当前为第 1 条"));
+    }
+    set.app().MainWindow = nullptr;
+}
+
+// "取消操作" stops a run as its window says, with no mark of the cancel: the
+// goods that moved and the detail keep the rows laid out for every line, the
+// rows read so far, no totals row and the status line as it was (the detail's
+// empty); a run over every goods finishes the goods in hand and ends as a whole
+// report of the goods read, totals and counter included. Either report is
+// stored and printed as it stands.
+void TestReportWindows::cancelledRunKeepsWhatItRead_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<int>("rows");      // rows of the grid; -1: the lines of May + 3
+    QTest::addColumn<QString>("status");  // status panel 4 after the run; "-": as it was
+    QTest::newRow("goods that moved") << "moved" << -1 << "-";
+    QTest::newRow("every goods") << "all" << 4 << "共 1 条记录 当前为第 1 条";
+    QTest::newRow("detail") << "detail" << -1 << "";
+}
+
+void TestReportWindows::cancelledRunKeepsWhatItRead()
+{
+    QFETCH(QString, report);
+    QFETCH(int, rows);
+    QFETCH(QString, status);
+    FreshAccountSet set;
+    MayBook(set);
+    PostManyMoves(set, 6 * ReportPollEvery);
+    const int lines = 3 + 6 * ReportPollEvery;
+    if (rows < 0)
+        rows = lines + 3;
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    {
+        std::unique_ptr<StockMovementForm> w;
+        if (report == QLatin1String("detail"))
+            w = openOn<JxcMx>(set);
+        else
+            w = openOn<JxcHZ>(set);
+        if (auto* summary = qobject_cast<JxcHZ*>(w.get()))
+            summary->ChkQuery->setChecked(report == QLatin1String("moved"));
+        frame.panels[4] = QStringLiteral("前一次的状态");
+        // The cancel button is pressed as soon as the run shows its panel.
+        QTimer::singleShot(0, w.get(), [&] { w->cancelfrm->CmdCancel->click(); });
+        w->Cmd->click();
+        Grid* g = w->GD;
+        QCOMPARE(g->rows(), rows);
+        QCOMPARE(frame.panels.value(4), status == QLatin1String("-") ? QStringLiteral("前一次的状态") : status);
+        for (int r = 2; r < g->rows(); ++r)
+            for (int c = 0; c < g->cols(); ++c)
+                QVERIFY(!g->textMatrix(r, c).contains(QStringLiteral("取消")));
+        const int codeCol = report == QLatin1String("detail") ? 5 : 0;
+        const QStringList codes = column(g, codeCol, 2);
+        const int read = int(codes.size() - std::count(codes.begin(), codes.end(), QString()));
+        if (report == QLatin1String("all")) {
+            QCOMPARE(codes, (QStringList{"G1", ""}));
+            QCOMPARE(g->textMatrix(3, 15), QStringLiteral("6"));  // the totals row
+        } else {
+            QVERIFY(read > 0 && read < (report == QLatin1String("detail") ? lines : 7));
+            // The rows read stand first, blank rows below them.
+            for (int r = 2 + read; r < g->rows(); ++r)
+                QVERIFY(g->textMatrix(r, codeCol).isEmpty() && g->textMatrix(r, 9).isEmpty());
+        }
+        if (report == QLatin1String("moved")) {
+            // The goods in hand keeps its opening cells only.
+            const int inHand = 2 + read - 1;
+            QVERIFY(!g->textMatrix(inHand, 6).isEmpty());
+            QCOMPARE(g->textMatrix(inHand, 9), QString());
+            QCOMPARE(g->textMatrix(inHand, 15), QString());
+            auto* summary = static_cast<JxcHZ*>(w.get());
+            MessageScript msgs;
+            msgs.expect(QStringLiteral("现在开始记忆当前报表吗？"), MB::Yes);
+            msgs.expect(QStringLiteral("当前数据已经写入记忆一！"));
+            summary->StoreReportMemory();
+            QCOMPARE(int(set.app().SummaryMemories[0].rows.size()), rows - 2);
+        }
+        if (report != QLatin1String("moved")) {
+            FakePrinters::Installation printers(set.folder());
+            QVERIFY(InstallPrintFiles(set.programFolder(),
+                                      {QStringLiteral("vxp.dat"), QStringLiteral("Pjcchz.vxp"), QStringLiteral("Pjccmx.vxp")}));
+            const StagedPrint p = CapturePrint(set, [&] {
+                if (auto* summary = qobject_cast<JxcHZ*>(w.get()))
+                    summary->Menu_print1->trigger();
+                else
+                    static_cast<JxcMx*>(w.get())->Menu_print->trigger();
+            });
+            QVERIFY(p.shown);
+        }
+    }
+    set.app().MainWindow = nullptr;
 }
 
 // A report brought back from a memory after a cancelled run is whole: it
@@ -355,11 +488,10 @@ void TestReportWindows::restoreAfterACancelledRunIsWhole()
     w->ChkQuery->setChecked(false);
     QTimer::singleShot(0, w.get(), [&] { w->cancelfrm->CmdCancel->click(); });
     w->Cmd->click();
-    QVERIFY(w->lastRunCancelled());
+    QCOMPARE(column(w->GD, 0, 2), (QStringList{"G1", ""}));
 
     w->Menu_JY[2]->trigger();
     QCOMPARE(column(w->GD, 0, 2), stored);
-    QVERIFY(!w->lastRunCancelled());
     const StagedPrint p = CapturePrint(set, [&] { w->Menu_print1->trigger(); });
     QVERIFY(p.shown);
     QCOMPARE(p.rows.size(), stored.size());
@@ -612,7 +744,8 @@ using ShownLine = std::function<int(QWidget*)>;
 // A double click on a report row shows the picture of that row's goods (the
 // code column of the summary and the stock list, the goods column of the
 // detail, whose first column is the document number); on the totals row it
-// shows nothing.
+// shows nothing (the stock list's current row goes to its last goods, G3,
+// which has no picture).
 void TestReportWindows::doubleClickShowsTheGoodsPicture_data()
 {
     QTest::addColumn<ReportMaker>("make");
@@ -630,11 +763,17 @@ void TestReportWindows::doubleClickShowsTheGoodsPicture()
     set.db().execute(QStringLiteral("UPDATE TA4 SET F9 = '#PicPath#\\G1.jpg' WHERE F1 = 'G1'"));
     std::unique_ptr<ReportForm> w = runInMay(make, set.app());
     Grid* g = w->GD;
+    // A double click as the mouse gives it: the first click, then the double click.
+    const auto doubleClick = [g](int row) {
+        const QPoint at = g->cellRect(row, 1).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+    };
     MessageScript msgs;
     msgs.expect(QStringLiteral("/G1.jpg]！"));
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(g->fixedRows(), 1).center());
+    doubleClick(g->fixedRows());
     QCOMPARE(msgs.count(), 1);
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(g->rows() - 1, 1).center());
+    doubleClick(g->rows() - 1);
     QCOMPARE(msgs.count(), 1);
 }
 
@@ -940,6 +1079,198 @@ void TestReportWindows::menuOpensTheReports()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The stock movement reports: the busy panel (313 x 105 px) in the middle of
+// the grid's width, its top half the grid's height below the client area's
+// top, "取消操作" (73 x 25 px) on its own two thirds down the panel; a right
+// click anywhere on the grid, header rows included, offers the current cell
+// and moves nothing.
+void TestReportWindows::busyPanelPlaceAndCopyPopup_data()
+{
+    QTest::addColumn<ReportMaker>("make");
+    QTest::newRow("summary") << ReportMaker([](App& a) -> ReportForm* { return new JxcHZ(a); });
+    QTest::newRow("detail") << ReportMaker([](App& a) -> ReportForm* { return new JxcMx(a); });
+}
+
+void TestReportWindows::busyPanelPlaceAndCopyPopup()
+{
+    QFETCH(ReportMaker, make);
+    FreshAccountSet set;
+    MayBook(set);
+    PostManyMoves(set, 2 * ReportPollEvery);
+    std::unique_ptr<ReportForm> w = runInMay(make, set.app());
+    QRect panel, cancel, grid;
+    int clientTop = -1;
+    QObject watch;
+    std::function<void()> look = [&] {
+        if (!w->cancelfrm->isVisible()) {
+            QTimer::singleShot(0, &watch, look);
+            return;
+        }
+        panel = w->cancelfrm->geometry();
+        cancel = w->cancelfrm->CmdCancel->geometry();
+        grid = w->GD->geometry();
+        clientTop = w->MenuBar->geometry().bottom() + 1;
+    };
+    QTimer::singleShot(0, &watch, look);
+    w->RunButton->click();
+    QCOMPARE(panel.size(), QSize(313, 105));
+    QCOMPARE(cancel.size(), QSize(73, 25));
+    QCOMPARE(panel.topLeft(), QPoint(grid.left() + (grid.width() - 313) / 2, clientTop + grid.height() / 2));
+    QCOMPARE(cancel.topLeft(), QPoint(grid.left() + (grid.width() - 73) / 2, panel.top() + 70));
+    QCOMPARE(w->cancelfrm->CmdCancel->parentWidget(), w.get());
+
+    Grid* g = w->GD;
+    g->setCurrent(2, 1);
+    const QString current = g->textMatrix(2, 1);
+    QVERIFY(!current.isEmpty());
+    for (int headerRow : {0, 1}) {
+        QString caption;
+        WhenPopup([&caption](QMenu* m) {
+            caption = m->findChild<QAction*>(QStringLiteral("Menu_ClipCopy"))->text();
+            QVERIFY(!m->findChild<QAction*>(QStringLiteral("Menu_SetColor1")));
+            m->close();
+        });
+        QWidget* header = g->horizontalHeader()->viewport();
+        const QPoint at(g->horizontalHeader()->sectionViewportPosition(5) + 5, headerRow * g->rowHeight() + 3);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, header->mapToGlobal(at));
+        QApplication::sendEvent(header, &click);
+        QCOMPARE(caption, QStringLiteral("&C.复制“") + current + QStringLiteral("”"));
+    }
+    QString caption;
+    WhenPopup([&caption](QMenu* m) {
+        caption = m->findChild<QAction*>(QStringLiteral("Menu_ClipCopy"))->text();
+        m->close();
+    });
+    const QPoint at = g->cellRect(3, 5).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, g->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(g->viewport(), &click);
+    QCOMPARE(caption, QStringLiteral("&C.复制“") + current + QStringLiteral("”"));
+    QCOMPARE(g->row(), 2);
+    QCOMPARE(g->col(), 1);
+}
+
+// The detail's record counter follows a click, not the arrow keys.
+void TestReportWindows::detailCounterFollowsClicksNotKeys()
+{
+    FreshAccountSet set;
+    MayBook(set);
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    {
+        auto w = openOn<JxcMx>(set);
+        w->Cmd->click();
+        Grid* g = w->GD;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(2, 0).center());
+        QCOMPARE(frame.panels.value(4), QStringLiteral("共 3 条记录 当前为第 1 条"));
+        QTest::keyClick(g, Qt::Key_Down);
+        QCOMPARE(g->row(), 3);
+        QCOMPARE(frame.panels.value(4), QStringLiteral("共 3 条记录 当前为第 1 条"));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(4, 0).center());
+        QCOMPARE(frame.panels.value(4), QStringLiteral("共 3 条记录 当前为第 3 条"));
+    }
+    set.app().MainWindow = nullptr;
+}
+
+// The category list of the stock movement reports holds every category, one
+// without a name as its code and ".".
+void TestReportWindows::summaryListsEveryCategory()
+{
+    FreshAccountSet set;
+    MayBook(set);
+    set.db().execute(QStringLiteral("INSERT INTO TA3 (F1, F2) VALUES ('09', NULL)"));
+    auto w = openOn<JxcHZ>(set);
+    QStringList items;
+    for (int i = 0; i < w->Comb->count(); ++i)
+        items << w->Comb->itemText(i);
+    QCOMPARE(items.first(), QStringLiteral("所有类别"));
+    QVERIFY2(items.contains(QStringLiteral("09.")), qPrintable(items.join(QLatin1Char('|'))));
+}
+
+// A goods without lines in the period shows its stored opening as the number
+// reads (1.123456789), where a goods with lines shows the figure of eight
+// decimals at most.
+void TestReportWindows::openingWithoutLinesShowsTheStoredNumber()
+{
+    FreshAccountSet set;
+    MayBook(set);
+    set.db().execute(QStringLiteral("UPDATE TA4 SET V3 = 1.123456789 WHERE F1 = 'G3'"));
+    set.db().execute(QStringLiteral("UPDATE TB11 SET S6 = 1.123456789 WHERE F1 = 'G2'"));
+    auto w = openOn<JxcHZ>(set);
+    w->ChkQuery->setChecked(false);
+    w->Cmd->click();
+    QCOMPARE(column(w->GD, 0, 2), (QStringList{"G1", "G2", "G3", ""}));
+    QCOMPARE(w->GD->textMatrix(4, 6), QStringLiteral("1.123456789"));
+    QCOMPARE(w->GD->textMatrix(3, 6), QStringLiteral("1.12345679"));
+}
+
+// The columns are shares of the window's outer width (its frame in the main
+// window): the summary's figures W / 16 - 8 twips, the detail's W / 18 - 15.
+void TestReportWindows::columnsShareTheOuterWidth_data()
+{
+    QTest::addColumn<ReportMaker>("make");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<double>("share");
+    QTest::addColumn<int>("less");
+    QTest::newRow("summary") << ReportMaker([](App& a) -> ReportForm* { return new JxcHZ(a); }) << 9 << 16.0 << 8;
+    QTest::newRow("detail") << ReportMaker([](App& a) -> ReportForm* { return new JxcMx(a); }) << 9 << 18.0 << 15;
+}
+
+void TestReportWindows::columnsShareTheOuterWidth()
+{
+    QFETCH(ReportMaker, make);
+    QFETCH(int, col);
+    QFETCH(double, share);
+    QFETCH(int, less);
+    FreshAccountSet set;
+    MayBook(set);
+    QMdiArea area;
+    area.resize(1500, 800);
+    area.show();
+    ReportForm* w = make(set.app());
+    QMdiSubWindow* sub = area.addSubWindow(w);
+    sub->resize(1400, 600);
+    sub->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    w->Run();
+    QVERIFY(sub->width() > w->width());
+    const int expected = qRound(sub->width() * 15 / share - less);
+    QTRY_COMPARE(w->GD->colWidth(col), Grid::twipsToPixels(expected) * 15);
+}
+
+// The stock list and the statistics windows: while a list is built the whole
+// window is disabled under the hourglass, with no busy panel; all is back
+// when it stands.
+void TestReportWindows::statisticsRunsUnderADisabledWindow_data()
+{
+    QTest::addColumn<ReportMaker>("make");
+    QTest::newRow("stock list") << ReportMaker([](App& a) -> ReportForm* { return new C1(a); });
+    QTest::newRow("stocktaking statistics") << ReportMaker([](App& a) -> ReportForm* { return new C3(a); });
+    QTest::newRow("outbound cost") << ReportMaker([](App& a) -> ReportForm* { return new CBLst(a); });
+    QTest::newRow("gross profit") << ReportMaker([](App& a) -> ReportForm* { return new MLLst(a); });
+    QTest::newRow("document statistics") << ReportMaker([](App& a) -> ReportForm* { return new Lst(a); });
+}
+
+void TestReportWindows::statisticsRunsUnderADisabledWindow()
+{
+    QFETCH(ReportMaker, make);
+    FreshAccountSet set;
+    BuildMainMenu(set.app().Menus);
+    LoadSettings(set.app());
+    MayBook(set);
+    std::unique_ptr<ReportForm> w = runInMay(make, set.app());
+    QVERIFY(!w->findChild<CancellableBusyPanel*>());
+    QStringList seen;
+    const QList<TracedStatement> traced = TraceStatements(set.db(), [&] { w->RunButton->click(); }, nullptr, [&](const QString&) {
+        seen << QStringLiteral("%1|%2").arg(w->isEnabled()).arg(QApplication::overrideCursor()
+                                                                    ? int(QApplication::overrideCursor()->shape())
+                                                                    : -1);
+    });
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen, QStringList(seen.size(), QStringLiteral("0|%1").arg(int(Qt::WaitCursor))));
+    QVERIFY(w->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
 VX_REGISTER_TEST(TestReportWindows)
 #include "tst_reportwindows.moc"
 
@@ -985,9 +1316,10 @@ void TestReportWindows::detailPrintStagesRemarks()
     QCOMPARE(staged, QStringLiteral("10|%1|到货's 备注|2;|%2||3").arg(inAmount, quantitiesOnly ? QStringLiteral(" ") : QString()));
 }
 
-// The detail printed on paper: its lines numbered from 1, a supplier's name
-// of eight characters and a long specification whole, and no column for an
-// extra header item that no main document type sets up.
+// The detail printed on paper: a supplier's name of eight characters and a
+// long specification whole, and no column for an extra header item. The
+// print hands over the ten named values and stages no number of its own
+// for the lines (M2 stays empty).
 void TestReportWindows::detailPrintedOnPaper()
 {
     FreshAccountSet set;
@@ -999,10 +1331,17 @@ void TestReportWindows::detailPrintedOnPaper()
     auto w = openOn<JxcMx>(set);
     QVERIFY(w->LabOD->text().isEmpty());
     w->Cmd->click();
+    const StagedPrint staged = CapturePrint(set, [&] { w->Menu_print->trigger(); });
+    QVERIFY(staged.shown);
+    for (const char* name : {"RegName", "Caption", "FromDate", "ToDate", "SumSL1", "SumJE1", "SumSL2", "SumJE2",
+                             "HPLB", "HP"})
+        QVERIFY2(staged.values.contains(QString::fromLatin1(name)), name);
+    QVERIFY(!staged.values.contains(QStringLiteral("ExtraCaption")));
     QString numbers;
     WhenModal([&](QWidget* m) {
         numbers = set.db()
-                      .scalar(QStringLiteral("SELECT group_concat(M2, ',') FROM (SELECT * FROM temp.Plist ORDER BY F0)"))
+                      .scalar(QStringLiteral("SELECT group_concat(M2, ',') FROM (SELECT * FROM temp.Plist "
+                                             "WHERE ifnull(M2, '') <> '' ORDER BY F0)"))
                       .toString();
         auto* window = qobject_cast<Myprn*>(m);
         if (window && WaitForPreview(window))
@@ -1010,7 +1349,7 @@ void TestReportWindows::detailPrintedOnPaper()
         m->close();
     });
     w->Menu_print->trigger();
-    QCOMPARE(numbers, QStringLiteral("1,2,3"));
+    QCOMPARE(numbers, QString());
     QCOMPARE(printers.printers->jobs.size(), 1);
     const QString raw = RunTool(QStringLiteral("pdftotext"), {printers.printers->jobs[0], QStringLiteral("-")});
     QVERIFY(!raw.isNull());

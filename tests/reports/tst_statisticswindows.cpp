@@ -32,6 +32,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +70,9 @@ private Q_SLOTS:
     void printGuardsInTheirOrder();
     void totalsRowIsNeverCurrent_data();
     void totalsRowIsNeverCurrent();
+    void blankRowOfAnEmptyList_data();
+    void blankRowOfAnEmptyList();
+    void sortOfferedByDraggingDownAColumn();
     void periodReadsFromTo_data();
     void periodReadsFromTo();
     void columnsShowTheirHeadings_data();
@@ -794,8 +799,9 @@ void TestStatisticsWindows::printsInASetWithoutPrices()
     closeWindow(w);
 }
 
-// A double click on a line shows its goods' picture (here a missing file,
-// which the picture step names); the totals row has no goods and shows none.
+// A double click shows the picture of the goods of the current row (here a
+// missing file, which the picture step names); on the totals row that is the
+// row before it, where the click moved the current row.
 void TestStatisticsWindows::doubleClickShowsTheGoodsPicture_data()
 {
     QTest::addColumn<QString>("item");
@@ -822,8 +828,15 @@ void TestStatisticsWindows::doubleClickShowsTheGoodsPicture()
     msgs.expect(QStringLiteral("/G1.jpg]！"));
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, name).center());
     QCOMPARE(msgs.count(), 1);
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(g->rows() - 1, name).center());
-    QCOMPARE(msgs.count(), 1);
+    // On the totals row the current row is the row before it: its goods' picture shows.
+    QCOMPARE(g->textMatrix(g->rows() - 2, name - 1), QStringLiteral("G1"));
+    msgs.expect(QStringLiteral("/G1.jpg]！"));
+    // A double click as the mouse gives it: the first click, then the double click.
+    const QPoint totals = g->cellRect(g->rows() - 1, name).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, totals);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, totals);
+    QCOMPARE(msgs.count(), 2);
+    QCOMPARE(g->row(), g->rows() - 2);
     closeWindow(w);
 }
 
@@ -1121,6 +1134,76 @@ void TestStatisticsWindows::totalsRowIsNeverCurrent()
     QCOMPARE(frame.panels.value(4), QStringLiteral("共 %1 条记录 当前为第 %1 条").arg(last - 1));
     closeWindow(w);
     set.app().MainWindow = nullptr;
+}
+
+void TestStatisticsWindows::blankRowOfAnEmptyList_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("row");  // the current row after a click on the blank row
+    QTest::newRow("outbound cost") << "menu_Ecb" << 0;
+    QTest::newRow("document statistics") << "Menu_DD6" << 1;
+}
+
+// A click on the blank row of an empty list: the outbound cost statistics
+// move the current row to the header row, the other members keep it; the
+// status line reads "无信息".
+void TestStatisticsWindows::blankRowOfAnEmptyList()
+{
+    QFETCH(QString, item);
+    QFETCH(int, row);
+    FreshAccountSet set;
+    book(set);
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    StatisticsReportForm* w = open(set, item);
+    QVERIFY(w);
+    w->show();
+    w->DTP0->setDate(QDate(2023, 1, 1));
+    w->DTP1->setDate(QDate(2023, 1, 31));
+    w->RunButton->click();
+    Grid* g = w->GD;
+    QCOMPARE(g->rows(), 2);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, 3).center());
+    QCOMPARE(g->row(), row);
+    QCOMPARE(frame.panels.value(4), QStringLiteral("无信息"));
+    closeWindow(w);
+    set.app().MainWindow = nullptr;
+}
+
+// Releasing the left button after a drag down one whole column (from the
+// first line to the totals row) offers "按<header>排序" from three lines on;
+// the totals row stays last.
+void TestStatisticsWindows::sortOfferedByDraggingDownAColumn()
+{
+    FreshAccountSet set;
+    book(set);
+    PostMoves(set.app(), {"I G1 3 5 2024-05-03", "I G1 1 5 2024-05-04"});
+    nameTypes(set);
+    StatisticsReportForm* w = open(set, QStringLiteral("Menu_BB6"));
+    QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    Grid* g = w->GD;
+    QCOMPARE(g->rows(), 5);
+    QString caption;
+    WhenPopup([&caption](QMenu* menu) {
+        caption = menu->findChild<QAction*>(QStringLiteral("Menu_sortBy"))->text();
+        ChoosePopupItem(menu, QStringLiteral("Menu_sortBy"));
+    });
+    QWidget* vp = g->viewport();
+    const QPoint first = g->cellRect(1, 11).center(), last = g->cellRect(4, 11).center();
+    QTest::mousePress(vp, Qt::LeftButton, {}, first);
+    QMouseEvent move(QEvent::MouseMove, QPointF(last), QPointF(vp->mapToGlobal(last)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, last);
+    QTRY_COMPARE(caption, QStringLiteral("按") + g->textMatrix(0, 11) + QStringLiteral("排序"));
+    QList<double> quantities;
+    for (int r = 1; r < g->rows(); ++r)
+        quantities << LeadValue(g->textMatrix(r, 11));
+    QCOMPARE(quantities, (QList<double>{1, 3, 20, 24}));
+    QCOMPARE(g->textMatrix(4, 6), QStringLiteral("合计："));
+    closeWindow(w);
 }
 
 void TestStatisticsWindows::periodReadsFromTo_data()

@@ -185,15 +185,28 @@ void TestStockMovement::cancelledRuns()
     QVERIFY(!report.rows.empty());
     QVERIFY(!report.rows.back().closed);
     QCOMPARE(SummaryCells(report.rows.back(), Amount, Amount).value(9), QString());
+    // The report is laid out for every line of the period, read or not.
+    QCOMPARE(report.lines, 3 * ReportPollEvery);
 
-    // All-goods mode finishes the goods in hand: every listed row is whole.
+    // All-goods mode names each goods before it reads it, and finishes the
+    // goods in hand: every listed row is whole.
     asked = 0;
-    GenerateAllGoodsSummary(set.db(), may2024(), Amount, report, [&](int) { return ++asked < 2; });
+    QStringList reading;
+    GenerateAllGoodsSummary(set.db(), may2024(), Amount, report, [&](int) { return ++asked < 2; },
+                            [&](const QString& code) { reading << QStringLiteral("%1@%2").arg(code).arg(report.rows.size()); });
     QVERIFY(report.cancelled);
+    QCOMPARE(reading, (QStringList{"G1@0", "G2@1"}));
     QCOMPARE(int(report.rows.size()), 2);
     for (const SummaryRow& r : report.rows)
         QVERIFY(r.closed);
     QCOMPARE(report.totals.inQty, report.rows[0].inQty + report.rows[1].inQty);
+
+    // The detail keeps the lines read and counts the rest.
+    DetailReport detail;
+    GenerateStockDetail(set.db(), may2024(), detail, [](int) { return false; });
+    QVERIFY(detail.cancelled);
+    QCOMPARE(int(detail.rows.size()), ReportPollEvery);
+    QCOMPARE(detail.lines, 3 * ReportPollEvery);
 
     // A run that is let go to the end is not marked.
     GenerateAllGoodsSummary(set.db(), may2024(), Amount, report, [](int) { return true; });

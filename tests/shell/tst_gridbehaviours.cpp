@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -79,7 +81,11 @@ private Q_SLOTS:
     void sortAlternatesAndKeepsTotalsLast();
     void sortMovesRowColours();
     void noSortOfferOnShortLists();
+    void sortOfferedByReleaseOverAWholeColumn_data();
+    void sortOfferedByReleaseOverAWholeColumn();
     void copyCellText();
+    void copyOfTheCurrentCell_data();
+    void copyOfTheCurrentCell();
     void copyEmptyCellClearsClipboard();
     void rowColourStoredAndCancelledBack();
     void sameColourWritesNothing();
@@ -88,6 +94,9 @@ private Q_SLOTS:
     void noPopupWhileEditing();
     void storedColoursPaintedOnFill();
     void recordPositionInStatusLine();
+    void statusLineOfClicksOnly();
+    void emptyListsBlankRowGivesWayToTheHeader_data();
+    void emptyListsBlankRowGivesWayToTheHeader();
     void closingWindowGivesStatusLineBack();
 };
 
@@ -143,6 +152,73 @@ void TestGridBehaviours::noSortOfferOnShortLists()
     QCOMPARE(column(g, 0), (QStringList{"b", "a", "合计："}));
 }
 
+// A left-button release with one whole column of data selected offers the
+// sort: a click on the column's header, or a drag down the column from the
+// first data row to the last. A drag that stops short, a list too short, a
+// window that edits, or a release over the rows of a window that offers the
+// sort from its captions only, offers nothing.
+void TestGridBehaviours::sortOfferedByReleaseOverAWholeColumn_data()
+{
+    QTest::addColumn<QString>("how");  // "header", or "drag" from the first data row to `toRow`
+    QTest::addColumn<int>("toRow");
+    QTest::addColumn<int>("rows");     // data rows of the list
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("captionOnly");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("header click") << "header" << 0 << 3 << false << false << true;
+    QTest::newRow("drag to the last row") << "drag" << 3 << 3 << false << false << true;
+    QTest::newRow("drag short of the last row") << "drag" << 2 << 3 << false << false << false;
+    QTest::newRow("two rows only") << "drag" << 2 << 2 << false << false << false;
+    QTest::newRow("while editing") << "header" << 0 << 3 << true << false << false;
+    QTest::newRow("caption only, drag") << "drag" << 3 << 3 << false << true << false;
+    QTest::newRow("caption only, header") << "header" << 0 << 3 << false << true << true;
+}
+
+void TestGridBehaviours::sortOfferedByReleaseOverAWholeColumn()
+{
+    QFETCH(QString, how);
+    QFETCH(int, toRow);
+    QFETCH(int, rows);
+    QFETCH(bool, editing);
+    QFETCH(bool, captionOnly);
+    QFETCH(bool, offered);
+    QWidget window;
+    window.setProperty("Edstu", editing ? 1 : 0);
+    window.resize(500, 300);
+    auto* g = new Grid(&window);
+    g->resize(480, 280);
+    const QStringList all{QStringLiteral("b	乙	10"), QStringLiteral("A	甲	2"), QStringLiteral("c	丙	33")};
+    fill(*g, all.mid(0, rows));
+    ColumnSortMenu sort(g, goodsKinds, 3);
+    if (captionOnly)
+        sort.offerFromCaptionOnly();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString caption;
+    const QPointer<QTimer> wait = WhenPopup([&caption](QMenu* menu) {
+        caption = menu->findChild<QAction*>(QStringLiteral("Menu_sortBy"))->text();
+        ChoosePopupItem(menu, QStringLiteral("Menu_sortBy"));
+    }, 500);
+    if (how == QLatin1String("header")) {
+        QHeaderView* header = g->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(2) + 10, header->height() / 2));
+    } else {
+        QWidget* vp = g->viewport();
+        QTest::mousePress(vp, Qt::LeftButton, {}, g->cellRect(1, 2).center());
+        QMouseEvent move(QEvent::MouseMove, QPointF(g->cellRect(toRow, 2).center()),
+                         QPointF(vp->mapToGlobal(g->cellRect(toRow, 2).center())), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, g->cellRect(toRow, 2).center());
+    }
+    QTest::qWait(600);
+    delete wait.data();
+    QCOMPARE(caption, offered ? QStringLiteral("按库存排序") : QString());
+    if (offered)
+        QCOMPARE(column(*g, 2), all.size() == rows ? (QStringList{"2", "10", "33"}) : QStringList());
+}
+
 void TestGridBehaviours::copyCellText()
 {
     FreshAccountSet set;
@@ -175,6 +251,45 @@ void TestGridBehaviours::copyEmptyCellClearsClipboard()
     });
     QCOMPARE(caption, QStringLiteral("&C.复制"));
     QVERIFY(QApplication::clipboard()->text().isEmpty());
+}
+
+// The report windows offer the current cell's text wherever the grid is
+// right-clicked, on its header too, and move nothing.
+void TestGridBehaviours::copyOfTheCurrentCell_data()
+{
+    QTest::addColumn<bool>("onHeader");
+    QTest::newRow("another data cell") << false;
+    QTest::newRow("header") << true;
+}
+
+void TestGridBehaviours::copyOfTheCurrentCell()
+{
+    QFETCH(bool, onHeader);
+    FreshAccountSet set;
+    Grid g;
+    g.resize(400, 200);
+    fill(g, {QStringLiteral("001	螺丝	5"), QStringLiteral("002	垫片	7")});
+    new GridContextMenu(set.app(), &g, {}, GridContextMenu::CopyFrom::CurrentCell);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setCurrent(2, 1);
+    QString caption;
+    bool colourItems = true;
+    WhenPopup([&](QMenu* m) {
+        caption = m->findChild<QAction*>(QStringLiteral("Menu_ClipCopy"))->text();
+        colourItems = m->findChild<QAction*>(QStringLiteral("Menu_SetColor1")) != nullptr;
+        ChoosePopupItem(m, QStringLiteral("Menu_ClipCopy"));
+    });
+    QWidget* target = onHeader ? g.horizontalHeader()->viewport() : g.viewport();
+    const QPoint at = onHeader ? QPoint(g.horizontalHeader()->sectionViewportPosition(0) + 5, 5)
+                               : g.cellRect(1, 0).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &click);
+    QCOMPARE(caption, QStringLiteral("&C.复制“垫片”"));
+    QVERIFY(!colourItems);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("垫片"));
+    QCOMPARE(g.row(), 2);
+    QCOMPARE(g.col(), 1);
 }
 
 void TestGridBehaviours::rowColourStoredAndCancelledBack()
@@ -309,6 +424,66 @@ void TestGridBehaviours::recordPositionInStatusLine()
     fill(totals, {QStringLiteral("\t\t")});
     RecordStatusLine report(set.app(), &totals, {true, -1, -1, true, QString()});
     report.update();
+    QCOMPARE(frame.statusText(4), QStringLiteral("无信息"));
+}
+
+// A line that follows clicks only: a click writes it, the arrow keys leave it.
+void TestGridBehaviours::statusLineOfClicksOnly()
+{
+    FreshAccountSet set;
+    MForm frame(set.app());
+    Grid g;
+    g.resize(400, 200);
+    fill(g, {QStringLiteral("a	甲	1"), QStringLiteral("b	乙	2"), QStringLiteral("c	丙	3")}, true);
+    RecordStatusLine::Options o;
+    o.totalsRow = true;
+    o.offTotals = RecordStatusLine::Options::OffTotals::FirstOnClick;
+    o.clicksOnly = true;
+    RecordStatusLine line(set.app(), &g, o);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    frame.setStatusText(4, QString());
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 0).center());
+    QCOMPARE(frame.statusText(4), QStringLiteral("共 3 条记录 当前为第 1 条"));
+    QTest::keyClick(&g, Qt::Key_Down);
+    QCOMPARE(g.row(), 2);
+    QCOMPARE(frame.statusText(4), QStringLiteral("共 3 条记录 当前为第 1 条"));
+    // A click on the totals row counts from the first row.
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(4, 0).center());
+    QCOMPARE(g.row(), 1);
+    QCOMPARE(frame.statusText(4), QStringLiteral("共 3 条记录 当前为第 1 条"));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(3, 1).center());
+    QCOMPARE(frame.statusText(4), QStringLiteral("共 3 条记录 当前为第 3 条"));
+}
+
+// The blank row of an empty list: where the current row goes off the last
+// row whatever the count, it goes to the header row; else it stays.
+void TestGridBehaviours::emptyListsBlankRowGivesWayToTheHeader_data()
+{
+    QTest::addColumn<int>("offTotals");
+    QTest::addColumn<int>("row");
+    QTest::newRow("always") << int(RecordStatusLine::Options::OffTotals::PreviousAlways) << 0;
+    QTest::newRow("with more than one data row") << int(RecordStatusLine::Options::OffTotals::Previous) << 1;
+}
+
+void TestGridBehaviours::emptyListsBlankRowGivesWayToTheHeader()
+{
+    QFETCH(int, offTotals);
+    QFETCH(int, row);
+    FreshAccountSet set;
+    MForm frame(set.app());
+    Grid g;
+    g.resize(400, 200);
+    fill(g, {QStringLiteral("		")});
+    RecordStatusLine::Options o;
+    o.totalsRow = true;
+    o.offTotals = RecordStatusLine::Options::OffTotals(offTotals);
+    RecordStatusLine line(set.app(), &g, o);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setCurrent(0, 0);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 1).center());
+    QCOMPARE(g.row(), row);
     QCOMPARE(frame.statusText(4), QStringLiteral("无信息"));
 }
 

@@ -7,20 +7,24 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-QList<TracedStatement> TraceStatements(Database& db, const std::function<void()>& run, const QWidget* watched)
+QList<TracedStatement> TraceStatements(Database& db, const std::function<void()>& run, const QWidget* watched,
+                                       const std::function<void(const QString& sql)>& onStatement)
 {
     struct Trace {
         QList<TracedStatement> statements;
         const QWidget* watched;
-    } trace{{}, watched};
+        const std::function<void(const QString&)>* onStatement;
+    } trace{{}, watched, &onStatement};
     sqlite3_trace_v2(
         db.handle(), SQLITE_TRACE_STMT,
         [](unsigned, void* ctx, void*, void* sql) {
             auto* t = static_cast<Trace*>(ctx);
             const QCursor* pointer = QGuiApplication::overrideCursor();
-            t->statements.append({QString::fromUtf8(static_cast<const char*>(sql)),
-                                  pointer ? pointer->shape() : Qt::ArrowCursor,
-                                  !t->watched || t->watched->isEnabled()});
+            const QString text = QString::fromUtf8(static_cast<const char*>(sql));
+            t->statements.append(
+                {text, pointer ? pointer->shape() : Qt::ArrowCursor, !t->watched || t->watched->isEnabled()});
+            if (*t->onStatement)
+                (*t->onStatement)(text);
             return 0;
         },
         &trace);

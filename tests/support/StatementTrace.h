@@ -18,7 +18,10 @@ struct TracedStatement {
 };
 
 // The statements run on `db` while `run` runs, in order; with `watched`, each
-// notes whether that window was enabled.
-QList<TracedStatement> TraceStatements(Database& db, const std::function<void()>& run, const QWidget* watched = nullptr);
+// notes whether that window was enabled. `onStatement`, when given, runs as
+// each statement starts: a test reads there what the window shows at that
+// moment.
+QList<TracedStatement> TraceStatements(Database& db, const std::function<void()>& run, const QWidget* watched = nullptr,
+                                       const std::function<void(const QString& sql)>& onStatement = {});
 // Their texts alone.
 QStringList StatementTexts(const QList<TracedStatement>& traced);

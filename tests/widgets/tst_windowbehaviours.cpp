@@ -172,11 +172,13 @@ void TestWindowBehaviours::noRightsRefusal()
 void TestWindowBehaviours::busyPanelCancelStopsTheJob()
 {
     QWidget window;
+    window.resize(600, 400);
     auto* panel = new CancellableBusyPanel(&window);
     window.show();
-    panel->start(QStringLiteral("正在处理"));
+    panel->start(QStringLiteral("正在处理"), window.rect());
     QVERIFY(panel->isVisible());
-    QCOMPARE(panel->CmdCancel->text(), QStringLiteral("取消"));
+    QVERIFY(panel->CmdCancel->isVisible());
+    QCOMPARE(panel->CmdCancel->text(), QStringLiteral("取消操作"));
 
     // The job sees only the callback; the click arrives through the event loop.
     const CancellableBusyPanel::Poll poll = panel->poll();
@@ -190,15 +192,19 @@ void TestWindowBehaviours::busyPanelCancelStopsTheJob()
     }
     QCOMPARE(steps, 3);
     QVERIFY(panel->cancelled());
-    QCOMPARE(panel->LabProgress->text(), QStringLiteral("第4项"));
-    panel->finish();
+    QCOMPARE(panel->text(), QStringLiteral("第4项"));
+    // The cancel button puts the panel and itself away.
     QVERIFY(!panel->isVisible());
+    QVERIFY(!panel->CmdCancel->isVisible());
 
     // A new start clears the cancel.
-    panel->start(QStringLiteral("再次处理"));
+    panel->start(QStringLiteral("再次处理"), window.rect());
     QVERIFY(!panel->cancelled());
     QVERIFY(poll(QString()));
-    QCOMPARE(panel->LabProgress->text(), QStringLiteral("再次处理"));
+    QCOMPARE(panel->text(), QStringLiteral("再次处理"));
+    panel->finish();
+    QVERIFY(!panel->isVisible());
+    QVERIFY(!panel->CmdCancel->isVisible());
 }
 
 void TestWindowBehaviours::labelButtonClicksOnlyInside()

@@ -308,15 +308,14 @@ Spec MovementDetail()
 {
     Spec s = Landscape(8);
     s.head = {Period() + Line{{QString(), QStringLiteral("HPLB"), 1.5}, {QString(), QStringLiteral("HP"), 1.5}}};
-    // The line number (M2) counts from 1. The date stands under the
-    // document's number, the category under the goods code and the
-    // specification under the goods name, so the unit's and the goods' names
-    // print whole beside the three pairs of figures.
-    s.columns = {Col(16, QStringLiteral("序号"), 0.5, Serial, Centre),
-                 Col(0, QStringLiteral("单据号码"), 1.5, Number),
+    // The date stands under the document's number, the category under the
+    // goods code and the specification under the goods name, so the unit's
+    // and the goods' names print whole beside the three pairs of figures.
+    // The documents' extra header item is staged (F4) for a layout that
+    // heads it: the print hands over no caption for it.
+    s.columns = {Col(0, QStringLiteral("单据号码"), 1.5, Number),
                  Under(Col(1, QStringLiteral("发生日期"), 1.2, Date)),
                  Col(2, QStringLiteral("相关部门"), 1.9, Name),
-                 ExtraColumn(3),
                  Col(5, QStringLiteral("编码"), 1, Code),
                  Under(Col(4, QStringLiteral("类别"), 0.6, Code)),
                  Col(6, QStringLiteral("名称"), 1.4, Name),
