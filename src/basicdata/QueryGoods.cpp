@@ -78,6 +78,7 @@ QString PickGoods(App& app, const GoodsPickRequest& request, QWidget* parent)
     }
     if (!request.quickAdd)
         picker.Cmd0->hide();
+    picker.Picked = request.preset;
     ExecHandingKeysOn(picker);
     return picker.Picked;
 }
@@ -240,6 +241,14 @@ void QueryGoods::reject()
 {
     Picked.clear();
     QDialog::reject();
+}
+
+void QueryGoods::closeEvent(QCloseEvent* e)
+{
+    // The close box leaves the answer as the caller preset it; only the back button empties it.
+    const QString preset = Picked;
+    QDialog::closeEvent(e);
+    Picked = preset;
 }
 
 bool QueryGoods::eventFilter(QObject* watched, QEvent* event)

@@ -6,7 +6,7 @@
 //   GoodsPickRequest req;
 //   req.preset = TxtEnter->text();   // first search by code; "" = the first 1 000 goods
 //   req.host = this;                 // a LineGridHost: batch-add mode is offered
-//   const QString code = PickGoods(app, req, this);   // "" = nothing chosen
+//   const QString code = PickGoods(app, req, this);   // the chosen code; "" or the preset = none
 // Single choice answers through the return value; in batch-add mode every chosen goods is typed straight
 // into the host's line grid through its LineGridHost members and the picker
 // stays open.
@@ -35,7 +35,8 @@ struct GoodsPickRequest {
     bool quickAdd = true;          // offer "→ 新 增 资 料"
 };
 
-// Shows the picker modal over `parent` and answers the chosen code ("" = none).
+// Shows the picker modal over `parent` and answers the chosen code: "" when left by its
+// back button, the caller's preset when closed by its close box.
 QString PickGoods(App& app, const GoodsPickRequest& request, QWidget* parent = nullptr);
 // The goods box of a report or list: the picker in single choice without
 // quick add, searching by the box's text; a chosen code replaces the text.
@@ -57,7 +58,8 @@ public:
     QString GysStr;
     int OnlyHaveBom = 0;
     QString Preset;  // searched by code when the picker first shows
-    QString Picked;  // the answer: the chosen code, "" = none
+    // The answer: the caller's preset until a code is chosen; "" after the back button.
+    QString Picked;
 
     QComboBox* CmbLB;
     QLineEdit* Txt0;  // code
@@ -84,6 +86,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void reject() override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

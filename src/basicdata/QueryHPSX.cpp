@@ -25,9 +25,8 @@ QString PickAttributeValue(App& app, const AttributePickRequest& request, QWidge
     picker.Qdate = request.date;
     picker.RKCK = request.direction;
     picker.LabHP->setText(request.goodsLine);
-    picker.Txt->setText(request.search);
     ExecHandingKeysOn(picker);
-    return picker.result() == QDialog::Accepted ? picker.Picked : QString();
+    return picker.result() == QDialog::Accepted ? picker.Picked : request.preset;
 }
 
 QueryHPSX::QueryHPSX(App& app_, QWidget* parent) : QDialog(parent), app(app_)
@@ -127,12 +126,6 @@ bool QueryHPSX::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void QueryHPSX::reject()
-{
-    Picked.clear();
-    QDialog::reject();
 }
 
 void QueryHPSX::QueryHpsxList()

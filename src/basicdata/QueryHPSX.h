@@ -25,10 +25,10 @@ struct AttributePickRequest {
     QDate date;      // Qdate: stock over posted lines dated up to this day
     StockDirection direction = StockDirection::In;  // RKCK
     QString goodsLine;  // LabHP: code, name and spec, unit
-    QString search;     // the search box's text to list with ("" = every value)
 };
 
-// Shows the picker modal over `parent`; the chosen value, "" when none.
+// Shows the picker modal over `parent`; the chosen value, or the caller's preset when
+// the picker is left without a choice (its back button or its close box).
 QString PickAttributeValue(App& app, const AttributePickRequest& request, QWidget* parent = nullptr);
 
 class QueryHPSX : public QDialog {
@@ -55,7 +55,6 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override;
 
 private:
     void placeSelectButton();

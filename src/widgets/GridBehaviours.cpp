@@ -160,13 +160,23 @@ void GridContextMenu::writeColour(int row, int index)
         where << c + QStringLiteral("=?");
     QVariantList params{wanted};
     params += m_target.keyValues(row);
+    QString refused;
     try {
-        m_app.CurrentDatabase.execute(QStringLiteral("UPDATE %1 SET %2=? WHERE %3")
-                                          .arg(m_target.table, index == 1 ? QStringLiteral("BColor") : QStringLiteral("FColor"),
-                                               where.join(QStringLiteral(" AND "))),
-                                      params);
+        Database& db = m_app.CurrentDatabase;
+        Transaction tx(db);
+        refused = m_target.refusal ? m_target.refusal() : QString();
+        if (refused.isEmpty()) {
+            db.execute(QStringLiteral("UPDATE %1 SET %2=? WHERE %3")
+                           .arg(m_target.table, index == 1 ? QStringLiteral("BColor") : QStringLiteral("FColor"),
+                                where.join(QStringLiteral(" AND "))),
+                       params);
+            tx.commit();
+        }
     } catch (const DbError& e) {
-        MsgBox(e.description());
+        refused = e.description();
+    }
+    if (!refused.isEmpty()) {
+        MsgBox(refused);
         return;
     }
 

@@ -49,6 +49,9 @@ struct RowColourTarget {
     QString table;          // "" = copy-only grid
     QStringList keyColumns; // e.g. {"F1"} or {"F1", "F0", "Oid"}
     std::function<QVariantList(int row)> keyValues;
+    // Asked in the colour's transaction before it is written: "" writes, else the
+    // refusal the user is shown, and the row keeps its colours. Empty = always written.
+    std::function<QString()> refusal;
 
     bool copyOnly() const { return table.isEmpty(); }
     // The common case: one key column read from a grid column.

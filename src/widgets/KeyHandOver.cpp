@@ -1,8 +1,10 @@
 #include "widgets/KeyHandOver.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QEventLoop>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
@@ -12,7 +14,8 @@
 
 namespace {
 
-// How long the key catcher waits for the keyboard before the picker shows anyway.
+// How long the key catcher waits for the keyboard before the picker shows anyway, and
+// the opener's window for it after the picker closed.
 constexpr int CatchWaitMs = 500;
 
 using KeyQueue = std::deque<std::unique_ptr<QEvent>>;
@@ -39,6 +42,137 @@ bool isPointer(QEvent::Type type)
     }
 }
 
+// A key its receiver did not take goes on to the receiver's parents; the focus widget had it
+// first, so a parent of the focus widget gets a key that was judged already.
+bool goesOnToAParent(QObject* watched)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* focus = widget ? widget->window()->focusWidget() : nullptr;
+    return focus && focus != widget && widget->isAncestorOf(focus);
+}
+
+// The keys that wait for one window, in the order typed: held while a KeysWaitForFocus of
+// the window stands, then handed on one per turn of the event loop, each to the widget
+// that has the focus when its turn comes. The next key's turn is due before a key is
+// handed on, so that a key opening a picker leaves the keys after it to that picker.
+// While any wait, every key reaching the window queues behind them.
+class WindowKeys : public QObject {
+public:
+    // The keys of `window`, made when none wait yet.
+    static WindowKeys& of(QWidget* window)
+    {
+        QPointer<WindowKeys>& keys = registry()[window];
+        if (!keys)
+            keys = new WindowKeys(window);
+        return *keys;
+    }
+
+    void hold() { ++m_guards; }
+    void release()
+    {
+        --m_guards;
+        next();
+        finishWhenIdle();
+    }
+    // The keys waiting for `window`, taken away: typed after the step that now opens a
+    // picker began, they are the picker's.
+    static KeyQueue take(QWidget* window)
+    {
+        KeyQueue keys;
+        if (WindowKeys* waiting = registry().value(window))
+            std::swap(keys, waiting->m_keys);
+        return keys;
+    }
+
+    void append(KeyQueue keys)
+    {
+        for (std::unique_ptr<QEvent>& key : keys)
+            m_keys.push_back(std::move(key));
+        next();
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != TurnEvent)
+            return QObject::event(event);
+        m_due = false;
+        if (m_guards > 0 || m_keys.empty() || !m_window) {
+            finishWhenIdle();
+            return true;
+        }
+        const std::unique_ptr<QEvent> key = std::move(m_keys.front());
+        m_keys.pop_front();
+        next();
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus && focus->window() == m_window ? focus
+                          : m_window->focusWidget()           ? m_window->focusWidget()
+                                                              : m_window.data();
+        const QEvent* outer = m_sending;
+        m_sending = key.get();
+        QCoreApplication::sendEvent(target, key.get());
+        m_sending = outer;
+        finishWhenIdle();
+        return true;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((!isKey(type) && type != QEvent::ShortcutOverride) || event == m_sending || !m_window ||
+            goesOnToAParent(watched))
+            return false;
+        if (m_guards == 0 && m_keys.empty() && !m_due)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (!(widget && widget->window() == m_window) && !(window && window == m_window->windowHandle()))
+            return false;
+        if (type == QEvent::ShortcutOverride) {
+            event->accept();
+        } else {
+            m_keys.push_back(std::unique_ptr<QEvent>(event->clone()));
+            next();
+        }
+        return true;
+    }
+
+private:
+    static inline const QEvent::Type TurnEvent = QEvent::Type(QEvent::registerEventType());
+
+    explicit WindowKeys(QWidget* window) : QObject(window), m_window(window) { qApp->installEventFilter(this); }
+
+    static QHash<QWidget*, QPointer<WindowKeys>>& registry()
+    {
+        static QHash<QWidget*, QPointer<WindowKeys>> keys;
+        return keys;
+    }
+
+    // The next key's turn, once.
+    void next()
+    {
+        if (m_due || m_guards > 0 || m_keys.empty())
+            return;
+        m_due = true;
+        QCoreApplication::postEvent(this, new QEvent(TurnEvent));
+    }
+
+    void finishWhenIdle()
+    {
+        if (m_guards > 0 || m_due || !m_keys.empty() || m_sending)
+            return;
+        qApp->removeEventFilter(this);
+        registry().remove(m_window);
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_window;
+    KeyQueue m_keys;
+    int m_guards = 0;
+    bool m_due = false;  // a turn is posted
+    const QEvent* m_sending = nullptr;
+};
+
 // Takes every key meant for the opener's window from the first key until the
 // picker closes, and hands the keys on in the order they came.
 //
@@ -53,7 +187,8 @@ bool isPointer(QEvent::Type type)
 class KeyHandOver : public QObject {
 public:
     explicit KeyHandOver(QDialog& picker)
-        : m_picker(picker), m_opener(picker.parentWidget() ? picker.parentWidget()->window() : nullptr)
+        : m_picker(picker), m_opener(picker.parentWidget() ? picker.parentWidget()->window() : nullptr),
+          m_keys(WindowKeys::take(m_opener))
     {
         qApp->installEventFilter(this);
     }
@@ -69,19 +204,26 @@ public:
     {
         catchKeyboard();
         m_beforeModal = false;
-        // The picker has shown and set its own focus once its event loop runs.
-        QTimer::singleShot(0, this, [this] {
-            m_ready = true;
-            handOn();
+        // As the picker begins to hide, and before it leaves the screen, the opener's window
+        // takes the keyboard: keys typed meanwhile reach a window of ours, not the screen's.
+        m_picker.winId();
+        connect(m_picker.windowHandle(), &QWindow::visibleChanged, this, [this](bool visible) {
+            if (visible || m_closed)
+                return;
+            m_closed = true;
+            if (m_opener && m_opener->isVisible())
+                m_opener->windowHandle()->requestActivate();
         });
         const int result = m_picker.exec();
-        qApp->removeEventFilter(this);
+        m_closed = true;
         delete m_catcher;
         m_catcher = nullptr;
         // With no window manager nobody gives the keyboard back to the opener.
         QWindow* focus = QGuiApplication::focusWindow();
         if (m_opener && m_opener->isVisible() && (!focus || sideOf(focus) != Side::Elsewhere))
             m_opener->activateWindow();
+        takeKeysOnTheirWay();
+        qApp->removeEventFilter(this);
         return result;
     }
 
@@ -89,18 +231,30 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        // Keys handled right after the one that closed the picker reach it hidden.
+        if (watched == &m_picker && type == QEvent::Hide)
+            m_closed = true;
+        // The picker has shown and set its own focus once its show is over (its show may
+        // run the event loop, before its focus is set) and its own event loop runs.
+        if (watched == &m_picker && type == QEvent::ShowToParent)
+            QTimer::singleShot(0, this, [this] {
+                m_ready = true;
+                handOn();
+            });
         if (type == QEvent::ShortcutOverride) {
-            if (sideOf(watched) != Side::Opener)
+            const Side side = sideOf(watched);
+            if (side == Side::Elsewhere || (side == Side::Picker && !m_closed))
                 return false;
-            // No shortcut of the opener's window takes a key meant for the picker.
+            // No shortcut of either window takes a key that waits.
             event->accept();
             return true;
         }
         if (isKey(type)) {
-            if (event == m_sending)
+            if (event == m_sending || goesOnToAParent(watched))
                 return false;
             const Side side = sideOf(watched);
-            if (side != Side::Opener && (side != Side::Picker || m_keys.empty()))
+            // Once the picker closed, every key of either window waits for the opener's focus.
+            if (side == Side::Elsewhere || (side == Side::Picker && !m_closed && m_keys.empty()))
                 return false;
             m_keys.push_back(std::unique_ptr<QEvent>(event->clone()));
             handOn();
@@ -187,21 +341,39 @@ private:
         return top;
     }
 
-    // Keys the picker did not take before it closed go back to the opener's window once
-    // the opener has placed its focus; posted, so that a key opening the next picker
-    // leaves the keys after it to that picker.
+    // The keys typed before the picker closed that are still on their way to it: posted to
+    // its widgets, or sent by the window system to its window until the opener's window has
+    // the keyboard. They are taken while the picker still stands, since keys sent to it after
+    // it is gone are lost.
+    void takeKeysOnTheirWay()
+    {
+        QWindow* opener = m_opener ? m_opener->windowHandle() : nullptr;
+        QDeadlineTimer wait(CatchWaitMs);
+        do
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        while (opener && QGuiApplication::focusWindow() != opener && !wait.hasExpired());
+    }
+
+    // Keys the picker did not take before it closed go back to the opener's window, to be
+    // handed on once the opener has placed its focus.
     void giveBackWaitingKeys()
     {
-        if (m_keys.empty() || !m_opener)
+        if (!m_opener)
             return;
-        auto keys = std::make_shared<KeyQueue>(std::move(m_keys));
+        // The release of a key the picker took stays with the picker.
+        KeyQueue keys;
+        QList<int> pressed;
+        for (std::unique_ptr<QEvent>& key : m_keys) {
+            const int code = static_cast<QKeyEvent*>(key.get())->key();
+            if (key->type() == QEvent::KeyPress)
+                pressed << code;
+            else if (!pressed.removeOne(code))
+                continue;
+            keys.push_back(std::move(key));
+        }
         m_keys.clear();
-        QPointer<QWidget> opener = m_opener;
-        QTimer::singleShot(0, opener, [opener, keys] {
-            QWidget* target = opener->focusWidget() ? opener->focusWidget() : opener.data();
-            for (std::unique_ptr<QEvent>& key : *keys)
-                QCoreApplication::postEvent(target, key.release());
-        });
+        if (!keys.empty())
+            WindowKeys::of(m_opener).append(std::move(keys));
     }
 
     QDialog& m_picker;
@@ -211,6 +383,7 @@ private:
     const QEvent* m_sending = nullptr;
     bool m_ready = false;        // the picker has shown and placed its focus
     bool m_beforeModal = true;   // the picker does not block the opener's window yet
+    bool m_closed = false;       // the picker closed: every key goes back to the opener
 };
 
 }  // namespace
@@ -219,4 +392,17 @@ int ExecHandingKeysOn(QDialog& picker)
 {
     KeyHandOver keys(picker);
     return keys.exec();
+}
+
+KeysWaitForFocus::KeysWaitForFocus(QWidget* window)
+{
+    WindowKeys& keys = WindowKeys::of(window);
+    keys.hold();
+    m_keys = &keys;
+}
+
+KeysWaitForFocus::~KeysWaitForFocus()
+{
+    if (auto* keys = static_cast<WindowKeys*>(m_keys.data()))
+        keys->release();
 }

@@ -9,10 +9,31 @@
 // lost, so the picker searched with the first letter alone and the Enter that
 // followed chose the first value listed. While the picker runs, every key that
 // reaches the opener's window goes on to the picker's focus widget, in the
-// order typed and before any key typed later; the keys still waiting when the
-// picker closes go back to the opener's window, where they were typed.
+// order typed and before any key typed later. From the picker's closing on, the
+// keys it did not take, those still on their way to it and those typed until the
+// opener's window has the keyboard again go back to the opener's window, to the
+// widget the opener gives the focus after the picker, in the order typed.
+
+#include <QPointer>
 
 class QDialog;
+class QWidget;
 
 // exec() of `picker`, whose parent widget stands in the opener's window.
 int ExecHandingKeysOn(QDialog& picker);
+
+// For the life of this guard, keys that reach `window` wait; then they go, in the order
+// typed, to the widget that has the focus. A step that moves the focus to another box and
+// runs the event loop on the way (a cell editor closed on one cell and opened on the next)
+// holds them, so that keys typed meanwhile reach the box the step ends in. Guards of one
+// window nest: the keys go when the outermost ends.
+class KeysWaitForFocus {
+public:
+    explicit KeysWaitForFocus(QWidget* window);
+    ~KeysWaitForFocus();
+    KeysWaitForFocus(const KeysWaitForFocus&) = delete;
+    KeysWaitForFocus& operator=(const KeysWaitForFocus&) = delete;
+
+private:
+    QPointer<QObject> m_keys;  // the window's waiting keys; gone with the window
+};

@@ -32,7 +32,8 @@ private Q_SLOTS:
     void cleanup();
     void singleChoiceAnswersTheCode();
     void firstListAndPresetSearch();
-    void closingAnswersNothing();
+    void leftWithoutAChoice_data();
+    void leftWithoutAChoice();
     void enterInABoxMovesOnAsTab_data();
     void enterInABoxMovesOnAsTab();
     void enteredCellWidensItsColumn();
@@ -122,14 +123,34 @@ void TestQueryGoods::firstListAndPresetSearch()
     QCOMPARE(codeBox, QString());
 }
 
-void TestQueryGoods::closingAnswersNothing()
+void TestQueryGoods::leftWithoutAChoice_data()
 {
-    WhenModal([](QWidget* w) { QTest::mouseClick(child<QPushButton>(w, "Cmd2"), Qt::LeftButton); });
+    QTest::addColumn<bool>("closeBox");
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("answer");
+    // The back button answers nothing; the close box leaves the caller's preset as the answer.
+    QTest::newRow("back") << false << QStringLiteral(" a1") << QString();
+    QTest::newRow("close box") << true << QStringLiteral(" a1") << QStringLiteral(" a1");
+    QTest::newRow("close box, no preset") << true << QString() << QString();
+}
+
+void TestQueryGoods::leftWithoutAChoice()
+{
+    QFETCH(bool, closeBox);
+    QFETCH(QString, preset);
+    int listed = 0;
+    WhenModal([&](QWidget* w) {
+        listed = child<Grid>(w, "GD")->rows() - 1;
+        if (closeBox)
+            w->close();
+        else
+            QTest::mouseClick(child<QPushButton>(w, "Cmd2"), Qt::LeftButton);
+    });
     GoodsPickRequest req;
-    req.preset = QStringLiteral("A1");
-    QCOMPARE(PickGoods(set->app(), req), QString());
-    WhenModal([](QWidget* w) { w->close(); });
-    QCOMPARE(PickGoods(set->app(), req), QString());
+    req.preset = preset;
+    QTEST(PickGoods(set->app(), req), "answer");
+    QVERIFY(listed > 0);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TestQueryGoods::enterInABoxMovesOnAsTab_data()
@@ -417,9 +438,12 @@ void TestQueryGoods::attributePickerChoosesAValue()
     AttributePickRequest req{QString(), QStringLiteral("A1"), QDate(2024, 5, 13), StockDirection::Out, QString()};
     QCOMPARE(PickAttributeValue(set->app(), req), QStringLiteral("L1"));
     QCOMPARE(rows, 2);
+    // Left by its back button or its close box, the picker answers the caller's own text.
     WhenModal([](QWidget* w) { QTest::mouseClick(child<QPushButton>(w, "Cmd2"), Qt::LeftButton); });
     req.preset = QStringLiteral("L9");
-    QCOMPARE(PickAttributeValue(set->app(), req), QString());
+    QCOMPARE(PickAttributeValue(set->app(), req), QStringLiteral("L9"));
+    WhenModal([](QWidget* w) { w->close(); });
+    QCOMPARE(PickAttributeValue(set->app(), req), QStringLiteral("L9"));
 }
 
 // Both pickers share their grid's whole width among the columns, at the

@@ -180,12 +180,10 @@ inline std::unique_ptr<StockDocForm> openDocKind(App& app, const QString& kind)
     return w;
 }
 
-// One unaudited document of the kind dated today, numbered `number`, with one line of G1
-// (and with `twoLines` a second one of G2).
-inline void saveDocOfKind(FreshAccountSet& set, const QString& kind, const QString& number, bool twoLines = false)
+// One unaudited document of the kind dated today, numbered `number`, with one line of each
+// of `goods`.
+inline void saveDocLines(FreshAccountSet& set, const QString& kind, const QString& number, const QStringList& goods)
 {
-    const QStringList goods = twoLines ? QStringList{QStringLiteral("G1"), QStringLiteral("G2")}
-                                       : QStringList{QStringLiteral("G1")};
     if (kind == QLatin1String("stocktaking")) {
         CountDoc doc;
         doc.head.number = number;
@@ -210,6 +208,14 @@ inline void saveDocOfKind(FreshAccountSet& set, const QString& kind, const QStri
     for (const QString& code : goods)
         doc.lines << stockLine(code, 1, 2);
     QCOMPARE(SaveStockDoc(set.app(), policy, StockDocTypeName(set.db(), policy), doc, {}), QString());
+}
+
+// One unaudited document of the kind dated today, numbered `number`, with one line of G1
+// (and with `twoLines` a second one of G2).
+inline void saveDocOfKind(FreshAccountSet& set, const QString& kind, const QString& number, bool twoLines = false)
+{
+    saveDocLines(set, kind, number,
+                 twoLines ? QStringList{QStringLiteral("G1"), QStringLiteral("G2")} : QStringList{QStringLiteral("G1")});
 }
 
 // Types `text` into the line cell (row, col) through the cell editor and commits it.

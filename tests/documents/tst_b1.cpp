@@ -677,14 +677,15 @@ void TestB1::stripAndEditorRules()
     control<QLineEdit>(&w, "TxtSL")->setText(QStringLiteral("2"));
     QVERIFY(w.lines().EnterHPBM());
     QCOMPARE(w.lines().GdMx()->rows(), 3);
-    QCOMPARE(w.lines().GdMx()->textMatrix(1, 3), QStringLiteral("3 个"));
-    // A clicked line shows its figure in the strip, which adds it again as typed.
+    // A line the strip adds to shows its quantity as the number alone.
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 3), QStringLiteral("3"));
+    // A clicked line shows its quantity cell in the strip, which adds it again.
     w.lines().GdMx()->setCurrent(1, 0);
     w.lines().GdMx_Click();
     QCOMPARE(control<QLineEdit>(&w, "TxtSL")->text(), QStringLiteral("3"));
     w.lines().commitEditor();
     QVERIFY(w.lines().EnterHPBM());
-    QCOMPARE(w.lines().GdMx()->textMatrix(1, 3), QStringLiteral("6 个"));
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 3), QStringLiteral("6"));
     // An unknown code is refused with a message and adds nothing.
     msgs.expect(QStringLiteral("资料库中不存在“NOPE”"));
     control<QLineEdit>(&w, "TxtHPBM")->setText(QStringLiteral("NOPE"));
@@ -849,12 +850,15 @@ void TestB1::pickersFillTheDocument()
         preset = control<QLineEdit>(d, "Txt0")->text();
         chooseGoods(d, QStringLiteral("G1"));
     });
+    // The partial text is committed as typed once the picker answered, and told as unknown.
+    msgs.expect(QStringLiteral("货品资料库中不存在这个货品编码！"));
     QTest::mousePress(control<QPushButton>(&w, "CmdQuery"), Qt::LeftButton);
+    QCOMPARE(msgs.pending(), 0);
     QCOMPARE(w.lines().TxtEnter()->text(), QStringLiteral("G1"));
-    QCOMPARE(w.lines().GdMx()->textMatrix(1, 0), QString());  // the partial text was the search, not a line
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 0), QString());
     QTest::keyClick(w.lines().TxtEnter(), Qt::Key_Return);
     QCOMPARE(w.lines().GdMx()->textMatrix(1, 0), QStringLiteral("G1"));
-    QCOMPARE(w.lines().GdMx()->textMatrix(1, 4), QStringLiteral("2.00"));  // the cost price after RK0
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 4), QStringLiteral("2"));  // the cost price after RK0
 
     // Ctrl+F in the code editor opens the goods picker as "?" does.
     w.lines().GdMx()->setCurrent(1, 0);
@@ -928,7 +932,7 @@ void TestB1::pickersFillTheDocument()
         QTest::qWait(50);
         w.grab().save(pictures + QStringLiteral("/B1-list.png"));
     }
-    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(msgs.count(), 1);  // the unknown partial code only
     const RecordSet stored = set.db().query(
         QStringLiteral("SELECT F1, HPSX, F6 FROM TB11 WHERE F0 <> 'RK0' ORDER BY Oid"));
     QCOMPARE(stored.rowCount(), 3);

@@ -624,11 +624,11 @@ void TestC2::scannedCodeAddsToItsCount()
     QCOMPARE(lines->textMatrix(1, 7), QStringLiteral("6.66"));
     QVERIFY(lines->cellForeColor(1, 5) != QColor(Qt::red));
     QVERIFY(lines->textMatrix(2, 0).isEmpty());
-    // A clicked line shows its count in the strip.
+    // A clicked line shows its counted-quantity cell in the strip as it reads.
     lines->setCurrent(1, 0);
     w.lines().GdMx_Click();
     w.lines().commitEditor();
-    QCOMPARE(qty->text(), QStringLiteral("5"));
+    QCOMPARE(qty->text(), QStringLiteral("5 个"));
     qty->setText(QStringLiteral("4"));
     msgs.expect(QStringLiteral("货品资料库中不存在“X9”这个货品编码！"));
     code->setText(QStringLiteral("X9"));

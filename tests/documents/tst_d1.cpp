@@ -653,16 +653,17 @@ void TestD1::lineImportSearchAndExport()
         if (!rows[r].isEmpty() && rows[r][0].value.toString() == QLatin1String("G1"))
             first = r;
     QVERIFY(first > 0);
-    // Without an attribute its column is hidden and left out: the quantity with
-    // its unit is text, price before discount, discount, price and amount numbers.
-    QCOMPARE(rows[first].size(), 8);
-    QCOMPARE(rows[first][2].value.toString(), QStringLiteral("2 个"));
-    for (int c : {3, 4, 5, 6})
+    // Without an attribute its column keeps its width and goes out empty: the quantity
+    // with its unit is text, price before discount, discount, price and amount numbers.
+    QCOMPARE(rows[first].size(), 9);
+    QCOMPARE(rows[first][2].value.toString(), QString());
+    QCOMPARE(rows[first][3].value.toString(), QStringLiteral("2 个"));
+    for (int c : {4, 5, 6, 7})
         QCOMPARE(rows[first][c].type, QStringLiteral("n"));
-    QCOMPARE(rows[first][4].value.toDouble(), 1.0);
-    QCOMPARE(rows[first][5].value.toDouble(), 7.5);
-    QCOMPARE(rows[first][6].value.toDouble(), 15.0);
-    QCOMPARE(rows[first][7].value.toString(), QStringLiteral("加急"));
+    QCOMPARE(rows[first][5].value.toDouble(), 1.0);
+    QCOMPARE(rows[first][6].value.toDouble(), 7.5);
+    QCOMPARE(rows[first][7].value.toDouble(), 15.0);
+    QCOMPARE(rows[first][8].value.toString(), QStringLiteral("加急"));
 
     // Pictures of the window for a person to look at: VX_SCREENSHOTS=<folder>.
     const QString pictures = qEnvironmentVariable("VX_SCREENSHOTS");

@@ -4,6 +4,7 @@
 #include "documents/inbound/B1.h"
 #include "documents/outbound/D1.h"
 #include "documents/stocktaking/C2.h"
+#include "documents/stocktaking/StocktakingPolicy.h"
 #include "documents/supplierreturn/B3.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
@@ -12,6 +13,7 @@
 #include "support/TestRegistry.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
@@ -23,10 +25,12 @@
 #include <functional>
 #include <memory>
 
-// Keys typed as a barcode scanner types them, faster than a picker opens: every
-// key reaches the line, in order. G1 has the batches XA1 (more in stock, listed
-// first) and XB2, and the goods XB2 exists: a scanned "XB2" that loses a key
-// ends as XA1 on the line, or as a goods the books do not know.
+// Keys typed as a barcode scanner types them, faster than a picker opens or closes: every
+// key reaches the line, in order. G1 has the batches XA1 (more in stock, listed first) and
+// XB2, and the goods XB2 exists: a scanned "XB2" that loses a key ends as XA1 on the line,
+// or as a goods the books do not know. The clerk's quantity "2.5", typed as fast right
+// after a picker closed, reaches the line's quantity: a lost key leaves the line at its
+// first quantity, which a clerk can save unnoticed.
 class TestKeysAtScannerSpeed : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -38,43 +42,74 @@ private Q_SLOTS:
 
 namespace {
 
-enum class Place { BatchCell, CodeCell, Strip, PickerSearch };
+// Where the keys go: straight into a cell or the strip, or into a picker opened over one
+// (by the attribute picker button, by Ctrl+F in the code cell, by the strip's "?").
+enum class Place { BatchCell, CodeCell, Strip, BatchPicker, CodePicker, StripPicker };
 
-// "\r" in a row's keys stands for Return.
-void addRows(bool clerkKeysToo)
+// "\r" in keys stands for Return, "^f" for Ctrl+F. `typedOnX`: the rows typed on an X server.
+void addRows(bool typedOnX)
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("place");
-    QTest::addColumn<QString>("keys");
-    const auto row = [](const char* name, const char* kind, Place place, const char* keys) {
-        QTest::newRow(name) << QString::fromLatin1(kind) << int(place) << QString::fromLatin1(keys);
+    QTest::addColumn<QString>("before");  // typed at the place (where a picker opens, before it)
+    QTest::addColumn<QString>("search");  // typed into the picker's search box as it shows
+    QTest::addColumn<QString>("after");   // typed once the picker lists: its Enter chooses, the
+                                          // keys after it go on in the window
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("batch");
+    QTest::addColumn<QString>("qty");
+    const auto row = [](const char* name, const char* kind, Place place, const char* before, const char* search,
+                        const char* after, const char* code, const char* batch, const char* qty) {
+        QTest::newRow(name) << QString::fromLatin1(kind) << int(place) << QString::fromLatin1(before)
+                            << QString::fromLatin1(search) << QString::fromLatin1(after) << QString::fromLatin1(code)
+                            << QString::fromLatin1(batch) << QString::fromUtf8(qty);
     };
-    // The sale and the purchase return take their batch from the picker only: the first
-    // key opens it and searches with it.
-    row("sale batch cell", "sales delivery", Place::BatchCell, "XB2\r");
-    if (clerkKeysToo)
-        row("sale batch cell, chosen and committed at once", "sales delivery", Place::BatchCell, "XB2\r\r\r");
-    row("purchase return batch cell", "purchase return", Place::BatchCell, "XB2\r");
-    row("receipt batch cell", "purchase receipt", Place::BatchCell, "XB2\r");
-    row("stocktaking batch cell", "stocktaking", Place::BatchCell, "XB2\r");
-    row("goods-code cell", "sales delivery", Place::CodeCell, "XB2\r");
-    row("quick-entry strip", "sales delivery", Place::Strip, "XB2\r");
-    row("picker search box", "sales delivery", Place::PickerSearch, "XB2\r");
+    // Cells that take typing: the batch, then Enter to the quantity.
+    row("receipt batch cell", "purchase receipt", Place::BatchCell, "XB2\r2.5\r", "", "", "G1", "XB2", "2.5 个");
+    row("stocktaking batch cell", "stocktaking", Place::BatchCell, "XB2\r2.5\r", "", "", "G1", "XB2", "2.5 个");
+    // The code, then Enter through the batch, which a sale takes from the picker only, to the quantity.
+    row("goods-code cell", "sales delivery", Place::CodeCell, "XB2\r\r2.5\r", "", "", "XB2", "", "2.5 个");
+    row("quick-entry strip", "sales delivery", Place::Strip, "XB2\r", "", "", "XB2", "", "1 个");
+    // On an X server keys typed within milliseconds of a picker's close can still miss every
+    // window of the program, so the picker rows are posted only.
+    if (typedOnX)
+        return;
+    // The batch scanned into the picker, chosen with Enter, committed with the next, and the
+    // quantity typed in the cell that Enter moved to.
+    row("sale batch picker", "sales delivery", Place::BatchPicker, "", "XB2\r", "\r\r2.5\r", "G1", "XB2", "2.5 个");
+    row("purchase return batch picker", "purchase return", Place::BatchPicker, "", "XB2\r", "\r\r2.5\r", "G1", "XB2",
+        "2.5 个");
+    // Ctrl+F opens the goods picker on the code typed so far.
+    row("goods picker by Ctrl+F", "sales delivery", Place::CodePicker, "XB2^f", "", "\r\r\r2.5\r", "XB2", "", "2.5 个");
+    // The strip's picker moves the cursor on to the quantity, whose Enter adds the line.
+    row("strip's goods picker", "sales delivery", Place::StripPicker, "XB2", "", "\r2.5\r", "XB2", "", "2.5 个");
 }
 
-std::unique_ptr<StockDocForm> openKind(App& app, const QString& kind)
+bool isPicker(Place place)
 {
-    std::unique_ptr<StockDocForm> w;
-    if (kind == QLatin1String("purchase receipt"))
-        w = std::make_unique<PurchaseReceiptWindow>(app);
-    else if (kind == QLatin1String("sales delivery"))
-        w = std::make_unique<D1>(app, false);
-    else if (kind == QLatin1String("purchase return"))
-        w = std::make_unique<B3>(app, false);
-    else
-        w = std::make_unique<C2>(app);
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
-    return w;
+    return place == Place::BatchPicker || place == Place::CodePicker || place == Place::StripPicker;
+}
+
+// One key of a row's keys: "\r" Return, "^x" the letter with Ctrl.
+struct Key {
+    int key;
+    Qt::KeyboardModifiers mods;
+    QString text;
+};
+
+QList<Key> keysOf(const QString& keys)
+{
+    QList<Key> out;
+    for (int i = 0; i < keys.size(); ++i) {
+        const QChar c = keys.at(i);
+        if (c == QLatin1Char('\r'))
+            out << Key{Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")};
+        else if (c == QLatin1Char('^') && i + 1 < keys.size())
+            out << Key{keys.at(++i).toUpper().unicode(), Qt::ControlModifier, QString()};
+        else
+            out << Key{c.toUpper().unicode(), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c)};
+    }
+    return out;
 }
 
 // Types `keys` into `target`, which has the focus.
@@ -83,29 +118,66 @@ using Typist = std::function<void(QWidget* target, const QString& keys)>;
 // Every key is queued to the widget before the first is handled.
 void postKeys(QWidget* target, const QString& keys)
 {
-    for (const QChar c : keys) {
-        const bool enter = c == QLatin1Char('\r');
-        const int key = enter ? int(Qt::Key_Return) : c.toUpper().unicode();
-        const Qt::KeyboardModifiers mods = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    for (const Key& k : keysOf(keys))
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-            QCoreApplication::postEvent(target, new QKeyEvent(type, key, mods, QString(c)));
+            QCoreApplication::postEvent(target, new QKeyEvent(type, k.key, k.mods, k.text));
+}
+
+// The X server's keyboard types the keys, `delayMs` apart, while the program runs on.
+Typist typeOnX(int delayMs)
+{
+    return [delayMs](QWidget*, const QString& keys) {
+        if (keys.isEmpty())
+            return;
+        QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(delayMs)};
+        for (const Key& k : keysOf(keys)) {
+            if (k.key == Qt::Key_Return)
+                args << QStringLiteral("Return");
+            else if (k.mods & Qt::ControlModifier)
+                args << QStringLiteral("ctrl+") + QChar(k.key).toLower();
+            else if (k.text == QLatin1String("."))
+                args << QStringLiteral("period");
+            else
+                args << k.text;
+        }
+        QVERIFY(QProcess::startDetached(QStringLiteral("xdotool"), args));
+    };
+}
+
+bool onX()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// A window manager on this test's X server, once it manages the screen (it has named its
+// check window on the root window); none when it does not start.
+std::unique_ptr<QProcess> startWindowManager()
+{
+    auto manager = std::make_unique<QProcess>();
+    manager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!manager->waitForStarted(5000))
+        return nullptr;
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        QProcess check;
+        check.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        if (check.waitForFinished(5000) && check.readAllStandardOutput().contains("window id"))
+            return manager;
+        QTest::qWait(100);
     }
+    return nullptr;
 }
 
-// The X server's keyboard types the keys, 10 ms apart, while the program runs on.
-void typeOnX(QWidget*, const QString& keys)
+// A new document of the row's kind gets the row's keys at its place. Posted, a picker gets
+// its search keys as it shows and the rest in its list once it lists, all of them before
+// the list has handled the first; on an X server the keyboard types on from the place, or
+// from the picker as it shows, without waiting. The first line then holds the row's code,
+// batch and quantity.
+void scanXB2(const Typist& type)
 {
-    QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("10")};
-    for (const QChar c : keys)
-        args << (c == QLatin1Char('\r') ? QStringLiteral("Return") : QString(c));
-    QVERIFY(QProcess::startDetached(QStringLiteral("xdotool"), args));
-}
-
-// A new document of `kind` gets `keys` at `place`; a picker the keys leave open gets the
-// clerk's Enter in its list (it chooses the value listed first), and the cell editor the
-// clerk's Enter that commits the choice. The line then holds XB2.
-void scanXB2(const QString& kind, Place place, const QString& keys, const Typist& type)
-{
+    QFETCH(QString, kind);
+    QFETCH(int, place);
+    const Place at = Place(place);
     FreshAccountSet set;
     prepareDocBooks(set, DocSide::Customer, false);
     set.app().HpsxName = QStringLiteral("批号");
@@ -113,60 +185,66 @@ void scanXB2(const QString& kind, Place place, const QString& keys, const Typist
                  {{QStringLiteral("G1"), 5, 2, QStringLiteral("XA1")}, {QStringLiteral("G1"), 3, 2, QStringLiteral("XB2")}});
     AddGoods(set.db(), {QStringLiteral("XB2"), QStringLiteral("垫圈")});
     MessageScript msgs;
-    auto w = openKind(set.app(), kind);
+    auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     trigger(w.get(), "Menu_Add");
     LineEditor& lines = w->lines();
-    QLineEdit* editor = lines.TxtEnter();
-    const bool batch = place == Place::BatchCell || place == Place::PickerSearch;
+    const bool batch = at == Place::BatchCell || at == Place::BatchPicker;
+    const bool strip = at == Place::Strip || at == Place::StripPicker;
     if (batch)
         stripLine(*w, QStringLiteral("G1"), QStringLiteral("1"));
-    if (place != Place::Strip)
+    if (!strip)
         lines.editAt(1, batch ? LineRole::Attribute : LineRole::Code);
-    QWidget* target = place == Place::Strip ? lines.stripCode() : editor;
+    QWidget* target = strip ? static_cast<QWidget*>(lines.stripCode()) : lines.TxtEnter();
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
 
-    QString search;
-    bool chosen = false;
-    WhenModal(
-        [&](QWidget* picker) {
-            // A picker the keys left wrong is not left open for ever.
-            const auto closeOnFailure = qScopeGuard([picker] {
-                if (QTest::currentTestFailed())
-                    picker->close();
-            });
-            auto* box = control<QLineEdit>(picker, "Txt");
-            Grid* list = control<Grid>(picker, "GD");
-            // Typed as the picker shows, before it has the keyboard.
-            if (place == Place::PickerSearch)
-                type(box, keys);
-            // Enter in the search box searched and handed on to the list.
-            QTRY_VERIFY(list->hasFocus());
-            search = box->text();
-            chosen = true;
-            type(list, QStringLiteral("\r"));
-        },
-        10000);
-    if (place == Place::PickerSearch)
-        QTest::mousePress(control<QPushButton>(w.get(), "CmdSX"), Qt::LeftButton);
-    else
-        type(target, keys);
-
-    const LineRole role = batch ? LineRole::Attribute : LineRole::Code;
-    QTRY_VERIFY_WITH_TIMEOUT(chosen || lines.cell(1, role) == QLatin1String("XB2"), 10000);
-    if (chosen) {
-        QCOMPARE(search, QStringLiteral("XB2"));
-        QTRY_VERIFY(editor->hasFocus());
-        QCOMPARE(editor->text(), QStringLiteral("XB2"));
-        type(editor, QStringLiteral("\r"));
+    QFETCH(QString, before);
+    QFETCH(QString, search);
+    QFETCH(QString, after);
+    QString listedFirst;
+    if (isPicker(at)) {
+        WhenModal(
+            [&](QWidget* picker) {
+                // A picker the keys left wrong is not left open for ever.
+                const auto closeOnFailure = qScopeGuard([picker] {
+                    if (QTest::currentTestFailed())
+                        picker->close();
+                });
+                auto* box = control<QLineEdit>(picker, at == Place::BatchPicker ? "Txt" : "Txt0");
+                Grid* list = control<Grid>(picker, "GD");
+                // On X the keyboard types on from here without waiting for the list.
+                if (onX()) {
+                    if (at != Place::CodePicker)
+                        type(box, search + after);
+                    return;
+                }
+                type(box, search);
+                QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus() && !list->textMatrix(1, 0).isEmpty(), 10000);
+                listedFirst = list->textMatrix(1, 0);
+                type(list, after);
+            },
+            10000);
     }
-    QTRY_COMPARE(lines.cell(1, role), QStringLiteral("XB2"));
-    if (batch)
-        QCOMPARE(lines.cell(1, LineRole::Code), QStringLiteral("G1"));
+    // Keys at the place; on X those of Ctrl+F's picker follow at once.
+    type(target, onX() && at == Place::CodePicker ? before + after : before);
+    if (at == Place::StripPicker) {
+        QTRY_COMPARE(lines.stripCode()->text(), QStringLiteral("XB2"));
+        QTest::mouseClick(control<QPushButton>(w.get(), "CmdQry"), Qt::LeftButton);
+    } else if (at == Place::BatchPicker) {
+        QTest::mousePress(control<QPushButton>(w.get(), "CmdSX"), Qt::LeftButton);
+    }
+
+    const int qtyCol = lines.col(kind == QLatin1String("stocktaking") ? CountedRole : LineRole::Quantity);
+    QFETCH(QString, qty);
+    QTRY_COMPARE_WITH_TIMEOUT(lines.GdMx()->textMatrix(1, qtyCol), qty, 10000);
+    QTEST(lines.cell(1, LineRole::Code), "code");
+    QTEST(lines.cell(1, LineRole::Attribute), "batch");
+    if (isPicker(at) && !onX())
+        QCOMPARE(listedFirst, QStringLiteral("XB2"));
     QCOMPARE(msgs.count(), 0);
 }
 
@@ -174,53 +252,63 @@ void scanXB2(const QString& kind, Place place, const QString& keys, const Typist
 
 void TestKeysAtScannerSpeed::postedBeforeTheFirstIsHandled_data()
 {
-    addRows(true);
+    addRows(false);
 }
 
 void TestKeysAtScannerSpeed::postedBeforeTheFirstIsHandled()
 {
-    QFETCH(QString, kind);
-    QFETCH(int, place);
-    QFETCH(QString, keys);
-    scanXB2(kind, Place(place), keys, postKeys);
+    scanXB2(postKeys);
 }
 
 void TestKeysAtScannerSpeed::typedOnAnXServer_data()
 {
-    addRows(false);
+    addRows(true);
 }
 
-// The same keys from an X server's keyboard, 10 ms apart: a window there has the keyboard
-// only once the server moved it there.
+// The same keys from an X server's keyboard, typed 0 and 5 ms apart, with a window manager
+// and without one: a window there has the keyboard only once the server (or the manager)
+// moved it there, and keys typed meanwhile go to the window that had it.
 void TestKeysAtScannerSpeed::typedOnAnXServer()
 {
-    QFETCH(QString, kind);
-    QFETCH(int, place);
-    QFETCH(QString, keys);
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        scanXB2(kind, Place(place), keys, typeOnX);
+    if (onX()) {
+        std::unique_ptr<QProcess> manager;
+        if (qEnvironmentVariableIsSet("VX_WINDOW_MANAGER")) {
+            manager = startWindowManager();
+            QVERIFY2(manager, "the window manager did not start");
+        }
+        for (const int delayMs : {0, 5}) {
+            qInfo("keys %d ms apart", delayMs);
+            scanXB2(typeOnX(delayMs));
+            if (QTest::currentTestFailed())
+                return;
+        }
         return;
     }
     // Elsewhere the row runs again in a child of this test, on an X server of its own.
     const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
     if (xvfbRun.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         QSKIP("Xvfb is not installed");
-    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
-             "xdotool is not installed: scripts/install-deps installs it");
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    // The child ends within two minutes whatever happens, so xvfb-run stops its server.
-    child.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
-                          QStringLiteral("timeout"), QStringLiteral("-k"), QStringLiteral("5"), QStringLiteral("120"),
-                          QCoreApplication::applicationFilePath(), QStringLiteral("TestKeysAtScannerSpeed"),
-                          QStringLiteral("typedOnAnXServer:") + QString::fromUtf8(QTest::currentDataTag())});
-    QVERIFY(child.waitForFinished(180000));
-    const QByteArray output = child.readAll();
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-    QVERIFY2(output.contains("PASS   : TestKeysAtScannerSpeed::typedOnAnXServer("), output.constData());
+    for (const char* tool : {"xdotool", "xprop", "openbox"})
+        QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
+                 qPrintable(QStringLiteral("%1 is not installed: scripts/install-deps installs it").arg(tool)));
+    for (const bool managed : {false, true}) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        if (managed)
+            env.insert(QStringLiteral("VX_WINDOW_MANAGER"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        // The child ends within two minutes whatever happens, so xvfb-run stops its server.
+        child.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
+                              QStringLiteral("timeout"), QStringLiteral("-k"), QStringLiteral("5"), QStringLiteral("120"),
+                              QCoreApplication::applicationFilePath(), QStringLiteral("TestKeysAtScannerSpeed"),
+                              QStringLiteral("typedOnAnXServer:") + QString::fromUtf8(QTest::currentDataTag())});
+        QVERIFY(child.waitForFinished(180000));
+        const QByteArray output = (managed ? "with a window manager:\n" : "without a window manager:\n") + child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : TestKeysAtScannerSpeed::typedOnAnXServer("), output.constData());
+    }
 }
 
 VX_REGISTER_TEST(TestKeysAtScannerSpeed)

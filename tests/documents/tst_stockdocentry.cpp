@@ -11,6 +11,7 @@
 #include "platform/Grid.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
+#include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 
@@ -19,9 +20,11 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 // Entry in the stock-document window, the same for every kind: where Enter
@@ -40,8 +43,8 @@ private Q_SLOTS:
     void partyTypedOverTheShownOne();
     void headerFieldsKeepTheirPlace_data();
     void headerFieldsKeepTheirPlace();
-    void proposedPricesShowInThePricePattern_data();
-    void proposedPricesShowInThePricePattern();
+    void proposedPricesShowAsPlainNumbers_data();
+    void proposedPricesShowAsPlainNumbers();
     void outboundShowsOneAssemblyButton();
     void windowDestroyedWhileEditingWritesNothing_data();
     void windowDestroyedWhileEditingWritesNothing();
@@ -53,6 +56,26 @@ private Q_SLOTS:
     void stripCodeBoxTintedExceptInACount();
     void stripCodeEnter_data();
     void stripCodeEnter();
+    void stripLinesShowPlainNumbers_data();
+    void stripLinesShowPlainNumbers();
+    void clickedLineFillsTheStrip_data();
+    void clickedLineFillsTheStrip();
+    void enterAfterAnEmptiedCodeOpensTheCodeCell_data();
+    void enterAfterAnEmptiedCodeOpensTheCodeCell();
+    void attributeColumnWhileNoAttributeIsKept_data();
+    void attributeColumnWhileNoAttributeIsKept();
+    void pickerButtonsStandInTheEditorsEnd_data();
+    void pickerButtonsStandInTheEditorsEnd();
+    void pickerButtonsOpenOnAnyMouseButton_data();
+    void pickerButtonsOpenOnAnyMouseButton();
+    void cellPickerLeftWithoutAChoice_data();
+    void cellPickerLeftWithoutAChoice();
+    void stripPickerLeftWithoutAChoice_data();
+    void stripPickerLeftWithoutAChoice();
+    void attributeCellTakesTypingOnlyWhereItIsNotPicked_data();
+    void attributeCellTakesTypingOnlyWhereItIsNotPicked();
+    void typedAmountSetsThePriceFromItsShownForm_data();
+    void typedAmountSetsThePriceFromItsShownForm();
 };
 
 namespace {
@@ -133,6 +156,51 @@ QRect placeOf(QWidget* w, const char* name)
 {
     QWidget* c = control<QWidget>(w, name);
     return QRect(c->mapTo(w, QPoint(0, 0)), c->size());
+}
+
+// A second goods, G2 螺母 at 1.25, for the tests that need two lines.
+void addSecondGoods(FreshAccountSet& set)
+{
+    GoodsSpec g2{QStringLiteral("G2"), QStringLiteral("螺母")};
+    g2.cost = 1.25;
+    g2.salePrice = 1.25;
+    AddGoods(set.db(), g2);
+}
+
+// A left click on the cell, as the clerk clicks it.
+void clickCell(Grid* g, int row, int col)
+{
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center());
+}
+
+// Adds `code` at `qty` through the strip's boxes and its "增加货品" button.
+void addByStrip(AddingWindow& a, const QString& code, const QString& qty)
+{
+    a.code->setText(code);
+    a.qty->setText(qty);
+    QTest::mouseClick(control<QPushButton>(a.w.get(), "CmdEnter"), Qt::LeftButton);
+}
+
+// Where a picker button stands over the cell editor: inside its right end, 255 twips wide,
+// from 25 twips below its top to 5 twips above its bottom.
+QRect pickerButtonPlace(const QWidget* editor)
+{
+    const QRect e = editor->geometry();
+    return QRect(e.x() + e.width() - 17, e.y() + 2, 17, e.height() - 2);
+}
+
+// Where a widget stands on the line grid's cells.
+QRect placeOnGrid(QWidget* w, Grid* g)
+{
+    return QRect(w->mapTo(g->viewport(), QPoint(0, 0)), w->size());
+}
+
+// Every kind of window by the name of its row.
+void everyKind()
+{
+    QTest::addColumn<QByteArray>("kind");
+    for (const char* kind : {"receipt", "outbound", "supplier return", "stock return", "stocktaking"})
+        QTest::newRow(kind) << QByteArray(kind);
 }
 
 }  // namespace
@@ -342,19 +410,19 @@ void TestStockDocEntry::headerFieldsKeepTheirPlace()
         QVERIFY2(placeOf(w.get(), fixed[i]) == viewing[i], fixed[i]);
 }
 
-void TestStockDocEntry::proposedPricesShowInThePricePattern_data()
+void TestStockDocEntry::proposedPricesShowAsPlainNumbers_data()
 {
     QTest::addColumn<bool>("outbound");
     QTest::addColumn<QString>("price");        // of a typed code
     QTest::addColumn<QString>("amount");       // of a typed code
     QTest::addColumn<QString>("stripAmount");  // after the strip added to the line
-    QTest::newRow("receipt") << false << "2.500" << "2.50" << "10.00";
-    // An outbound line proposes the goods' own sale price as the plain number, and the strip
-    // writes the amount it adds to as the plain number too.
+    // A line of a typed code proposes the goods' own price as the plain number, and so its
+    // amount; the strip writes the amount it adds to as the plain number too.
+    QTest::newRow("receipt") << false << "2.5" << "2.5" << "10";
     QTest::newRow("outbound") << true << "2.5" << "2.5" << "10";
 }
 
-void TestStockDocEntry::proposedPricesShowInThePricePattern()
+void TestStockDocEntry::proposedPricesShowAsPlainNumbers()
 {
     QFETCH(bool, outbound);
     FreshAccountSet set;
@@ -431,7 +499,6 @@ void TestStockDocEntry::windowDestroyedWhileEditingWritesNothing()
     QCOMPARE(msgs.count(), 0);
 }
 
-
 void TestStockDocEntry::stripQuantityLeftBelowZeroIsZero_data()
 {
     QTest::addColumn<QByteArray>("kind");
@@ -449,7 +516,9 @@ void TestStockDocEntry::stripQuantityLeftBelowZeroIsZero_data()
             row("5", QStringLiteral("5"), QStringLiteral("5"));
             row("0", QStringLiteral("0"), QStringLiteral("0"));
             row("text", QStringLiteral("数量"), QStringLiteral("数量"));
-            row("-5abc", QStringLiteral("-5abc"), QStringLiteral("-5abc"));
+            // The number the text begins with is below zero.
+            row("-5abc", QStringLiteral("-5abc"), QStringLiteral("0"));
+            row("-5 个", QStringLiteral("-5 个"), QStringLiteral("0"));
         }
     }
 }
@@ -494,7 +563,9 @@ void TestStockDocEntry::stripQuantityEnteredOffersOne_data()
         row("0", QStringLiteral("0"), QStringLiteral("1"));
         row("empty", QString(), QStringLiteral("1"));
         row("3", QStringLiteral("3"), QStringLiteral("3"));
-        row("text", QStringLiteral("数量"), QStringLiteral("数量"));
+        // A text that holds no number counts as 0; a line's quantity with its unit as its figure.
+        row("text", QStringLiteral("数量"), QStringLiteral("1"));
+        row("quantity with unit", QStringLiteral("2 个"), QStringLiteral("2 个"));
     }
 }
 
@@ -615,6 +686,456 @@ void TestStockDocEntry::stripCodeEnter()
         QVERIFY(a.code->hasFocus());
         QCOMPARE(grid->textMatrix(2, 0), QString());
     }
+    QCOMPARE(msgs.count(), 0);
+    trigger(a.w.get(), "Menu_cancel");
+}
+
+void TestStockDocEntry::stripLinesShowPlainNumbers_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QString>("increasedAmount");
+    QTest::newRow("receipt") << QByteArray("receipt") << QStringLiteral("5.30864197");
+    QTest::newRow("outbound") << QByteArray("outbound") << QStringLiteral("5.30864197");
+    QTest::newRow("stock return") << QByteArray("stock return") << QStringLiteral("5.30864197");
+    // A return to a supplier keeps every decimal of the product.
+    QTest::newRow("supplier return") << QByteArray("supplier return") << QStringLiteral("5.3086419725");
+}
+
+// The strip writes a new line's quantity as the general text of its figure, with the unit,
+// and its price and amount as plain numbers, whatever the patterns; a line it adds to shows
+// the number alone as its quantity.
+void TestStockDocEntry::stripLinesShowPlainNumbers()
+{
+    QFETCH(QByteArray, kind);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().PriceFormat = QStringLiteral("#0.000");
+    set.app().AmountFormat = QStringLiteral("#0.00");
+    MessageScript msgs;
+    AddingWindow a = openAdding(set.app(), kind);
+    QVERIFY(a.active);
+    LineEditor& lines = a.w->lines();
+    Grid* g = lines.GdMx();
+    const int qty = lines.col(LineRole::Quantity);
+    const int price = lines.col(LineRole::Price);
+    const int amount = lines.col(LineRole::Amount);
+    addByStrip(a, QStringLiteral("G1"), QStringLiteral("1.123456789"));
+    QCOMPARE(g->textMatrix(1, qty), QStringLiteral("1.123456789 个"));
+    QCOMPARE(g->textMatrix(1, price), QStringLiteral("2.5"));
+    QCOMPARE(g->textMatrix(1, amount), QStringLiteral("2.80864197"));
+    addByStrip(a, QStringLiteral("G1"), QStringLiteral("1"));
+    QCOMPARE(g->textMatrix(1, qty), QStringLiteral("2.12345679"));
+    QTEST(g->textMatrix(1, amount), "increasedAmount");
+    QCOMPARE(g->rows(), 3);
+    QCOMPARE(msgs.count(), 0);
+    trigger(a.w.get(), "Menu_cancel");
+}
+
+void TestStockDocEntry::clickedLineFillsTheStrip_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<int>("col");          // the column the strip's quantity mirrors and adds to
+    QTest::addColumn<QString>("increased");
+    QTest::newRow("receipt") << QByteArray("receipt") << 3 << QStringLiteral("4");
+    QTest::newRow("outbound") << QByteArray("outbound") << 3 << QStringLiteral("4");
+    QTest::newRow("supplier return") << QByteArray("supplier return") << 3 << QStringLiteral("4");
+    QTest::newRow("stock return") << QByteArray("stock return") << 3 << QStringLiteral("4");
+    // A count mirrors and adds to the counted quantity.
+    QTest::newRow("stocktaking") << QByteArray("stocktaking") << 4 << QStringLiteral("4 个");
+}
+
+// A click on a line copies its code and its quantity cell as it reads, unit and all, into the
+// strip; "增加货品" then adds that quantity to the line once more. The blank last row copies
+// nothing, and the quantity box then offers one piece.
+void TestStockDocEntry::clickedLineFillsTheStrip()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(int, col);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    AddingWindow a = openAdding(set.app(), kind);
+    QVERIFY(a.active);
+    Grid* g = a.w->lines().GdMx();
+    addByStrip(a, QStringLiteral("G1"), QStringLiteral("2"));
+    QCOMPARE(g->textMatrix(1, col), QStringLiteral("2 个"));
+    a.code->clear();
+    a.qty->clear();
+    clickCell(g, 1, 1);
+    QCOMPARE(a.code->text(), QStringLiteral("G1"));
+    QCOMPARE(a.qty->text(), QStringLiteral("2 个"));
+    QTest::mouseClick(control<QPushButton>(a.w.get(), "CmdEnter"), Qt::LeftButton);
+    QTEST(g->textMatrix(1, col), "increased");
+    QCOMPARE(g->rows(), 3);
+    clickCell(g, 2, 1);
+    QCOMPARE(a.code->text(), QString());
+    QCOMPARE(a.qty->text(), QString());
+    a.qty->setFocus();
+    QVERIFY(a.qty->hasFocus());
+    QCOMPARE(a.qty->text(), QStringLiteral("1"));
+    QCOMPARE(msgs.count(), 0);
+    trigger(a.w.get(), "Menu_cancel");
+}
+
+void TestStockDocEntry::enterAfterAnEmptiedCodeOpensTheCodeCell_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<bool>("attribute");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("code");  // the code cell the editor opens on afterwards
+    for (const char* kind : {"receipt", "outbound", "supplier return", "stock return", "stocktaking"}) {
+        for (const bool attribute : {false, true}) {
+            QTest::addRow("%s%s, kept", kind, attribute ? ", attribute" : "")
+                << QByteArray(kind) << attribute << int(MB::No) << QStringLiteral("G1");
+            QTest::addRow("%s%s, deleted", kind, attribute ? ", attribute" : "")
+                << QByteArray(kind) << attribute << int(MB::Yes) << QStringLiteral("G2");
+        }
+    }
+}
+
+// Enter in a code cell the clerk emptied asks whether the line goes; whatever the answer,
+// the editor opens again on the code cell of the same row: the line's own, or the one
+// that moved up into its place.
+void TestStockDocEntry::enterAfterAnEmptiedCodeOpensTheCodeCell()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(bool, attribute);
+    QFETCH(int, answer);
+    FreshAccountSet set;
+    prepare(set);
+    addSecondGoods(set);
+    if (attribute)
+        set.app().HpsxName = QStringLiteral("批号");
+    MessageScript msgs;
+    AddingWindow a = openAdding(set.app(), kind);
+    QVERIFY(a.active);
+    LineEditor& lines = a.w->lines();
+    Grid* g = lines.GdMx();
+    addByStrip(a, QStringLiteral("G1"), QStringLiteral("1"));
+    addByStrip(a, QStringLiteral("G2"), QStringLiteral("1"));
+    QCOMPARE(g->textMatrix(2, 0), QStringLiteral("G2"));
+    clickCell(g, 1, 0);
+    QLineEdit* editor = lines.TxtEnter();
+    QVERIFY(editor->isVisible());
+    QTRY_VERIFY(editor->hasFocus());
+    editor->clear();
+    msgs.expect(QStringLiteral("真的要删除货品[螺丝/]吗？"), answer);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(msgs.pending(), 0);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(g->row(), 1);
+    QCOMPARE(g->col(), 0);
+    QCOMPARE(lines.curMxC(), 0);
+    QCOMPARE(editor->geometry(), g->cellRect(1, 0));
+    QTEST(editor->text(), "code");
+    QTRY_VERIFY(editor->hasFocus());
+    QCOMPARE(msgs.count(), 1);
+    trigger(a.w.get(), "Menu_cancel");
+}
+
+void TestStockDocEntry::attributeColumnWhileNoAttributeIsKept_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<bool>("kept");  // the column keeps its share of the width
+    QTest::newRow("receipt") << QByteArray("receipt") << false;
+    QTest::newRow("outbound") << QByteArray("outbound") << true;
+    QTest::newRow("supplier return") << QByteArray("supplier return") << true;
+    QTest::newRow("stock return") << QByteArray("stock return") << true;
+    QTest::newRow("stocktaking") << QByteArray("stocktaking") << false;
+}
+
+// Without an attribute the line grid's attribute column has no heading; the deliveries and
+// the returns keep its width as with the attribute, the receipts and the counts close it.
+void TestStockDocEntry::attributeColumnWhileNoAttributeIsKept()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(bool, kept);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    QStringList headers;
+    QList<int> widths;
+    for (const QString& attribute : {QString(), QStringLiteral("批号")}) {
+        set.app().HpsxName = attribute;
+        AddingWindow a = openAdding(set.app(), kind);
+        QVERIFY(a.active);
+        Grid* g = a.w->lines().GdMx();
+        headers << g->textMatrix(0, 2);
+        widths << g->columnWidth(2);
+        trigger(a.w.get(), "Menu_cancel");
+    }
+    QCOMPARE(headers, (QStringList{QString(), QStringLiteral("批号")}));
+    QVERIFY(widths[1] > 0);
+    QCOMPARE(widths[0], kept ? widths[1] : 0);
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestStockDocEntry::pickerButtonsStandInTheEditorsEnd_data()
+{
+    everyKind();
+}
+
+void TestStockDocEntry::pickerButtonsStandInTheEditorsEnd()
+{
+    QFETCH(QByteArray, kind);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().HpsxName = QStringLiteral("批号");
+    MessageScript msgs;
+    AddingWindow a = openAdding(set.app(), kind);
+    QVERIFY(a.active);
+    LineEditor& lines = a.w->lines();
+    QLineEdit* editor = lines.TxtEnter();
+    auto* goods = control<QPushButton>(a.w.get(), "CmdQuery");
+    auto* values = control<QPushButton>(a.w.get(), "CmdSX");
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->geometry(), lines.GdMx()->cellRect(1, 0));
+    QVERIFY(goods->isVisible());
+    QCOMPARE(placeOnGrid(goods, lines.GdMx()), pickerButtonPlace(editor));
+    // A goods taken from the strip opens the editor on its attribute cell.
+    addByStrip(a, QStringLiteral("G1"), QStringLiteral("1"));
+    QCOMPARE(lines.curMxC(), 2);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->geometry(), lines.GdMx()->cellRect(1, 2));
+    QVERIFY(!goods->isVisible());
+    QVERIFY(values->isVisible());
+    QCOMPARE(placeOnGrid(values, lines.GdMx()), pickerButtonPlace(editor));
+    QCOMPARE(msgs.count(), 0);
+    trigger(a.w.get(), "Menu_cancel");
+}
+
+void TestStockDocEntry::pickerButtonsOpenOnAnyMouseButton_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<int>("mouse");
+    QTest::addColumn<QString>("picker");
+    for (const auto& [name, mouse] : {std::pair{"left", Qt::LeftButton}, std::pair{"right", Qt::RightButton},
+                                      std::pair{"middle", Qt::MiddleButton}}) {
+        QTest::addRow("goods, %s", name) << QByteArray("CmdQuery") << int(mouse) << QStringLiteral("QueryGoods");
+        QTest::addRow("attribute, %s", name) << QByteArray("CmdSX") << int(mouse) << QStringLiteral("QueryHPSX");
+    }
+}
+
+// The picker buttons over the cell editor open their pickers as any mouse button goes down.
+void TestStockDocEntry::pickerButtonsOpenOnAnyMouseButton()
+{
+    QFETCH(QByteArray, button);
+    QFETCH(int, mouse);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().HpsxName = QStringLiteral("批号");
+    MessageScript msgs;
+    AddingWindow a = openAdding(set.app(), "receipt");
+    QVERIFY(a.active);
+    if (button == "CmdSX")
+        addByStrip(a, QStringLiteral("G1"), QStringLiteral("1"));
+    auto* b = control<QPushButton>(a.w.get(), button.constData());
+    QVERIFY(b->isVisible());
+    QString opened;
+    WhenModal([&](QWidget* picker) {
+        opened = picker->objectName();
+        picker->close();
+    });
+    QTest::mousePress(b, Qt::MouseButton(mouse), {}, b->rect().center());
+    QTEST(opened, "picker");
+    QVERIFY(a.w->lines().TxtEnter()->isVisible());
+    QCOMPARE(msgs.count(), 0);
+    trigger(a.w.get(), "Menu_cancel");
+}
+
+void TestStockDocEntry::cellPickerLeftWithoutAChoice_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("closeBox");
+    QTest::addColumn<QString>("told");    // "" = no message
+    QTest::addColumn<QString>("cell");    // the cell after the picker
+    QTest::addColumn<QString>("editor");  // the editor's text, open again on that cell
+    const QString unknownInReceipt = QStringLiteral("货品资料库中不存在这个货品编码！");
+    const QString unknownOutbound = QStringLiteral("无效的货品编码!");
+    // The typed text is committed as it was; the close box gives it back to the editor, the
+    // goods picker's back button gives nothing, and the editor shows its cell.
+    QTest::newRow("receipt, known code, close box")
+        << QByteArray("receipt") << QByteArray("CmdQuery") << "g1" << true << "" << "G1" << "g1";
+    QTest::newRow("receipt, known code, back")
+        << QByteArray("receipt") << QByteArray("CmdQuery") << "g1" << false << "" << "G1" << "G1";
+    QTest::newRow("receipt, unknown code, close box")
+        << QByteArray("receipt") << QByteArray("CmdQuery") << "ZZ" << true << unknownInReceipt << "" << "ZZ";
+    QTest::newRow("outbound, unknown code, close box")
+        << QByteArray("outbound") << QByteArray("CmdQuery") << "ZZ" << true << unknownOutbound << "" << "ZZ";
+    QTest::newRow("outbound, unknown code, back")
+        << QByteArray("outbound") << QByteArray("CmdQuery") << "ZZ" << false << unknownOutbound << "" << "";
+    // The attribute picker answers the caller's text both ways.
+    QTest::newRow("receipt, attribute, close box")
+        << QByteArray("receipt") << QByteArray("CmdSX") << "ab" << true << "" << "AB" << "ab";
+    QTest::newRow("receipt, attribute, back")
+        << QByteArray("receipt") << QByteArray("CmdSX") << "ab" << false << "" << "AB" << "ab";
+}
+
+// A picker over the cell editor left without a choice: the editor's text is committed as
+// typed (an unknown code is told), and the editor opens again on the same cell.
+void TestStockDocEntry::cellPickerLeftWithoutAChoice()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(QByteArray, button);
+    QFETCH(QString, typed);
+    QFETCH(bool, closeBox);
+    QFETCH(QString, told);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().HpsxName = QStringLiteral("批号");
+    MessageScript msgs;
+    AddingWindow a = openAdding(set.app(), kind);
+    QVERIFY(a.active);
+    LineEditor& lines = a.w->lines();
+    Grid* g = lines.GdMx();
+    const bool attribute = button == "CmdSX";
+    if (attribute)
+        addByStrip(a, QStringLiteral("G1"), QStringLiteral("1"));
+    const int col = attribute ? 2 : 0;
+    QLineEdit* editor = lines.TxtEnter();
+    QCOMPARE(editor->geometry(), g->cellRect(1, col));
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClicks(editor, typed);
+    WhenModal([closeBox](QWidget* picker) {
+        if (closeBox)
+            picker->close();
+        else
+            QTest::mouseClick(control<QPushButton>(picker, "Cmd2"), Qt::LeftButton);
+    });
+    if (!told.isEmpty())
+        msgs.expect(told);
+    QTest::mousePress(control<QPushButton>(a.w.get(), button.constData()), Qt::LeftButton);
+    QCOMPARE(msgs.pending(), 0);
+    QTEST(g->textMatrix(1, col), "cell");
+    QVERIFY(editor->isVisible());
+    QCOMPARE(lines.curMxR(), 1);
+    QCOMPARE(lines.curMxC(), col);
+    QCOMPARE(editor->geometry(), g->cellRect(1, col));
+    QTEST(editor->text(), "editor");
+    QCOMPARE(msgs.count(), told.isEmpty() ? 0 : 1);
+    editor->setText(g->textMatrix(1, col));
+    trigger(a.w.get(), "Menu_cancel");
+}
+
+void TestStockDocEntry::stripPickerLeftWithoutAChoice_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("close box") << true;
+    QTest::newRow("back") << false;
+}
+
+// The strip's goods picker closed by its close box answers the code box's own text, which
+// moves the cursor on to the quantity; its back button answers nothing.
+void TestStockDocEntry::stripPickerLeftWithoutAChoice()
+{
+    QFETCH(bool, closeBox);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    AddingWindow a = openAdding(set.app(), "receipt");
+    QVERIFY(a.active);
+    a.code->setFocus();
+    QTest::keyClicks(a.code, QStringLiteral("G"));
+    WhenModal([closeBox](QWidget* picker) {
+        if (closeBox)
+            picker->close();
+        else
+            QTest::mouseClick(control<QPushButton>(picker, "Cmd2"), Qt::LeftButton);
+    });
+    QTest::mouseClick(control<QPushButton>(a.w.get(), "CmdQry"), Qt::LeftButton);
+    QCOMPARE(a.code->text(), QStringLiteral("G"));
+    QTRY_COMPARE(a.qty->hasFocus(), closeBox);
+    QVERIFY(control<QWidget>(a.w.get(), "Frm")->isEnabled());
+    QVERIFY(a.w->lines().GdMx()->textMatrix(1, 0).isEmpty());
+    QCOMPARE(msgs.count(), 0);
+    trigger(a.w.get(), "Menu_cancel");
+}
+
+void TestStockDocEntry::attributeCellTakesTypingOnlyWhereItIsNotPicked_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QString>("value");  // the attribute cell after "xb2" and Enter
+    QTest::addColumn<int>("next");       // the column Enter moves on to
+    QTest::newRow("receipt") << QByteArray("receipt") << QStringLiteral("XB2") << 3;
+    QTest::newRow("stock return") << QByteArray("stock return") << QStringLiteral("XB2") << 3;
+    QTest::newRow("stocktaking") << QByteArray("stocktaking") << QStringLiteral("XB2") << 4;
+    // The deliveries and the returns to suppliers take a value from the picker only.
+    QTest::newRow("outbound") << QByteArray("outbound") << QString() << 3;
+    QTest::newRow("supplier return") << QByteArray("supplier return") << QString() << 3;
+}
+
+// Keys typed into the attribute cell: taken where the clerk may type a value; elsewhere the
+// cell takes no typing and no picker opens.
+void TestStockDocEntry::attributeCellTakesTypingOnlyWhereItIsNotPicked()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(QString, value);
+    QFETCH(int, next);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().HpsxName = QStringLiteral("批号");
+    MessageScript msgs;
+    AddingWindow a = openAdding(set.app(), kind);
+    QVERIFY(a.active);
+    LineEditor& lines = a.w->lines();
+    addByStrip(a, QStringLiteral("G1"), QStringLiteral("1"));
+    QLineEdit* editor = lines.TxtEnter();
+    QCOMPARE(lines.curMxC(), 2);
+    QTRY_VERIFY(editor->hasFocus());
+    bool opened = false;
+    QPointer<QTimer> watch = WhenShown([] { return QApplication::activeModalWidget(); },
+                                       [&opened](QWidget* picker) {
+                                           opened = true;
+                                           picker->close();
+                                       },
+                                       1000);
+    QTest::keyClicks(editor, QStringLiteral("xb2"));
+    QTest::qWait(100);
+    QVERIFY(!opened);
+    delete watch.data();
+    QCOMPARE(editor->text(), value.isEmpty() ? QString() : QStringLiteral("xb2"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTEST(lines.GdMx()->textMatrix(1, 2), "value");
+    QTEST(lines.curMxC(), "next");
+    QCOMPARE(msgs.count(), 0);
+    trigger(a.w.get(), "Menu_cancel");
+}
+
+void TestStockDocEntry::typedAmountSetsThePriceFromItsShownForm_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("price");
+    for (const char* kind : {"receipt", "outbound"}) {
+        QTest::addRow("%s, below a cent", kind) << QByteArray(kind) << "0.5" << "0.004" << "0.00" << "0.00";
+        QTest::addRow("%s, a third", kind) << QByteArray(kind) << "3" << "10" << "10.00" << "3.33";
+        QTest::addRow("%s, rounded up", kind) << QByteArray(kind) << "2" << "0.996" << "1.00" << "0.50";
+    }
+}
+
+// An amount typed into a line shows in the amount pattern, and the price follows from the
+// amount as it shows.
+void TestStockDocEntry::typedAmountSetsThePriceFromItsShownForm()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(QString, qty);
+    QFETCH(QString, typed);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().PriceFormat = QStringLiteral("#0.00");
+    set.app().AmountFormat = QStringLiteral("#0.00");
+    MessageScript msgs;
+    AddingWindow a = openAdding(set.app(), kind);
+    QVERIFY(a.active);
+    LineEditor& lines = a.w->lines();
+    addByStrip(a, QStringLiteral("G1"), qty);
+    typeIntoCell(*a.w, 1, lines.col(LineRole::Amount), typed);
+    QTEST(lines.cell(1, LineRole::Amount), "amount");
+    QTEST(lines.cell(1, LineRole::Price), "price");
     QCOMPARE(msgs.count(), 0);
     trigger(a.w.get(), "Menu_cancel");
 }

@@ -73,8 +73,8 @@ private Q_SLOTS:
     void exportAsksForThePrintRight();
     void lineExportHeaderNamesTheParty_data();
     void lineExportHeaderNamesTheParty();
-    void typedBatchSearchesThePicker_data();
-    void typedBatchSearchesThePicker();
+    void batchSearchedInThePicker_data();
+    void batchSearchedInThePicker();
     void batchPickerNamesTheUnit_data();
     void batchPickerNamesTheUnit();
     void refusedSaveKeepsTheUnitCode_data();
@@ -128,6 +128,8 @@ private Q_SLOTS:
     void linesLoadUnderADisabledWindow();
     void destroyedWindowLeavesTheBooksAlone_data();
     void destroyedWindowLeavesTheBooksAlone();
+    void colourFollowsItsLineWhenAnEarlierLineGoes_data();
+    void colourFollowsItsLineWhenAnEarlierLineGoes();
 };
 
 namespace {
@@ -488,17 +490,17 @@ void TestStockDocKinds::lineExportHeaderNamesTheParty()
     QVERIFY2(first.endsWith(header), qPrintable(first));
 }
 
-void TestStockDocKinds::typedBatchSearchesThePicker_data()
+void TestStockDocKinds::batchSearchedInThePicker_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("sales delivery") << "sales delivery";
     QTest::newRow("purchase return") << "purchase return";
 }
 
-// Where the batch cell takes values from the picker only, a typed batch is not lost:
-// the picker opens with it in its search box, Enter there searches, Enter in the
-// list chooses, and the cell gets the chosen batch.
-void TestStockDocKinds::typedBatchSearchesThePicker()
+// Where the batch cell takes values from the picker only, it takes no typing; the batch
+// typed into the picker's search box is searched with Enter there, Enter in the list
+// chooses it, and the cell gets the chosen batch.
+void TestStockDocKinds::batchSearchedInThePicker()
 {
     QFETCH(QString, kind);
     FreshAccountSet set;
@@ -516,24 +518,22 @@ void TestStockDocKinds::typedBatchSearchesThePicker()
     QLineEdit* editor = w->lines().TxtEnter();
     QCOMPARE(w->lines().curMxC(), 2);
     QVERIFY(editor->isReadOnly());
+    QTest::keyClick(editor, 'X');
+    QCOMPARE(editor->text(), QString());
     QStringList listed;
     QString search;
-    QString typed;
     WhenModal([&](QWidget* d) {
         auto* box = control<QLineEdit>(d, "Txt");
         Grid* gd = control<Grid>(d, "GD");
         search = box->text();
-        // Typed on quickly, the next keys go on after the first.
-        QTest::keyClicks(box, QStringLiteral("B2"));
-        typed = box->text();
+        QTest::keyClicks(box, QStringLiteral("XB2"));
         QTest::keyClick(box, Qt::Key_Return);
         for (int r = 1; r < gd->rows(); ++r)
             listed << gd->textMatrix(r, 0);
         QTest::keyClick(gd, Qt::Key_Return);
     });
-    QTest::keyClick(editor, 'X');
-    QCOMPARE(search, QStringLiteral("X"));
-    QCOMPARE(typed, QStringLiteral("XB2"));
+    QTest::mousePress(control<QPushButton>(w.get(), "CmdSX"), Qt::LeftButton);
+    QCOMPARE(search, QString());
     QCOMPARE(listed, QStringList{QStringLiteral("XB2")});
     QCOMPARE(editor->text(), QStringLiteral("XB2"));
     QTest::keyClick(editor, Qt::Key_Return);
@@ -1930,6 +1930,78 @@ void TestStockDocKinds::destroyedWindowLeavesTheBooksAlone()
     QApplication::processEvents();
     QCOMPARE(db.scalar(books).toString(), before);
     QCOMPARE(msgs.count(), state == QLatin1String("save refused as empty") ? 1 : 0);
+}
+
+void TestStockDocKinds::colourFollowsItsLineWhenAnEarlierLineGoes_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"purchase receipt", "sales delivery", "purchase return", "customer return", "stocktaking"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// Two workstations on one file. This one colours line 2 of a document of four lines and
+// starts editing it; the other one colours line 3. This one deletes line 1 and saves: both
+// colours stay with their lines, now lines 1 and 2. The other one, still showing the lines
+// as they were, cannot colour its line 4, which is line 3 now: it is told, and nothing is
+// painted or stored.
+void TestStockDocKinds::colourFollowsItsLineWhenAnEarlierLineGoes()
+{
+    QFETCH(QString, kind);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    AddGoods(db, {QStringLiteral("G3"), QStringLiteral("垫圈")});
+    AddGoods(db, {QStringLiteral("G4"), QStringLiteral("弹簧")});
+    const QString no = QStringLiteral("N1");
+    saveDocLines(set, kind, no, {QStringLiteral("G1"), QStringLiteral("G2"), QStringLiteral("G3"), QStringLiteral("G4")});
+    MessageScript msgs;
+    const QColor red(255, 0, 0);
+    const QString lineColours = QStringLiteral("SELECT group_concat(Oid || F1 || ':' || ifnull(BColor, ''), ' ') "
+                                               "FROM (SELECT Oid, F1, BColor FROM TB11 WHERE F0 = ? ORDER BY Oid)");
+    const qint64 redValue = Grid::colorToValue(red);
+
+    auto mine = openDocKind(set.app(), kind);
+    mine->resize(1000, 600);
+    mine->show();
+    control<QTabBar>(mine.get(), "TabS")->setCurrentIndex(1);
+    Grid* myLines = mine->lines().GdMx();
+    colourRow(*mine, myLines, 2);
+    trigger(mine.get(), "Menu_edit");
+    QCOMPARE(mine->Edstu, 2);
+
+    const std::unique_ptr<App> otherApp = otherWorkstation(set);
+    auto theirs = openDocKind(*otherApp, kind);
+    theirs->resize(1000, 600);
+    theirs->show();
+    control<QTabBar>(theirs.get(), "TabS")->setCurrentIndex(1);
+    Grid* theirLines = theirs->lines().GdMx();
+    colourRow(*theirs, theirLines, 3);
+    QCOMPARE(db.scalar(lineColours, {no}).toString(), QStringLiteral("1G1: 2G2:%1 3G3:%1 4G4:").arg(redValue));
+
+    QTest::mouseClick(myLines->viewport(), Qt::LeftButton, {}, myLines->cellRect(1, 1).center());
+    QCOMPARE(control<QLineEdit>(mine.get(), "TxtHPBM")->text(), QStringLiteral("G1"));
+    msgs.expect(QStringLiteral("真的要删除第 1 行"), MB::Yes);
+    QTest::mouseClick(control<QPushButton>(mine.get(), "CmdDel"), Qt::LeftButton);
+    QCOMPARE(myLines->textMatrix(1, 0), QStringLiteral("G2"));
+    trigger(mine.get(), "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(mine->Edstu, 0);
+    const QString moved = QStringLiteral("1G2:%1 2G3:%1 3G4:").arg(redValue);
+    QCOMPARE(db.scalar(lineColours, {no}).toString(), moved);
+    QCOMPARE(myLines->cellBackColor(1, 0), red);
+    QCOMPARE(myLines->cellBackColor(2, 0), red);
+    QVERIFY(myLines->cellBackColor(3, 0) != red);
+
+    msgs.expect(QStringLiteral("此单据在本窗口打开之后已被其他工作站修改、删除或审核，颜色没有保存！"));
+    colourRow(*theirs, theirLines, 4);
+    QCOMPARE(msgs.pending(), 0);
+    QVERIFY(theirLines->cellBackColor(4, 0) != red);
+    QCOMPARE(db.scalar(lineColours, {no}).toString(), moved);
+    QCOMPARE(msgs.count(), 2);
+    // The window that saved shows the document as stored and colours its lines.
+    colourRow(*mine, myLines, 3);
+    QCOMPARE(db.scalar(lineColours, {no}).toString(), QStringLiteral("1G2:%1 2G3:%1 3G4:%1").arg(redValue));
+    QCOMPARE(msgs.count(), 2);
 }
 
 VX_REGISTER_TEST(TestStockDocKinds)

@@ -17,14 +17,18 @@
 #include "documents/common/StockDocService.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/EditFocusColour.h"
 #include "widgets/GridBehaviours.h"
+#include "widgets/KeyHandOver.h"
 #include "widgets/PictureViewer.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
@@ -57,12 +61,24 @@ void LineEditor::build(QWidget* page)
 {
     m_grid = named(new Grid(page), QStringLiteral("GdMx"));
     m_grid->setFixedRows(1);
+    // Each row keeps the number of the stored line it shows as rows come and go around it.
+    const GridModel* model = m_grid->gridModel();
+    m_lineNos.fill(0, m_grid->rows());
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        m_lineNos.insert(m_grid->fixedRows() + first, last - first + 1, 0);
+    });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        m_lineNos.remove(m_grid->fixedRows() + first, last - first + 1);
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { m_lineNos.fill(0, m_grid->rows()); });
     m_txtEnter = named(new QLineEdit(m_grid->viewport()), QStringLiteral("TxtEnter"));
-    m_cmdQuery = named(new QPushButton(QStringLiteral("?"), m_grid->viewport()), QStringLiteral("CmdQuery"));
-    m_cmdSX = named(new QPushButton(m_policy.texts.attributePickerCaption, m_grid->viewport()), QStringLiteral("CmdSX"));
+    // The picker buttons stand inside the editor's right end: a click on them leaves the focus
+    // in the editor, which stays open with its text until the picker has answered.
+    m_cmdQuery = named(new QPushButton(QStringLiteral("?"), m_txtEnter), QStringLiteral("CmdQuery"));
+    m_cmdSX = named(new QPushButton(m_policy.texts.attributePickerCaption, m_txtEnter), QStringLiteral("CmdSX"));
     for (QWidget* w : std::initializer_list<QWidget*>{m_txtEnter, m_cmdQuery, m_cmdSX})
         w->hide();
-    // The picker buttons act on the press and never take the focus from the editor.
+    // The picker buttons act on the press and never take the focus themselves.
     for (QPushButton* b : {m_cmdQuery, m_cmdSX}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoDefault(false);
@@ -106,13 +122,7 @@ void LineEditor::build(QWidget* page)
     m_cmdQry->setFixedWidth(Grid::twipsToPixels(255));
     m_picLRQ->hide();
 
-    // What the operator does in the lines is a command of the window: its messages stand over it.
-    const auto command = [this](void (LineEditor::*step)()) {
-        return [this, step] {
-            const MessageScope scope(m_window);
-            (this->*step)();
-        };
-    };
+    const auto command = [this](void (LineEditor::*step)()) { return [this, step] { run(step); }; };
     connect(m_cmdEnter, &QPushButton::clicked, this, command(&LineEditor::stripEnter));
     connect(m_cmdDel, &QPushButton::clicked, this, command(&LineEditor::deleteLine));
     connect(m_txtHPBM, &QLineEdit::returnPressed, this, command(&LineEditor::stripCodeEnter));
@@ -146,11 +156,12 @@ void LineEditor::build(QWidget* page)
         if (!code.isEmpty())
             ShowGoodsPicture(m_app, code, cell(row, LineRole::Name));
     });
+    // The picker buttons open their pickers as any mouse button goes down on them; the left
+    // one comes as pressed().
     connect(m_cmdQuery, &QPushButton::pressed, this, command(&LineEditor::pickCellGoods));
-    connect(m_cmdSX, &QPushButton::pressed, this, [this] {
-        const MessageScope scope(m_window);
-        pickCellAttribute();
-    });
+    connect(m_cmdSX, &QPushButton::pressed, this, command(&LineEditor::pickCellAttribute));
+    m_cmdQuery->installEventFilter(this);
+    m_cmdSX->installEventFilter(this);
     connect(m_cmdQry, &QPushButton::clicked, this, command(&LineEditor::pickStripGoods));
 }
 
@@ -268,16 +279,17 @@ std::optional<double> LineEditor::shownFigure(const TypedFigure& figure, const Q
 std::optional<double> LineEditor::stripFigure(double held, double qty)
 {
     return shownFigure(typedFigure(col(m_policy.storage.stripRole), QString::number(held + qty, 'g', 17)),
-                       m_txtSL->text());
+                       stripQuantityText());
 }
 
-QString LineEditor::stripText(int row) const
+QString LineEditor::stripQuantityText() const
 {
-    const int c = col(m_policy.storage.stripRole);
-    if (c < 0)
-        return QString();
-    const QString held = m_grid->textMatrix(row, c);
-    return m_columns[c].editText ? m_columns[c].editText(held) : held;
+    // A line's quantity a click copied into the box, unit and all, is the figure before its unit.
+    const QString text = m_txtSL->text().trimmed();
+    const int blank = text.indexOf(QLatin1Char(' '));
+    if (blank > 0 && !TypedNumber(text) && TypedNumber(text.left(blank)))
+        return text.left(blank);
+    return text;
 }
 
 void LineEditor::markAlarms(int row)
@@ -302,7 +314,7 @@ bool LineEditor::EnterHPBM()
         return false;
     // The strip's quantity is read as its cell reads a typed figure; the figure the cell
     // then holds (the line's own plus the strip's) goes through the cell's rule.
-    const QString typedText = m_txtSL->text();
+    const QString typedText = stripQuantityText();
     const std::optional<double> qty = shownFigure(LineGridHost::typedFigure(stripCol, typedText), typedText);
     if (!qty || *qty == 0)
         return false;
@@ -324,15 +336,11 @@ bool LineEditor::EnterHPBM()
             // A refused increase adds nothing: the strip's quantity becomes 0.
             if (!covered)
                 m_txtSL->setText(QStringLiteral("0"));
+            // The line's quantity becomes the number alone, without its unit.
             const double q = covered ? *figure : before;
-            const double amount = q * cell(i, LineRole::Price).toDouble();
-            if (m_policy.storage.stripNumberText) {
-                setCell(i, LineRole::Quantity, NumText(q));
-                setCell(i, LineRole::Amount, NumText(amount));
-            } else {
-                setCell(i, LineRole::Quantity, NumText(q) + QLatin1Char(' ') + AfterSpace(held));
-                setCell(i, LineRole::Amount, FormatNumber(amount, m_app.AmountFormat));
-            }
+            setCell(i, LineRole::Quantity, NumText(q));
+            setCell(i, LineRole::Amount,
+                    m_policy.storage.stripIncreasedAmountText(q * cell(i, LineRole::Price).toDouble()));
         }
         showCurrentLine();
         sumTotals();
@@ -355,14 +363,16 @@ bool LineEditor::EnterHPBM()
         // The proposed price whether or not the operator may see cost prices: a
         // hidden price is still the goods' price, never 0.
         putGoodsOnLine(row, *goods, *figure);
-        if (m_policy.storage.stripNumberText) {
-            proposePrice(row, NumText(goods->price));
-            setCell(row, LineRole::Amount, NumText(goods->price * *figure));
-        }
         m_curMxR = row;
         if (ownRole) {
             m_columns[stripCol].commit(*this, row, QString::number(*figure, 'g', 17));
             markAlarms(row);
+        } else {
+            // The new line's quantity is the general text of the figure with the unit, its
+            // price and amount plain numbers.
+            setCell(row, LineRole::Quantity, GeneralNumberText(*figure) + QLatin1Char(' ') + goods->unit);
+            proposePrice(row, NumText(goods->price));
+            setCell(row, LineRole::Amount, NumText(goods->price * *figure));
         }
         added = true;
     }
@@ -423,8 +433,9 @@ void LineEditor::GdMx_Click()
     const bool hasGoods = !cell(m_curMxR, LineRole::Code).trimmed().isEmpty();
     if (m_curMxC >= 0 && m_curMxC < m_columns.size() && m_columns[m_curMxC].editable(*this, hasGoods))
         placeCellEditor();
+    // The strip mirrors the line: its code, and its quantity cell as it reads, with the unit.
     m_txtHPBM->setText(cell(m_grid->row(), LineRole::Code));
-    m_txtSL->setText(stripText(m_grid->row()));
+    m_txtSL->setText(cell(m_grid->row(), m_policy.storage.stripRole));
 }
 
 void LineEditor::editAt(int row, LineRole role)
@@ -448,9 +459,11 @@ void LineEditor::placeCellEditor()
     QPushButton* picker = m_curMxC == col(LineRole::Code)        ? m_cmdQuery
                           : m_curMxC == col(LineRole::Attribute) ? m_cmdSX
                                                                  : nullptr;
+    // The picker button stands inside the editor's right end, 255 twips wide, from 25 twips
+    // below its top to 5 twips above its bottom.
     if (picker) {
-        const int w = m_cmdQuery->sizeHint().height();
-        picker->setGeometry(rect.right() - w, rect.top(), w, rect.height());
+        const int w = Px(255);
+        picker->setGeometry(rect.width() - w, Px(25), w, rect.height() - Px(30));
         picker->show();
         picker->raise();
     }
@@ -458,11 +471,13 @@ void LineEditor::placeCellEditor()
 
 void LineEditor::emptyLine(int row)
 {
-    if (m_grid->rows() > 2)
+    if (m_grid->rows() > 2) {
         m_grid->removeItem(row);
-    else
-        for (int c = 0; c < m_grid->cols(); ++c)
-            m_grid->setTextMatrix(1, c, QString());
+        return;
+    }
+    for (int c = 0; c < m_grid->cols(); ++c)
+        m_grid->setTextMatrix(1, c, QString());
+    m_lineNos[1] = 0;
 }
 
 void LineEditor::TxtEnter_LostFocus()
@@ -480,6 +495,8 @@ void LineEditor::TxtEnter_LostFocus()
                        cell(r, LineRole::Name).trimmed() + QStringLiteral("]吗？"),
                    MB::YesNo | MB::Question, Tip) == MB::Yes)
             emptyLine(r);
+        // Whatever the answer, nothing is committed, and Enter opens the code cell again.
+        m_curMxC = col(LineRole::Name);
         sumTotals();
         return;
     }
@@ -521,6 +538,15 @@ void LineEditor::editorEnter()
         return;
     const NextCell next = m_columns[m_curMxC].next(*this, m_curMxR);
     editAt(std::min(m_curMxR + next.rowStep, m_grid->rows() - 1), next.role);
+}
+
+void LineEditor::run(void (LineEditor::*step)())
+{
+    // What the operator does in the lines is a command of the window: its messages stand
+    // over it, and the keys typed while it runs go to the box it leaves the focus in.
+    const MessageScope scope(m_window);
+    const KeysWaitForFocus keys(m_window);
+    (this->*step)();
 }
 
 void LineEditor::sumTotals()
@@ -605,6 +631,7 @@ void LineEditor::clear()
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].weight == 0 || !m_columns[c].shown(*this))
             m_grid->setColWidth(c, 0);
+    m_lineNos.fill(0);
     m_curMxR = 1;
 }
 
@@ -620,6 +647,7 @@ void LineEditor::show(const StockDoc& doc)
         const int row = i + 1;
         for (int c = 0; c < m_columns.size(); ++c)
             m_grid->setTextMatrix(row, c, m_columns[c].show(m_app, l));
+        m_lineNos[row] = l.lineNo;
         if (l.backColour || l.foreColour)
             PaintRowColours(m_grid, row, l.backColour, l.foreColour);
         markAlarms(row);
@@ -636,6 +664,10 @@ void LineEditor::show(const StockDoc& doc)
 
 QVector<StockDocLine> LineEditor::read(const StockDoc* replaced) const
 {
+    QHash<int, const StockDocLine*> stored;
+    if (replaced)
+        for (const StockDocLine& l : replaced->lines)
+            stored.insert(l.lineNo, &l);
     QVector<StockDocLine> lines;
     for (int r = 1; r < m_grid->rows(); ++r) {
         StockDocLine l;
@@ -643,12 +675,13 @@ QVector<StockDocLine> LineEditor::read(const StockDoc* replaced) const
             m_columns[c].store(l, m_grid->textMatrix(r, c));
         if (l.goods.isEmpty())
             continue;
-        // A row that still holds the goods it was loaded with is that stored line: the
-        // save gives it the colours stored for it now.
-        if (replaced && r - 1 < replaced->lines.size() && replaced->lines[r - 1].goods == l.goods) {
-            l.lineNo = replaced->lines[r - 1].lineNo;
-            l.backColour = replaced->lines[r - 1].backColour;
-            l.foreColour = replaced->lines[r - 1].foreColour;
+        // A row that still holds the goods of the stored line it showed is that line, wherever
+        // lines deleted or added before it moved it: the save gives it the colours stored for it now.
+        const StockDocLine* was = stored.value(m_lineNos.value(r));
+        if (was && m_lineNos.value(r) > 0 && was->goods.compare(l.goods, Qt::CaseInsensitive) == 0) {
+            l.lineNo = was->lineNo;
+            l.backColour = was->backColour;
+            l.foreColour = was->foreColour;
         }
         lines << l;
     }
@@ -690,17 +723,19 @@ void LineEditor::fitColumns(int width)
 
 void LineEditor::pickIntoEditor(QPushButton* button, const std::function<QString()>& pick)
 {
-    // The editor's text is the picker's search, not a line's value: the cell keeps
-    // what it held while the picker is open, and the editor commits nothing then.
-    m_txtEnter->hide();
-    m_cmdQuery->hide();
-    m_cmdSX->hide();
+    // The editor stays open over its cell with the text the picker searches with; while the
+    // picker is open only the picker commits it (in batch mode, one chosen goods after another).
     m_picking = true;
     const QString answer = pick();
     m_picking = false;
     button->setDown(false);
-    // The editor opens again on the grid's cell (after a batch pick, the blank last
-    // row) and takes the answer as typed text.
+    // Then the editor's text is committed as typed, and the editor opens again on the cell
+    // the grid stood on (after a batch pick, the blank last row), whatever cell the commit
+    // moved to, and takes the answer as typed text.
+    const int row = m_grid->row();
+    const int c = m_grid->col();
+    commitEditor();
+    m_grid->setCurrent(std::min(row, m_grid->rows() - 1), c);
     GdMx_Click();
     if (!answer.isEmpty() && !m_txtEnter->isHidden())
         m_txtEnter->setText(answer);
@@ -739,7 +774,7 @@ void LineEditor::pickCellGoods()
     pickIntoEditor(m_cmdQuery, [&] { return PickGoods(m_app, request, m_window); });
 }
 
-void LineEditor::pickCellAttribute(const QString& typed)
+void LineEditor::pickCellAttribute()
 {
     if (!m_owner.linesEditable())
         return;
@@ -749,8 +784,7 @@ void LineEditor::pickCellAttribute(const QString& typed)
                                  m_policy.storage.attributeOut ? StockDirection::Out : StockDirection::In,
                                  m_app.GoodsTerm + QStringLiteral("编码：") + goods + QStringLiteral(" 品名规格：") +
                                      cell(r, LineRole::Name) + QStringLiteral(" 单位：") +
-                                     AfterSpace(cell(r, m_policy.storage.unitRole)),
-                                 typed};
+                                     AfterSpace(cell(r, m_policy.storage.unitRole))};
     pickIntoEditor(m_cmdSX, [&] { return PickAttributeValue(m_app, request, m_window); });
 }
 
@@ -764,35 +798,33 @@ bool LineEditor::eventFilter(QObject* watched, QEvent* event)
             reason != Qt::PopupFocusReason)
             TxtEnter_LostFocus();
     }
-    // Leaving the strip's quantity box with a figure below zero leaves "0" in it, whatever
-    // the kind and the negative-quantity setting; Enter in the box takes the figure as typed.
-    // The figure is read as the box's Enter reads it: text that is no number stays as typed.
-    // Entering the quantity box with nothing or a zero in it offers one piece, selected so
-    // that typing replaces it. Text that is no number stays as typed.
-    if (watched == m_txtSL && event->type() == QEvent::FocusIn) {
-        const std::optional<double> typed = TypedNumber(m_txtSL->text());
-        if (m_txtSL->text().trimmed().isEmpty() || (typed && *typed == 0))
+    // The strip's quantity box by the number its text holds (BoxValue: the leading number,
+    // 0 without one): entering it with 0 there offers one piece, selected so that typing
+    // replaces it; leaving it with a number below zero leaves "0", whatever the kind and the
+    // negative-quantity setting. Enter in the box takes the figure as typed. Keys typed into
+    // the box before its window has the keyboard back (a picker just closed) are kept: the
+    // window's return enters the box again only while nothing was typed there.
+    const auto reentered = [this](QEvent* e) {
+        return static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason && m_txtSL->isModified();
+    };
+    if (watched == m_txtSL && event->type() == QEvent::FocusIn && !reentered(event)) {
+        if (BoxValue(m_txtSL->text()) == 0)
             m_txtSL->setText(QStringLiteral("1"));
+        m_txtSL->selectAll();
     }
-    if (watched == m_txtSL && event->type() == QEvent::FocusOut) {
-        const std::optional<double> typed = TypedNumber(m_txtSL->text());
-        if (typed && *typed < 0)
-            m_txtSL->setText(QStringLiteral("0"));
+    if (watched == m_txtSL && event->type() == QEvent::FocusOut && BoxValue(m_txtSL->text()) < 0)
+        m_txtSL->setText(QStringLiteral("0"));
+    if ((watched == m_cmdQuery || watched == m_cmdSX) && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+        run(watched == m_cmdQuery ? &LineEditor::pickCellGoods : &LineEditor::pickCellAttribute);
+        return true;
     }
     if (watched == m_txtEnter && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool pickerKey = key->key() == Qt::Key_F || key->key() == Qt::Key_Slash;
         const bool commandKey = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
         if (pickerKey && commandKey && m_cmdQuery->isVisible()) {
-            pickCellGoods();
-            return true;
-        }
-        // A value typed into an attribute cell that takes values from the picker only
-        // is not lost: the picker opens and searches with it.
-        const QString text = key->text();
-        if (m_txtEnter->isReadOnly() && m_cmdSX->isVisible() && !commandKey && !text.isEmpty() &&
-            text.at(0).isPrint() && !text.at(0).isSpace()) {
-            pickCellAttribute(text);
+            run(&LineEditor::pickCellGoods);
             return true;
         }
     }

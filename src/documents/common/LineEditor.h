@@ -80,8 +80,8 @@ public:
     void clear();
     // Fills the cleared grid with the lines of a stored document, their colours and a totals row.
     void show(const StockDoc& doc);
-    // The lines as the grid holds them. Lines at the place and with the goods of a line
-    // of `replaced` keep its line number and colours, which the editor does not edit.
+    // The lines as the grid holds them. A row that shows a line of `replaced` and still
+    // holds its goods keeps its line number and colours, which the editor does not edit.
     QVector<StockDocLine> read(const StockDoc* replaced) const;
     bool hasLines() const;  // the first line holds goods
 
@@ -102,6 +102,7 @@ protected:
 
 private:
     void build(QWidget* page);
+    void run(void (LineEditor::*step)());  // a step of the operator's, as a command of the window
     void putGoodsOnLine(int row, StockDocLine goods, double qty);
     // Writes a proposed price into the line, and as its price before discount
     // where the kind has that column, so a later discount starts from it.
@@ -111,7 +112,7 @@ private:
     // What the cell of the strip's role holds of `held` plus the strip's `qty`, by the
     // column's rule for a typed figure; nothing when the column refuses it.
     std::optional<double> stripFigure(double held, double qty);
-    QString stripText(int row) const;  // the strip's quantity box of a clicked line: its figure
+    QString stripQuantityText() const;  // the strip's quantity box as a typed figure
     void markAlarms(int row);  // red text where a column's alarm holds
     void putTypedGoods(const QString& code);
     void placeCellEditor();
@@ -123,7 +124,7 @@ private:
     bool quickAddOffered() const;  // the goods pickers offer "→ 新 增 资 料"
     void pickStripGoods();
     void pickCellGoods();
-    void pickCellAttribute(const QString& typed = {});  // `typed`: the picker's search text
+    void pickCellAttribute();
     void pickIntoEditor(QPushButton* button, const std::function<QString()>& pick);
     void emptyLine(int row);  // removes the line, or empties it when it is the only one
 
@@ -136,6 +137,7 @@ private:
     int m_curMxR = 1;
     int m_curMxC = 0;
     QString m_pubSql;
+    QVector<int> m_lineNos;  // per grid row: the number of the stored line it shows, 0 for none
     bool m_picking = false;  // a picker is open: it commits the editor itself
 
     Grid* m_grid = nullptr;

@@ -61,6 +61,11 @@ NextCell to(LineRole role, int step = 0)
 
 }  // namespace
 
+bool AttributeInUse(const LineCells& cells)
+{
+    return !cells.lineApp().HpsxName.isEmpty();
+}
+
 FigureRule FigureWithSign(SignDropped sign)
 {
     if (sign == SignDropped::Always)
@@ -101,16 +106,16 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
         c.show = [](const App&, const StockDocLine& l) { return l.name; };
         c.store = [](StockDocLine& l, const QString& t) { l.name = t; };
         c.editable = [](const LineCells&, bool) { return false; };
+        // The editor never opens here: a commit leaves the column here only after it emptied
+        // a code cell, and Enter then opens the editor on that code cell again.
+        c.next = [](const LineCells&, int) { return to(LineRole::Code); };
         break;
     case LineRole::Attribute:
         c.weight = 10;
         c.defaultHeader = [](const App& app) { return app.HpsxName; };
-        c.shown = [](const LineCells& cells) { return !cells.lineApp().HpsxName.isEmpty(); };
         c.show = [](const App&, const StockDocLine& l) { return l.attr; };
         c.store = [](StockDocLine& l, const QString& t) { l.attr = t; };
-        c.editable = [](const LineCells& cells, bool hasGoods) {
-            return hasGoods && !cells.lineApp().HpsxName.isEmpty();
-        };
+        c.editable = [](const LineCells& cells, bool hasGoods) { return hasGoods && AttributeInUse(cells); };
         c.commit = [](LineCells& cells, int row, const QString& text) {
             // Where the value must come from the picker, only a value some line holds is taken.
             const QString value = text.trimmed().toUpper();
@@ -198,12 +203,13 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
         c.store = [](StockDocLine& l, const QString& t) { l.amount = t.toDouble(); };
         c.editable = pricesOpen;
         c.figure = FigureWithSign(SignDropped::WithNoNegativeQty);
+        // The price follows from the amount as the cell shows it, in the amount's pattern.
         c.commit = [](LineCells& cells, int row, const QString& text) {
-            const double a = text.toDouble();
-            cells.setCell(row, LineRole::Amount, amount(cells.lineApp(), a));
+            cells.setCell(row, LineRole::Amount, amount(cells.lineApp(), text.toDouble()));
             const double q = LeadValue(cells.cell(row, LineRole::Quantity));
             if (q != 0)
-                cells.setCell(row, LineRole::Price, price(cells.lineApp(), a / q));
+                cells.setCell(row, LineRole::Price,
+                              price(cells.lineApp(), cells.cell(row, LineRole::Amount).toDouble() / q));
         };
         break;
     case LineRole::Remark:

@@ -53,6 +53,8 @@ using FigureRule = std::function<TypedFigure(const App&, double)>;
 // When a figure typed or imported below zero loses its sign: where the books take no
 // negative figures (NoNegativeQty), or always.
 enum class SignDropped { WithNoNegativeQty, Always };
+// The attribute is kept (HpsxName): the attribute column of a kind that shows it only then.
+bool AttributeInUse(const LineCells& cells);
 // The rule of a quantity, price or amount cell that takes any number and drops its sign by `sign`.
 FigureRule FigureWithSign(SignDropped sign);
 

@@ -104,6 +104,11 @@ void StockDocForm::buildFrame()
                                         [this](int row) {
                                             return QVariantList{DocLoadedNumber,
                                                                 m_lines->GdMx()->textMatrix(row, 0), row};
+                                        },
+                                        // A line is found by its place, which a save elsewhere may have moved.
+                                        [this] {
+                                            return LineColourRefusal(m_app.CurrentDatabase, DocLoadedNumber,
+                                                                     m_shown ? m_shown->loadedStamp : QByteArray());
                                         }});
     // Entering a cell of either grid widens its column to the cell's text, never narrower.
     new GridColumnAutoWiden(m_app, m_gd);

@@ -136,10 +136,9 @@ struct StockDocStorage {
     // checked. Otherwise a typed code starts at one piece and the strip adds unchecked; only a
     // quantity typed into the cell, and the audit, are checked.
     bool entryHeldToStock = false;
-    // The strip writes its figures as plain number text (NumText): a new line's price, price
-    // before discount and amount, and an increased line's quantity (the number alone, without
-    // its unit) and amount. Otherwise they show as a stored line's cells do.
-    bool stripNumberText = false;
+    // The text the strip gives the amount of a line it adds to: the plain number (NumText,
+    // at most eight decimals) or the general text of the product (GeneralNumberText).
+    QString (*stripIncreasedAmountText)(double) = NumText;
     // With fixed suppliers on (and the supplier records offered), the goods pickers of the
     // lines list only the chosen supplier's goods and those of no fixed supplier.
     bool goodsPickerBySupplier = false;

@@ -333,6 +333,13 @@ QByteArray StoredDocStamp(Database& db, const QString& number)
     return storedStamp(db, number.trimmed());
 }
 
+QString LineColourRefusal(Database& db, const QString& number, const QByteArray& loadedStamp)
+{
+    if (!loadedStamp.isEmpty() && storedStamp(db, number.trimmed()) == loadedStamp)
+        return {};
+    return ChangedElsewhere + QStringLiteral("颜色没有保存！\r\r请重新打开该单据再设置颜色。");
+}
+
 std::optional<StockDoc> LoadStockDoc(const Database& db, const QString& number)
 {
     // The header and the lines are each read once; the stamp of a later save or delete

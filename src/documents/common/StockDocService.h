@@ -153,6 +153,9 @@ QString SaveStockDoc(App& app, const StockDocPolicy& policy, const QString& type
 // Every stored column of the header and the lines of a document but the row colours,
 // hashed (the stamp of StockDoc::loadedStamp); empty when no header has the number.
 QByteArray StoredDocStamp(Database& db, const QString& number);
+// "" while document `number` is stored as it was loaded (`loadedStamp`), else what the user
+// is told when a line's colour is set on it: a save elsewhere may have moved its lines.
+QString LineColourRefusal(Database& db, const QString& number, const QByteArray& loadedStamp);
 
 // The date of the latest document of any kind (GetLastDate); nullopt when there is none.
 std::optional<QDate> LatestDocDate(const Database& db);

@@ -38,7 +38,11 @@ StockDocPolicy receiptPolicy()
                  {LineRole::Attribute, {}},  {LineRole::Quantity, QStringLiteral("入库数量")},
                  {LineRole::Price, QStringLiteral("入库单价")}, {LineRole::Amount, QStringLiteral("小计金额")},
                  {LineRole::Remark, QStringLiteral("备注")}, {LineRole::Proposed, {}}};
+    // A receipt's attribute column takes no room while the attribute is not kept.
+    p.storage.columns[p.storage.columnOf(LineRole::Attribute)].shown = AttributeInUse;
     p.pricing.proposePrice = ProposeReferenceOrCost;
+    // A typed code's line shows the proposed price, and its amount, as plain numbers.
+    p.pricing.typedPriceText = GoodsPriceText;
     p.audit.outPrice = OutPriceRule::Zero;
     p.audit.unauditWarning = QStringLiteral("如果这批已审核入库的%1已经出库，\r\r撤销审核操作可能会造成库存%1数据出现负数，\r\r"
                                       "并且影响出库成本的计算！");

@@ -42,7 +42,6 @@ StockDocPolicy outboundPolicy()
     p.audit.unauditYesByDefault = true;
     p.audit.checksStock = true;
     p.storage.entryHeldToStock = true;
-    p.storage.stripNumberText = true;
     // The strip takes the goods' sale price; a customer's quoted price is the cell's proposal.
     p.pricing.stripPriceForParty = false;
     p.storage.refusesZeroQuantity = true;

@@ -31,7 +31,6 @@ StockDocPolicy stockReturnPolicy()
                          {LineRole::Proposed, {}}};
     p.storage.numberKeptReserved = true;
     p.storage.numberCleanedAfterChecks = true;
-    p.storage.stripNumberText = true;
     // The goods pickers of the lines never add a goods record.
     p.storage.pickerQuickAdd = false;
     // The lines export quantity, price and amount as numbers.

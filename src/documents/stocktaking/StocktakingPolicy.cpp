@@ -70,6 +70,8 @@ QVector<LineColumn> countColumns()
     };
 
     LineColumn attr = StandardLineColumn(LineRole::Attribute);
+    // The attribute column takes no room while the attribute is not kept.
+    attr.shown = AttributeInUse;
     // The book quantity of an attribute value is its posted stock; a count already
     // entered is measured against it at once.
     attr.commit = [](LineCells& cells, int row, const QString& text) {

@@ -31,7 +31,9 @@ StockDocPolicy returnPolicy()
     p.storage.exportNumbers = {LineRole::Quantity, LineRole::Price, LineRole::Amount};
     p.pricing.proposePrice = ProposeCostPrice;
     p.pricing.typedPriceText = GoodsPriceText;
-    p.storage.stripNumberText = true;
+    // A line the strip adds to shows its amount as the general text of quantity times price,
+    // every decimal kept.
+    p.storage.stripIncreasedAmountText = GeneralNumberText;
     p.audit.confirmation = AuditConfirmation::YesNo;
     p.audit.auditQuestion = QStringLiteral("审核操作将对库存%1进行更新，\r\r审核后单据将不可修改！\r\r真的要继续吗？");
     p.audit.outPrice = OutPriceRule::Zero;
