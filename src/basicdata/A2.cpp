@@ -13,12 +13,12 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +31,9 @@
 namespace {
 
 constexpr int MaxFolderPath = 150;
+// The detail frame's design size in twips; the window never resizes it.
+constexpr int FrameWidth = 9375;
+constexpr int FrameHeight = 3180;
 
 }  // namespace
 
@@ -43,11 +46,20 @@ A2::A2(App& app, QWidget* parent) : UnitForm(app, parent, UnitKind::Customer)
     c.headers = {QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("地址"), QStringLiteral("电话"),
                  QStringLiteral("传真"), QStringLiteral("联系人"), QStringLiteral("备注"), QString()};
     c.dualRoleText = QStringLiteral("该单位具有“客户”及“供应商”双重身份");
+    c.places = {
+        {{1260, 360, 2085, 330}},  {{4815, 360, 4335, 330}}, {{1260, 780, 7890, 330}},
+        {{1260, 1200, 3435, 330}}, {{6150, 1200, 1950, 330}}, {{1260, 1635, 1155, 330}},
+        {{1260, 2055, 7845, 985}}, {{6150, 1635, 1950, 330}}, {{3180, 1635, 1515, 330}},
+    };
+    c.dualRoleBox = QRect(1260, 2790, 210, 255);
+    c.dualRoleLabel = QRect(1560, 2827, 2700, 180);
+    c.remarkBesideDualRole = 675;
     buildUnit(c);
     buildFolderLink();
     buildQuotePanel();
     UnitFoldersEnabled = SettingValue(app.CurrentDatabase, SetUnitFolders) == 1;
-    Frmbj->setVisible(app.OfferCustomerPrice != 0);
+    QuotesOffered = app.OfferCustomerPrice != 0;
+    Frmbj->hide();
     // One sort order for the window: a sort of the list decides the direction
     // of the next sort of the quotations, and back.
     auto* listSort =
@@ -57,7 +69,19 @@ A2::A2(App& app, QWidget* parent) : UnitForm(app, parent, UnitKind::Customer)
                         QStringLiteral("客户资料"), QStringLiteral("系统中必须保留至少一条客户记录！"));
     s.exportRight = RightItem3;
     s.columnMargin = 30;
+    s.designSize = QSize(9600, 7200);
     start(s, QStringLiteral("select * from TA1 "));
+}
+
+void A2::layoutExtras(const QRect& client)
+{
+    // The detail frame keeps its designed size, centred; the quotations fill
+    // the room below it down to 500 twips above the window's bottom.
+    const int w = Twips(Client->width());
+    const int left = (w - FrameWidth) / 2;
+    PlaceTwips(Frm, left, Twips(client.top()), FrameWidth, FrameHeight);
+    const int top = Twips(Frm->y()) + FrameHeight + 30;
+    PlaceTwips(Frmbj, left, top, FrameWidth, std::max(0, Twips(Client->height()) - top - 500));
 }
 
 void A2::buildFolderLink()
@@ -69,7 +93,7 @@ void A2::buildFolderLink()
     ImgDir->setAutoRaise(true);
     ImgDir->hide();
     ImgDir->installEventFilter(this);
-    FrmLayout->addWidget(ImgDir, 0, 6, Qt::AlignRight | Qt::AlignTop);
+    PlaceTwips(ImgDir, 8400, 1200, 480, 480);
     Menu_DocDir = new QMenu(this);
     Menu_DocDir->setObjectName(QStringLiteral("Menu_DocDir"));
     Menu_open = Menu_DocDir->addAction(QStringLiteral("打开文件夹"));
@@ -152,7 +176,7 @@ void A2::completeSave(UnitRecord& record, UnitSaveRequest& request)
         if (request.loaded)
             request.loaded->docDir = ShownExtras.docDir;
     }
-    if (!Frmbj->isHidden()) {
+    if (QuotesOffered) {
         request.quotes = heldQuotes();
         request.loadedQuotes = LoadedQuotes;
     }
@@ -178,7 +202,8 @@ void A2::enterEditExtras()
 
 void A2::leaveEditExtras()
 {
-    UnitForm::leaveEditExtras();
+    // Browsing, the dual-role box shows only for a unit that has the role.
+    showDualRole(ChkSCSF->isChecked());
     // After a save the icon shows the stored link; Cancel shows the record again anyway.
     ImgDir->setVisible(UnitFoldersEnabled && !folderPath().isEmpty());
     TxtEnterBox->hide();
@@ -217,6 +242,7 @@ void A2::cancelExtras()
 void A2::tabExtras(int tab)
 {
     UnitForm::tabExtras(tab);
+    Frmbj->setVisible(tab == 1 && QuotesOffered);
     if (tab == 0)
         hideSearch();
 }

@@ -77,6 +77,7 @@ protected:
     void editExtras() override;
     void cancelExtras() override;
     void tabExtras(int tab) override;
+    void layoutExtras(const QRect& client) override;
     void beforeCommand() override;
     bool queryHandled() override;
     bool beforeSave() override;
@@ -103,6 +104,7 @@ private:
     bool lineHasCode(int row) const;
 
     int CurMxR = 1;
+    bool QuotesOffered = false;  // the account set offers customer prices: the quotations show
     bool Committing = false;
     bool CheckingCode = false;
     QVector<QuoteLine> ReplacedLines;  // lines whose code was typed over while editing: kept

@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,7 +33,7 @@ const QString Hint = QStringLiteral("提示");
 
 void A2::buildQuotePanel()
 {
-    Frmbj = new QGroupBox(QStringLiteral("报价记录"), Frm);
+    Frmbj = new QGroupBox(QStringLiteral("报价记录"), Client);
     Frmbj->setObjectName(QStringLiteral("Frmbj"));
     auto* box = new QVBoxLayout(Frmbj);
     FrmQ = new QWidget(Frmbj);
@@ -117,9 +116,6 @@ void A2::buildQuotePanel()
     new GridContextMenu(app, GdMxGrid, colours);
     QuoteSort = new ColumnSortMenu(
         GdMxGrid, [](int c) { return c == 3 ? ColumnSortMenu::Kind::Number : ColumnSortMenu::Kind::Text; }, 3);
-    FrmLayout->addWidget(Frmbj, 7, 0, 1, 7);
-    FrmLayout->setRowStretch(6, 0);
-    FrmLayout->setRowStretch(7, 1);
     SetQuoteGridHeader();
 }
 

@@ -10,9 +10,13 @@ public:
     explicit A3(App& app, QWidget* parent = nullptr);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     RecordList readList(const QString& statement) override;
     RecordSaveResult saveRecord() override;
     bool codeInUse(const QString& code) override;
     bool otherRecordExists(const QString& code) override;
     bool deleteRecord(const QString& code) override;
+
+private:
+    bool Placed = false;
 };

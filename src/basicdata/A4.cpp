@@ -14,6 +14,7 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "widgets/BusyPointer.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/EditFocusColour.h"
 #include "widgets/GridBehaviours.h"
 
@@ -52,8 +53,9 @@ QString A4::wordForItem(const App& app, bool productsItem)
 A4::A4(App& app, const QString& theHname_, QWidget* parent) : RecordForm(app, RightBasicData, parent), theHname(theHname_)
 {
     Detail = new GoodsDetail(app, theHname, Frm);
-    FrmLayout->setContentsMargins(0, 0, 0, 0);
-    FrmLayout->addWidget(Detail, 0, 0);
+    auto* detailPage = new QGridLayout(Frm);
+    detailPage->setContentsMargins(0, 0, 0, 0);
+    detailPage->addWidget(Detail, 0, 0);
     // The frame's box arrays are the detail tab's boxes, so the frame's
     // locking, Enter order and focus colour reach them.
     Txt.clear();
@@ -74,8 +76,14 @@ A4::A4(App& app, const QString& theHname_, QWidget* parent) : RecordForm(app, Ri
     Menu_Txm->setEnabled(false);
     if (auto* bar = findChild<QMenuBar*>(QStringLiteral("MenuBar")))
         bar->insertAction(Menu_save, Menu_Txm);
-    for (QCheckBox* b : Detail->ChkBM)
-        TopButtons->addWidget(b);
+    // The code options stand in one row above the pages, 100 twips apart.
+    int optionLeft = 3600;
+    for (QCheckBox* b : Detail->ChkBM) {
+        b->setParent(Client);
+        b->resize(b->sizeHint());
+        b->move(Px(optionLeft), Px(30));
+        optionLeft += Twips(b->width()) + 100;
+    }
 
     addImportButton([this] { return FromExcel(this->app, theHname, this); });
 

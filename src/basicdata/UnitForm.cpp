@@ -9,11 +9,11 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/NumberBox.h"
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,22 +27,35 @@ const QString DualRoleIdle = QStringLiteral("点击前面方框可进行双重�
 
 UnitForm::UnitForm(App& app, QWidget* parent, UnitKind kind) : RecordForm(app, RightBasicData, parent), FormUnitKind(code(kind)) {}
 
+QVector<RecordForm::BoxPlace> UnitForm::SupplierPlaces()
+{
+    return {
+        {{1260, 360, 2085, 330}, {270, 420}},     // code
+        {{4815, 360, 4335, 330}, {3825, 420}},    // name
+        {{1260, 1023, 7890, 330}, {690, 1083}},   // address
+        {{1260, 1686, 4155, 330}, {690, 1746}},   // telephone
+        {{7200, 1680, 1950, 330}, {6210, 1740}},  // fax
+        {{1260, 2349, 1275, 330}, {480, 2415}},   // contact
+        {{1260, 3015, 7845, 1635}, {690, 3015}},  // remark
+        {{7200, 2355, 1950, 330}, {5940, 2415}},  // opening balance
+        {{3465, 2349, 1950, 330}, {3000, 2415}},  // mobile
+    };
+}
+
 void UnitForm::buildUnit(const UnitCaptions& c)
 {
     Captions = c;
-    addLineBox(0, c.boxes[0], 49, 0, 0);
-    addLineBox(1, c.boxes[1], c.nameLimit, 0, 2, 3);
-    addLineBox(2, c.boxes[2], c.nameLimit, 1, 0, 5);
-    addLineBox(3, c.boxes[3], 49, 2, 0, 3);
-    addLineBox(4, c.boxes[4], 49, 2, 4);
-    addLineBox(5, c.boxes[5], 49, 3, 0);
+    const auto& at = c.places;
+    addLineBox(0, c.boxes[0], 49, at[0]);
+    addLineBox(1, c.boxes[1], c.nameLimit, at[1]);
+    addLineBox(2, c.boxes[2], c.nameLimit, at[2]);
+    addLineBox(3, c.boxes[3], 49, at[3]);
+    addLineBox(4, c.boxes[4], 49, at[4]);
+    addLineBox(5, c.boxes[5], 49, at[5]);
     if (c.withMobile)
-        addLineBox(8, c.boxes[8], 49, 3, 2);
-    new NumberBox(addLineBox(7, c.boxes[7], 49, 3, 4));
-    addTextBox(6, c.boxes[6], 200, 4, 0, 5);
-    FrmLayout->setColumnStretch(1, 2);
-    FrmLayout->setColumnStretch(3, 2);
-    FrmLayout->setColumnStretch(5, 2);
+        addLineBox(8, c.boxes[8], 49, at[8]);
+    new NumberBox(addLineBox(7, c.boxes[7], 49, at[7]));
+    addTextBox(6, c.boxes[6], 200, at[6]);
     if (!c.openingShown) {
         Txt[7]->hide();
         Lab[7]->hide();
@@ -50,21 +63,21 @@ void UnitForm::buildUnit(const UnitCaptions& c)
     if (c.withDualRole) {
         ChkSCSF = new QCheckBox(Frm);
         ChkSCSF->setObjectName(QStringLiteral("ChkSCSF"));
+        PlaceTwips(ChkSCSF, c.dualRoleBox.x(), c.dualRoleBox.y(), c.dualRoleBox.width(), c.dualRoleBox.height());
         LabSCSF = new QLabel(DualRoleIdle, Frm);
         LabSCSF->setObjectName(QStringLiteral("LabSCSF"));
         LabSCSF->setEnabled(false);
-        auto* row = new QHBoxLayout;
-        row->addWidget(ChkSCSF);
-        row->addWidget(LabSCSF);
-        row->addStretch(1);
-        FrmLayout->addLayout(row, 5, 1, 1, 5);
+        // The label is as high as its text; its design height is the text's.
+        const QRect label = TwipsRect(c.dualRoleLabel.x(), c.dualRoleLabel.y(), c.dualRoleLabel.width(),
+                                      c.dualRoleLabel.height());
+        LabSCSF->setGeometry(label.x(), label.y(), label.width(),
+                             std::max(label.height(), LabSCSF->sizeHint().height()));
         ChkSCSF->hide();
         LabSCSF->hide();
         ChkSCSF->installEventFilter(this);
         connect(ChkSCSF, &QCheckBox::toggled, this, &UnitForm::ChkSCSF_Click);
         DualRoleEnabled = SettingValue(app.CurrentDatabase, SetDualRoleUnits) == 1;
     }
-    FrmLayout->setRowStretch(6, 1);
     if (c.withImport) {
         addImportButton([this] { return A12Excel(app, UnitKind(FormUnitKind), this); });
     }
@@ -92,6 +105,7 @@ RecordForm::Shape UnitForm::unitShape(const QString& objectName, const QString& 
         s.enterOrder = {1, 2, 3, 4, 5, 6, 0};
     s.editableTo = Captions.withMobile ? 8 : 7;
     s.keepOneText = keepOneText;
+    s.designSize = QSize(9600, 5700);
     return s;
 }
 
@@ -193,8 +207,11 @@ void UnitForm::showDualRole(bool shown)
 {
     if (!ChkSCSF)
         return;
-    ChkSCSF->setVisible(shown && DualRoleEnabled);
-    LabSCSF->setVisible(shown && DualRoleEnabled);
+    shown = shown && DualRoleEnabled;
+    ChkSCSF->setVisible(shown);
+    LabSCSF->setVisible(shown);
+    if (Captions.remarkBesideDualRole > 0)
+        Txt[6]->resize(Txt[6]->width(), Px(shown ? Captions.remarkBesideDualRole : Captions.places[6].box.height()));
 }
 
 void UnitForm::ChkSCSF_Click()
@@ -211,7 +228,10 @@ void UnitForm::enterEditExtras()
 
 void UnitForm::leaveEditExtras()
 {
-    showDualRole(ChkSCSF && ChkSCSF->isChecked());
+    // Browsing after a save or cancel, the dual-role box stays as the edit left
+    // it until a record is shown again; without the setting it is hidden.
+    if (!DualRoleEnabled)
+        showDualRole(false);
 }
 
 void UnitForm::addExtras()

@@ -34,7 +34,17 @@ protected:
         bool rechainsBalance = true;
         int nameLimit = 255;   // typing limit of the name and address boxes (1 and 2)
         QString dualRoleText;  // the label when the box is ticked
+        // Design places on Frm, in twips: boxes 0 to 8 (the supplier window's
+        // unless the member gives its own), the dual-role box and its label,
+        // and the remark's height while the dual-role box shows beneath it
+        // (0: the remark keeps its height).
+        QVector<BoxPlace> places = SupplierPlaces();
+        QRect dualRoleBox = QRect(1200, 4920, 210, 255);
+        QRect dualRoleLabel = QRect(1440, 4950, 2700, 180);
+        int remarkBesideDualRole = 0;
     };
+    // The boxes of the supplier window, which the department window shares.
+    static QVector<BoxPlace> SupplierPlaces();
     UnitForm(App& app, QWidget* parent, UnitKind kind);
     // Builds the boxes and the shared parts; the member then calls start().
     void buildUnit(const UnitCaptions& captions);
@@ -57,6 +67,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void ChkSCSF_Click();
+    // Shows or hides the dual-role box and its label (never while the setting
+    // is off); the remark makes room for them.
     void showDualRole(bool shown);
     // The current list row and the shown fields the save writes back, as loaded.
     LoadedUnit loadedUnit() const;

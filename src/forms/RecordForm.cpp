@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QTabBar>
 
 namespace {
@@ -36,16 +35,19 @@ void RecordForm::showTab(int tab, bool rowChange)
     if (tab == 0) {
         CmDan0->hide();
         CmDan1->hide();
-        Pages->setCurrentWidget(GD);
+        Frm->hide();
+        GD->show();
         {
             const QSignalBlocker block(GD);
             GD->setCurrent(std::max(CurrentRow, 0), 0);
         }
         if (rowChange)
             GD_RowColChange();
-        GD->setFocus();
+        if (S.listTakesFocus)
+            GD->setFocus();
     } else {
-        Pages->setCurrentWidget(Frm);
+        GD->hide();
+        Frm->show();
         ShowRecord();
         showPrevNext();
     }

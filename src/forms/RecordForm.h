@@ -23,12 +23,22 @@
 // at once, go back to the list after a save, a cancel or a new list, ask
 // before an entry is dropped by closing, and say when there is nothing to
 // edit or delete; each is an option of the Shape, off by default.
+//
+// Layout: the window's area under its menu bar (Client) holds the tab strip
+// along its top, the previous/next and import buttons at its top right, and
+// the two pages in the tab strip's client area; every control stands at its
+// design place in twips, and the window's resize steps (Form_Resize) move
+// those that follow the window's size. The boxes stand on Frm where the
+// member designed them.
 
 #include "core/Permissions.h"
 #include "forms/QueryConditions.h"
 #include "forms/RecordList.h"
 
 #include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
@@ -39,15 +49,12 @@ class QAction;
 class CloseWhileEditingGuard;
 class EditFocusColour;
 class QFrame;
-class QGridLayout;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
-class QStackedLayout;
 class QTabBar;
 struct App;
 
@@ -92,6 +99,7 @@ public:
     QString boxText(int i) const;
     void setBoxText(int i, const QString& text);
 
+    QWidget* Client;  // the window's area under its menu bar
     QTabBar* TabS;
     Grid* GD;
     QFrame* Frm;
@@ -136,6 +144,9 @@ protected:
         int editableTo = -1;      // last box unlocked (-1 = the last box)
         bool savedRowToEnd = false;  // a saved record moves to the end of the list
         int columnMargin = 50;    // twips taken off each list column's share
+        int listBottomMargin = 400;  // twips the list grid leaves free below it in the tab strip's client area
+        QSize designSize;         // twips of the area under the menu bar the window is designed for
+        bool listTakesFocus = true;  // showing the list tab gives the list the focus
         QString keepOneText;      // refusal when the last record would be deleted
         // Digits of the permission word each command asks.
         int addRight = RightItem1;
@@ -166,12 +177,16 @@ protected:
     // `rightGroup`: the permission word (RightGroup) the commands are checked against.
     RecordForm(App& app, int rightGroup, QWidget* parent);
 
-    // Boxes on Frm: box i with its caption label, placed in the frame's grid.
-    QLineEdit* addLineBox(int i, const QString& caption, int maxLength, int row, int col, int span = 1);
-    QPlainTextEdit* addTextBox(int i, const QString& caption, int maxLength, int row, int col, int span = 1);
-    QGridLayout* FrmLayout;
-    // Room at the top right for the member's own buttons (left of CmDan).
-    QHBoxLayout* TopButtons;
+    // Where box i and its caption stand on Frm, in twips: the box's rectangle
+    // and the caption's top left corner; a caption without a place stands
+    // just before its box, level with the box's text.
+    struct BoxPlace {
+        QRect box;
+        QPoint caption = {-1, -1};
+    };
+    // Boxes on Frm: box i with its caption label, at its design place.
+    QLineEdit* addLineBox(int i, const QString& caption, int maxLength, const BoxPlace& place);
+    QPlainTextEdit* addTextBox(int i, const QString& caption, int maxLength, const BoxPlace& place);
 
     // The import button "Excel数据导入↓", offered to operator "001" on the
     // list tab: `import` runs the import window and answers true when it
@@ -181,6 +196,12 @@ protected:
     void addListMenu(QMenu* menu);
     // Opening: header, list fill from `statement`, the window's first state.
     void start(const Shape& shape, const QString& statement);
+    // The window's resize steps: the previous/next buttons and the import
+    // button at the top right, the tab strip along the top, the pages in its
+    // client area; then the member's own (layoutExtras).
+    void Form_Resize();
+    // The tab strip's client area: under its tabs, the window's width.
+    QRect tabClientRect() const;
     const Shape& shape() const { return S; }
 
     // ---- what the member supplies -------------------------------------
@@ -201,6 +222,8 @@ protected:
     virtual void editExtras() {}
     virtual void cancelExtras() {}
     virtual void tabExtras(int tab) { Q_UNUSED(tab) }
+    // The member's resize steps, after the frame's; `client` is the tab strip's client area.
+    virtual void layoutExtras(const QRect& client) { Q_UNUSED(client) }
     // Runs in Add once its right is granted; false stops the add.
     virtual bool prepareAdd() { return true; }
     // Runs before Add, Edit, Delete, Export, Print, Return, previous/next.
@@ -258,15 +281,14 @@ protected:
     // first set and whenever the grid changes size, never on a refill. A kind with
     // its own widths overrides it.
     virtual void placeListColumns();
-    // The list grid's usable width in twips: its frame less a vertical scroll bar.
+    // The list grid's width in twips, the whole of it: its columns are shares of it.
     int listWidthTwips() const;
 
     App& app;
 
 private:
-    // Puts box i with its caption on Frm, locked, in the box colours.
-    void placeBox(int i, const QString& caption, QWidget* box, Qt::Alignment captionAlignment, int row, int col,
-                  int span);
+    // Puts box i with its caption on Frm at its place, locked, in the box colours.
+    void setUpBox(int i, const QString& caption, QWidget* box, const BoxPlace& place);
     void showSaveRefusal(const RecordSaveResult& result);
     void showPrevNext();
     void enablePrevNext();
@@ -279,6 +301,5 @@ private:
     QMenuBar* Menus;
     QList<QAction*> ListMenus;
     CloseWhileEditingGuard* Guard;
-    QStackedLayout* Pages;
     int RightGroupOfForm;
 };

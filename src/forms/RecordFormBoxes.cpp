@@ -1,14 +1,15 @@
 // The detail tab's boxes of the record window: each box with its caption on
-// Frm, read and written alike whether it holds one line or several, locked
-// while browsing, and Enter moving on in the member's box order.
+// Frm at its design place, read and written alike whether it holds one line
+// or several, locked while browsing, and Enter moving on in the member's box
+// order.
 
 #include "forms/RecordForm.h"
 
 #include "platform/Grid.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/EditFocusColour.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,8 +22,7 @@ const QColor BoxText(0x00, 0x00, 0xFF);  // &H00FF0000, blue
 
 }  // namespace
 
-void RecordForm::placeBox(int i, const QString& caption, QWidget* box, Qt::Alignment captionAlignment, int row,
-                          int col, int span)
+void RecordForm::setUpBox(int i, const QString& caption, QWidget* box, const BoxPlace& place)
 {
     if (Txt.size() <= i) {
         Txt.resize(i + 1);
@@ -31,32 +31,37 @@ void RecordForm::placeBox(int i, const QString& caption, QWidget* box, Qt::Align
     Txt[i] = box;
     Lab[i] = new QLabel(caption, Frm);
     Lab[i]->setObjectName(QStringLiteral("Lab%1").arg(i));
-    Lab[i]->setAlignment(Qt::AlignRight | captionAlignment);
     box->setObjectName(QStringLiteral("Txt%1").arg(i));
+    box->setGeometry(TwipsRect(place.box.x(), place.box.y(), place.box.width(), place.box.height()));
+    // A caption stands where it was designed, else just before its box, level
+    // with the box's text (60 twips below the box's top, as the designed ones).
+    Lab[i]->resize(Lab[i]->sizeHint());
+    if (place.caption.x() >= 0)
+        Lab[i]->move(Px(place.caption.x()), Px(place.caption.y()));
+    else
+        Lab[i]->move(Px(place.box.x() - 60) - Lab[i]->width(), Px(place.box.y() + 60));
     QPalette p = box->palette();
     p.setColor(QPalette::Text, BoxText);
     box->setPalette(p);
     setBoxLocked(i, true);
     box->installEventFilter(this);
     FocusColours << new EditFocusColour(box, [this] { return Edstu >= 1; }, TabS);
-    FrmLayout->addWidget(Lab[i], row, col);
-    FrmLayout->addWidget(box, row, col + 1, 1, span);
 }
 
-QLineEdit* RecordForm::addLineBox(int i, const QString& caption, int maxLength, int row, int col, int span)
+QLineEdit* RecordForm::addLineBox(int i, const QString& caption, int maxLength, const BoxPlace& place)
 {
     auto* box = new QLineEdit(Frm);
     box->setMaxLength(maxLength);
-    placeBox(i, caption, box, Qt::AlignVCenter, row, col, span);
+    setUpBox(i, caption, box, place);
     return box;
 }
 
-QPlainTextEdit* RecordForm::addTextBox(int i, const QString& caption, int maxLength, int row, int col, int span)
+QPlainTextEdit* RecordForm::addTextBox(int i, const QString& caption, int maxLength, const BoxPlace& place)
 {
     auto* box = new QPlainTextEdit(Frm);
     box->setTabChangesFocus(true);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    placeBox(i, caption, box, Qt::AlignTop, row, col, span);
+    setUpBox(i, caption, box, place);
     // Several lines are shown, but the text is kept to its column's length.
     connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
         const QString t = box->toPlainText();

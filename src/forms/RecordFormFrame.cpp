@@ -4,8 +4,6 @@
 
 #include "forms/RecordForm.h"
 
-#include "widgets/EditFocusColour.h"
-
 #include "core/App.h"
 #include "core/MainFrame.h"
 #include "core/Permissions.h"
@@ -19,18 +17,26 @@
 #include "widgets/GridBehaviours.h"
 #include "widgets/GridColumnAutoWiden.h"
 
+#include "widgets/DesignPlacement.h"
+#include "widgets/WidgetHooks.h"
+
 #include <QAction>
 #include <QFrame>
-#include <QGridLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QTabBar>
+#include <QVBoxLayout>
 
 namespace {
 
-const QColor PrevNextBack(0xC0, 0xFF, 0xC0);  // &H00C0FFC0
+// The top buttons are flat, pale green (&H00C0FFC0), 300 twips high.
+const QString GraphicalButton = QStringLiteral(
+    "QPushButton { background-color: #c0ffc0; border: 1px solid #808080; padding: 0px; }"
+    " QPushButton:pressed { background-color: #a0dfa0; }");
+constexpr int TopButtonHeight = 300;
+constexpr int PrevNextWidth = 1215;
+constexpr int ImportWidth = 1695;
 
 }  // namespace
 
@@ -40,7 +46,8 @@ RecordForm::RecordForm(App& app, int rightGroup, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     Guard = new CloseWhileEditingGuard(this);
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 0, 4, 4);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
     auto* menus = Menus = new QMenuBar(this);
     menus->setObjectName(QStringLiteral("MenuBar"));
     outer->setMenuBar(menus);
@@ -68,43 +75,33 @@ RecordForm::RecordForm(App& app, int rightGroup, QWidget* parent)
     connect(Menu_cancel, &QAction::triggered, this, &RecordForm::Menu_cancel_Click);
     connect(Menu_Return, &QAction::triggered, this, &RecordForm::Menu_Return_Click);
 
-    auto* top = new QHBoxLayout;
-    TabS = new QTabBar(this);
+    Client = new QWidget(this);
+    Client->setObjectName(QStringLiteral("Client"));
+    outer->addWidget(Client, 1);
+    TabS = new QTabBar(Client);
     TabS->setObjectName(QStringLiteral("TabS"));
     TabS->addTab(QString());
     TabS->addTab(QString());
     TabS->setExpanding(false);
-    top->addWidget(TabS);
-    top->addStretch(1);
-    TopButtons = new QHBoxLayout;
-    top->addLayout(TopButtons);
-    CmDan0 = new QPushButton(QStringLiteral("上一个↑"), this);
-    CmDan1 = new QPushButton(QStringLiteral("下一个↓"), this);
+    GD = new Grid(Client);
+    GD->installEventFilter(this);
+    GD->setObjectName(QStringLiteral("GD"));
+    Frm = new QFrame(Client);
+    Frm->setObjectName(QStringLiteral("Frm"));
+    Frm->hide();
+    CmDan0 = new QPushButton(QStringLiteral("上一个↑"), Client);
+    CmDan1 = new QPushButton(QStringLiteral("下一个↓"), Client);
     CmDan0->setObjectName(QStringLiteral("CmDan0"));
     CmDan1->setObjectName(QStringLiteral("CmDan1"));
     for (QPushButton* b : {CmDan0, CmDan1}) {
-        b->setFixedSize(Grid::twipsToPixels(1215), Grid::twipsToPixels(300) + 4);
-        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(PrevNextBack.name()));
+        b->resize(Px(PrevNextWidth), Px(TopButtonHeight));
+        b->setStyleSheet(GraphicalButton);
         b->setFocusPolicy(Qt::NoFocus);
         b->hide();
-        top->addWidget(b);
     }
     connect(CmDan0, &QPushButton::clicked, this, [this] { CmDan_Click(0); });
     connect(CmDan1, &QPushButton::clicked, this, [this] { CmDan_Click(1); });
-    outer->addLayout(top);
-
-    Pages = new QStackedLayout;
-    GD = new Grid(this);
-    GD->installEventFilter(this);
-    GD->setObjectName(QStringLiteral("GD"));
-    Frm = new QFrame(this);
-    Frm->setObjectName(QStringLiteral("Frm"));
-    FrmLayout = new QGridLayout(Frm);
-    FrmLayout->setHorizontalSpacing(8);
-    FrmLayout->setVerticalSpacing(10);
-    Pages->addWidget(GD);
-    Pages->addWidget(Frm);
-    outer->addLayout(Pages, 1);
+    OnResize(Client, [this] { Form_Resize(); });
 
     connect(TabS, &QTabBar::currentChanged, this, &RecordForm::TabS_Click);
     connect(GD, &Grid::rowColChanged, this, &RecordForm::GD_RowColChange);
@@ -119,13 +116,38 @@ RecordForm::~RecordForm() = default;
 
 QSize RecordForm::sizeHint() const
 {
-    QSize hint = QWidget::sizeHint();
-    // The menu bar's own hint is the width of all its shown commands in one row.
-    if (const QMenuBar* menus = findChild<QMenuBar*>(QStringLiteral("MenuBar"), Qt::FindDirectChildrenOnly)) {
-        const QMargins m = layout()->contentsMargins();
-        hint.setWidth(qMax(hint.width(), menus->sizeHint().width() + m.left() + m.right()));
-    }
-    return hint;
+    // The designed area under the menu bar (or what a detail page laid out by
+    // its own layout asks), and wide enough for every command of the bar.
+    QSize design(Px(S.designSize.width()), Px(S.designSize.height()));
+    if (Frm->layout())
+        design = design.expandedTo(Frm->sizeHint() + QSize(0, TabS->sizeHint().height()));
+    return {std::max(design.width(), Menus->sizeHint().width()), Menus->sizeHint().height() + design.height()};
+}
+
+void RecordForm::Form_Resize()
+{
+    // W is the window's width; the buttons stand on the tab strip's row, at its right.
+    const int w = Twips(Client->width());
+    CmDan0->move(Px(w - 2 * PrevNextWidth - 300), 0);
+    CmDan1->move(Px(w - PrevNextWidth - 300), 0);
+    if (CmdFexcel)
+        CmdFexcel->move(Px(w - ImportWidth - 200), 0);
+    TabS->setGeometry(0, 0, Client->width(), TabS->sizeHint().height());
+    const QRect client = tabClientRect();
+    GD->setGeometry(client.x(), client.y(), std::max(0, client.width() - Px(100)),
+                    std::max(0, client.height() - Px(S.listBottomMargin)));
+    Frm->setGeometry(client);
+    layoutExtras(client);
+    for (QWidget* b : {static_cast<QWidget*>(CmDan0), static_cast<QWidget*>(CmDan1)})
+        b->raise();
+    if (CmdFexcel)
+        CmdFexcel->raise();
+}
+
+QRect RecordForm::tabClientRect() const
+{
+    const int top = TabS->sizeHint().height();
+    return {0, top, Client->width(), std::max(0, Client->height() - top)};
 }
 
 QAction* RecordForm::action(const char* name, const char* caption)
@@ -143,11 +165,11 @@ void RecordForm::addListMenu(QMenu* menu)
 
 void RecordForm::addImportButton(std::function<bool()> import)
 {
-    CmdFexcel = new QPushButton(QStringLiteral("Excel数据导入↓"), this);
+    CmdFexcel = new QPushButton(QStringLiteral("Excel数据导入↓"), Client);
     CmdFexcel->setObjectName(QStringLiteral("CmdFexcel"));
-    CmdFexcel->setStyleSheet(QStringLiteral("QPushButton { background: #c0ffc0; }"));
+    CmdFexcel->resize(Px(ImportWidth), Px(TopButtonHeight));
+    CmdFexcel->setStyleSheet(GraphicalButton);
     CmdFexcel->hide();
-    TopButtons->addWidget(CmdFexcel);
     connect(CmdFexcel, &QPushButton::clicked, this, [this, import = std::move(import)] {
         const MessageScope command(this);
         PubSql.clear();

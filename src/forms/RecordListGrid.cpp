@@ -3,7 +3,6 @@
 #include "platform/Grid.h"
 #include "widgets/GridBehaviours.h"
 
-#include <QStyle>
 
 void SetRecordListHeader(Grid* grid, const QStringList& headers, const QList<int>& numericColumns)
 {
@@ -19,10 +18,9 @@ void SetRecordListHeader(Grid* grid, const QStringList& headers, const QList<int
 
 int RecordListWidthTwips(const Grid* grid)
 {
-    // The grid's own frame, not its viewport: a viewport is laid out only when
-    // the grid is first shown, after the window's resize has already asked.
-    const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    return Grid::pixelsToTwips(std::max(0, grid->contentsRect().width() - scrollBar));
+    // The whole grid, frame and any scroll bar included; its viewport is laid
+    // out only when the grid is first shown, after the window's resize has asked.
+    return Grid::pixelsToTwips(grid->width());
 }
 
 void SpreadRecordListColumns(Grid* grid, int columns, int widthTwips, bool hiddenLast, int margin)
@@ -30,9 +28,10 @@ void SpreadRecordListColumns(Grid* grid, int columns, int widthTwips, bool hidde
     const int shown = hiddenLast ? columns - 1 : columns;
     if (shown <= 0)
         return;
-    const int width = widthTwips / shown;
+    // A share is rounded to whole twips; one of nothing or less hides its column.
+    const int width = qRound(double(widthTwips) / shown);
     for (int c = 0; c < shown; ++c)
-        grid->setColWidth(c, std::max(600, width - margin));
+        grid->setColWidth(c, std::max(0, width - margin));
     if (hiddenLast)
         grid->setColWidth(columns - 1, 0);
 }

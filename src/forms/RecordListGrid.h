@@ -15,12 +15,11 @@ class Grid;
 // right-aligned, the others left) and one blank row.
 void SetRecordListHeader(Grid* grid, const QStringList& headers, const QList<int>& numericColumns);
 
-// The grid's usable width in twips: its frame less a vertical scroll bar.
+// The grid's width in twips, the whole of it: list columns are shares of it.
 int RecordListWidthTwips(const Grid* grid);
 
 // Shares `widthTwips` among the first `columns` columns (the last of them kept
-// at width 0 when `hiddenLast`), each taking `margin` twips less than its share
-// but at least 600.
+// at width 0 when `hiddenLast`), each taking `margin` twips less than its share.
 void SpreadRecordListColumns(Grid* grid, int columns, int widthTwips, bool hiddenLast, int margin);
 
 // Loads the rows of `list` and paints their stored colours, on the whole row

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void enterMovesTheEditor();
     void scrollingCommitsTheOpenCell();
     void quotationColumnsFollowTheWidth();
+    void remarkMakesRoomForTheDualRole();
     void goodsPickerAddsInBatches_data();
     void goodsPickerAddsInBatches();
     void searchBar();
@@ -285,8 +287,10 @@ void TestCustomerWindow::scrollingCommitsTheOpenCell()
     QCOMPARE(w.GdMx()->textMatrix(1, 4), QStringLiteral("加急"));
 }
 
-// The quotation columns share the grid's width, a seventh each, the name two
-// and the unit half of one, and follow the grid when the window is resized.
+// The quotations stand below the detail frame (9375 x 3180 twips, centred),
+// 30 twips under it, at its width and down to 500 twips above the window's
+// bottom; their columns are shares of the grid's whole width: a seventh
+// each, the name twice column 0, the unit half of it.
 void TestCustomerWindow::quotationColumnsFollowTheWidth()
 {
     QuoteBooks set;
@@ -296,20 +300,67 @@ void TestCustomerWindow::quotationColumnsFollowTheWidth()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.TabS->setCurrentIndex(1);
-    auto shares = [&w] {
-        const int seventh = w.GdMx()->viewport()->width() / 7;
+    const auto placed = [&w]() -> QString {
+        const int top = Grid::pixelsToTwips(w.Frm->y()) + 3180 + 30;
+        const QRect want((w.width() - 625) / 2, Grid::twipsToPixels(top), 625,
+                         Grid::twipsToPixels(Grid::pixelsToTwips(w.Client->height()) - top - 500));
+        if (w.Frmbj->geometry() != want)
+            return QStringLiteral("frame at %1,%2 %3x%4")
+                .arg(w.Frmbj->x()).arg(w.Frmbj->y()).arg(w.Frmbj->width()).arg(w.Frmbj->height());
+        const int seventh = qRound(Grid::pixelsToTwips(w.GdMx()->width()) / 7.0);
+        const int twips[6] = {seventh, 2 * seventh, qRound(seventh / 2.0), seventh, seventh, seventh};
         QStringList offBy;
-        const double parts[6] = {1, 2, 0.5, 1, 1, 1};
         for (int c = 0; c < 6; ++c)
-            if (std::abs(w.GdMx()->columnWidth(c) - parts[c] * seventh) > 4)
-                offBy << QStringLiteral("%1: %2 of %3").arg(c).arg(w.GdMx()->columnWidth(c)).arg(parts[c] * seventh);
+            if (std::abs(w.GdMx()->columnWidth(c) - Grid::twipsToPixels(twips[c])) > 1)
+                offBy << QStringLiteral("%1: %2 of %3")
+                             .arg(c)
+                             .arg(w.GdMx()->columnWidth(c))
+                             .arg(Grid::twipsToPixels(twips[c]));
         return offBy.join(QStringLiteral(", "));
     };
-    QTRY_COMPARE(shares(), QString());
-    const int before = w.GdMx()->columnWidth(1);
-    w.resize(1300, 600);
-    QTRY_VERIFY(w.GdMx()->columnWidth(1) > before);
-    QCOMPARE(shares(), QString());
+    QTRY_COMPARE(placed(), QString());
+    const int before = w.Frmbj->height();
+    w.resize(1300, 700);
+    QTRY_COMPARE(w.Frmbj->height(), before + 100);
+    QCOMPARE(placed(), QString());
+}
+
+// The remark is 985 twips high, 675 while the dual-role box shows beneath
+// it: for a unit that has the role, and while editing; browsing, a unit
+// without the role shows neither.
+void TestCustomerWindow::remarkMakesRoomForTheDualRole()
+{
+    RecordBooks set;
+    set.setSetting(1616, 1);
+    AddUnit(set.db(), {QStringLiteral("K1"), QStringLiteral("甲客户"), UnitKind::Customer});
+    AddUnit(set.db(), {QStringLiteral("K2"), QStringLiteral("乙客户"), UnitKind::Customer});
+    set.db().execute(QStringLiteral("UPDATE TA1 SET SCSF = 1 WHERE F1 = 'K2'"));
+    MessageScript msgs;
+    A2 w(set.app());
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.TabS->setCurrentIndex(1);
+    QWidget* remark = w.Txt[6];
+    const auto shows = [&](bool dualRole) {
+        QCOMPARE(w.ChkSCSF->isVisible(), dualRole);
+        QCOMPARE(w.LabSCSF->isVisible(), dualRole);
+        QCOMPARE(remark->geometry(), QRect(84, 137, 523, dualRole ? 45 : 66));
+    };
+    shows(false);
+    Trigger(&w, "Menu_edit");
+    shows(true);
+    Trigger(&w, "Menu_cancel");
+    shows(false);
+    w.CmDan1->click();
+    shows(true);
+    QVERIFY(w.ChkSCSF->isChecked());
+    Trigger(&w, "Menu_edit");
+    w.ChkSCSF->setChecked(false);
+    Trigger(&w, "Menu_save");
+    QCOMPARE(w.Edstu, 0);
+    shows(false);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT SCSF FROM TA1 WHERE F1 = 'K2'")).toInt(), 0);
 }
 
 void TestCustomerWindow::goodsPickerAddsInBatches_data()

@@ -2,6 +2,7 @@
 
 #include "basicdata/A1.h"
 #include "basicdata/A12.h"
+#include "basicdata/A2.h"
 #include "basicdata/A3.h"
 #include "forms/Query.h"
 #include "platform/Database.h"
@@ -11,11 +12,21 @@
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTabBar>
+#include <memory>
 
 // The supplier, department and category windows driven through their controls.
 class TestRecordWindows : public QObject {
@@ -50,6 +61,14 @@ private Q_SLOTS:
     void categorySavedRowMovesToTheEnd();
     void listColumnsFillTheGrid();
     void widenedColumnHoldsUntilTheNextResize();
+    void topButtonsStandAtTheTopRight_data();
+    void topButtonsStandAtTheTopRight();
+    void listColumnsAreSharesOfTheWholeGrid_data();
+    void listColumnsAreSharesOfTheWholeGrid();
+    void detailBoxesStandAtTheirDesignPlaces_data();
+    void detailBoxesStandAtTheirDesignPlaces();
+    void supplierDualRoleStaysAsTheSaveLeftIt();
+    void categoriesStandAtTheMainWindowsLeft();
 };
 
 namespace {
@@ -66,6 +85,65 @@ int edstu(QWidget* w)
 {
     return w->property("Edstu").toInt();
 }
+
+// A record window of one of the kinds the tables name, at a real size.
+std::unique_ptr<RecordForm> openRecords(App& app, const QString& kind, const QSize& size)
+{
+    std::unique_ptr<RecordForm> w;
+    if (kind == QLatin1String("suppliers"))
+        w = std::make_unique<A1>(app);
+    else if (kind == QLatin1String("customers"))
+        w = std::make_unique<A2>(app);
+    else if (kind == QLatin1String("departments"))
+        w = std::make_unique<A12>(app);
+    else
+        w = std::make_unique<A3>(app);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->resize(size);
+    w->show();
+    return w;
+}
+
+UnitKind kindOfWindow(const QString& kind)
+{
+    if (kind == QLatin1String("customers"))
+        return UnitKind::Customer;
+    return kind == QLatin1String("departments") ? UnitKind::Department : UnitKind::Supplier;
+}
+
+// Pixels of a design rectangle in twips.
+QRect px(int left, int top, int width, int height)
+{
+    return {Grid::twipsToPixels(left), Grid::twipsToPixels(top), Grid::twipsToPixels(width),
+            Grid::twipsToPixels(height)};
+}
+
+// The colours of a button's face just inside its border, at its four corners.
+QList<QColor> faceCorners(QWidget* b)
+{
+    const QImage face = b->grab().toImage();
+    const int r = face.width() - 4;
+    const int bottom = face.height() - 4;
+    return {face.pixelColor(3, 3), face.pixelColor(r, 3), face.pixelColor(3, bottom), face.pixelColor(r, bottom)};
+}
+
+// A main window whose MDI area takes the child windows, over a status bar.
+struct MdiMain : StatusFrame {
+    MdiMain()
+    {
+        main.setCentralWidget(area);
+        main.statusBar()->showMessage(QStringLiteral("操作员"));
+    }
+    QWidget* widget() override { return &main; }
+    QMdiArea* mdiArea() override { return area; }
+    bool addChildWindow(QWidget* window) override
+    {
+        area->addSubWindow(window)->show();
+        return true;
+    }
+    QMainWindow main;
+    QMdiArea* area = new QMdiArea;
+};
 
 // Drives the query dialog: conditions "field|op|value" with a join word in
 // front of all but the first ("或者|1|包含(like)|甲"); empty = list all.
@@ -626,6 +704,204 @@ void TestRecordWindows::categorySavedRowMovesToTheEnd()
     msgs.expect(QStringLiteral("本编码已经在系统中采用"));
     Trigger(&w, "Menu_del");
     QCOMPARE(msgs.pending(), 0);
+}
+
+void TestRecordWindows::topButtonsStandAtTheTopRight_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("imports");
+    QTest::newRow("suppliers") << "suppliers" << true;
+    QTest::newRow("customers") << "customers" << true;
+    QTest::newRow("departments") << "departments" << false;
+}
+
+// "Excel数据导入↓" (1695 x 300 twips) 200 twips from the window's right edge on
+// the list tab; "上一个↑" and "下一个↓" (1215 x 300 each) side by side, 300
+// twips from it, on the detail tab; all three flat and pale green.
+void TestRecordWindows::topButtonsStandAtTheTopRight()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, imports);
+    RecordBooks set;
+    for (const char* c : {"U1", "U2", "U3"})
+        AddUnit(set.db(),
+                {QString::fromLatin1(c), QStringLiteral("单位") + QString::fromLatin1(c), kindOfWindow(kind)});
+    auto w = openRecords(set.app(), kind, {960, 600});
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const int width = w->width();
+    const QColor paleGreen(0xC0, 0xFF, 0xC0);
+    QVERIFY(w->CmDan0->isHidden() && w->CmDan1->isHidden());
+    QCOMPARE(w->CmdFexcel != nullptr, imports);
+    if (imports) {
+        QVERIFY(w->CmdFexcel->isVisible());
+        QCOMPARE(w->CmdFexcel->geometry(), QRect(width - 126, 0, 113, 20));
+        QCOMPARE(faceCorners(w->CmdFexcel), QList<QColor>(4, paleGreen));
+    }
+    w->GD->setCurrent(2, 0);
+    w->TabS->setCurrentIndex(1);
+    QVERIFY(w->CmDan0->isVisible() && w->CmDan1->isVisible());
+    QCOMPARE(w->CmDan0->geometry(), QRect(width - 182, 0, 81, 20));
+    QCOMPARE(w->CmDan1->geometry(), QRect(width - 101, 0, 81, 20));
+    for (QPushButton* b : {w->CmDan0, w->CmDan1})
+        QCOMPARE(faceCorners(b), QList<QColor>(4, paleGreen));
+    if (imports)
+        QVERIFY(w->CmdFexcel->isHidden());
+    w->resize(1100, 600);
+    QTRY_COMPARE(w->CmDan1->geometry(), QRect(1100 - 101, 0, 81, 20));
+}
+
+void TestRecordWindows::listColumnsAreSharesOfTheWholeGrid_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("columns");     // shown
+    QTest::addColumn<int>("margin");      // twips off each share
+    QTest::addColumn<int>("freeBelow");   // twips the grid leaves below it
+    QTest::newRow("suppliers") << "suppliers" << 7 << 50 << 400;
+    QTest::newRow("customers") << "customers" << 7 << 30 << 400;
+    QTest::newRow("departments") << "departments" << 7 << 30 << 400;
+    QTest::newRow("categories") << "categories" << 2 << 100 << 1100;
+}
+
+// The list grid stands at the tab strip's client origin, 100 twips narrower
+// than it and 400 (categories 1100) twips lower; each column is a share of
+// the grid's whole width, no scroll bar taken off: in a 14280-twip grid a
+// supplier column is 14280 / 7 - 50 = 1990 twips.
+void TestRecordWindows::listColumnsAreSharesOfTheWholeGrid()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, columns);
+    QFETCH(int, margin);
+    QFETCH(int, freeBelow);
+    RecordBooks set;
+    // Enough records for a vertical scroll bar.
+    for (int i = 1; i <= 40; ++i) {
+        const QString code = QStringLiteral("U%1").arg(i, 2, 10, QLatin1Char('0'));
+        if (kind == QLatin1String("categories"))
+            set.db().execute(QStringLiteral("INSERT INTO TA3 (F1, F2) VALUES (?, ?)"), {code, QStringLiteral("类")});
+        else
+            AddUnit(set.db(), {code, QStringLiteral("单位"), kindOfWindow(kind)});
+    }
+    auto w = openRecords(set.app(), kind, {959, 600});
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QRect client = w->Client->rect().adjusted(0, w->TabS->height(), 0, 0);
+    QCOMPARE(w->TabS->geometry().topLeft(), QPoint(0, 0));
+    QCOMPARE(w->GD->geometry(), QRect(0, client.top(), client.width() - 7,
+                                      client.height() - Grid::twipsToPixels(freeBelow)));
+    QCOMPARE(w->GD->width(), 952);  // 14280 twips
+    QVERIFY(w->GD->verticalScrollBar()->isVisible());
+    const int share = qRound(14280.0 / columns) - margin;
+    for (int c = 0; c < columns; ++c)
+        QCOMPARE(w->GD->columnWidth(c), Grid::twipsToPixels(share));
+    if (kind != QLatin1String("categories"))
+        QCOMPARE(w->GD->colWidth(7), 0);
+}
+
+void TestRecordWindows::detailBoxesStandAtTheirDesignPlaces_data()
+{
+    // Each place: "box left top width height", in twips on the detail frame;
+    // a caption's place "Lab<i> left top" where the window designs one.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("places");
+    const QStringList supplierBoxes{"0 1260 360 2085 330",  "1 4815 360 4335 330",   "2 1260 1023 7890 330",
+                                    "3 1260 1686 4155 330", "4 7200 1680 1950 330",  "5 1260 2349 1275 330",
+                                    "6 1260 3015 7845 1635"};
+    const QStringList supplierCaptions{"Lab0 270 420", "Lab1 3825 420", "Lab2 690 1083", "Lab3 690 1746",
+                                       "Lab4 6210 1740", "Lab5 480 2415", "Lab6 690 3015"};
+    QTest::newRow("suppliers") << "suppliers"
+                               << supplierBoxes + supplierCaptions
+                                      + QStringList{"7 7200 2355 1950 330", "8 3465 2349 1950 330", "Lab7 5940 2415",
+                                                    "Lab8 3000 2415", "ChkSCSF 1200 4920 210 255"};
+    QTest::newRow("departments") << "departments" << supplierBoxes + supplierCaptions;
+    QTest::newRow("customers") << "customers"
+                               << QStringList{"0 1260 360 2085 330",  "1 4815 360 4335 330",  "2 1260 780 7890 330",
+                                              "3 1260 1200 3435 330", "4 6150 1200 1950 330", "5 1260 1635 1155 330",
+                                              "8 3180 1635 1515 330", "7 6150 1635 1950 330", "6 1260 2055 7845 985",
+                                              "ChkSCSF 1260 2790 210 255"};
+}
+
+// The detail boxes stand at their design places on the detail frame; the
+// supplier and department frames fill the tab strip's client area, the
+// customer frame keeps its 9375 x 3180 twips, centred.
+void TestRecordWindows::detailBoxesStandAtTheirDesignPlaces()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, places);
+    RecordBooks set;
+    AddUnit(set.db(), {QStringLiteral("U1"), QStringLiteral("单位"), kindOfWindow(kind)});
+    auto w = openRecords(set.app(), kind, {900, 640});
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->TabS->setCurrentIndex(1);
+    const QRect client(0, w->TabS->height(), w->Client->width(), w->Client->height() - w->TabS->height());
+    if (kind == QLatin1String("customers"))
+        QCOMPARE(w->Frm->geometry(), QRect((900 - 625) / 2, client.top(), 625, 212));
+    else
+        QCOMPARE(w->Frm->geometry(), client);
+    for (const QString& place : places) {
+        const QStringList p = place.split(QLatin1Char(' '));
+        const bool box = p[0].front().isDigit() || p[0] == QLatin1String("ChkSCSF");
+        QWidget* c = w->Frm->findChild<QWidget*>(p[0].front().isDigit() ? QStringLiteral("Txt") + p[0] : p[0]);
+        QVERIFY2(c, qPrintable(place));
+        if (box)
+            QCOMPARE(c->geometry(), px(p[1].toInt(), p[2].toInt(), p[3].toInt(), p[4].toInt()));
+        else
+            QCOMPARE(c->pos(), px(p[1].toInt(), p[2].toInt(), 0, 0).topLeft());
+    }
+    // Captions without a design place stand just before their boxes, level with their text.
+    for (QLabel* caption : w->Frm->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Lab\\d$")))) {
+        QWidget* box = w->Frm->findChild<QWidget*>(QStringLiteral("Txt") + caption->objectName().mid(3));
+        if (!box->isHidden())
+            QVERIFY2(caption->geometry().right() < box->x(), qPrintable(caption->objectName()));
+    }
+}
+
+// With the dual-role setting on, the supplier window leaves the box and its
+// label as the edit showed them after a save, until a record is shown again.
+void TestRecordWindows::supplierDualRoleStaysAsTheSaveLeftIt()
+{
+    RecordBooks set;
+    set.setSetting(1616, 1);
+    AddUnit(set.db(), {QStringLiteral("S1"), QStringLiteral("甲"), UnitKind::Supplier});
+    AddUnit(set.db(), {QStringLiteral("S2"), QStringLiteral("乙"), UnitKind::Supplier});
+    MessageScript msgs;
+    A1 w(set.app());
+    w.show();
+    w.TabS->setCurrentIndex(1);
+    QVERIFY(w.ChkSCSF->isHidden());
+    Trigger(&w, "Menu_edit");
+    QVERIFY(w.ChkSCSF->isVisible() && w.LabSCSF->isVisible());
+    QVERIFY(!w.ChkSCSF->isChecked());
+    Trigger(&w, "Menu_save");
+    QCOMPARE(edstu(&w), 0);
+    QVERIFY(w.ChkSCSF->isVisible() && w.LabSCSF->isVisible());
+    w.CmDan1->click();  // the next supplier is shown: it has no dual role
+    QVERIFY(w.ChkSCSF->isHidden() && w.LabSCSF->isHidden());
+}
+
+// The category window stands at the left edge of the main window's area, 350
+// twips above its top, 4500 twips wide and as high as the main window less
+// its status bar plus those 350 twips; its list leaves 1100 twips below it.
+void TestRecordWindows::categoriesStandAtTheMainWindowsLeft()
+{
+    RecordBooks set;
+    MdiMain mdi;
+    set.app().MainWindow = &mdi;
+    mdi.main.resize(1280, 900);
+    mdi.main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mdi.main));
+    auto* w = new A3(set.app());
+    mdi.addChildWindow(w);
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    QVERIFY(frame);
+    const int height = mdi.main.frameGeometry().height() - mdi.main.statusBar()->height() + 23;
+    // Wider only where the commands of the menu bar need it: none hides behind its edge.
+    const int width = std::max(300, w->sizeHint().width() + frame->width() - w->width());
+    QTRY_COMPARE(frame->geometry(), QRect(0, -23, width, height));
+    QCOMPARE(w->GD->height(), w->Client->height() - w->TabS->height() - 73);
+    auto* bar = w->findChild<QMenuBar*>();
+    for (QAction* a : bar->actions())
+        if (a->isVisible())
+            QVERIFY2(bar->rect().contains(bar->actionGeometry(a)), qPrintable(a->text()));
+    set.app().MainWindow = &set.frame;
 }
 
 VX_REGISTER_TEST(TestRecordWindows)

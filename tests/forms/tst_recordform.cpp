@@ -31,8 +31,8 @@ class StandInRecords : public RecordForm {
 public:
     StandInRecords(App& app, int rightGroup) : RecordForm(app, rightGroup, nullptr)
     {
-        addLineBox(0, QStringLiteral("编码"), 10, 0, 0);
-        addLineBox(1, QStringLiteral("名称"), 20, 1, 0);
+        addLineBox(0, QStringLiteral("编码"), 10, {{1260, 360, 2085, 330}});
+        addLineBox(1, QStringLiteral("名称"), 20, {{1260, 840, 2880, 330}});
         Shape s;
         s.objectName = QStringLiteral("Stand");
         s.caption = QStringLiteral("测试档案");
