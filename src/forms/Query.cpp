@@ -4,11 +4,11 @@
 #include "core/SqlText.h"
 #include "platform/Messages.h"
 #include "platform/Grid.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/EditFocusColour.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +24,21 @@ const QString FindTyped = QStringLiteral("按条件查找(&Q)");
 const QString FindCollected = QStringLiteral("按条件查找(&F)");
 const QString ToAdvanced = QStringLiteral("高级模式(&M)");
 const QString AddOne = QStringLiteral("增加条件(&A)");
+
+// Design places in twips: combos and buttons 330 high, buttons 1470 wide;
+// the window 7710 wide, 1505 high (outer) in simple mode and 2970 in advanced.
+constexpr int RowHeight = 330;
+constexpr int ButtonWidth = 1470;
+constexpr int ButtonLeft = 6030;
+constexpr int FieldRow = 525;
+constexpr int WindowWidth = 7710;
+constexpr int SimpleHeight = 1505;
+constexpr int AdvancedHeight = 2970;
+// The field combo alone on its row, and beside the connector once a condition exists.
+constexpr int FieldAloneLeft = 210;
+constexpr int FieldAloneWidth = 2850;
+constexpr int FieldJoinedLeft = 1290;
+constexpr int FieldJoinedWidth = 1815;
 
 template <class T>
 T* named(T* w, const char* name)
@@ -43,19 +58,18 @@ Query::Query(App& app, QWidget* parent) : QDialog(parent), app(app)
     GD = named(new Grid(this), "GD");
     GD->setCols(3);
     GD->hide();
+    // The column headings lie under "精简模式(&M)", which covers their start.
     CPT = named(new QLabel(QStringLiteral("              项目         关系         值"), this), "CPT");
     QFont bold = CPT->font();
     bold.setBold(true);
     CPT->setFont(bold);
-    CPT->setCursor(Qt::SizeAllCursor);
+    CPT->setGeometry(Px(255), Px(165), Px(5370), CPT->sizeHint().height());
     CmdYing = named(new QPushButton(QStringLiteral("精简模式(&M)"), this), "CmdYing");
     CmbLG = named(new QComboBox(this), "CmbLG");
     CmbLG->addItems(QueryJoinItems());
     CmbF = named(new QComboBox(this), "CmbF");
-    CmbF->setMinimumWidth(140);
     cmbGx = named(new QComboBox(this), "cmbGx");
     Txt = named(new QLineEdit(this), "Txt");
-    Txt->setMinimumWidth(120);
     DTP = named(new QDateEdit(QDate::currentDate(), this), "DTP");
     DTP->setCalendarPopup(true);
     DTP->setDisplayFormat(DateTextFormat());
@@ -65,12 +79,22 @@ Query::Query(App& app, QWidget* parent) : QDialog(parent), app(app)
     CmdQuery = named(new QPushButton(ListAll, this), "CmdQuery");
     CmdCancel = named(new QPushButton(QStringLiteral("取消查找(&C)"), this), "CmdCancel");
     Lst = named(new QListWidget(this), "Lst");
-    Lst->setMinimumHeight(90);
-    for (QPushButton* b : {CmdYing, CmdAdd, CmdRemove, CmdQuery, CmdCancel})
-        b->setMinimumWidth(98);
+    PlaceTwips(CmdYing, 210, 150, ButtonWidth, RowHeight);
+    PlaceTwips(CmbLG, 210, FieldRow, 960, RowHeight);
+    PlaceTwips(cmbGx, 3225, FieldRow, 1095, RowHeight);
+    PlaceTwips(Txt, 4440, FieldRow, 1500, RowHeight);
+    PlaceTwips(DTP, 4440, FieldRow, 1500, RowHeight);
+    PlaceTwips(CmdRemove, ButtonLeft, 990, ButtonWidth, RowHeight);
+    PlaceTwips(Lst, 210, 975, 5730, 1320);
+    // "高级模式(&M)" starts at its advanced place; the simple mode moves it
+    // up and gives its row to the search button.
+    PlaceTwips(CmdAdd, ButtonLeft, FieldRow, ButtonWidth, RowHeight);
+    PlaceTwips(CmdQuery, ButtonLeft, FieldRow, ButtonWidth, RowHeight);
+    PlaceTwips(CmdCancel, ButtonLeft, 1920, ButtonWidth, RowHeight);
+    PlaceTwips(CmbF, FieldAloneLeft, FieldRow, FieldAloneWidth, RowHeight);
+    CmbLG->hide();  // until the first condition exists
+    CmdRemove->setEnabled(false);
 
-    Layout = new QGridLayout(this);
-    Layout->setSizeConstraint(QLayout::SetFixedSize);
     // Each button answers Enter while it has the focus; elsewhere Enter runs the search.
     for (QPushButton* b : {CmdYing, CmdAdd, CmdRemove, CmdQuery, CmdCancel})
         b->setAutoDefault(true);
@@ -89,32 +113,18 @@ Query::Query(App& app, QWidget* parent) : QDialog(parent), app(app)
     CmbLG->setCurrentIndex(0);
 }
 
-// Simple mode: "高级模式(&M)" above the field row and "取消查找(&C)" beside it,
-// the search button at the end of the field row, the field combo wide.
-// Advanced mode: the column headings above, the connector before the field,
-// "增加条件(&A)" at the end of the field row, the condition list below with
-// the remove, search and cancel buttons beside it.
-void Query::placeControls()
+void Query::setOuterHeight(int twips)
 {
-    Layout->addWidget(CmdYing, 0, 0);
-    Layout->addWidget(CPT, 0, 1, 1, 3);
-    Layout->addWidget(cmbGx, 1, 2);
-    Layout->addWidget(Txt, 1, 3);
-    Layout->addWidget(DTP, 1, 3);
-    Layout->addWidget(Lst, 2, 0, 3, 4);
-    Layout->addWidget(CmdRemove, 2, 4);
-    Layout->addWidget(CmbLG, 1, 0);
-    if (Advanced) {
-        Layout->addWidget(CmbF, 1, 1);
-        Layout->addWidget(CmdAdd, 1, 4);
-        Layout->addWidget(CmdQuery, 3, 4);
-        Layout->addWidget(CmdCancel, 4, 4);
-    } else {
-        Layout->addWidget(CmbF, 1, 0, 1, 2);
-        Layout->addWidget(CmdAdd, 0, 0);
-        Layout->addWidget(CmdQuery, 1, 4);
-        Layout->addWidget(CmdCancel, 0, 4);
-    }
+    // The window's outer height is designed; its frame, once the window
+    // system has given it one, is part of it.
+    const int frame = isVisible() ? frameGeometry().height() - height() : 0;
+    setFixedSize(Px(WindowWidth), Px(twips) - frame);
+}
+
+void Query::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    setOuterHeight(Advanced ? AdvancedHeight : SimpleHeight);
 }
 
 void Query::setFields(const QVector<QueryField>& fields, int defaultField)
@@ -191,14 +201,21 @@ void Query::CmdAdd_Click()
 {
     if (!Advanced) {
         Advanced = true;
-        placeControls();
+        setEnabled(false);
+        PlaceTwips(CmdCancel, ButtonLeft, 1920, ButtonWidth, RowHeight);
+        PlaceTwips(CmdQuery, ButtonLeft, 1455, ButtonWidth, RowHeight);
         CmdAdd->setText(AddOne);
+        PlaceTwips(CmdAdd, ButtonLeft, FieldRow, ButtonWidth, RowHeight);
         for (QWidget* w : {static_cast<QWidget*>(Lst), static_cast<QWidget*>(CmdRemove),
                            static_cast<QWidget*>(CmdYing), static_cast<QWidget*>(CPT)})
             w->show();
-        CmbLG->setVisible(!Conditions.isEmpty());
+        setOuterHeight(AdvancedHeight);
+        setEnabled(true);
     } else {
         AddQueryCondition();
+        // The connector shows once a condition exists: the field combo makes room for it.
+        if (CmbF->x() < Px(1170))
+            PlaceTwips(CmbF, FieldJoinedLeft, FieldRow, FieldJoinedWidth, RowHeight);
     }
     if (!Txt->isHidden())
         Txt->setFocus();
@@ -240,19 +257,24 @@ void Query::CmdCancel_Click()
 
 void Query::CmdYing_Click()
 {
-    Conditions.clear();
-    Lst->clear();
+    // Every condition goes as "删除条件(&D)" removes it: the last one sets the
+    // search button's caption back to "列出全部(&L)".
+    while (!Conditions.isEmpty() && CmdRemove->isEnabled()) {
+        Lst->setCurrentRow(0);
+        CmdRemove_Click();
+    }
     Advanced = false;
+    setOuterHeight(SimpleHeight);
     CmdYing->hide();
+    CmdQuery->move(CmdQuery->x(), CmdAdd->y());
+    CmdCancel->move(CmdCancel->x(), Px(150));
+    PlaceTwips(CmdAdd, 210, 150, ButtonWidth, RowHeight);
+    CmdAdd->setText(ToAdvanced);
+    CmdAdd->setEnabled(true);
+    PlaceTwips(CmbF, FieldAloneLeft, FieldRow, FieldAloneWidth, RowHeight);
     CPT->hide();
     Lst->hide();
     CmdRemove->hide();
-    CmdRemove->setEnabled(false);
-    CmbLG->hide();
-    CmdAdd->setText(ToAdvanced);
-    CmdAdd->setEnabled(true);
-    placeControls();
-    CmdQuery->setText(Txt->text().isEmpty() ? ListAll : FindTyped);
 }
 
 void Query::Txt_Change()
@@ -261,7 +283,7 @@ void Query::Txt_Change()
         CmdAdd->setEnabled(true);
         if (CmdQuery->text() == ListAll)
             CmdQuery->setText(FindTyped);
-    } else if (!Advanced) {
+    } else if (!Advanced) {  // simple mode: the window is lower than 2000 twips
         CmdQuery->setText(ListAll);
     }
 }
@@ -281,7 +303,8 @@ void Query::keyPressEvent(QKeyEvent* event)
 }
 
 // The dialog's background and its caption row move it, as its title bar does: the
-// caption label takes no mouse press, so its presses come here too.
+// caption label takes no mouse press, so its presses come here too. The
+// four-way pointer shows from the press to the release.
 void Query::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {

@@ -18,7 +18,6 @@
 class Grid;
 class QComboBox;
 class QDateEdit;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -63,6 +62,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;  // Esc: back to simple mode while advanced
+    void showEvent(QShowEvent* event) override;
     // The dialog's background and its caption row move it.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -74,15 +74,14 @@ private:
     bool AddQueryCondition();
     void Txt_Change();
     QueryField field(int row) const;
-    // Puts the buttons and the field combo where the current mode has them.
-    void placeControls();
+    // The window's outer height in twips, at its designed width.
+    void setOuterHeight(int twips);
 
     App& app;
     QVector<QueryCondition> Conditions;
     std::optional<QString> Answer;
     bool Advanced = false;
     QPoint DragStart;
-    QGridLayout* Layout = nullptr;
 };
 
 // The whole calling protocol: the dialog shown modal over `parent`, its

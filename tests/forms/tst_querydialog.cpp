@@ -22,7 +22,10 @@ private Q_SLOTS:
     void escapeInSimpleModeKeepsTheDialogOpen();
     void enterOnAFocusedButtonClicksThatButton();
     void valueBoxSelectsItsTextOnFocus();
+    void buttonsSitWhereEachModeHasThem_data();
     void buttonsSitWhereEachModeHasThem();
+    void searchCaptionFollowsTheValueAndTheLastRemoval_data();
+    void searchCaptionFollowsTheValueAndTheLastRemoval();
     void backgroundDragsTheDialog_data();
     void backgroundDragsTheDialog();
     void dateFieldToTextEmptiesTheBox();
@@ -199,34 +202,112 @@ void TestQueryDialog::valueBoxSelectsItsTextOnFocus()
     QTRY_COMPARE(d.q.Txt->selectedText(), QStringLiteral("螺丝"));
 }
 
-// Simple mode: "高级模式(&M)" above the field combo, "取消查找(&C)" on its row,
-// the search button at the end of the field row. Advanced mode: "增加条件(&A)"
-// ends the field row, and remove, search and cancel stand below it.
+void TestQueryDialog::buttonsSitWhereEachModeHasThem_data()
+{
+    // Steps: "advanced" (高级模式), "add" (a condition), "esc"; each place
+    // "control x y width height" in pixels (twips / 15); the window's height.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("places");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<int>("height");
+    const QStringList fieldRow{"cmbGx 215 35 73 22", "Txt 296 35 100 22"};
+    const QStringList simple = fieldRow + QStringList{"CmbF 14 35 190 22", "CmdAdd 14 10 98 22",
+                                                      "CmdQuery 402 35 98 22", "CmdCancel 402 10 98 22"};
+    const QStringList simpleHidden{"CmdYing", "CPT", "Lst", "CmdRemove", "CmbLG"};
+    const QStringList advanced = fieldRow + QStringList{"CmdYing 14 10 98 22",    "CPT 17 11 358",
+                                                        "CmdAdd 402 35 98 22",    "CmdRemove 402 66 98 22",
+                                                        "CmdQuery 402 97 98 22",  "CmdCancel 402 128 98 22",
+                                                        "Lst 14 65 382 88"};
+    QTest::newRow("simple") << QStringList{} << simple << simpleHidden << 100;
+    QTest::newRow("advanced, no condition yet") << QStringList{"advanced"}
+                                                << advanced + QStringList{"CmbF 14 35 190 22"}
+                                                << QStringList{"CmbLG"} << 198;
+    QTest::newRow("advanced, one condition") << QStringList{"advanced", "add"}
+                                             << advanced + QStringList{"CmbF 86 35 121 22", "CmbLG 14 35 64 22"}
+                                             << QStringList{} << 198;
+    QTest::newRow("simple again") << QStringList{"advanced", "add", "esc"} << simple << simpleHidden << 100;
+}
+
+// Every control stands at its design place of the mode: in simple mode
+// "高级模式(&M)" and "取消查找(&C)" above the field row, the search button at
+// its end; in advanced mode the headings under "精简模式(&M)", the buttons in
+// a column at the right, the field combo beside the connector once a
+// condition exists. The window is 1505 twips high in simple mode, 2970 in
+// advanced.
 void TestQueryDialog::buttonsSitWhereEachModeHasThem()
 {
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, places);
+    QFETCH(QStringList, hidden);
+    QFETCH(int, height);
     FreshAccountSet set;
     Dialog d(set.app());
     d.q.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d.q));
-    const auto row = [](const QWidget* w) { return w->geometry().center().y(); };
-    QTRY_VERIFY(d.q.CmdAdd->geometry().bottom() < d.q.CmbF->geometry().top());
-    QCOMPARE(d.q.CmdAdd->x(), d.q.CmbF->x());
-    QCOMPARE(row(d.q.CmdCancel), row(d.q.CmdAdd));
-    QVERIFY(d.q.CmdCancel->x() > d.q.Txt->geometry().right());
-    QCOMPARE(row(d.q.CmdQuery), row(d.q.Txt));
-    QVERIFY(d.q.CmdQuery->x() > d.q.Txt->geometry().right());
+    for (const QString& step : steps) {
+        if (step == QLatin1String("advanced"))
+            d.q.CmdAdd->click();
+        else if (step == QLatin1String("add"))
+            d.add(1, QStringLiteral("等于(=)"), QStringLiteral("a"));
+        else
+            QTest::keyClick(&d.q, Qt::Key_Escape);
+    }
+    QCOMPARE(d.q.frameGeometry().height(), height);
+    QCOMPARE(d.q.width(), 514);
+    for (const QString& place : places) {
+        const QStringList p = place.split(QLatin1Char(' '));
+        auto* w = d.q.findChild<QWidget*>(p[0]);
+        QVERIFY2(w && w->isVisible(), qPrintable(p[0]));
+        QCOMPARE(w->pos(), QPoint(p[1].toInt(), p[2].toInt()));
+        QCOMPARE(w->width(), p[3].toInt());
+        if (p.size() > 4)
+            QCOMPARE(w->height(), p[4].toInt());
+    }
+    for (const QString& name : hidden)
+        QVERIFY2(d.q.findChild<QWidget*>(name)->isHidden(), qPrintable(name));
+    // The headings lie under "精简模式(&M)".
+    QVERIFY(d.q.children().indexOf(d.q.CPT) < d.q.children().indexOf(d.q.CmdYing));
+}
 
-    d.q.CmdAdd->click();
-    QTRY_COMPARE(row(d.q.CmdAdd), row(d.q.Txt));
-    QVERIFY(d.q.CmdAdd->x() > d.q.Txt->geometry().right());
-    QVERIFY(d.q.CmdRemove->y() > d.q.CmdAdd->geometry().bottom());
-    QVERIFY(d.q.CmdQuery->y() > d.q.CmdRemove->geometry().bottom());
-    QVERIFY(d.q.CmdCancel->y() > d.q.CmdQuery->geometry().bottom());
-    QVERIFY(d.q.CmdYing->geometry().bottom() < d.q.CmbF->geometry().top());
+void TestQueryDialog::searchCaptionFollowsTheValueAndTheLastRemoval_data()
+{
+    QTest::addColumn<QStringList>("steps");  // "advanced", "add", "type:<text>", "esc", "remove"
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("a value typed") << QStringList{"type:x"} << "按条件查找(&Q)";
+    QTest::newRow("a value typed, then deleted") << QStringList{"type:x", "type:"} << "列出全部(&L)";
+    QTest::newRow("advanced: a value typed, then deleted")
+        << QStringList{"advanced", "type:x", "type:"} << "按条件查找(&Q)";
+    QTest::newRow("advanced: a value typed, deleted, Esc")
+        << QStringList{"advanced", "type:x", "type:", "esc"} << "按条件查找(&Q)";
+    QTest::newRow("a condition added") << QStringList{"advanced", "add"} << "按条件查找(&F)";
+    QTest::newRow("Esc with a condition and a value typed")
+        << QStringList{"advanced", "add", "type:x", "esc"} << "列出全部(&L)";
+    QTest::newRow("the last condition removed") << QStringList{"advanced", "add", "remove"} << "列出全部(&L)";
+}
 
-    QTest::keyClick(&d.q, Qt::Key_Escape);  // back to simple mode
-    QTRY_VERIFY(d.q.CmdAdd->geometry().bottom() < d.q.CmbF->geometry().top());
-    QCOMPARE(row(d.q.CmdQuery), row(d.q.Txt));
+// The search button's caption changes only when the value box changes and
+// when the last condition goes (also by Esc, which removes them all).
+void TestQueryDialog::searchCaptionFollowsTheValueAndTheLastRemoval()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, caption);
+    FreshAccountSet set;
+    Dialog d(set.app());
+    for (const QString& step : steps) {
+        if (step == QLatin1String("advanced"))
+            d.q.CmdAdd->click();
+        else if (step == QLatin1String("add"))
+            d.add(1, QStringLiteral("等于(=)"), QStringLiteral("a"));
+        else if (step.startsWith(QLatin1String("type:")))
+            d.q.Txt->setText(step.mid(5));
+        else if (step == QLatin1String("esc"))
+            QTest::keyClick(&d.q, Qt::Key_Escape);
+        else {
+            d.q.Lst->setCurrentRow(0);
+            d.q.CmdRemove->click();
+        }
+    }
+    QCOMPARE(d.q.CmdQuery->text(), caption);
 }
 
 void TestQueryDialog::backgroundDragsTheDialog_data()
@@ -250,14 +331,14 @@ void TestQueryDialog::backgroundDragsTheDialog()
     QWidget* on = onCaption ? static_cast<QWidget*>(d.q.findChild<QLabel*>(QStringLiteral("CPT"))) : &d.q;
     QVERIFY(on && on->isVisible());
     const QPoint grip = onCaption ? on->rect().center() : QPoint(d.q.width() / 2, 3);
+    // The move pointer shows from the press to the release, on the caption row too.
+    QCOMPARE(on->cursor().shape(), Qt::ArrowCursor);
     QTest::mousePress(on, Qt::LeftButton, {}, grip);
-    // The caption row always shows the move pointer; the background shows it while held.
-    QCOMPARE((onCaption ? on : &d.q)->cursor().shape(), Qt::SizeAllCursor);
+    QCOMPARE(on->cursor().shape(), Qt::SizeAllCursor);
     QTest::mouseMove(on, grip + QPoint(40, 30));
     QTest::mouseRelease(on, Qt::LeftButton, {}, grip + QPoint(40, 30));
     QTRY_COMPARE(d.q.pos(), before + QPoint(40, 30));
-    if (!onCaption)
-        QCOMPARE(d.q.cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(on->cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestQueryDialog::dateFieldToTextEmptiesTheBox()
