@@ -177,7 +177,7 @@ void LedgerForm::CmdQGys_Click()
     const QString picked =
         PickUnit(app, this, code(customers ? UnitKind::Customer : UnitKind::Supplier),
                  customers ? QStringLiteral("客户档案") : QStringLiteral("供应商列表"), true);
-    if (!picked.isEmpty())
+    if (UnitChosen(picked))
         Cmb->setEditText(picked);
     Cmb->setFocus();
 }

@@ -230,7 +230,7 @@ void VoucherForm::CmdQGys_Click()
     const bool customers = Side.unitKind == UnitKind::Customer;
     const QString picked = PickUnit(app, this, code(Side.unitKind),
                                     customers ? QStringLiteral("客户档案") : QStringLiteral("供应商档案"), true);
-    if (!picked.isEmpty()) {
+    if (UnitChosen(picked)) {
         setBoxText(UnitField, picked);
         CmbEnter2->setCurrentText(picked);
     }

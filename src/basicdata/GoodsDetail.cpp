@@ -682,7 +682,7 @@ void GoodsDetail::CmdCopy_Click()
 void GoodsDetail::CmdQGys_Click()
 {
     const QString picked = PickUnit(app, window(), code(UnitKind::Supplier), QStringLiteral("供应商档案"), false);
-    if (!picked.isEmpty())
+    if (UnitChosen(picked))
         Txt[15]->setText(picked);
     Txt[15]->setFocus();
 }

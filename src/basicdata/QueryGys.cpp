@@ -61,7 +61,7 @@ QueryGys::QueryGys(App& app, QWidget* parent) : QDialog(parent), app(app)
     GD->setObjectName(QStringLiteral("GD"));
     GD->setMinimumSize(Grid::twipsToPixels(7905), Grid::twipsToPixels(3375));
     grid->addWidget(GD, 3, 0, 1, 6);
-    LabStu = new QLabel(frame);
+    LabStu = new QLabel(QStringLiteral("共   行   当前是第   行"), frame);  // until the list is filled
     LabStu->setObjectName(QStringLiteral("LabStu"));
     grid->addWidget(LabStu, 4, 0, 1, 6, Qt::AlignRight);
     CmdOK = new QPushButton(QStringLiteral("←选定"), GD->viewport());
@@ -251,6 +251,10 @@ QString PickUnit(App& app, QWidget* caller, int pickKind, const QString& caption
     picker.setWindowTitle(caption);
     picker.NoSCSF = noDualRole ? 1 : 0;
     ExecHandingKeysOn(picker);
-    // "." is the picker's empty row (an empty list): nothing chosen.
-    return picker.Picked == QLatin1String(".") ? QString() : picker.Picked;
+    return picker.Picked;
+}
+
+bool UnitChosen(const QString& answer)
+{
+    return !answer.isEmpty() && answer != QLatin1String(".");
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The business-unit picker (QueryGys): lists the units of one kind, narrows
 // them by a fuzzy search over six fields, adds a unit on the spot, and hands
-// the choice back as code + "." + name ("" = none).
+// the choice back as code + "." + name ("" = none, "." = the empty row of an
+// empty list, which names no unit either).
 //
 //   const QString picked = PickUnit(app, this, code(UnitKind::Supplier), "供应商档案", false);
+//   if (UnitChosen(picked)) box->setText(picked);
 
 #include "basicdata/UnitPicker.h"
 
@@ -56,5 +58,8 @@ private:
 };
 
 // The calling protocol in one call: the picker shown modal, its answer
-// returned. "" = nothing chosen (also the empty row of an empty list).
+// returned: code + "." + name, "" when returned or closed without a choice,
+// "." when the empty row of an empty list was chosen.
 QString PickUnit(App& app, QWidget* caller, int pickKind, const QString& caption, bool noDualRole);
+// True when an answer of PickUnit names a unit (neither "" nor ".").
+bool UnitChosen(const QString& answer);

@@ -106,7 +106,7 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
         Frm, nullptr, 0, 0, QStringLiteral("供应商"), "TxtGys",
         [this](QLineEdit* box) {
             const QString picked = PickUnit(app, this, code(UnitKind::Supplier), QStringLiteral("供应商档案"), false);
-            if (!picked.isEmpty())
+            if (UnitChosen(picked))
                 box->setText(picked);
             box->setFocus();
         },

@@ -330,7 +330,7 @@ void StatisticsReportForm::pickUnit()
     if (!item)
         return;
     const QString picked = PickUnit(app, this, item->unitKind, QStringLiteral("相关单位列表"), false);
-    if (!picked.isEmpty())
+    if (UnitChosen(picked))
         CmbF3->setEditText(picked);
     CmbF3->setFocus();
 }

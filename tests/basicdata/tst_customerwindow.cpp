@@ -646,8 +646,9 @@ void TestCustomerWindow::pickerQuickAddRefusals()
     QCOMPARE(msgs.pending(), 0);
 }
 
-// OK on the empty row of a list that finds no unit hands back nothing, so
-// the box that opened the picker keeps what it holds.
+// Double-clicking the empty row of a list that finds no unit answers "."
+// (the row's empty code and name), which names no unit: the callers keep
+// what their box holds.
 void TestCustomerWindow::pickerEmptyRowIsNoChoice()
 {
     RecordBooks set;
@@ -657,9 +658,11 @@ void TestCustomerWindow::pickerEmptyRowIsNoChoice()
         auto* p = qobject_cast<QueryGys*>(d);
         QCOMPARE(p->LabStu->text(), QStringLiteral("对不起，没有符合条件的记录！"));
         row = p->GD->textMatrix(1, 0) + p->GD->textMatrix(1, 1);
-        p->CmdOK->click();
+        QTest::mouseDClick(p->GD->viewport(), Qt::LeftButton, {}, p->GD->cellRect(1, 0).center());
     });
-    QCOMPARE(PickUnit(set.app(), &caller, 0, QStringLiteral("供应商档案"), false), QString());
+    const QString answer = PickUnit(set.app(), &caller, 0, QStringLiteral("供应商档案"), false);
+    QCOMPARE(answer, QStringLiteral("."));
+    QVERIFY(!UnitChosen(answer));
     QCOMPARE(row, QString());
 }
 

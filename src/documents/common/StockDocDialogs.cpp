@@ -54,7 +54,7 @@ void StockDocForm::CmdQGys_Click()
 {
     const MessageScope command(this);
     const QString picked = PickUnit(m_app, this, code(m_policy.docType().counterParty), m_policy.texts.unitPickerCaption, false);
-    if (!picked.isEmpty())
+    if (UnitChosen(picked))
         m_cmbLB->setEditText(picked);
     m_cmbLB->setFocus();
 }
