@@ -61,6 +61,8 @@ VoucherForm::VoucherForm(App& app, DocKind kind, QWidget* parent)
     s.listFailureText = QStringLiteral("查询失败：");
     s.focusColour = QColor(192, 255, 192);  // pale green
     s.deleteFailureText = QStringLiteral("删除失败，数据没有改变：");
+    s.listTakesFocus = false;  // after a save or a cancel the tab strip keeps the focus
+    s.designSize = QSize(7500, 5600);
     // Opening: the vouchers of this month, by date.
     start(s, VoucherOpeningStatement(Side, QDate::currentDate()));
     // A click on the list writes the status line for its row, also on the
@@ -84,9 +86,16 @@ void VoucherForm::showRecordExtras()
 
 void VoucherForm::tabExtras(int tab)
 {
-    if (tab == 0)
-        for (int i = 0; i < FieldCount; ++i)
+    // The voucher page shows the field of each list column that has a width.
+    for (int i = 0; i < FieldCount; ++i) {
+        if (tab == 0) {
             setBoxText(i, QString());
+            continue;
+        }
+        const bool shown = GD->colWidth(i) > 1;
+        Txt[i]->setVisible(shown);
+        Lab[i]->setVisible(shown);
+    }
 }
 
 void VoucherForm::enterEditExtras()

@@ -60,6 +60,7 @@ protected:
     QStringList savedListRow() const override;
     QList<int> exportNumericColumns() const override { return {VoucherAmountColumn}; }
     void placeListColumns() override;
+    void layoutExtras(const QRect& client) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -8,12 +8,12 @@
 #include "core/SqlText.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/EnterAsTab.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,70 +27,38 @@ constexpr int DateField = 1;
 constexpr int UnitField = 2;
 constexpr int AmountField = 5;
 
-// The voucher page: two columns of labelled fields, each field 1695 twips
-// wide, the right column's labels at 4200 and fields at 5160 twips, rows
-// 823 twips apart; the unit and the summary reach from the left column's
-// fields to the end of the right column's, and the unit picker stands at the
-// unit's right end. Grid columns of Frm: a caption and a field on the left,
-// the gap between the two columns, a caption and a field on the right, the
-// picker, then the free space.
-enum PageColumn { LeftCaption, LeftField, Gap, RightCaption, RightField, Picker, Free };
-constexpr int FieldTwips = 1695;
-constexpr int CaptionTwips = 960;  // from a caption's left to its field's left
-constexpr int GapTwips = 4200 - 1200 - FieldTwips;  // from a left field's end to a right caption
-constexpr int RowTwips = 823;
-constexpr int TopTwips = 548;  // of the first row's fields
-// Field i mirrors list column i: its row, side (0 left, 1 right) and whether
-// it reaches across both columns.
-constexpr int Places[FieldCount][3] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 1}, {1, 1, 0}, {2, 1, 0},
-                                       {2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {4, 0, 1}};
-constexpr int fieldColumn(int i) { return Places[i][1] == 0 ? LeftField : RightField; }
-constexpr int fieldSpan(int i) { return Places[i][2] ? RightField - LeftField + 1 : 1; }
+// The voucher page in twips on Frm: each field's left, top and width (every
+// field 315 high), its caption at 240 (left column) or 4200 (right column).
+constexpr int FieldHeight = 315;
+constexpr int Places[FieldCount][3] = {{1200, 548, 1695},  {5160, 548, 1695},  {1200, 1371, 5655},
+                                       {5160, 1371, 1695}, {5160, 2194, 1695}, {1200, 2194, 1695},
+                                       {1200, 3017, 1695}, {5160, 3017, 1695}, {1200, 3840, 5655}};
+constexpr int captionLeft(int i) { return Places[i][0] < 4200 ? 240 : 4200; }
 // The most characters a field keeps (0: the box's own limit).
 constexpr int KeptLengths[FieldCount] = {VoucherNumberLength, 0, 0, 0, 0, 0, VoucherHandlerLength, 0,
                                          VoucherSummaryLength};
 constexpr int BoxLimit = 32767;
-// The order Tab walks the shown fields in.
-constexpr int TabOrder[] = {0, 2, 5, 6, 8, 1, 7};
+// The order Tab walks the fields in; the hidden ones are passed over.
+constexpr int TabOrder[] = {0, 2, 3, 5, 4, 6, 8, 1, 7};
 
 }  // namespace
 
 void VoucherForm::buildFields()
 {
-    const int spacing = FrmLayout->horizontalSpacing();
-    const int row = Grid::twipsToPixels(RowTwips);
-    FrmLayout->setVerticalSpacing(0);
     for (int i = 0; i < FieldCount; ++i) {
-        QLineEdit* box = addLineBox(i, Side.headers[i], KeptLengths[i] > 0 ? KeptLengths[i] : BoxLimit,
-                                    Places[i][0], fieldColumn(i) - 1, fieldSpan(i));
-        if (fieldSpan(i) == 1)
-            box->setFixedWidth(Grid::twipsToPixels(FieldTwips));
+        const QRect box(Places[i][0], Places[i][1], Places[i][2], FieldHeight);
+        addLineBox(i, Side.headers[i], KeptLengths[i] > 0 ? KeptLengths[i] : BoxLimit,
+                   {box, QPoint(captionLeft(i), Places[i][1])});
+        // A caption stands level with its field.
+        Lab[i]->move(Lab[i]->x(), Txt[i]->y() + (Txt[i]->height() - Lab[i]->height()) / 2);
     }
-    // The columns in between make a wide field as long as the two columns.
-    FrmLayout->setColumnMinimumWidth(LeftCaption, Grid::twipsToPixels(CaptionTwips) - spacing);
-    FrmLayout->setColumnMinimumWidth(Gap, Grid::twipsToPixels(GapTwips) - 2 * spacing);
-    FrmLayout->setColumnMinimumWidth(RightCaption, Grid::twipsToPixels(CaptionTwips) - spacing);
-    FrmLayout->setColumnStretch(Free, 1);
-    // Rows at their pitch, each field standing in the middle of its row.
-    const int fieldHeight = Txt[0]->sizeHint().height();
-    QMargins m = FrmLayout->contentsMargins();
-    m.setTop(std::max(0, Grid::twipsToPixels(TopTwips) - (row - fieldHeight) / 2));
-    FrmLayout->setContentsMargins(m);
-    for (int r = 0; r < 6; ++r)
-        FrmLayout->setRowMinimumHeight(r, row);
     Lab9 = new QLabel(Frm);
     Lab9->setObjectName(QStringLiteral("Lab9"));
     Lab9->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
-    FrmLayout->addWidget(Lab9, 5, LeftCaption, 1, Picker - LeftCaption);
-    FrmLayout->setRowStretch(6, 1);
-    for (int i : {3, 4}) {  // related document and payment method: never stored, never shown
-        Txt[i]->hide();
-        Lab[i]->hide();
-    }
+    Lab9->setGeometry(Px(240), Px(4680), Px(6600), Lab9->sizeHint().height());
     QList<QWidget*> chain;
     for (int i : TabOrder)
         chain << Txt[i];
-    SetTabChain(chain);
 
     DTP = new QDateEdit(Frm);
     DTP->setObjectName(QStringLiteral("DTP"));
@@ -98,8 +66,7 @@ void VoucherForm::buildFields()
     DTP->setDisplayFormat(DateTextFormat());
     DTP->installEventFilter(this);
     DTP->hide();
-    DTP->setFixedWidth(Grid::twipsToPixels(FieldTwips));
-    FrmLayout->addWidget(DTP, Places[DateField][0], fieldColumn(DateField));
+    DTP->setGeometry(Txt[DateField]->geometry());
     connect(DTP, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (DTP->isVisible())
             setBoxText(DateField, DateText(d));
@@ -111,12 +78,13 @@ void VoucherForm::buildFields()
     CmbEnter2->setStyleSheet(QStringLiteral("QComboBox { background: rgb(192,255,192); color: rgb(0,0,192); }"));
     CmbEnter2->installEventFilter(this);
     CmbEnter2->hide();
-    FrmLayout->addWidget(CmbEnter2, Places[UnitField][0], fieldColumn(UnitField), 1, fieldSpan(UnitField));
+    PlaceTwips(CmbEnter2, Places[UnitField][0], Places[UnitField][1], 1455, FieldHeight);
     CmdQGys = new QPushButton(QStringLiteral("…"), Frm);
     CmdQGys->setObjectName(QStringLiteral("CmdQGys"));
-    CmdQGys->setFixedWidth(Grid::twipsToPixels(255) + 8);
+    PlaceTwips(CmdQGys, 6840, 1371, 255, FieldHeight);
     CmdQGys->hide();
-    FrmLayout->addWidget(CmdQGys, Places[UnitField][0], Picker);
+    chain << DTP << CmbEnter2 << CmdQGys;
+    SetTabChain(chain);
     connect(CmdQGys, &QPushButton::clicked, this, [this] {
         const MessageScope command(this);
         CmdQGys_Click();
@@ -143,13 +111,23 @@ void VoucherForm::buildSortMenu()
     addListMenu(Menu_sort);
 }
 
+void VoucherForm::layoutExtras(const QRect& client)
+{
+    // The voucher page leaves 100 twips free at the right and 400 below; the
+    // list lies over it, as large.
+    Frm->setGeometry(client.x(), client.y(), std::max(0, client.width() - Px(100)),
+                     std::max(0, client.height() - Px(400)));
+    GD->setGeometry(Frm->geometry());
+}
+
 void VoucherForm::placeListColumns()
 {
     if (GD->cols() < VoucherListColumns)
         return;
     // Every column is laid out anew, also the handler and maker a sort by
-    // posting time narrowed; the posting time stays as that sort set it.
-    const int each = std::max(600, listWidthTwips() / 8 - 60);
+    // posting time narrowed; the posting time stays as that sort set it. A
+    // share of 1 twip or less hides its column and, on the voucher page, its field.
+    const int each = std::max(0, qRound(listWidthTwips() / 8.0) - 60);
     for (int c = 0; c < FieldCount; ++c)
         GD->setColWidth(c, each);
     GD->setColWidth(UnitField, each * 2);
@@ -181,6 +159,7 @@ bool VoucherForm::entryHelperEvent(QObject* watched, QEvent* event)
                 setBoxText(DateField, DateText(d));
             }
             DTP->setDate(d);
+            DTP->setGeometry(Txt[DateField]->geometry());
             DTP->show();
             DTP->raise();
             DTP->setFocus();
@@ -190,6 +169,7 @@ bool VoucherForm::entryHelperEvent(QObject* watched, QEvent* event)
             const QString text = boxText(UnitField);
             CmbEnter2->setCurrentIndex(text.isEmpty() ? -1 : CmbEnter2->findText(text));
             CmbEnter2->setEditText(text);
+            CmbEnter2->setGeometry(Txt[UnitField]->geometry());
             CmbEnter2->show();
             CmbEnter2->raise();
             CmbEnter2->setFocus();

@@ -13,11 +13,19 @@
 #include "platform/Database.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <cstdlib>
 #include <QRegularExpression>
 #include <QSet>
 
 namespace {
+
+// The text of an amount that reads back as the very number stored: the
+// shortest such, without an exponent (amounts stay below 1E+15).
+QString ExactAmountText(double amount)
+{
+    return QString::number(amount, 'f', QLocale::FloatingPointShortest);
+}
 
 QString timeStamp()
 {
@@ -187,8 +195,9 @@ RecordList ListVouchers(const Database& db, const QString& statement, const QStr
             }
             list.cells.push_back(text);
         }
-        // The stored amount, what an edit starts from, is the amount as the list shows it.
-        list.cells.push_back(list.cells[size_t(r) * VoucherListColumns + VoucherAmountColumn]);
+        // What an edit starts from: the amount as stored, to its last digit.
+        const QVariant amount = rs.value(r, VoucherAmountColumn);
+        list.cells.push_back(amount.isNull() ? QString() : ExactAmountText(amount.toDouble()));
     }
     return list;
 }
@@ -399,7 +408,7 @@ QStringList SavedVoucherRow(const VoucherInput& input, const VoucherSaveResult& 
             input.summary,
             withPostingTime ? result.postedAt : QString(),
             result.version,
-            GeneralNumberText(result.amount)};
+            ExactAmountText(result.amount)};
 }
 
 QString VoucherRefusalText(const VoucherSide& side, const VoucherSaveResult& result, const VoucherInput& input)

@@ -1,6 +1,7 @@
 #include "forms/RecordForm.h"
 
 #include "core/App.h"
+#include "core/MainFrame.h"
 #include "core/Permissions.h"
 #include "exchange/GridExport.h"
 #include "forms/Query.h"
@@ -247,6 +248,10 @@ void RecordForm::Menu_save_Click()
     LeaveEditMode();
     if (S.backToList)
         showListTab();
+    // A saved row may need wider columns than the list had: the window widens
+    // to them as after a list fill (unless the clerk sized it).
+    if (app.MainWindow)
+        app.MainWindow->fitChildWindow(this);
     GD->showFirstColumn();
     afterSaveShown();
 }

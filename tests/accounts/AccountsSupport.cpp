@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "support/Builders.h"
 
+#include <QLocale>
 #include <QTest>
 
 void AddAccountUnits(Database& db)
@@ -19,7 +20,8 @@ void AddAccountUnits(Database& db)
 VoucherSaveResult AddVoucher(App& app, DocKind kind, const QString& number, const QDate& date, const QString& unit,
                              double amount)
 {
-    VoucherInput input{number, date, unit, QString::number(amount), QStringLiteral("经手"), QString()};
+    VoucherInput input{number, date, unit, QString::number(amount, 'f', QLocale::FloatingPointShortest),
+                       QStringLiteral("经手"), QString()};
     const VoucherSaveResult r = SaveVoucher(app, VoucherSideOf(kind), input, nullptr);
     if (r.status != VoucherSaveStatus::Saved)
         QTest::qFail(qPrintable(QStringLiteral("voucher %1 not saved").arg(number)), __FILE__, __LINE__);

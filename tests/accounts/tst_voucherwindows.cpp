@@ -2,6 +2,7 @@
 
 #include "accounts/Register.h"
 #include "accounts/VoucherForm.h"
+#include "basicdata/QueryGys.h"
 #include "core/App.h"
 #include "core/Rounding.h"
 #include "core/SqlText.h"
@@ -49,6 +50,14 @@ private Q_SLOTS:
     void focusedFieldTurnsPaleGreenWhileEditing();
     void voucherPageStandsInTwoColumns_data();
     void voucherPageStandsInTwoColumns();
+    void fieldsShowForColumnsWithAWidth_data();
+    void fieldsShowForColumnsWithAWidth();
+    void tabStripKeepsTheFocusAfterAnEntry_data();
+    void tabStripKeepsTheFocusAfterAnEntry();
+    void anUnchangedEditKeepsTheStoredAmount_data();
+    void anUnchangedEditKeepsTheStoredAmount();
+    void aPickerWithoutAChoiceLeavesTheUnit_data();
+    void aPickerWithoutAChoiceLeavesTheUnit();
     void listShowsAmountsAsStoredAndASavedRowAsTyped();
     void anEmptyMonthLeavesTheStatusLine();
     void clickOnTheListWritesTheStatusLine_data();
@@ -407,9 +416,11 @@ void TestVoucherWindows::voucherPageStandsInTwoColumns_data()
     kinds();
 }
 
-// The voucher page in two columns of fields of one width, rows at one pitch;
-// the unit and the summary reach across both columns, the picker at the
-// unit's end, and the date picker and the unit box lie over their fields.
+// The voucher page at its design places (twips on Frm): each field 315
+// high, its caption at 240 or 4200 level with it, the unit picker 255 x 315
+// at 6840 over the unit field's right end, and the date picker and the unit
+// box over their fields; the page 100 twips narrower and 400 lower than the
+// tab strip's client area, the list lying over it.
 void TestVoucherWindows::voucherPageStandsInTwoColumns()
 {
     QFETCH(int, kind);
@@ -417,43 +428,180 @@ void TestVoucherWindows::voucherPageStandsInTwoColumns()
     auto w = openWindow(b.set.app(), DocKind(kind));
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    const QRect client(0, w->TabS->height(), w->Client->width(), w->Client->height() - w->TabS->height());
+    const QRect page(client.x(), client.y(), client.width() - 7, client.height() - 27);
+    QCOMPARE(w->GD->geometry(), page);
     trigger(*w, "Menu_Add");
     QTRY_VERIFY(field(*w, 0)->hasFocus());
-    const auto box = [&](int i) { return field(*w, i)->geometry(); };
-    const int width = Grid::twipsToPixels(1695);
-    const int pitch = Grid::twipsToPixels(823);
-    for (int i : {0, 1, 5, 6, 7})
-        QCOMPARE(box(i).width(), width);
-    // Rows: number and date, unit, amount, handler and maker, summary.
-    const int rowOf[9] = {0, 0, 1, 1, 2, 2, 3, 3, 4};
-    for (int i : {0, 1, 2, 5, 6, 7, 8}) {
-        QVERIFY2(qAbs(box(i).top() - box(0).top() - rowOf[i] * pitch) <= 1, qPrintable(QString::number(i)));
+    QCOMPARE(w->Frm->geometry(), page);
+    const auto px = [](int left, int top, int width) {
+        return QRect(Grid::twipsToPixels(left), Grid::twipsToPixels(top), Grid::twipsToPixels(width),
+                     Grid::twipsToPixels(315));
+    };
+    const int places[9][3] = {{1200, 548, 1695},  {5160, 548, 1695},  {1200, 1371, 5655},
+                              {5160, 1371, 1695}, {5160, 2194, 1695}, {1200, 2194, 1695},
+                              {1200, 3017, 1695}, {5160, 3017, 1695}, {1200, 3840, 5655}};
+    for (int i = 0; i < 9; ++i) {
+        QCOMPARE(field(*w, i)->geometry(), px(places[i][0], places[i][1], places[i][2]));
         const QRect caption = w->findChild<QLabel*>(QStringLiteral("Lab%1").arg(i))->geometry();
-        QVERIFY2(qAbs(caption.center().y() - box(i).center().y()) <= 1, qPrintable(QString::number(i)));
-        QVERIFY2(caption.right() < box(i).left(), qPrintable(QString::number(i)));
-    }
-    // The right column's fields 3960 twips right of the left column's.
-    for (int i : {1, 7})
-        QVERIFY2(qAbs(box(i).left() - box(0).left() - Grid::twipsToPixels(3960)) <= 2, qPrintable(QString::number(i)));
-    for (int i : {5, 6})
-        QCOMPARE(box(i).left(), box(0).left());
-    for (int i : {2, 8}) {
-        QCOMPARE(box(i).left(), box(0).left());
-        QCOMPARE(box(i).right(), box(1).right());
+        QCOMPARE(caption.left(), Grid::twipsToPixels(places[i][0] < 4200 ? 240 : 4200));
+        QVERIFY2(qAbs(caption.center().y() - field(*w, i)->geometry().center().y()) <= 1,
+                 qPrintable(QString::number(i)));
     }
     QVERIFY(w->CmdQGys->isVisible());
-    QVERIFY(qAbs(w->CmdQGys->geometry().center().y() - box(2).center().y()) <= 1);
-    QVERIFY(w->CmdQGys->geometry().left() > box(2).right());
-    QVERIFY(w->CmdQGys->geometry().left() - box(2).right() <= 10);
+    QCOMPARE(w->CmdQGys->geometry(), QRect(456, 91, 17, 21));
+    QCOMPARE(w->Lab9->geometry().topLeft(), QPoint(16, 312));
+    QCOMPARE(w->Lab9->width(), 440);
     // The entry aids lie over their fields.
     field(*w, 1)->setFocus();
     QTRY_VERIFY(w->DTP->isVisible());
-    QCOMPARE(w->DTP->geometry().left(), box(1).left());
-    QCOMPARE(w->DTP->geometry().width(), width);
+    QCOMPARE(w->DTP->geometry(), field(*w, 1)->geometry());
     field(*w, 2)->setFocus();
     QTRY_VERIFY(w->CmbEnter2->isVisible());
-    QCOMPARE(w->CmbEnter2->geometry().left(), box(2).left());
-    QCOMPARE(w->CmbEnter2->geometry().width(), box(2).width());
+    QCOMPARE(w->CmbEnter2->geometry(), field(*w, 2)->geometry());
+    trigger(*w, "Menu_cancel");
+}
+
+void TestVoucherWindows::fieldsShowForColumnsWithAWidth_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("narrowedColumn");  // -1: none
+    QTest::addColumn<QList<int>>("shown");
+    QTest::newRow("as opened") << 900 << -1 << QList<int>{0, 1, 2, 5, 6, 7, 8};
+    QTest::newRow("handler column narrowed to nothing") << 900 << 6 << QList<int>{0, 1, 2, 5, 7, 8};
+    QTest::newRow("a window too narrow for any column") << 40 << -1 << QList<int>{};
+}
+
+// Every list column is the list's width / 8 less 60 twips, with no least
+// width (the unit column twice the date's, the related document and the
+// payment method none); the voucher page shows the field of each column that
+// is wider than 1 twip.
+void TestVoucherWindows::fieldsShowForColumnsWithAWidth()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(int, narrowedColumn);
+    QFETCH(QList<int>, shown);
+    Books b;
+    AddVoucher(b.set.app(), DocKind::Payment, QStringLiteral("FK1"), QDate::currentDate(), QStringLiteral("S1"), 30);
+    auto w = openWindow(b.set.app(), DocKind::Payment);
+    w->resize(windowWidth, 500);
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTRY_COMPARE(w->width(), windowWidth);
+    const int each = std::max(0, qRound(Grid::pixelsToTwips(w->GD->width()) / 8.0) - 60);
+    const int twips[9] = {each, each, 2 * each, 0, 0, each, each, each, each};
+    for (int c = 0; c < 9; ++c)
+        QCOMPARE(w->GD->colWidth(c), Grid::pixelsToTwips(Grid::twipsToPixels(twips[c])));
+    if (narrowedColumn >= 0)
+        w->GD->setColWidth(narrowedColumn, 0);
+    w->TabS->setCurrentIndex(1);
+    for (int i = 0; i < 9; ++i) {
+        QCOMPARE(field(*w, i)->isVisible(), shown.contains(i));
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Lab%1").arg(i))->isVisible(), shown.contains(i));
+    }
+    QCOMPARE(field(*w, 0)->text(), QStringLiteral("FK1"));
+}
+
+void TestVoucherWindows::tabStripKeepsTheFocusAfterAnEntry_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("ending");
+    for (const DocKind kind : {DocKind::AddedPayable, DocKind::Receipt})
+        for (const char* ending : {"Menu_save", "Menu_cancel"})
+            QTest::addRow("%d %s", code(kind), ending) << code(kind) << QString::fromLatin1(ending);
+}
+
+// A save or a cancel ends with the focus on the tab strip, the list in front.
+void TestVoucherWindows::tabStripKeepsTheFocusAfterAnEntry()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, ending);
+    Books b;
+    auto w = openWindow(b.set.app(), DocKind(kind));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    trigger(*w, "Menu_Add");
+    field(*w, 2)->setText(DocKind(kind) == DocKind::AddedPayable ? QStringLiteral("S1") : QStringLiteral("C1"));
+    field(*w, 5)->setText(QStringLiteral("8"));
+    trigger(*w, ending.toLatin1().constData());
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(w->TabS->currentIndex(), 0);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->TabS));
+}
+
+void TestVoucherWindows::anUnchangedEditKeepsTheStoredAmount_data()
+{
+    kinds();
+}
+
+// The list shows an amount to 15 digits; an edit starts from the amount as
+// stored, and a save that changes nothing stores it again to its last digit,
+// in the window that saved it and in a fresh one.
+void TestVoucherWindows::anUnchangedEditKeepsTheStoredAmount()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, unit);
+    QFETCH(QString, amountColumn);
+    Books b;
+    const double amounts[] = {12345678901234.56, 99999999999999.99};
+    AddVoucher(b.set.app(), DocKind(kind), QStringLiteral("V1"), QDate::currentDate(), unit, amounts[0]);
+    AddVoucher(b.set.app(), DocKind(kind), QStringLiteral("V2"), QDate::currentDate(), unit, amounts[1]);
+    const auto stored = [&](int i) {
+        return b.db()
+            .scalar(QStringLiteral("SELECT %1 FROM TB1 WHERE F1 = 'V%2'").arg(amountColumn).arg(i + 1))
+            .toDouble();
+    };
+    const QString exact[] = {QStringLiteral("12345678901234.56"), QStringLiteral("99999999999999.98")};
+    for (int window = 0; window < 2; ++window) {
+        auto w = openWindow(b.set.app(), DocKind(kind));
+        w->Menu_sortBy_Click(0);
+        if (window == 0) {
+            QCOMPARE(w->GD->textMatrix(1, 5), QStringLiteral("12345678901234.6"));
+            QCOMPARE(w->GD->textMatrix(2, 5), QStringLiteral("100000000000000"));
+        }
+        for (int save = 0; save < 2; ++save)
+            for (int i = 0; i < 2; ++i) {
+                w->GD->setCurrent(i + 1, 0);
+                trigger(*w, "Menu_edit");
+                QCOMPARE(field(*w, 5)->text(), exact[i]);
+                trigger(*w, "Menu_save");
+                QCOMPARE(w->Edstu, 0);
+                QCOMPARE(stored(i), amounts[i]);
+            }
+    }
+}
+
+void TestVoucherWindows::aPickerWithoutAChoiceLeavesTheUnit_data()
+{
+    QTest::addColumn<bool>("emptyRow");
+    QTest::newRow("closed") << false;
+    QTest::newRow("the empty row of a search that finds nothing") << true;
+}
+
+// The unit picker closed, or answering the empty row, leaves the unit field
+// as it was; the focus still goes to the amount.
+void TestVoucherWindows::aPickerWithoutAChoiceLeavesTheUnit()
+{
+    QFETCH(bool, emptyRow);
+    Books b;
+    auto w = openWindow(b.set.app(), DocKind::Payment);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    trigger(*w, "Menu_Add");
+    field(*w, 2)->setText(QStringLiteral("S1"));
+    WhenModal([emptyRow](QWidget* d) {
+        auto* picker = qobject_cast<QueryGys*>(d);
+        QVERIFY(picker);
+        if (!emptyRow) {
+            picker->close();
+            return;
+        }
+        picker->Txt[0]->setText(QStringLiteral("ZZZ"));
+        picker->Cmd1->click();
+        QTest::mouseDClick(picker->GD->viewport(), Qt::LeftButton, {}, picker->GD->cellRect(1, 0).center());
+    });
+    w->CmdQGys->click();
+    QCOMPARE(field(*w, 2)->text(), QStringLiteral("S1"));
+    QTRY_VERIFY(field(*w, 5)->hasFocus());
     trigger(*w, "Menu_cancel");
 }
 

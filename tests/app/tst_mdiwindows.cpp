@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void aRunWidensTheWindowUnlessTheClerkSizedIt();
     void documentWindowsShowTheirLines_data();
     void documentWindowsShowTheirLines();
+    void aFirstSaveWidensTheVoucherWindow_data();
+    void aFirstSaveWidensTheVoucherWindow();
 };
 
 void TestMdiWindows::openedAgainComesToTheFront()
@@ -945,6 +948,55 @@ void TestMdiWindows::documentWindowsShowTheirLines()
     if (qEnvironmentVariableIsSet("VX_SCREENSHOTS"))
         GrabWindow(&f.frame, QStringLiteral("%1-%2-lines").arg(menu).arg(mainWindow.width()));
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+void TestMdiWindows::aFirstSaveWidensTheVoucherWindow_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("增加应付") << "Menu_E00" << "S000000001";
+    QTest::newRow("增加应收") << "Menu_E01" << "C000000001";
+    QTest::newRow("付款登记") << "Menu_EE0" << "S000000001";
+    QTest::newRow("收款登记") << "Menu_EE1" << "C000000001";
+}
+
+// On a new set each voucher window opens on an empty list; the row its first
+// save brings widens the window until the list shows every column whole, as
+// a run does.
+void TestMdiWindows::aFirstSaveWidensTheVoucherWindow()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, unit);
+    FreshAccountSet set;
+    BuildMainMenu(set.app().Menus);
+    LoadSettings(set.app());
+    AddUnit(set.db(),
+            {QStringLiteral("S000000001"), QStringLiteral("上海浦东新区长江国际贸易有限公司"), UnitKind::Supplier});
+    AddUnit(set.db(),
+            {QStringLiteral("C000000001"), QStringLiteral("北京市海淀区华夏电子科技发展有限公司"), UnitKind::Customer});
+    Frame f(set);
+    f.frame.resize(1280, 760);
+    settle();
+    MessageScript msgs;
+    QMdiSubWindow* sub = f.open(set.app(), menu);
+    QVERIFY(sub);
+    settle();
+    QWidget* w = sub->widget();
+    const int opened = sub->width();
+    command(w, "Menu_Add")->trigger();
+    settle();
+    const auto type = [w](int field, const QString& text) {
+        w->findChild<QLineEdit*>(QStringLiteral("Txt%1").arg(field))->setText(text);
+    };
+    type(2, unit);
+    type(5, QStringLiteral("300000.00"));
+    type(6, QStringLiteral("经手人张三"));
+    type(8, QStringLiteral("往来款项一月份结算"));
+    command(w, "Menu_save")->trigger();
+    settle();
+    QCOMPARE(w->property("Edstu").toInt(), 0);
+    QVERIFY2(sub->width() > opened, qPrintable(QStringLiteral("%1 after %2").arg(sub->width()).arg(opened)));
+    QCOMPARE(columnsNotShown(sub, QStringLiteral("after the first save")), QStringList());
 }
 
 VX_REGISTER_TEST(TestMdiWindows)
