@@ -4,6 +4,7 @@
 #include "basicdata/A12.h"
 #include "basicdata/A2.h"
 #include "basicdata/A3.h"
+#include "basicdata/A4.h"
 #include "forms/Query.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
@@ -96,6 +97,8 @@ std::unique_ptr<RecordForm> openRecords(App& app, const QString& kind, const QSi
         w = std::make_unique<A2>(app);
     else if (kind == QLatin1String("departments"))
         w = std::make_unique<A12>(app);
+    else if (kind == QLatin1String("goods"))
+        w = std::make_unique<A4>(app, QStringLiteral("货品"));
     else
         w = std::make_unique<A3>(app);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -713,6 +716,7 @@ void TestRecordWindows::topButtonsStandAtTheTopRight_data()
     QTest::newRow("suppliers") << "suppliers" << true;
     QTest::newRow("customers") << "customers" << true;
     QTest::newRow("departments") << "departments" << false;
+    QTest::newRow("goods") << "goods" << true;
 }
 
 // "Excel数据导入↓" (1695 x 300 twips) 200 twips from the window's right edge on
@@ -723,9 +727,13 @@ void TestRecordWindows::topButtonsStandAtTheTopRight()
     QFETCH(QString, kind);
     QFETCH(bool, imports);
     RecordBooks set;
-    for (const char* c : {"U1", "U2", "U3"})
-        AddUnit(set.db(),
-                {QString::fromLatin1(c), QStringLiteral("单位") + QString::fromLatin1(c), kindOfWindow(kind)});
+    for (const char* c : {"U1", "U2", "U3"}) {
+        const QString code = QString::fromLatin1(c);
+        if (kind == QLatin1String("goods"))
+            AddGoods(set.db(), {code, QStringLiteral("货品") + code});
+        else
+            AddUnit(set.db(), {code, QStringLiteral("单位") + code, kindOfWindow(kind)});
+    }
     auto w = openRecords(set.app(), kind, {960, 600});
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     const int width = w->width();
