@@ -75,9 +75,11 @@ A2::A2(App& app, QWidget* parent) : UnitForm(app, parent, UnitKind::Customer)
 
 void A2::layoutExtras(const QRect& client)
 {
-    // The detail frame keeps its designed size, centred; the quotations fill
-    // the room below it down to 500 twips above the window's bottom.
-    const int w = Twips(Client->width());
+    // The detail frame keeps its designed size, centred in the window's outer
+    // width; the quotations fill the room below it down to 500 twips above
+    // the bottom of the window's area (not of its outer frame, whose title
+    // bar and menu would push the quotations' last line out of sight).
+    const int w = Twips(OuterSize(this).width());
     const int left = (w - FrameWidth) / 2;
     PlaceTwips(Frm, left, Twips(client.top()), FrameWidth, FrameHeight);
     const int top = Twips(Frm->y()) + FrameHeight + 30;

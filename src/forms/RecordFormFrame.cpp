@@ -126,8 +126,8 @@ QSize RecordForm::sizeHint() const
 
 void RecordForm::Form_Resize()
 {
-    // W is the window's width; the buttons stand on the tab strip's row, at its right.
-    const int w = Twips(Client->width());
+    // W is the window's outer width; the buttons stand on the tab strip's row, at its right.
+    const int w = Twips(OuterSize(this).width());
     CmDan0->move(Px(w - 2 * PrevNextWidth - 300), 0);
     CmDan1->move(Px(w - PrevNextWidth - 300), 0);
     if (CmdFexcel)

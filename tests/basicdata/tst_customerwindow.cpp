@@ -287,9 +287,9 @@ void TestCustomerWindow::scrollingCommitsTheOpenCell()
     QCOMPARE(w.GdMx()->textMatrix(1, 4), QStringLiteral("加急"));
 }
 
-// The quotations stand below the detail frame (9375 x 3180 twips, centred),
-// 30 twips under it, at its width and down to 500 twips above the window's
-// bottom; their columns are shares of the grid's whole width: a seventh
+// The quotations stand below the detail frame (9375 x 3180 twips, centred in
+// the window's outer width), 30 twips under it, at its width and down to 500
+// twips above the bottom of the window's area; their columns are shares of the grid's whole width: a seventh
 // each, the name twice column 0, the unit half of it.
 void TestCustomerWindow::quotationColumnsFollowTheWidth()
 {
@@ -302,7 +302,7 @@ void TestCustomerWindow::quotationColumnsFollowTheWidth()
     w.TabS->setCurrentIndex(1);
     const auto placed = [&w]() -> QString {
         const int top = Grid::pixelsToTwips(w.Frm->y()) + 3180 + 30;
-        const QRect want((w.width() - 625) / 2, Grid::twipsToPixels(top), 625,
+        const QRect want((w.frameGeometry().width() - 625) / 2, Grid::twipsToPixels(top), 625,
                          Grid::twipsToPixels(Grid::pixelsToTwips(w.Client->height()) - top - 500));
         if (w.Frmbj->geometry() != want)
             return QStringLiteral("frame at %1,%2 %3x%4")

@@ -736,7 +736,8 @@ void TestRecordWindows::topButtonsStandAtTheTopRight()
     }
     auto w = openRecords(set.app(), kind, {960, 600});
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    const int width = w->width();
+    // The places are measured from the window's outer right edge.
+    const int width = w->frameGeometry().width();
     const QColor paleGreen(0xC0, 0xFF, 0xC0);
     QVERIFY(w->CmDan0->isHidden() && w->CmDan1->isHidden());
     QCOMPARE(w->CmdFexcel != nullptr, imports);
@@ -755,7 +756,7 @@ void TestRecordWindows::topButtonsStandAtTheTopRight()
     if (imports)
         QVERIFY(w->CmdFexcel->isHidden());
     w->resize(1100, 600);
-    QTRY_COMPARE(w->CmDan1->geometry(), QRect(1100 - 101, 0, 81, 20));
+    QTRY_COMPARE(w->CmDan1->geometry(), QRect(w->frameGeometry().width() - 101, 0, 81, 20));
 }
 
 void TestRecordWindows::listColumnsAreSharesOfTheWholeGrid_data()
@@ -841,7 +842,7 @@ void TestRecordWindows::detailBoxesStandAtTheirDesignPlaces()
     w->TabS->setCurrentIndex(1);
     const QRect client(0, w->TabS->height(), w->Client->width(), w->Client->height() - w->TabS->height());
     if (kind == QLatin1String("customers"))
-        QCOMPARE(w->Frm->geometry(), QRect((900 - 625) / 2, client.top(), 625, 212));
+        QCOMPARE(w->Frm->geometry(), QRect((w->frameGeometry().width() - 625) / 2, client.top(), 625, 212));
     else
         QCOMPARE(w->Frm->geometry(), client);
     for (const QString& place : places) {
