@@ -84,6 +84,11 @@ private:
     // grid below it, the columns, and where the member's layout moves it,
     // the run button and the attribute box.
     void layoutWindow();
+    // The filter frame's labels, boxes, picker buttons and run button at the
+    // member's design places, and the keyboard's walk through them.
+    void buildFilterFrame(const QFont& face);
+    // The extra item's box right of its label, the run button under both.
+    void placeExtraItemBox();
     // The extended rows folded (the frame's own height) or unfolded.
     void fold(bool folded);
     void chooseType();
