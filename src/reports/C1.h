@@ -68,6 +68,9 @@ protected:
 private:
     // The window's layout on every resize: the frame across the top, the run
     // button and the boxes a narrow window leaves out, the grid, the columns.
+    // The filter frame's rows of labels, boxes and pickers, and the third
+    // row's location and supplier boxes where the settings show them.
+    void buildFilterFrame();
     void layoutWindow();
     // The alarm list's columns: the bound compared with, not the other.
     void alarmColumns(int shown, int hidden);
