@@ -121,6 +121,8 @@ private Q_SLOTS:
     void arrowKeysOnlyPressEnabledMoveButtons();
     void ruleLinesBandIsMeasuredOnThePageWidth_data();
     void ruleLinesBandIsMeasuredOnThePageWidth();
+    void itemListStepsAsideForTheProperties_data();
+    void itemListStepsAsideForTheProperties();
     void operatorsKeepPrintSetUpTemplateAndLogo();
     void savingAndPrintingForgetTheSelection();
     void printSetUpGivesTheNextPrintItsPaper();
@@ -578,6 +580,53 @@ void TestDesignerWindow::ruleLinesBandIsMeasuredOnThePageWidth()
         w->reject();
     });
     QCOMPARE(msgs.pending(), 0);
+}
+
+void TestDesignerWindow::itemListStepsAsideForTheProperties_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("col");  // the list cell double-clicked: row 1, this column
+    QTest::newRow("variables") << "menu_DesignVal" << 0;
+    QTest::newRow("record set") << "menu_DesignRst" << 1;
+    QTest::newRow("constants") << "menu_DesignStr" << 1;
+    QTest::newRow("lines") << "menu_DesignLine" << 1;
+}
+
+// Editing an item moves the list window to 150 twips (10 px) from the
+// screen's left, its bottom 500 twips (33 px) above the screen's bottom,
+// while the property window is open; it stays there afterwards.
+void TestDesignerWindow::itemListStepsAsideForTheProperties()
+{
+    QFETCH(QString, menu);
+    QFETCH(int, col);
+    run([&](Myprn* w) {
+        QRect opened, during, after, screen;
+        QString property;
+        WhenModalOver(w, [&](QWidget* list) {
+            QCOMPARE(list->objectName(), QStringLiteral("MyprnDesign"));
+            opened = list->frameGeometry();
+            screen = list->screen()->geometry();
+            WhenModalOver(list, [&](QWidget* box) {
+                property = box->objectName();
+                during = list->frameGeometry();
+                static_cast<QDialog*>(box)->reject();
+            });
+            auto* gd = list->findChild<Grid*>(QStringLiteral("GD"));
+            gd->setRow(1);
+            gd->setCol(col);
+            QTest::mouseDClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(1, col).center());
+            QTRY_COMPARE(property, QStringLiteral("MyprnDesignBox"));
+            after = list->frameGeometry();
+            list->findChild<QAction*>(QStringLiteral("Menu_fun5"))->trigger();
+        });
+        w->findChild<QAction*>(menu)->trigger();
+        QCOMPARE(property, QStringLiteral("MyprnDesignBox"));
+        QVERIFY(opened.left() != screen.left() + 10);
+        QCOMPARE(during.left(), screen.left() + 10);
+        QCOMPARE(during.bottom(), screen.bottom() - 33);
+        QCOMPARE(during.size(), opened.size());
+        QCOMPARE(after.topLeft(), during.topLeft());
+    });
 }
 
 void TestDesignerWindow::operatorsKeepPrintSetUpTemplateAndLogo()
