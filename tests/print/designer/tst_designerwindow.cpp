@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -132,7 +133,8 @@ private Q_SLOTS:
     void templateMatchesLayout_data();
     void templateMatchesLayout();
     void templateChoiceAssignsTheFileAndKeepsItWhole();
-    void templateChoiceRefusesAFileThatIsNoTemplate();
+    void templateChoiceRefusesWithItsOneMessage_data();
+    void templateChoiceRefusesWithItsOneMessage();
     void savedTemplateKeepsItsMode();
     void printSetUpWithoutPrinterOnlyTells();
 
@@ -901,17 +903,32 @@ void TestDesignerWindow::templateChoiceAssignsTheFileAndKeepsItWhole()
     QVERIFY(lines.contains(QStringLiteral("LEFTMARGIN=7")));
 }
 
-// A browsed file that is no template is refused by its name; nothing is assigned.
-void TestDesignerWindow::templateChoiceRefusesAFileThatIsNoTemplate()
+void TestDesignerWindow::templateChoiceRefusesWithItsOneMessage_data()
 {
-    const QString bad = set->app().AppFolder + QStringLiteral("cut.vxp");
-    QFile original(set->app().AppFolder + QStringLiteral("design.vxp"));
-    QVERIFY(original.open(QIODevice::ReadOnly));
-    const QByteArray whole = original.readAll();
-    QFile cut(bad);
-    QVERIFY(cut.open(QIODevice::WriteOnly));
-    cut.write(whole.left(whole.indexOf("ITEM=") + 7));
-    cut.close();
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("made for another layout") << "other";
+    QTest::newRow("no such file") << "missing";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("not text at all") << "binary";
+}
+
+// A browsed file that cannot be opened or read, or is no template, is refused
+// like a template of another layout: one information box with an empty title
+// naming the layout id; the path is not taken and nothing is assigned.
+void TestDesignerWindow::templateChoiceRefusesWithItsOneMessage()
+{
+    QFETCH(QString, kind);
+    const QString bad = set->app().AppFolder + QStringLiteral("bad.vxp");
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(bad));
+    } else if (kind != QLatin1String("missing")) {
+        QFile out(bad);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        if (kind == QLatin1String("binary"))
+            out.write(QByteArray("PID=\xc9\xe8\xbc\xc6\xb2\xe2\xca\xd4\r\n\x00\x01\x02\xff\xfe", 19));
+        else
+            out.write(QStringEncoder("GB18030")(QStringLiteral("PID=客户档案\r\nPAPER=A4\r\nITEM=@END\r\n")));
+    }
     MessageScript msgs;
     DialogScript files;
     files.openFile(bad);
@@ -919,10 +936,10 @@ void TestDesignerWindow::templateChoiceRefusesAFileThatIsNoTemplate()
         const QString before = w->engine().RptFile;
         QString shown;
         WhenModalOver(w, [&](QWidget* box) {
-            msgs.expect(QLatin1Char('[') + bad + QStringLiteral("]不是有效的Vorlix打印模板文件（文件不完整）！"));
+            msgs.expect(QStringLiteral("您选择的文件不是针对［设计测试］设计的打印模版！"));
             Button(box, QStringLiteral("cmdOpen"))->click();
             shown = box->findChild<QLineEdit*>(QStringLiteral("TxtFile"))->text();
-            Button(box, shown == before ? QStringLiteral("Cmd0") : QStringLiteral("Cmd1"))->click();
+            Button(box, QStringLiteral("Cmd0"))->click();
         });
         w->findChild<QAction*>(QStringLiteral("menu_DesignPrinter"))->trigger();
         QCOMPARE(shown, before);
@@ -930,6 +947,10 @@ void TestDesignerWindow::templateChoiceRefusesAFileThatIsNoTemplate()
         QCOMPARE(w->engine().RptFile, before);
     });
     QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().text, QStringLiteral("您选择的文件不是针对［设计测试］设计的打印模版！"));
+    QCOMPARE(msgs.last().icon(), MB::Information);
+    QCOMPARE(msgs.last().title, QString());
     const RecordSet rows = set->db().query(QStringLiteral("select Pfile from PrintSet where Pid=?"), {Pid});
     QCOMPARE(rows.rowCount(), 1);
     QCOMPARE(rows.text(0, 0), QStringLiteral("design.vxp"));
