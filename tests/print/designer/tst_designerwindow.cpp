@@ -605,10 +605,18 @@ void TestDesignerWindow::itemListStepsAsideForTheProperties()
         QRect opened, during, after, screen;
         QString property;
         WhenModalOver(w, [&](QWidget* list) {
+            const auto closing = qScopeGuard([list] {
+                if (list->isVisible())
+                    static_cast<QDialog*>(list)->reject();
+            });
             QCOMPARE(list->objectName(), QStringLiteral("MyprnDesign"));
             opened = list->frameGeometry();
             screen = list->screen()->geometry();
             WhenModalOver(list, [&](QWidget* box) {
+                const auto closing = qScopeGuard([box] {
+                if (box->isVisible())
+                    static_cast<QDialog*>(box)->reject();
+            });
                 property = box->objectName();
                 during = list->frameGeometry();
                 static_cast<QDialog*>(box)->reject();
@@ -936,6 +944,10 @@ void TestDesignerWindow::templateChoiceRefusesWithItsOneMessage()
         const QString before = w->engine().RptFile;
         QString shown;
         WhenModalOver(w, [&](QWidget* box) {
+            const auto closing = qScopeGuard([box] {
+                if (box->isVisible())
+                    static_cast<QDialog*>(box)->reject();
+            });
             msgs.expect(QStringLiteral("您选择的文件不是针对［设计测试］设计的打印模版！"));
             Button(box, QStringLiteral("cmdOpen"))->click();
             shown = box->findChild<QLineEdit*>(QStringLiteral("TxtFile"))->text();
