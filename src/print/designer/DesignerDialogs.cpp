@@ -238,12 +238,9 @@ void TemplateChoiceDialog::browse()
                                             QStringLiteral("Vorlix打印模版文件(*.vxp)"));
     if (path.isEmpty())
         return;
-    // A file that is no template is refused by its name before its layout id is asked.
-    QStringList lines;
-    const QString fault = TemplateFile::Read(path, lines);
-    if (!fault.isEmpty())
-        MsgBox(QLatin1Char('[') + path + QStringLiteral("]") + fault + QStringLiteral("！"));
-    else if (LinesMatchPid(lines, m_engine.Pid))
+    // A file that cannot be read as a template is refused just as one made for
+    // another layout: the window has this one message.
+    if (TemplateMatchesPid(path, m_engine.Pid))
         TxtFile->setText(path);
     else
         MsgBox(QStringLiteral("您选择的文件不是针对［") + m_engine.Pid + QStringLiteral("］设计的打印模版！"));

@@ -177,6 +177,13 @@ void ItemListDialog::edit()
         return;
     // An item not in the layout yet (a new one, or a field not placed) enters it when applied.
     ItemPropertyDialog box(m_editor, m_kind, row, this, name);
+    // The list steps aside while the property window is open: 150 twips from
+    // the screen's left, its bottom 500 twips above the screen's bottom.
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = s->geometry();
+        move(area.left() + Grid::twipsToPixels(150),
+             area.bottom() + 1 - Grid::twipsToPixels(500) - frameGeometry().height());
+    }
     box.exec();
     if (box.returnPressed())
         accept();

@@ -166,8 +166,9 @@ bool LayoutDesigner::hitTest(const QRectF& band)
     }
     test(it);
 
-    const double layoutW = m_engine.DesignWidth > 0 ? m_engine.DesignWidth : pageW;
-    if (m_sel.kind.isEmpty() && y0 > g.tabTop && y2 < m_engine.tableBottom() && layoutW / bw < 1.3) {
+    // The rule lines between the record rows: a band across most of the page
+    // width (the page's millimetres, whatever the layout's design width).
+    if (m_sel.kind.isEmpty() && y0 > g.tabTop && y2 < m_engine.tableBottom() && pageW / bw < 1.3) {
         m_sel.kind = Field;
         m_sel.name = RuleLines;
     }

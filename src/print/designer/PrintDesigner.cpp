@@ -204,8 +204,7 @@ bool PrintDesigner::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         m_banding = true;
-        m_bandOrigin = m->position().toPoint();
-        Shp->setGeometry(QRect(m_bandOrigin, QSize(1, 1)));
+        Shp->setGeometry(QRect(m->position().toPoint(), QSize(1, 1)));
         Shp->show();
         return true;
     }
@@ -222,8 +221,14 @@ bool PrintDesigner::eventFilter(QObject* watched, QEvent* event)
             return false;
         if (!m_window.windowTitle().contains(QStringLiteral("打印")))
             m_window.setWindowTitle(QStringLiteral("打印"));
-        if (m_designer.editing() && m_banding && (m->buttons() & Qt::LeftButton))
-            Shp->setGeometry(QRect(m_bandOrigin, m->position().toPoint()).normalized());
+        // The band is re-shaped from its current left and top edges, not from
+        // the press point: once pulled past an edge, the next move measures
+        // from the new edge.
+        if (m_designer.editing() && m_banding && m->buttons() == Qt::LeftButton) {
+            const QPoint p = m->position().toPoint();
+            const int l = Shp->x(), t = Shp->y();
+            Shp->setGeometry(std::min(p.x(), l), std::min(p.y(), t), std::abs(p.x() - l), std::abs(p.y() - t));
+        }
         return false;
     }
     case QEvent::MouseButtonRelease: {
@@ -236,7 +241,7 @@ bool PrintDesigner::eventFilter(QObject* watched, QEvent* event)
                     m_window.toLayout(QRectF(Shp->geometry()).bottomRight()));
         // A click without dragging catches what lies up to 2 units right and 1 below it.
         if (Shp->geometry().width() <= 2 && Shp->geometry().height() <= 2)
-            band = QRectF(m_window.toLayout(m_bandOrigin), QSizeF(2, 1));
+            band = QRectF(m_window.toLayout(Shp->geometry().topLeft()), QSizeF(2, 1));
         m_designer.selectBand(band, m_window.toLayout(m->position()));
         return true;
     }
@@ -250,8 +255,9 @@ bool PrintDesigner::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Down: tool = LayoutDesigner::MoveDown; break;
         default: break;
         }
-        // Outside edit mode the arrows scroll the page as usual.
-        if (tool < 0 || !m_designer.editing())
+        // An arrow key presses its move button when that button is enabled;
+        // otherwise (outside edit mode too) it does nothing, the page does not scroll.
+        if (tool < 0)
             break;
         if (CmdMove[tool]->isEnabled())
             m_designer.press(tool, MaskOf(k->modifiers()));

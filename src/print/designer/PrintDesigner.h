@@ -47,6 +47,5 @@ private:
     QPushButton* Cmd;
     QPushButton* CmdMove[LayoutDesigner::ToolCount];
     QRubberBand* Shp;
-    QPoint m_bandOrigin;
     bool m_banding = false;
 };

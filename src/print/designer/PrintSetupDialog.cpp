@@ -1,6 +1,7 @@
 #include "print/designer/PrintSetupDialog.h"
 
 #include "platform/Database.h"
+#include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "platform/Printing.h"
 #include "platform/SystemInfo.h"
@@ -12,6 +13,8 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QListWidget>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTime>
@@ -32,11 +35,9 @@ QString FormText(const PaperForm& f, int number)
 
 const QString Para = QStringLiteral("\n\n");
 
-// A margin as the window shows it: millimetres to a hundredth.
-QString MarginText(double mm)
-{
-    return ShortNumber(std::round(mm * 100) / 100);
-}
+// The spooler's error codes a failed deletion reports.
+constexpr int AccessDenied = 5;
+constexpr int InvalidFormName = 1902;
 
 }  // namespace
 
@@ -46,6 +47,7 @@ PrintSetupDialog::PrintSetupDialog(PrintEngine& engine, Database& db, const QStr
     setObjectName(QStringLiteral("MyprnDesignPaper"));
     setWindowTitle(QStringLiteral("打印设置"));
     CmbPrinters = Named(new QComboBox(this), "CmbPrinters");
+    auto* properties = Named(new QPushButton(QStringLiteral("属性"), this), "PrinterSX");
     List1 = Named(new QListWidget(this), "List1");
     Txt = Named(new QLineEdit(this), "Txt");
     TxtW = Named(new QLineEdit(this), "TxtW");
@@ -74,6 +76,10 @@ PrintSetupDialog::PrintSetupDialog(PrintEngine& engine, Database& db, const QStr
     frmLayout->addRow(QStringLiteral("宽度："), inMm(TxtWN));
     frmLayout->addRow(QStringLiteral("高度："), inMm(TxtHN));
     frmLayout->addRow(create, drop);
+    // The new-paper frame is no part of the window's rows: shown, it lies
+    // over the window's top left and covers what is under it.
+    Frm->setFrameShape(QFrame::Box);
+    Frm->setAutoFillBackground(true);
     Frm->setVisible(false);
     Opt0 = Named(new QRadioButton(QStringLiteral("纵向打印"), this), "Opt0");
     Opt1 = Named(new QRadioButton(QStringLiteral("横向打印"), this), "Opt1");
@@ -89,7 +95,10 @@ PrintSetupDialog::PrintSetupDialog(PrintEngine& engine, Database& db, const QStr
     cancel->setToolTip(QStringLiteral("不改变原设置返回上层界面"));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("打印机："), CmbPrinters);
+    auto* printerRow = new QHBoxLayout;
+    printerRow->addWidget(CmbPrinters, 1);
+    printerRow->addWidget(properties);
+    form->addRow(QStringLiteral("打印机："), printerRow);
     form->addRow(QStringLiteral("纸张："), List1);
     form->addRow(QString(), Txt);
     form->addRow(QStringLiteral("宽度："), inMm(TxtW));
@@ -98,7 +107,6 @@ PrintSetupDialog::PrintSetupDialog(PrintEngine& engine, Database& db, const QStr
     paperButtons->addWidget(add);
     paperButtons->addWidget(del);
     form->addRow(QString(), paperButtons);
-    form->addRow(QString(), Frm);
     auto* orient = new QHBoxLayout;
     orient->addWidget(Opt0);
     orient->addWidget(Opt1);
@@ -119,13 +127,14 @@ PrintSetupDialog::PrintSetupDialog(PrintEngine& engine, Database& db, const QStr
 
     connect(CmbPrinters, &QComboBox::currentTextChanged, this, &PrintSetupDialog::choosePrinter);
     connect(List1, &QListWidget::itemClicked, this, &PrintSetupDialog::chooseForm);
+    connect(properties, &QPushButton::clicked, this, &PrintSetupDialog::printerProperties);
     connect(add, &QPushButton::clicked, this, [this] {
-        // A name no paper has yet: a second click within the same second
-        // would otherwise propose the paper just made.
-        TxtN->setText(PrinterSettings::FreeFormName(PrinterSettings::Forms(CmbPrinters->currentText()),
-                                                    QStringLiteral("New") +
-                                                        QString::number(QTime::currentTime().second())));
-        Frm->setVisible(true);
+        // A name taken already is refused when the paper is made.
+        TxtN->setText(QStringLiteral("New") + QString::number(QTime::currentTime().second()));
+        Frm->adjustSize();
+        Frm->move(Grid::twipsToPixels(120), 0);
+        Frm->raise();
+        Frm->show();
     });
     connect(drop, &QPushButton::clicked, this, [this] { Frm->setVisible(false); });
     connect(create, &QPushButton::clicked, this, &PrintSetupDialog::newPaper);
@@ -167,8 +176,8 @@ void PrintSetupDialog::load()
     m_paperName = m_engine.PaperName;
     m_paperW = m_engine.PaperW;
     m_paperH = m_engine.PaperH;
-    if (m_engine.DesignWidth <= 0)
-        m_engine.DesignWidth = m_engine.PaperW;
+    if (m_engine.DesignWidth == 0)
+        m_engine.DesignWidth = 210;
     Txt->setText(m_paperName);
     TxtW->setText(ShortNumber(m_paperW));
     TxtH->setText(ShortNumber(m_paperH));
@@ -178,8 +187,8 @@ void PrintSetupDialog::load()
     // of the page as it prints, across the page after its orientation.
     m_pageWidth = m_engine.Porientation == 2 ? m_engine.PaperH : m_engine.PaperW;
     m_leftMm = -m_engine.LeftMargin * m_pageWidth / m_engine.DesignWidth;
-    TxtTop->setText(MarginText(-m_engine.TopMargin));
-    TxtLeft->setText(MarginText(m_leftMm));
+    TxtTop->setText(ShortNumber(-m_engine.TopMargin));
+    TxtLeft->setText(ShortNumber(m_leftMm));
     m_shownTop = TxtTop->text();
     m_shownLeft = TxtLeft->text();
     ChkPo0->setChecked(m_engine.ChangePrinterOrientation);
@@ -232,14 +241,20 @@ void PrintSetupDialog::chooseForm()
 
 void PrintSetupDialog::newPaper()
 {
-    bool okW = false, okH = false;
-    const double w = TxtWN->text().trimmed().toDouble(&okW);
-    const double h = TxtHN->text().trimmed().toDouble(&okH);
-    if (!okW || w <= 0) {
+    // The boxes show what is taken from them: the name without surrounding
+    // blanks, the measures as numbers (anything that is no number is 0).
+    TxtN->setText(TxtN->text().trimmed());
+    const double w = LayoutNumber(TxtWN->text());
+    const double h = LayoutNumber(TxtHN->text());
+    TxtWN->setText(ShortNumber(w));
+    TxtHN->setText(ShortNumber(h));
+    if (TxtN->text().isEmpty())
+        TxtN->setText(PrinterSettings::CustomPrefix);
+    if (w <= 0) {
         MsgBox(QStringLiteral("请输入宽度！"));
         return;
     }
-    if (!okH || h <= 0) {
+    if (h <= 0) {
         MsgBox(QStringLiteral("请输入高度！"));
         return;
     }
@@ -251,7 +266,7 @@ void PrintSetupDialog::newPaper()
         MsgBox(QStringLiteral("请输入合理的高度！"));
         return;
     }
-    QString name = TxtN->text().trimmed();
+    QString name = TxtN->text();
     name.remove(QLatin1Char('|')).remove(QLatin1Char(';'));
     if (!name.startsWith(PrinterSettings::CustomPrefix))
         name = PrinterSettings::CustomPrefix + name;
@@ -296,16 +311,56 @@ void PrintSetupDialog::deletePaper()
     }
     if (MsgBox(QStringLiteral("真的要在打印机[ ") + CmbPrinters->currentText() + QStringLiteral("上删除[") + name +
                    QStringLiteral("]这个纸张类型吗？"),
-               MB::YesNo | MB::Question, ProgramTitle()) != MB::Yes)
+               MB::YesNo, ProgramTitle()) != MB::Yes)
         return;
     if (PrinterSettings::DeleteCustomForm(name)) {
         // The window starts again from the print window's settings, so the
         // working paper is never the paper just deleted.
         load();
         MsgBox(name + QStringLiteral(" 成功删除！"));
-    } else {
-        MsgBox(name + QStringLiteral(" 删除失败！"));
+        return;
     }
+    // A form that is gone meanwhile (deleted elsewhere) has an invalid name;
+    // one still kept could not be removed.
+    const std::vector<PaperForm> kept = PrinterSettings::CustomForms();
+    const bool stillKept =
+        std::any_of(kept.begin(), kept.end(), [&name](const PaperForm& f) { return f.name == name; });
+    MsgBox(name + QStringLiteral(" 删除失败！\r\n\r\nError code: ") +
+           QString::number(stillKept ? AccessDenied : InvalidFormName));
+}
+
+void PrintSetupDialog::printerProperties()
+{
+    // The chosen printer's page set-up, opened on the paper and orientation
+    // this window holds; what is chosen there comes back into the window: the
+    // orientation, and the paper when the printer has a form of that size.
+    std::unique_ptr<QPrinter> printer = Printers().openPrinter(CmbPrinters->currentText());
+    if (!printer)
+        return;
+    SetPrinterPaper(*printer, m_paperName, m_paperW, m_paperH, Opt0->isChecked() ? 1 : 2);
+    QPageSetupDialog box(printer.get(), this);
+    box.setObjectName(QStringLiteral("PrinterProperties"));
+    if (box.exec() != QDialog::Accepted)
+        return;
+    const QPageLayout page = printer->pageLayout();
+    (page.orientation() == QPageLayout::Landscape ? Opt1 : Opt0)->setChecked(true);
+    // The form of the page size's name, else the first of its size (within a
+    // millimetre: the page set-up rounds the sizes it offers).
+    const QSizeF mm = page.pageSize().size(QPageSize::Millimeter);
+    const int width = int(std::lround(mm.width() * 1000)), height = int(std::lround(mm.height() * 1000));
+    const std::vector<PaperForm> forms = PrinterSettings::Forms(CmbPrinters->currentText());
+    const int listed = std::min(int(forms.size()), List1->count());
+    int match = -1;
+    for (int i = 0; i < listed && match < 0; ++i)
+        if (forms[size_t(i)].name == page.pageSize().name())
+            match = i;
+    for (int i = 0; i < listed && match < 0; ++i)
+        if (std::abs(forms[size_t(i)].width - width) < 1000 && std::abs(forms[size_t(i)].height - height) < 1000)
+            match = i;
+    if (match < 0)
+        return;
+    List1->setCurrentRow(match);
+    chooseForm();
 }
 
 void PrintSetupDialog::confirm()

@@ -32,6 +32,7 @@ private:
     void chooseForm();
     void newPaper();
     void deletePaper();
+    void printerProperties();
     void confirm();
 
     PrintEngine& m_engine;

@@ -17,8 +17,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringEncoder>
 #include <QLabel>
 #include <QPushButton>
@@ -113,6 +116,14 @@ private Q_SLOTS:
     void designerMenusKeepASelectedItem();
     void toolButtonsTakeAnyMouseButton();
     void keysKeepReachingThePage();
+    void bandMeasuresFromItsCurrentEdges_data();
+    void bandMeasuresFromItsCurrentEdges();
+    void arrowKeysOnlyPressEnabledMoveButtons_data();
+    void arrowKeysOnlyPressEnabledMoveButtons();
+    void ruleLinesBandIsMeasuredOnThePageWidth_data();
+    void ruleLinesBandIsMeasuredOnThePageWidth();
+    void itemListStepsAsideForTheProperties_data();
+    void itemListStepsAsideForTheProperties();
     void operatorsKeepPrintSetUpTemplateAndLogo();
     void savingAndPrintingForgetTheSelection();
     void printSetUpGivesTheNextPrintItsPaper();
@@ -122,7 +133,8 @@ private Q_SLOTS:
     void templateMatchesLayout_data();
     void templateMatchesLayout();
     void templateChoiceAssignsTheFileAndKeepsItWhole();
-    void templateChoiceRefusesAFileThatIsNoTemplate();
+    void templateChoiceRefusesWithItsOneMessage_data();
+    void templateChoiceRefusesWithItsOneMessage();
     void savedTemplateKeepsItsMode();
     void printSetUpWithoutPrinterOnlyTells();
 
@@ -420,6 +432,213 @@ void TestDesignerWindow::keysKeepReachingThePage()
     QCOMPARE(msgs.pending(), 0);
 }
 
+// A move of the mouse with the left button held, on the page.
+static void DragTo(Myprn* w, const QPointF& layoutPoint)
+{
+    QWidget* pic = w->picture();
+    const QPointF at = w->toPixel(layoutPoint);
+    QMouseEvent move(QEvent::MouseMove, at, pic->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pic, &move);
+}
+
+void TestDesignerWindow::bandMeasuresFromItsCurrentEdges_data()
+{
+    QTest::addColumn<QPointF>("press");
+    QTest::addColumn<QPointF>("firstMove");
+    QTest::addColumn<QPointF>("release");
+    QTest::addColumn<QRectF>("band");       // layout units, as the band stands before the release
+    QTest::addColumn<double>("selectedLeft");  // -1000: nothing selected
+    // The first "合计" has its corner at 20, 20.
+    QTest::newRow("straight drag") << QPointF(15, 15) << QPointF(25, 22) << QPointF(30, 25)
+                                   << QRectF(15, 15, 15, 10) << 20.0;
+    QTest::newRow("back right of the new left edge") << QPointF(25, 15) << QPointF(15, 25) << QPointF(22, 25)
+                                                     << QRectF(15, 15, 7, 10) << 20.0;
+    QTest::newRow("back below the new top edge") << QPointF(15, 25) << QPointF(25, 15) << QPointF(25, 22)
+                                                 << QRectF(15, 15, 10, 7) << 20.0;
+    QTest::newRow("back left of the press point") << QPointF(25, 15) << QPointF(35, 25) << QPointF(18, 25)
+                                                  << QRectF(18, 15, 7, 10) << 20.0;
+    QTest::newRow("pulled past, then away from the item") << QPointF(22, 15) << QPointF(15, 25)
+                                                          << QPointF(19, 25) << QRectF(15, 15, 4, 10) << -1000.0;
+}
+
+// The press point is not kept: each move re-shapes the band from its current
+// left and top edges, so the band shown and the items it selects follow them.
+void TestDesignerWindow::bandMeasuresFromItsCurrentEdges()
+{
+    QFETCH(QPointF, press);
+    QFETCH(QPointF, firstMove);
+    QFETCH(QPointF, release);
+    QFETCH(QRectF, band);
+    QFETCH(double, selectedLeft);
+    run([&](Myprn* w) {
+        auto* pic = w->picture();
+        auto* designer = w->findChild<PrintDesigner*>(QStringLiteral("PrintDesigner"));
+        auto* shp = pic->findChild<QWidget*>(QStringLiteral("Shp"));
+        QTest::mouseClick(Button(w, QStringLiteral("Cmd")), Qt::LeftButton);
+        QTest::mousePress(pic, Qt::LeftButton, {}, w->toPixel(press).toPoint());
+        DragTo(w, firstMove);
+        DragTo(w, release);
+        QVERIFY(shp->isVisible());
+        const QRectF shown(w->toPixel(band.topLeft()), w->toPixel(band.bottomRight()));
+        const QRect g = shp->geometry();
+        QVERIFY2(qAbs(g.left() - shown.left()) <= 1 && qAbs(g.top() - shown.top()) <= 1 &&
+                     qAbs(g.width() - shown.width()) <= 1 && qAbs(g.height() - shown.height()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(g.left()).arg(g.top()).arg(g.width()).arg(g.height())));
+        QTest::mouseRelease(pic, Qt::LeftButton, {}, w->toPixel(release).toPoint());
+        QVERIFY(!shp->isVisible());
+        QCOMPARE(designer->designer().selection().left, selectedLeft);
+        QCOMPARE(designer->designer().selection().kind, selectedLeft < 0 ? QString() : QStringLiteral("常量"));
+    });
+}
+
+void TestDesignerWindow::arrowKeysOnlyPressEnabledMoveButtons_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<int>("key");
+    QTest::newRow("outside edit mode, down") << false << int(Qt::Key_Down);
+    QTest::newRow("outside edit mode, up") << false << int(Qt::Key_Up);
+    // The whole record row moves only up and down.
+    QTest::newRow("whole record row selected, left") << true << int(Qt::Key_Left);
+}
+
+// An arrow key on the page presses its move button only when that button is
+// enabled; otherwise nothing happens: the page does not scroll and the
+// layout stays as it is.
+void TestDesignerWindow::arrowKeysOnlyPressEnabledMoveButtons()
+{
+    QFETCH(bool, editing);
+    QFETCH(int, key);
+    run([&](Myprn* w) {
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("Scroll"));
+        QScrollBar* down = scroll->verticalScrollBar();
+        QScrollBar* across = scroll->horizontalScrollBar();
+        // The A4 page is taller than the window: the page can scroll.
+        QVERIFY(down->maximum() > 0);
+        down->setValue(down->maximum() / 2);
+        across->setValue(across->maximum() / 2);
+        if (editing) {
+            QTest::mouseClick(Button(w, QStringLiteral("Cmd")), Qt::LeftButton);
+            QTest::mousePress(w->picture(), Qt::LeftButton, {}, w->toPixel({5, 65}).toPoint());
+            DragTo(w, {200, 72});
+            QTest::mouseRelease(w->picture(), Qt::LeftButton, {}, w->toPixel({200, 72}).toPoint());
+            auto* designer = w->findChild<PrintDesigner*>(QStringLiteral("PrintDesigner"));
+            QVERIFY(designer->designer().selection().wholeRow);
+            QVERIFY(!Button(w, QStringLiteral("CmdMove0"))->isEnabled());
+            QVERIFY(!Button(w, QStringLiteral("CmdMove3"))->isEnabled());
+            down->setValue(down->maximum() / 2);
+            across->setValue(across->maximum() / 2);
+        }
+        const int downAt = down->value(), acrossAt = across->value();
+        const std::vector<ItemRow> rows = w->engine().GdM;
+        const double top = w->engine().TopMargin, left = w->engine().LeftMargin;
+        w->picture()->setFocus();
+        QTest::keyClick(w->picture(), Qt::Key(key));
+        QTest::keyClick(w->picture(), Qt::Key(key));
+        QCOMPARE(down->value(), downAt);
+        QCOMPARE(across->value(), acrossAt);
+        QCOMPARE(w->engine().TopMargin, top);
+        QCOMPARE(w->engine().LeftMargin, left);
+        QCOMPARE(w->engine().GdM.size(), rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            QCOMPARE(w->engine().GdM[i].value, rows[i].value);
+        QVERIFY(!w->findChild<QAction*>(QStringLiteral("Menu_SaveSet"))->isVisible());
+    });
+}
+
+void TestDesignerWindow::ruleLinesBandIsMeasuredOnThePageWidth_data()
+{
+    QTest::addColumn<double>("width");  // of the band, in layout units
+    QTest::addColumn<bool>("selected");
+    // The A4 page is 210 mm wide, the layout 300 units: 210 / 170 is below
+    // 1.3, 300 / 170 is not; 210 / 150 is above 1.3.
+    QTest::newRow("170 units across") << 170.0 << true;
+    QTest::newRow("200 units across") << 200.0 << true;
+    QTest::newRow("150 units across") << 150.0 << false;
+}
+
+// A band inside the record table that catches no item selects the rule lines
+// when the page width divided by the band's width is below 1.3.
+void TestDesignerWindow::ruleLinesBandIsMeasuredOnThePageWidth()
+{
+    QFETCH(double, width);
+    QFETCH(bool, selected);
+    MessageScript msgs;
+    run([&](Myprn* w) {
+        w->engine().DesignWidth = 300;
+        w->relayout();
+        auto* pic = w->picture();
+        auto* designer = w->findChild<PrintDesigner*>(QStringLiteral("PrintDesigner"));
+        QTest::mouseClick(Button(w, QStringLiteral("Cmd")), Qt::LeftButton);
+        QTest::mousePress(pic, Qt::LeftButton, {}, w->toPixel({5, 150}).toPoint());
+        DragTo(w, {5 + width, 160});
+        QTest::mouseRelease(pic, Qt::LeftButton, {}, w->toPixel({5 + width, 160}).toPoint());
+        QCOMPARE(designer->designer().selection().kind, selected ? QStringLiteral("字段") : QString());
+        QCOMPARE(designer->designer().selection().name, selected ? QStringLiteral("记录集横线") : QString());
+        // The tools follow: the rule lines grow and shrink, nothing selected does not.
+        QCOMPARE(Button(w, QStringLiteral("CmdMove4"))->isEnabled(), selected);
+        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
+        w->reject();
+    });
+    QCOMPARE(msgs.pending(), 0);
+}
+
+void TestDesignerWindow::itemListStepsAsideForTheProperties_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("col");  // the list cell double-clicked: row 1, this column
+    QTest::newRow("variables") << "menu_DesignVal" << 0;
+    QTest::newRow("record set") << "menu_DesignRst" << 1;
+    QTest::newRow("constants") << "menu_DesignStr" << 1;
+    QTest::newRow("lines") << "menu_DesignLine" << 1;
+}
+
+// Editing an item moves the list window to 150 twips (10 px) from the
+// screen's left, its bottom 500 twips (33 px) above the screen's bottom,
+// while the property window is open; it stays there afterwards.
+void TestDesignerWindow::itemListStepsAsideForTheProperties()
+{
+    QFETCH(QString, menu);
+    QFETCH(int, col);
+    run([&](Myprn* w) {
+        QRect opened, during, after, screen;
+        QString property;
+        WhenModalOver(w, [&](QWidget* list) {
+            const auto closing = qScopeGuard([list] {
+                if (list->isVisible())
+                    static_cast<QDialog*>(list)->reject();
+            });
+            QCOMPARE(list->objectName(), QStringLiteral("MyprnDesign"));
+            opened = list->frameGeometry();
+            screen = list->screen()->geometry();
+            WhenModalOver(list, [&](QWidget* box) {
+                const auto closing = qScopeGuard([box] {
+                if (box->isVisible())
+                    static_cast<QDialog*>(box)->reject();
+            });
+                property = box->objectName();
+                during = list->frameGeometry();
+                static_cast<QDialog*>(box)->reject();
+            });
+            auto* gd = list->findChild<Grid*>(QStringLiteral("GD"));
+            gd->setRow(1);
+            gd->setCol(col);
+            QTest::mouseDClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(1, col).center());
+            QTRY_COMPARE(property, QStringLiteral("MyprnDesignBox"));
+            after = list->frameGeometry();
+            list->findChild<QAction*>(QStringLiteral("Menu_fun5"))->trigger();
+        });
+        w->findChild<QAction*>(menu)->trigger();
+        QCOMPARE(property, QStringLiteral("MyprnDesignBox"));
+        QVERIFY(opened.left() != screen.left() + 10);
+        QCOMPARE(during.left(), screen.left() + 10);
+        QCOMPARE(during.bottom(), screen.bottom() - 33);
+        QCOMPARE(during.size(), opened.size());
+        QCOMPARE(after.topLeft(), during.topLeft());
+    });
+}
+
 void TestDesignerWindow::operatorsKeepPrintSetUpTemplateAndLogo()
 {
     set->loginAs(QStringLiteral("002"));
@@ -692,17 +911,32 @@ void TestDesignerWindow::templateChoiceAssignsTheFileAndKeepsItWhole()
     QVERIFY(lines.contains(QStringLiteral("LEFTMARGIN=7")));
 }
 
-// A browsed file that is no template is refused by its name; nothing is assigned.
-void TestDesignerWindow::templateChoiceRefusesAFileThatIsNoTemplate()
+void TestDesignerWindow::templateChoiceRefusesWithItsOneMessage_data()
 {
-    const QString bad = set->app().AppFolder + QStringLiteral("cut.vxp");
-    QFile original(set->app().AppFolder + QStringLiteral("design.vxp"));
-    QVERIFY(original.open(QIODevice::ReadOnly));
-    const QByteArray whole = original.readAll();
-    QFile cut(bad);
-    QVERIFY(cut.open(QIODevice::WriteOnly));
-    cut.write(whole.left(whole.indexOf("ITEM=") + 7));
-    cut.close();
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("made for another layout") << "other";
+    QTest::newRow("no such file") << "missing";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("not text at all") << "binary";
+}
+
+// A browsed file that cannot be opened or read, or is no template, is refused
+// like a template of another layout: one information box with an empty title
+// naming the layout id; the path is not taken and nothing is assigned.
+void TestDesignerWindow::templateChoiceRefusesWithItsOneMessage()
+{
+    QFETCH(QString, kind);
+    const QString bad = set->app().AppFolder + QStringLiteral("bad.vxp");
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(bad));
+    } else if (kind != QLatin1String("missing")) {
+        QFile out(bad);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        if (kind == QLatin1String("binary"))
+            out.write(QByteArray("PID=\xc9\xe8\xbc\xc6\xb2\xe2\xca\xd4\r\n\x00\x01\x02\xff\xfe", 19));
+        else
+            out.write(QStringEncoder("GB18030")(QStringLiteral("PID=客户档案\r\nPAPER=A4\r\nITEM=@END\r\n")));
+    }
     MessageScript msgs;
     DialogScript files;
     files.openFile(bad);
@@ -710,10 +944,14 @@ void TestDesignerWindow::templateChoiceRefusesAFileThatIsNoTemplate()
         const QString before = w->engine().RptFile;
         QString shown;
         WhenModalOver(w, [&](QWidget* box) {
-            msgs.expect(QLatin1Char('[') + bad + QStringLiteral("]不是有效的Vorlix打印模板文件（文件不完整）！"));
+            const auto closing = qScopeGuard([box] {
+                if (box->isVisible())
+                    static_cast<QDialog*>(box)->reject();
+            });
+            msgs.expect(QStringLiteral("您选择的文件不是针对［设计测试］设计的打印模版！"));
             Button(box, QStringLiteral("cmdOpen"))->click();
             shown = box->findChild<QLineEdit*>(QStringLiteral("TxtFile"))->text();
-            Button(box, shown == before ? QStringLiteral("Cmd0") : QStringLiteral("Cmd1"))->click();
+            Button(box, QStringLiteral("Cmd0"))->click();
         });
         w->findChild<QAction*>(QStringLiteral("menu_DesignPrinter"))->trigger();
         QCOMPARE(shown, before);
@@ -721,6 +959,10 @@ void TestDesignerWindow::templateChoiceRefusesAFileThatIsNoTemplate()
         QCOMPARE(w->engine().RptFile, before);
     });
     QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().text, QStringLiteral("您选择的文件不是针对［设计测试］设计的打印模版！"));
+    QCOMPARE(msgs.last().icon(), MB::Information);
+    QCOMPARE(msgs.last().title, QString());
     const RecordSet rows = set->db().query(QStringLiteral("select Pfile from PrintSet where Pid=?"), {Pid});
     QCOMPARE(rows.rowCount(), 1);
     QCOMPARE(rows.text(0, 0), QStringLiteral("design.vxp"));

@@ -11,6 +11,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,8 +52,17 @@ private Q_SLOTS:
     void layoutPaperIsThePrintersForm_data();
     void layoutPaperIsThePrintersForm();
     void deletingAPaperStartsFromTheLayoutsPaper();
-    void proposedPaperNameIsFree_data();
-    void proposedPaperNameIsFree();
+    void proposedPaperNameIsNewAndTheSeconds_data();
+    void proposedPaperNameIsNewAndTheSeconds();
+    void newPaperFrameLiesOverTheTopLeft();
+    void newPaperMeasuresAreTakenAsNumbers_data();
+    void newPaperMeasuresAreTakenAsNumbers();
+    void failedDeletionTellsTheErrorCode();
+    void marginsShowAsTheyAre_data();
+    void marginsShowAsTheyAre();
+    void missingDesignWidthBecomes210();
+    void printerPropertiesOpenThePrintersPageSetUp_data();
+    void printerPropertiesOpenThePrintersPageSetUp();
 
 private:
     void run(int rows, const std::function<void(Myprn*)>& during);
@@ -302,21 +315,18 @@ void TestPrintSetup::newPaperIsNamedAndADuplicateIsChosen()
     QCOMPARE(int(PrinterSettings::CustomForms().size()), 1);
 }
 
-// 新建纸张 proposes a name no paper has, so the paper is made at once: with
-// every "New" and seconds name taken (as after a paper made within the same
-// second) it adds a counter.
-void TestPrintSetup::proposedPaperNameIsFree_data()
+// 新建纸张 proposes "New" and the seconds of the clock; when a paper of that
+// name exists, making it is refused with the rename message and nothing is added.
+void TestPrintSetup::proposedPaperNameIsNewAndTheSeconds_data()
 {
     QTest::addColumn<bool>("taken");
-    QTest::addColumn<QString>("pattern");
-    QTest::newRow("no papers") << false << QStringLiteral("^New[0-9]{1,2}$");
-    QTest::newRow("a paper of the proposed name") << true << QStringLiteral("^New[0-9]{1,2}-2$");
+    QTest::newRow("no papers") << false;
+    QTest::newRow("a paper of the proposed name") << true;
 }
 
-void TestPrintSetup::proposedPaperNameIsFree()
+void TestPrintSetup::proposedPaperNameIsNewAndTheSeconds()
 {
     QFETCH(bool, taken);
-    QFETCH(QString, pattern);
     for (const PaperForm& f : PrinterSettings::CustomForms())
         QVERIFY(PrinterSettings::DeleteCustomForm(f.name));
     if (taken)
@@ -327,21 +337,334 @@ void TestPrintSetup::proposedPaperNameIsFree()
     QString proposed;
     run(2, [&](Myprn* w) {
         WhenModalOver(w, [&](QWidget* box) {
+            const auto closing = qScopeGuard([box] {
+                if (box->isVisible())
+                    static_cast<QDialog*>(box)->reject();
+            });
             Button(box, "Command1")->click();
             proposed = Edit(box, "TxtN")->text();
             Edit(box, "TxtWN")->setText(QStringLiteral("123"));
             Edit(box, "TxtHN")->setText(QStringLiteral("77"));
+            if (taken)
+                msgs.expect(QStringLiteral("系统内已经存在名称为[Vorlo") + proposed +
+                            QStringLiteral("]的纸张类型，请重新命名！"));
             Button(box, "Command5")->click();
+            // A refused name leaves the frame open for another.
+            QCOMPARE(box->findChild<QWidget*>(QStringLiteral("Frm"))->isVisible(), taken);
             Button(box, "Command4")->click();
         });
         w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
     });
-    QCOMPARE(msgs.count(), 0);
-    QVERIFY2(QRegularExpression(pattern).match(proposed).hasMatch(), qPrintable(proposed));
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), taken ? 1 : 0);
+    QVERIFY2(QRegularExpression(QStringLiteral("^New[0-9]{1,2}$")).match(proposed).hasMatch(), qPrintable(proposed));
     const std::vector<PaperForm> forms = PrinterSettings::CustomForms();
-    QCOMPARE(int(forms.size()), before + 1);
-    QCOMPARE(forms.back().name, QStringLiteral("Vorlo") + proposed);
-    QCOMPARE(forms.back().width, 123000);
+    QCOMPARE(int(forms.size()), before + (taken ? 0 : 1));
+    if (!taken) {
+        QCOMPARE(forms.back().name, QStringLiteral("Vorlo") + proposed);
+        QCOMPARE(forms.back().width, 123000);
+    }
+}
+
+// The new-paper frame is shown over the window's top left (120 twips from
+// the left, at the top), in front of the rows it covers, which stay where
+// they are; 取 消 hides it again.
+void TestPrintSetup::newPaperFrameLiesOverTheTopLeft()
+{
+    run(1, [&](Myprn* w) {
+        bool ran = false;
+        WhenModalOver(w, [&](QWidget* box) {
+            const auto closing = qScopeGuard([box] {
+                if (box->isVisible())
+                    static_cast<QDialog*>(box)->reject();
+            });
+            ran = true;
+            auto* frm = box->findChild<QWidget*>(QStringLiteral("Frm"));
+            QVERIFY(!frm->isVisible());
+            QWidget* printers = box->findChild<QWidget*>(QStringLiteral("CmbPrinters"));
+            const QPoint printersAt = printers->pos();
+            const QPoint optAt = box->findChild<QWidget*>(QStringLiteral("Opt0"))->pos();
+            const QSize size = box->size();
+            Button(box, "Command1")->click();
+            QVERIFY(frm->isVisible());
+            QCOMPARE(frm->parentWidget(), box);
+            QCOMPARE(frm->pos(), QPoint(8, 0));
+            QCOMPARE(printers->pos(), printersAt);
+            QCOMPARE(box->findChild<QWidget*>(QStringLiteral("Opt0"))->pos(), optAt);
+            QCOMPARE(box->size(), size);
+            // In front: what lies under the frame's name box is the frame's.
+            QLineEdit* name = Edit(box, "TxtN");
+            QWidget* top = box->childAt(name->mapTo(box, name->rect().center()));
+            QCOMPARE(top, static_cast<QWidget*>(name));
+            // Where the frame covers the printer list, the frame is hit.
+            const QPoint overPrinters = printers->geometry().topLeft() + QPoint(2, 2);
+            if (frm->geometry().contains(overPrinters)) {
+                QWidget* hit = box->childAt(overPrinters);
+                QVERIFY(hit == frm || frm->isAncestorOf(hit));
+            }
+            Button(box, "Command6")->click();
+            QVERIFY(!frm->isVisible());
+            Button(box, "Command4")->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+        QVERIFY(ran);
+    });
+}
+
+void TestPrintSetup::newPaperMeasuresAreTakenAsNumbers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("shownName");
+    QTest::addColumn<QString>("shownWidth");
+    QTest::addColumn<QString>("shownHeight");
+    QTest::addColumn<QString>("refusal");  // "" the paper is made
+    QTest::newRow("blanks and trailing zeros") << " 票 " << " 100.50 " << "50.0" << "票" << "100.5" << "50" << "";
+    QTest::newRow("a number with letters after it") << "券" << "12abc" << "7mm" << "券" << "12" << "7" << "";
+    QTest::newRow("1000 each") << "大" << "1000" << "1000" << "大" << "1000" << "1000" << "";
+    QTest::newRow("empty name") << "" << "60" << "30" << "Vorlo" << "60" << "30" << "";
+    QTest::newRow("letters for the width") << "甲" << "abc" << "50" << "甲" << "0" << "50" << "请输入宽度！";
+    QTest::newRow("empty height") << "乙" << "50" << "" << "乙" << "50" << "0" << "请输入高度！";
+    QTest::newRow("width over 1000") << "丙" << "1000.5" << "10" << "丙" << "1000.5" << "10" << "请输入合理的宽度！";
+    QTest::newRow("height over 1000") << "丁" << "10" << "2e3" << "丁" << "10" << "2000" << "请输入合理的高度！";
+}
+
+// 新建自定义纸张 replaces the name by itself without blanks and each measure
+// by its numeric value as text, then checks and makes the paper from them.
+void TestPrintSetup::newPaperMeasuresAreTakenAsNumbers()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QString, shownName);
+    QFETCH(QString, shownWidth);
+    QFETCH(QString, shownHeight);
+    QFETCH(QString, refusal);
+    for (const PaperForm& f : PrinterSettings::CustomForms())
+        QVERIFY(PrinterSettings::DeleteCustomForm(f.name));
+    MessageScript msgs;
+    QStringList shown;
+    run(1, [&](Myprn* w) {
+        WhenModalOver(w, [&](QWidget* box) {
+            const auto closing = qScopeGuard([box] {
+                if (box->isVisible())
+                    static_cast<QDialog*>(box)->reject();
+            });
+            Button(box, "Command1")->click();
+            Edit(box, "TxtN")->setText(name);
+            Edit(box, "TxtWN")->setText(width);
+            Edit(box, "TxtHN")->setText(height);
+            if (!refusal.isEmpty())
+                msgs.expect(refusal);
+            Button(box, "Command5")->click();
+            shown << Edit(box, "TxtN")->text() << Edit(box, "TxtWN")->text() << Edit(box, "TxtHN")->text();
+            Button(box, "Command4")->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+    });
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(shown, QStringList({shownName, shownWidth, shownHeight}));
+    const std::vector<PaperForm> forms = PrinterSettings::CustomForms();
+    if (!refusal.isEmpty()) {
+        QCOMPARE(int(forms.size()), 0);
+        return;
+    }
+    QCOMPARE(int(forms.size()), 1);
+    const QString formName = shownName.startsWith(QStringLiteral("Vorlo")) ? shownName : QStringLiteral("Vorlo") + shownName;
+    QCOMPARE(forms[0].name, formName);
+    QCOMPARE(forms[0].width, int(std::lround(shownWidth.toDouble() * 1000)));
+    QCOMPARE(forms[0].height, int(std::lround(shownHeight.toDouble() * 1000)));
+}
+
+// A paper deleted elsewhere while the window is open cannot be deleted again:
+// the failure names the paper and the error code. The question before it has
+// Yes and No under the program's title and no icon.
+void TestPrintSetup::failedDeletionTellsTheErrorCode()
+{
+    QVERIFY(PrinterSettings::AddCustomForm({QStringLiteral("Vorlo旧票"), 90000, 40000}));
+    MessageScript msgs;
+    run(1, [&](Myprn* w) {
+        WhenModalOver(w, [&](QWidget* box) {
+            const auto closing = qScopeGuard([box] {
+                if (box->isVisible())
+                    static_cast<QDialog*>(box)->reject();
+            });
+            auto* list = box->findChild<QListWidget*>(QStringLiteral("List1"));
+            const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("Vorlo旧票 -"), Qt::MatchStartsWith);
+            QCOMPARE(found.size(), 1);
+            list->setCurrentItem(found.first());
+            QVERIFY(PrinterSettings::DeleteCustomForm(QStringLiteral("Vorlo旧票")));
+            msgs.expect(QStringLiteral("真的要在打印机[ 测试打印机上删除[Vorlo旧票]这个纸张类型吗？"), MB::Yes);
+            msgs.expect(QStringLiteral("Vorlo旧票 删除失败！"));
+            Button(box, "Command3")->click();
+            Button(box, "Command4")->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+    });
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 2);
+    const RecordedMessage& question = msgs.recorded()[0];
+    QCOMPARE(question.buttons(), MB::YesNo);
+    QCOMPARE(question.icon(), 0);
+    QCOMPARE(question.title, ProgramTitle());
+    QCOMPARE(msgs.last().text, QStringLiteral("Vorlo旧票 删除失败！\r\n\r\nError code: 1902"));
+    QCOMPARE(msgs.last().icon(), MB::Information);
+    QCOMPARE(msgs.last().title, QString());
+}
+
+void TestPrintSetup::marginsShowAsTheyAre_data()
+{
+    QTest::addColumn<double>("top");   // as the layout holds them: negated
+    QTest::addColumn<double>("left");
+    QTest::addColumn<QString>("shownTop");
+    QTest::addColumn<QString>("shownLeft");
+    QTest::newRow("thousandths") << -3.125 << -12.345 << "3.125" << "12.345";
+    QTest::newRow("whole") << -5.0 << 0.0 << "5" << "0";
+    QTest::newRow("negative margins") << 2.5 << 1.0625 << "-2.5" << "-1.0625";
+}
+
+// 上边距 and 左边距 show the margins as they are, not rounded; OK without a
+// change keeps them exactly.
+void TestPrintSetup::marginsShowAsTheyAre()
+{
+    QFETCH(double, top);
+    QFETCH(double, left);
+    QFETCH(QString, shownTop);
+    QFETCH(QString, shownLeft);
+    MessageScript msgs;
+    run(1, [&](Myprn* w) {
+        PrintEngine& e = w->engine();
+        // The shipped layout: 210 design units across the 210 mm of A5 across.
+        QCOMPARE(e.DesignWidth, 210.0);
+        e.TopMargin = top;
+        e.LeftMargin = left;
+        QString t, l;
+        WhenModalOver(w, [&](QWidget* box) {
+            const auto closing = qScopeGuard([box] {
+                if (box->isVisible())
+                    static_cast<QDialog*>(box)->reject();
+            });
+            t = Edit(box, "TxtTop")->text();
+            l = Edit(box, "TxtLeft")->text();
+            Button(box, "Command2")->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+        QCOMPARE(t, shownTop);
+        QCOMPARE(l, shownLeft);
+        QCOMPARE(e.TopMargin, top);
+        QCOMPARE(e.LeftMargin, left);
+    });
+}
+
+// A layout without a design width gets 210, even when the window is
+// cancelled; the left margin is shown in those units.
+void TestPrintSetup::missingDesignWidthBecomes210()
+{
+    run(1, [&](Myprn* w) {
+        PrintEngine& e = w->engine();
+        e.DesignWidth = 0;
+        e.LeftMargin = -7;
+        QString shownLeft;
+        WhenModalOver(w, [&](QWidget* box) {
+            const auto closing = qScopeGuard([box] {
+                if (box->isVisible())
+                    static_cast<QDialog*>(box)->reject();
+            });
+            shownLeft = Edit(box, "TxtLeft")->text();
+            Button(box, "Command4")->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+        QCOMPARE(e.DesignWidth, 210.0);
+        // A5 across is 210 mm wide: 7 units are 7 mm.
+        QCOMPARE(shownLeft, QStringLiteral("7"));
+        QCOMPARE(e.LeftMargin, -7.0);
+    });
+}
+
+void TestPrintSetup::printerPropertiesOpenThePrintersPageSetUp_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("paper");   // chosen in the page set-up
+    QTest::addColumn<QString>("orientationBox");
+    QTest::addColumn<QString>("name");    // the window's paper afterwards
+    QTest::addColumn<bool>("portrait");
+    // The printer has a paper of A4's size, "Vorlo大", and none of A3's.
+    QTest::newRow("a listed size, upright") << true << "A4" << "portrait" << "Vorlo大" << true;
+    QTest::newRow("a size not listed, upright") << true << "A3" << "portrait" << "A5" << true;
+    QTest::newRow("cancelled") << false << "A4" << "portrait" << "A5" << false;
+}
+
+// 属性 opens the chosen printer's page set-up on the window's paper and
+// orientation; what is chosen there comes back to the window's paper and
+// orientation buttons, a cancel changes nothing.
+void TestPrintSetup::printerPropertiesOpenThePrintersPageSetUp()
+{
+    QFETCH(bool, accept);
+    QFETCH(QString, paper);
+    QFETCH(QString, orientationBox);
+    QFETCH(QString, name);
+    QFETCH(bool, portrait);
+    for (const PaperForm& f : PrinterSettings::CustomForms())
+        QVERIFY(PrinterSettings::DeleteCustomForm(f.name));
+    QVERIFY(PrinterSettings::AddCustomForm({QStringLiteral("Vorlo大"), 210000, 297000}));
+    MessageScript msgs;
+    run(1, [&](Myprn* w) {
+        QString txt;
+        bool opt0 = false, landscapeAtOpening = false;
+        QPageSize sizeAtOpening;
+        WhenModalOver(w, [&](QWidget* box) {
+            const auto closing = qScopeGuard([box] {
+                if (box->isVisible())
+                    static_cast<QDialog*>(box)->reject();
+            });
+            QPushButton* sx = Button(box, "PrinterSX");
+            QVERIFY(sx && sx->isVisible());
+            QCOMPARE(sx->text(), QStringLiteral("属性"));
+            WhenModalOver(box, [&](QWidget* setup) {
+                const auto closing = qScopeGuard([setup] {
+                if (setup->isVisible())
+                    static_cast<QDialog*>(setup)->reject();
+            });
+                auto* dialog = qobject_cast<QPageSetupDialog*>(setup);
+                QVERIFY(dialog);
+                landscapeAtOpening = dialog->printer()->pageLayout().orientation() == QPageLayout::Landscape;
+                sizeAtOpening = dialog->printer()->pageLayout().pageSize();
+                auto* sizes = setup->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+                QVERIFY(sizes);
+                int at = -1;
+                for (int i = 0; i < sizes->count() && at < 0; ++i)
+                    if (sizes->itemText(i).startsWith(paper))
+                        at = i;
+                QVERIFY(at >= 0);
+                sizes->setCurrentIndex(at);
+                setup->findChild<QAbstractButton*>(orientationBox)->click();
+                if (accept)
+                    dialog->accept();
+                else
+                    dialog->reject();
+            });
+            sx->click();
+            txt = Edit(box, "Txt")->text();
+            opt0 = box->findChild<QAbstractButton*>(QStringLiteral("Opt0"))->isChecked();
+            Button(box, "Command2")->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+        // The shipped layout is A5 across.
+        QVERIFY(landscapeAtOpening);
+        QCOMPARE(qRound(sizeAtOpening.size(QPageSize::Millimeter).width()), 148);
+        QCOMPARE(txt, name);
+        QCOMPARE(opt0, portrait);
+        QCOMPARE(w->engine().PaperName, name);
+        QCOMPARE(w->engine().Porientation, portrait ? 1 : 2);
+        if (accept) {
+            if (name == QLatin1String("Vorlo大"))
+                QCOMPARE(w->engine().PaperW, 210.0);
+            msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
+            w->reject();
+        }
+    });
+    QCOMPARE(msgs.pending(), 0);
 }
 
 VX_REGISTER_TEST(TestPrintSetup)
