@@ -12,6 +12,7 @@
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "widgets/LabelButton.h"
+#include "widgets/WidgetHooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,6 +51,8 @@ ZbSet::ZbSet(App& app, const AccountSetList& list, QWidget* parent) : QDialog(pa
     setObjectName(QStringLiteral("ZbSet"));
     setWindowTitle(app.AppTitle + QStringLiteral("--账套管理"));
     setModal(true);
+    // The window closes only by its leave command or an open set.
+    IgnoreEscape(this);
 
     Image1 = new QLabel(app.AppTitle, this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -480,14 +483,11 @@ void ZbSet::closeEvent(QCloseEvent* event)
 
 void ZbSet::keyPressEvent(QKeyEvent* event)
 {
-    // The hidden command buttons carry the default and cancel roles.
+    // The hidden open button carries the default role.
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         Cmd[0]->click();
-        return;
-    case Qt::Key_Escape:
-        Cmd[3]->click();
         return;
     default:
         QDialog::keyPressEvent(event);

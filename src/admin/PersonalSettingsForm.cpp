@@ -54,6 +54,7 @@ PersonalSettingsForm::PersonalSettingsForm(App& app, QWidget* parent, bool passw
     : QDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("S2"));
+    IgnoreEscape(this);  // closed by one of its buttons or its close box
     setWindowTitle(QStringLiteral("操作员个人设置"));
     setModal(true);
 

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void removeRules();
     void leaveAtStartupWritesListWithTick();
     void leaveFromMainMenuReopensPreviousSet();
+    void titleBarCloseDoesNothing_data();
     void titleBarCloseDoesNothing();
     void renameByLabelDoesNotSave();
     void networkImportThroughPicker();
@@ -411,13 +412,37 @@ void TestZbSet::leaveFromMainMenuReopensPreviousSet()
     QCOMPARE(readListFile(listFile()), before);
 }
 
+void TestZbSet::titleBarCloseDoesNothing_data()
+{
+    QTest::addColumn<bool>("fromMainMenu");
+    QTest::newRow("start-up") << false;
+    QTest::newRow("main menu") << true;
+}
+
+// Neither the close box nor Esc leaves: Esc is not "退出系统" / "返回系统",
+// so the list is not written and nothing is opened or ended.
 void TestZbSet::titleBarCloseDoesNothing()
 {
+    QFETCH(bool, fromMainMenu);
     ZbSet* w = makeManager();
+    if (fromMainMenu)
+        w->prepareForMainMenu();
+    w->findChild<QCheckBox*>(QStringLiteral("ChK"))->setChecked(true);
+    const QStringList before = readListFile(listFile());
     w->close();
     QVERIFY(w->isVisible());
-    QTest::keyClick(w, Qt::Key_Escape);  // Esc is the leave command
-    QVERIFY(!w->isVisible());
+    auto* names = w->findChild<QComboBox*>(QStringLiteral("Cmb0"));
+    names->setFocus();
+    QTest::keyClick(names, Qt::Key_Escape);
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(w->isVisible());
+    QVERIFY(!w->openedSet());
+    QVERIFY(!app().CurrentDatabase.isOpen());
+    QCOMPARE(readListFile(listFile()), before);
+    if (!fromMainMenu) {  // the leave command still leaves
+        w->findChild<QPushButton*>(QStringLiteral("Cmd3"))->click();
+        QVERIFY(!w->isVisible());
+    }
 }
 
 void TestZbSet::renameByLabelDoesNotSave()

@@ -30,6 +30,8 @@ private Q_SLOTS:
     void chosenPictureIsCopiedUnchanged();
     void restoreWithoutDefaultPicture();
     void tenClicksShowTheGreeting();
+    void escLeavesTheWindowOpen_data();
+    void escLeavesTheWindowOpen();
 };
 
 namespace {
@@ -260,6 +262,39 @@ void PersonalSettingsTest::widthStaysWhenSwitchingTabs()
         QCoreApplication::processEvents();
         QCOMPARE(window.size(), size);
     }
+}
+
+void PersonalSettingsTest::escLeavesTheWindowOpen_data()
+{
+    QTest::addColumn<bool>("passwordTab");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("notes") << false << "TxtPad";
+    QTest::newRow("caption box") << false << "TxtBgCpt";
+    QTest::newRow("password tab, old password") << true << "Txt0";
+}
+
+// The window closes by its buttons or its close box only: Esc leaves it open
+// with what was typed, and nothing is stored until it closes.
+void PersonalSettingsTest::escLeavesTheWindowOpen()
+{
+    QFETCH(bool, passwordTab);
+    QFETCH(QString, focus);
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    MessageScript msgs;
+    PersonalSettingsForm window(set.app(), nullptr, passwordTab);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    child<QPlainTextEdit>(&window, QStringLiteral("TxtPad"))->setPlainText(QStringLiteral("盘点"));
+    auto* control = child<QWidget>(&window, focus);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Escape);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(window.isVisible());
+    QCOMPARE(child<QPlainTextEdit>(&window, QStringLiteral("TxtPad"))->toPlainText(), QStringLiteral("盘点"));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT IFNULL(pad, '') FROM TE1 WHERE F1 = '001'")).toString(), QString());
+    window.close();
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT pad FROM TE1 WHERE F1 = '001'")).toString(), QStringLiteral("盘点"));
 }
 
 VX_REGISTER_TEST(PersonalSettingsTest)

@@ -76,6 +76,8 @@ private slots:
     void failureAfterConfirmation();
     void unitWindowLaterRowWins();
     void closingAsksWhileLoaded();
+    void escDoesNothing_data();
+    void escDoesNothing();
     void deleteRow();
     void openerShowsRowsBySettings();
     void supplierChoosersFollowTheAttribute_data();
@@ -475,6 +477,56 @@ void TestImportWindows::closingAsksWhileLoaded()
     w.clearGrid();
     w.Menu_R->trigger();  // nothing loaded: closes without asking
     QVERIFY(!w.isVisible());
+}
+
+void TestImportWindows::escDoesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("loaded");
+    for (const char* kind : {"goods", "units", "lines"}) {
+        QTest::addRow("%s, nothing read", kind) << QString::fromLatin1(kind) << false;
+        QTest::addRow("%s, a file read", kind) << QString::fromLatin1(kind) << true;
+    }
+}
+
+// The import windows close by "&R.返回" or the close box: Esc neither closes
+// them nor asks the closing question, and the rows read stay.
+void TestImportWindows::escDoesNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, loaded);
+    FreshAccountSet set;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("g.csv"));
+    writeBytes(path, "G1,3\r\n");
+    StandInHost host(set.db());
+    std::unique_ptr<ImportForm> w;
+    if (kind == QLatin1String("goods"))
+        w = std::make_unique<FromExcelForm>(set.app());
+    else if (kind == QLatin1String("units"))
+        w = std::make_unique<A12ExcelForm>(set.app(), UnitKind::Customer);
+    else
+        w = std::make_unique<DanExcelForm>(set.app(), host, LineImportLayout::standard());
+    w->resize(1000, 700);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    if (loaded)
+        w->openSource(path);
+    MessageScript msgs;  // the closing question would fail here
+    for (QWidget* control : {static_cast<QWidget*>(w->TxtFile), static_cast<QWidget*>(w->Gd),
+                             static_cast<QWidget*>(w->CmbCol[0]->lineEdit())}) {
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Escape);
+    }
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    QVERIFY(w->isVisible());
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w->loaded(), loaded);
+    if (loaded)
+        QCOMPARE(w->Gd->textMatrix(1, 0), QStringLiteral("G1"));
+    w->clearGrid();
+    w->Menu_R->trigger();
+    QVERIFY(!w->isVisible());
 }
 
 void TestImportWindows::deleteRow()
