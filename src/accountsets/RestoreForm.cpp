@@ -62,8 +62,9 @@ void S32::Command1_Click()
         MsgBox(QStringLiteral("数据恢复只能在数据库本地电脑上执行！"), MB::OKOnly | MB::Information, QStringLiteral("提示"));
         return;
     }
-    const QString source = Dialogs().openFile(QStringLiteral("从备份文件中恢复数据到现在的系统"), DefaultFolder(app, 1),
-                                              QStringLiteral("*.vxs (*.vxs);;*.* (*)"));
+    const QString source = Dialogs().openFile(QStringLiteral("从备份文件中恢复数据到现在的系统"),
+                                              DefaultFolder(app, 1) + QStringLiteral("*.vxs"),
+                                              QStringLiteral("*.vxs|*.vxs|*.*|*.*"));
     if (source.isEmpty())
         return;
     try {

@@ -34,7 +34,7 @@
 namespace {
 
 const QString ReturnCaption = QStringLiteral("返回系统");
-const QString SetFilter = QStringLiteral("Vorlix账套文件(*.vxs);;所有文件(*.*) (*)");
+const QString SetFilter = QStringLiteral("Vorlix账套文件(*.vxs)|*.vxs|所有文件(*.*)|*.*");
 
 // The name typed into an input box, made safe; a cancelled box counts as "".
 QString askSetName(const QString& prompt, const QString& title, const QString& proposed)
@@ -286,7 +286,8 @@ void ZbSet::newone_Click()
 void ZbSet::setpath_Click()
 {
     const QString folder = app.DataFolder.isEmpty() ? DefaultFolder(app, 0) : app.DataFolder;
-    const QString path = Dialogs().openFile(QStringLiteral("请选择已存在的账套文件"), folder, SetFilter);
+    const QString path = Dialogs().openFile(QStringLiteral("请选择已存在的账套文件"), folder + QStringLiteral("*.vxs"),
+                                            SetFilter);
     if (path.isEmpty())
         return;
     // The automatic backup deletes old copies in its folder; a set listed

@@ -239,7 +239,7 @@ void PersonalSettingsForm::CmdSet0_Click()
 {
     QDir().mkpath(app.AppFolder + QStringLiteral("image"));
     const QString path = Dialogs().openFile(QStringLiteral("打开图片文件"), app.AppFolder + QStringLiteral("image"),
-                                            QStringLiteral("*.jpg (*.jpg);;*.bmp (*.bmp);;*.gif (*.gif);;*.* (*)"));
+                                            QStringLiteral("*.jpg|*.jpg|*.bmp|*.bmp|*.gif|*.gif|*.*|*.*"));
     if (path.isEmpty())
         return;
     ChosenPicture = path;

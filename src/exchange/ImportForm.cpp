@@ -200,7 +200,7 @@ bool ImportForm::isTextSource(const QString& path) const
 
 void ImportForm::chooseFile()
 {
-    const QString path = Dialogs().openFile(m_kind.openTitle, app.AppFolder, m_kind.filter);
+    const QString path = Dialogs().openFile(m_kind.openTitle, app.AppFolder + QStringLiteral("*.xls"), m_kind.filter);
     if (path.isEmpty())
         return;
     openSource(path);

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void backupOfListedSetKeepsOnlyAdmin();
     void backupRefusedWhileSetIsOpenElsewhere();
     void hooksShowTheManager();
+    void fileDialogsShowTheirTypesAndName_data();
+    void fileDialogsShowTheirTypesAndName();
     void managerFromMainMenuKeepsSetInUse();
 
 private:
@@ -327,7 +329,7 @@ void TestZbSet::importRefusesFileThatIsNoAccountSet()
     QCOMPARE(msgs.last().icon(), MB::Exclamation);
     QCOMPARE(w->list().count(), 2);
     QCOMPARE(dialogs.titles, QStringList{QStringLiteral("请选择已存在的账套文件")});
-    QVERIFY2(FilterShowsPatternsOnce(dialogs.filters.value(0)), qPrintable(dialogs.filters.value(0)));
+    QCOMPARE(dialogs.filters.value(0), QStringLiteral("Vorlix账套文件(*.vxs)|*.vxs|所有文件(*.*)|*.*"));
 }
 
 void TestZbSet::importRefusesProgramBackupFolder()
@@ -529,6 +531,42 @@ void TestZbSet::backupRefusedWhileSetIsOpenElsewhere()
     w->findChild<QAction*>(QStringLiteral("bakdbFile"))->trigger();
     QVERIFY(!QFile::exists(target));
     QVERIFY(w->isEnabled());
+}
+
+void TestZbSet::fileDialogsShowTheirTypesAndName_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QString>("name");     // the name box as the dialog opens
+    QTest::addColumn<bool>("backupFolder");  // opens in the backup folder, else in the data folder
+    const QStringList sets{QStringLiteral("Vorlix账套文件(*.vxs)"), QStringLiteral("所有文件(*.*)")};
+    QTest::newRow("new set") << "newone" << "请指定文件的存放位置及文件名" << sets << "新建账套.vxs" << false;
+    QTest::newRow("existing set") << "setpath" << "请选择已存在的账套文件" << sets << "*.vxs" << false;
+    QTest::newRow("backup of a listed set") << "bakdbFile" << "当前账套备份至..."
+                                            << QStringList{QStringLiteral("*.vxs"), QStringLiteral("*.*")}
+                                            << "备份-仓库账套.vxs" << true;
+}
+
+// The manager's file dialogs, as the clerk sees them: the type entries read
+// as written, the name box holds the initial name, in the set's folder.
+void TestZbSet::fileDialogsShowTheirTypesAndName()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, title);
+    QFETCH(QStringList, types);
+    QFETCH(QString, name);
+    QFETCH(bool, backupFolder);
+    ZbSet* w = makeManager();
+    const ShownFileDialog shown = ShowFileDialogOf([&] { w->findChild<QAction*>(item)->trigger(); });
+    QVERIFY(shown.shown);
+    QCOMPARE(shown.title, title);
+    QCOMPARE(shown.types, types);
+    QCOMPARE(shown.currentType, types.first());
+    QCOMPARE(shown.name, name);
+    const QString folder = backupFolder ? app().DataFolder + QStringLiteral("数据备份") : app().DataFolder;
+    QCOMPARE(shown.folder, QDir::cleanPath(folder));
+    QCOMPARE(w->list().count(), 2);  // cancelled: nothing listed
 }
 
 void TestZbSet::hooksShowTheManager()

@@ -8,6 +8,7 @@
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void notesAndBigTextAreStoredOnClose_data();
     void notesAndBigTextAreStoredOnClose();
     void chosenPictureIsCopiedUnchanged();
+    void browseDialogShowsItsFourTypes();
     void restoreWithoutDefaultPicture();
     void tenClicksShowTheGreeting();
     void escLeavesTheWindowOpen_data();
@@ -203,6 +205,26 @@ void PersonalSettingsTest::chosenPictureIsCopiedUnchanged()
     QVERIFY(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), original.readAll());
     QVERIFY(!window.isVisible());
+}
+
+// "浏 览" opens in the program's picture folder with the entries "*.jpg",
+// "*.bmp", "*.gif" and "*.*" as written; cancelling leaves "确 定" disabled.
+void PersonalSettingsTest::browseDialogShowsItsFourTypes()
+{
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    MessageScript msgs;
+    PersonalSettingsForm window(set.app());
+    window.show();
+    const ShownFileDialog shown =
+        ShowFileDialogOf([&] { child<QPushButton>(&window, QStringLiteral("CmdSet0"))->click(); });
+    QVERIFY(shown.shown);
+    QCOMPARE(shown.title, QStringLiteral("打开图片文件"));
+    QCOMPARE(shown.types, (QStringList{QStringLiteral("*.jpg"), QStringLiteral("*.bmp"), QStringLiteral("*.gif"),
+                                       QStringLiteral("*.*")}));
+    QCOMPARE(shown.folder, QDir::cleanPath(set.app().AppFolder + QStringLiteral("image")));
+    QVERIFY(!child<QPushButton>(&window, QStringLiteral("CmdSet1"))->isEnabled());
+    QCOMPARE(msgs.count(), 0);
 }
 
 void PersonalSettingsTest::restoreWithoutDefaultPicture()

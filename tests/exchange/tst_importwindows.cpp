@@ -78,6 +78,8 @@ private slots:
     void closingAsksWhileLoaded();
     void escDoesNothing_data();
     void escDoesNothing();
+    void openDialogShowsTheTypesAndName_data();
+    void openDialogShowsTheTypesAndName();
     void deleteRow();
     void openerShowsRowsBySettings();
     void supplierChoosersFollowTheAttribute_data();
@@ -112,7 +114,8 @@ void TestImportWindows::goodsFromOpenpyxlWorkbook()
     w.CmdOpen->click();
     QCOMPARE(w.TxtTAB->count(), 2);
     QCOMPARE(w.TxtTAB->currentText(), QStringLiteral("货品"));
-    QVERIFY2(FilterShowsPatternsOnce(dialogs.filters.value(0)), qPrintable(dialogs.filters.value(0)));
+    QCOMPARE(dialogs.filters.value(0),
+             QStringLiteral("Excel 工作簿(*.xls)|*.xls;*.xlsx|Excel CSV(*.csv)|*.csv|所有文件(*.*)|*.*"));
     QCOMPARE(w.Gd->rows(), 3);
     QCOMPARE(w.Gd->cols(), 6);
     QCOMPARE(w.Gd->textMatrix(0, 4), QStringLiteral("E"));
@@ -527,6 +530,53 @@ void TestImportWindows::escDoesNothing()
     w->clearGrid();
     w->Menu_R->trigger();
     QVERIFY(!w->isVisible());
+}
+
+void TestImportWindows::openDialogShowsTheTypesAndName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("types");
+    const QString book = QStringLiteral("Excel 工作簿(*.xls)");
+    const QString csv = QStringLiteral("Excel CSV(*.csv)");
+    const QString all = QStringLiteral("所有文件(*.*)");
+    QTest::newRow("goods") << "goods" << "请选择货品列表文件" << QStringList{book, csv, all};
+    QTest::newRow("units") << "units" << "请选择Excel文件" << QStringList{book, csv, all};
+    QTest::newRow("lines") << "lines" << "请选择Excel文件"
+                           << QStringList{book, csv, QStringLiteral("逗号分隔文本文件(*.txt)"), all};
+}
+
+// The open dialog: its entries as written, in order, and "*.xls" in the name
+// box, in the program's folder. Cancelling changes nothing.
+void TestImportWindows::openDialogShowsTheTypesAndName()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    QFETCH(QStringList, types);
+    FreshAccountSet set;
+    QTemporaryDir folder;
+    set.app().AppFolder = folder.path() + QLatin1Char('/');
+    StandInHost host(set.db());
+    std::unique_ptr<ImportForm> w;
+    if (kind == QLatin1String("goods"))
+        w = std::make_unique<FromExcelForm>(set.app());
+    else if (kind == QLatin1String("units"))
+        w = std::make_unique<A12ExcelForm>(set.app(), UnitKind::Customer);
+    else
+        w = std::make_unique<DanExcelForm>(set.app(), host, LineImportLayout::standard());
+    w->resize(1000, 700);
+    w->show();
+    MessageScript msgs;
+    const ShownFileDialog shown = ShowFileDialogOf([&] { w->CmdOpen->click(); });
+    QVERIFY(shown.shown);
+    QCOMPARE(shown.title, title);
+    QCOMPARE(shown.types, types);
+    QCOMPARE(shown.currentType, types.first());
+    QCOMPARE(shown.name, QStringLiteral("*.xls"));
+    QCOMPARE(shown.folder, QDir::cleanPath(folder.path()));
+    QCOMPARE(w->TxtFile->text(), QString());
+    QVERIFY(!w->loaded());
+    QCOMPARE(msgs.count(), 0);
 }
 
 void TestImportWindows::deleteRow()
