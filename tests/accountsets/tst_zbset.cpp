@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -110,6 +111,8 @@ private Q_SLOTS:
     void backupOfListedSetKeepsOnlyAdmin();
     void backupRefusedWhileSetIsOpenElsewhere();
     void hooksShowTheManager();
+    void labelButtonsAndHighlightAtTheirPlaces_data();
+    void labelButtonsAndHighlightAtTheirPlaces();
     void fileDialogsShowTheirTypesAndName_data();
     void fileDialogsShowTheirTypesAndName();
     void managerFromMainMenuKeepsSetInUse();
@@ -567,6 +570,46 @@ void TestZbSet::fileDialogsShowTheirTypesAndName()
     const QString folder = backupFolder ? app().DataFolder + QStringLiteral("数据备份") : app().DataFolder;
     QCOMPARE(shown.folder, QDir::cleanPath(folder));
     QCOMPARE(w->list().count(), 2);  // cancelled: nothing listed
+}
+
+void TestZbSet::labelButtonsAndHighlightAtTheirPlaces_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("left");  // px: 382, 1620, 2938, 4230 twips
+    QTest::newRow("打开账套") << 0 << 25;
+    QTest::newRow("增加账套") << 1 << 108;
+    QTest::newRow("删除账套") << 2 << 196;
+    QTest::newRow("退出系统") << 3 << 282;
+}
+
+// The highlight waits at 383, 3045 twips; over label button i it stands at
+// that button's design left, 203 px down the window, under the label.
+void TestZbSet::labelButtonsAndHighlightAtTheirPlaces()
+{
+    QFETCH(int, button);
+    QFETCH(int, left);
+    ZbSet* w = makeManager();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto* highlight = w->findChild<QWidget*>(QStringLiteral("imgcmd"));
+    auto* label = w->findChild<QLabel*>(QStringLiteral("Labcmd%1").arg(button));
+    QVERIFY(highlight->isHidden());
+    QCOMPARE(highlight->mapTo(w, QPoint(0, 0)), QPoint(26, 203));
+    QCOMPARE(label->mapTo(w, QPoint(0, 0)), QPoint(left, 203));
+    QVERIFY(label->isVisible());
+    QVERIFY(w->rect().contains(QRect(label->mapTo(w, QPoint(0, 0)), label->size())));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(label->mapToGlobal(QPoint(5, 5))));
+    QApplication::sendEvent(label, &enter);
+    QVERIFY(highlight->isVisible());
+    QCOMPARE(highlight->mapTo(w, QPoint(0, 0)), QPoint(left, 203));
+    QCOMPARE(highlight->size(), label->size());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(label, &leave);
+    QVERIFY(highlight->isHidden());
+    // Nothing of the rows above reaches down to the buttons.
+    for (const char* name : {"Cmb0", "ChK", "LabChk"}) {
+        auto* above = w->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(above->mapTo(w, QPoint(0, above->height())).y() <= 203, name);
+    }
 }
 
 void TestZbSet::hooksShowTheManager()
