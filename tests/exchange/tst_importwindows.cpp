@@ -89,6 +89,8 @@ private slots:
     void lineWindowWithoutALineSaysWhatToCheck_data();
     void lineWindowWithoutALineSaysWhatToCheck();
     void hintsAndProgressOfATextSource();
+    void hourglassOnlyWhileASheetIsRead_data();
+    void hourglassOnlyWhileASheetIsRead();
     void roundTrip();
 };
 
@@ -794,6 +796,58 @@ void TestImportWindows::hintsAndProgressOfATextSource()
     QVERIFY(units.loaded());
     QCOMPARE(frame.statusText(4), QStringLiteral("请选择Excel文件"));
     units.clearGrid();
+}
+
+void TestImportWindows::hourglassOnlyWhileASheetIsRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("hourglass");
+    QTest::newRow("units, workbook sheet") << "units" << "u.xlsx" << true;
+    QTest::newRow("units, csv") << "units" << "u.csv" << false;
+    QTest::newRow("lines, workbook sheet") << "lines" << "l.xlsx" << true;
+    QTest::newRow("lines, txt") << "lines" << "l.txt" << false;
+    QTest::newRow("lines, csv") << "lines" << "l.csv" << false;
+}
+
+// The pointer is the hourglass while a workbook's sheet is read into the grid,
+// not while a CSV or text file is; it is the arrow again afterwards.
+void TestImportWindows::hourglassOnlyWhileASheetIsRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, file);
+    QFETCH(bool, hourglass);
+    FreshAccountSet set;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    if (file.endsWith(QLatin1String(".xlsx"))) {
+        XlsxWriter book(path, QStringLiteral("表一"));
+        book.text(0, 0, QStringLiteral("编码"));
+        book.text(1, 0, QStringLiteral("U1"));
+        book.finish();
+    } else {
+        writeBytes(path, "U1,3\r\n");
+    }
+    StandInHost host(set.db());
+    std::unique_ptr<ImportForm> w;
+    if (kind == QLatin1String("units"))
+        w = std::make_unique<A12ExcelForm>(set.app(), UnitKind::Customer);
+    else
+        w = std::make_unique<DanExcelForm>(set.app(), host, LineImportLayout::standard());
+    w->resize(1000, 700);
+    w->show();
+    QList<bool> waitWhileFilled;  // the pointer each time the grid takes the rows read
+    connect(w->Gd->gridModel(), &QAbstractItemModel::modelReset, this, [&] {
+        waitWhileFilled << (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    });
+    MessageScript msgs;
+    msgs.allowAny();
+    w->openSource(path);
+    QCOMPARE(w->Gd->textMatrix(1, 0), QStringLiteral("U1"));
+    QVERIFY(!waitWhileFilled.isEmpty());
+    QVERIFY2(!waitWhileFilled.contains(!hourglass), qPrintable(QStringLiteral("%1 fills").arg(waitWhileFilled.size())));
+    QVERIFY(!QApplication::overrideCursor());
+    w->clearGrid();
 }
 
 void TestImportWindows::roundTrip()
