@@ -46,7 +46,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text)
 QString AskNewBackupTarget(const QString& title, const QString& proposed)
 {
     for (;;) {
-        QString target = Dialogs().saveFile(title, proposed, QStringLiteral("*.vxs (*.vxs);;*.* (*)"));
+        QString target = Dialogs().saveFile(title, proposed, QStringLiteral("*.vxs|*.vxs|*.*|*.*"));
         if (target.isEmpty())
             return target;
         target = WithSetExtension(target);

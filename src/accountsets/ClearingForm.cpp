@@ -4,6 +4,7 @@
 #include "accountsets/Clearing.h"
 #include "core/App.h"
 #include "widgets/BusyPointer.h"
+#include "widgets/WidgetHooks.h"
 #include "platform/Database.h"
 #include "platform/Messages.h"
 
@@ -16,6 +17,7 @@
 S3::S3(App& app, QWidget* parent) : QDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("S3"));
+    IgnoreEscape(this);  // closes by its return button or its close box only
     setWindowTitle(QStringLiteral("帐本数据初始化"));
     setModal(true);
 

@@ -6,6 +6,7 @@
 #include "accountsets/Restore.h"
 #include "core/App.h"
 #include "widgets/BusyPointer.h"
+#include "widgets/WidgetHooks.h"
 #include "core/MainFrame.h"
 #include "core/ProgramEnd.h"
 #include "platform/Dialogs.h"
@@ -27,6 +28,7 @@ void ShowRestoreWindow(App& app)
 S32::S32(App& app, QWidget* parent) : QDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("S32"));
+    IgnoreEscape(this);  // closes by "返回系统" or its close box only
     setWindowTitle(QStringLiteral("数据恢复"));
     setModal(true);
 
@@ -60,8 +62,9 @@ void S32::Command1_Click()
         MsgBox(QStringLiteral("数据恢复只能在数据库本地电脑上执行！"), MB::OKOnly | MB::Information, QStringLiteral("提示"));
         return;
     }
-    const QString source = Dialogs().openFile(QStringLiteral("从备份文件中恢复数据到现在的系统"), DefaultFolder(app, 1),
-                                              QStringLiteral("*.vxs (*.vxs);;*.* (*)"));
+    const QString source = Dialogs().openFile(QStringLiteral("从备份文件中恢复数据到现在的系统"),
+                                              DefaultFolder(app, 1) + QStringLiteral("*.vxs"),
+                                              QStringLiteral("*.vxs|*.vxs|*.*|*.*"));
     if (source.isEmpty())
         return;
     try {

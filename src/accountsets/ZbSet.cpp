@@ -11,7 +11,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/LabelButton.h"
+#include "widgets/WidgetHooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,7 +35,12 @@
 namespace {
 
 const QString ReturnCaption = QStringLiteral("返回系统");
-const QString SetFilter = QStringLiteral("Vorlix账套文件(*.vxs);;所有文件(*.*) (*)");
+// The label buttons' design places on the window, in twips, and the highlight's.
+const int LabelButtonLefts[4] = {382, 1620, 2938, 4230};
+const int LabelButtonTop = 3045;
+const int LabelButtonWidth = 1080;
+const int LabelButtonHeight = 420;
+const QString SetFilter = QStringLiteral("Vorlix账套文件(*.vxs)|*.vxs|所有文件(*.*)|*.*");
 
 // The name typed into an input box, made safe; a cancelled box counts as "".
 QString askSetName(const QString& prompt, const QString& title, const QString& proposed)
@@ -50,6 +57,8 @@ ZbSet::ZbSet(App& app, const AccountSetList& list, QWidget* parent) : QDialog(pa
     setObjectName(QStringLiteral("ZbSet"));
     setWindowTitle(app.AppTitle + QStringLiteral("--账套管理"));
     setModal(true);
+    // The window closes only by its leave command or an open set.
+    IgnoreEscape(this);
 
     Image1 = new QLabel(app.AppTitle, this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -88,32 +97,32 @@ ZbSet::ZbSet(App& app, const AccountSetList& list, QWidget* parent) : QDialog(pa
     LabChk = new QLabel(QStringLiteral("默认使用该账套，以后不要显示本窗口"), this);
     LabChk->setObjectName(QStringLiteral("LabChk"));
 
-    // The visible buttons are labels over a highlight; each clicks its command button.
-    auto* cmdBar = new QWidget(this);
-    imgcmd = new QFrame(cmdBar);
+    // The visible buttons are labels over a highlight; each clicks its command
+    // button. They stand at their design places on the window (twips), where
+    // the highlight moves under the one the mouse is over.
+    imgcmd = new QFrame(this);
     imgcmd->setObjectName(QStringLiteral("imgcmd"));
     imgcmd->setStyleSheet(QStringLiteral("background:#cfe3f7; border:1px solid #6fa0d0; border-radius:3px;"));
+    PlaceTwips(imgcmd, 383, LabelButtonTop, LabelButtonWidth, LabelButtonHeight);
     imgcmd->hide();
-    auto* cmdRow = new QHBoxLayout(cmdBar);
     const char* labelCaptions[4] = {"打开账套", "增加账套", "删除账套", "退出系统"};
     const char* cmdCaptions[4] = {"打开帐本", "增加帐本", "删除帐本", "退出系统"};
     auto* picRow = new QHBoxLayout(Pic);
     for (int i = 0; i < 4; ++i) {
-        Labcmd[i] = new LabelButton(QString::fromUtf8(labelCaptions[i]), cmdBar,
+        Labcmd[i] = new LabelButton(QString::fromUtf8(labelCaptions[i]), this,
                                     LabelButton::PressLook::BoldWhilePressed);
         Labcmd[i]->setObjectName(QStringLiteral("Labcmd%1").arg(i));
         Labcmd[i]->setAlignment(Qt::AlignCenter);
-        Labcmd[i]->setMinimumSize(72, 28);
+        PlaceTwips(Labcmd[i], LabelButtonLefts[i], LabelButtonTop, LabelButtonWidth, LabelButtonHeight);
         LabelButton* label = Labcmd[i];
         QPushButton* const* command = &Cmd[i];
         connect(label, &LabelButton::clicked, this, [command] { (*command)->click(); });
-        connect(label, &LabelButton::hovered, this, [this, label] {
-            imgcmd->setGeometry(label->geometry());
+        connect(label, &LabelButton::hovered, this, [this, label, i] {
+            PlaceTwips(imgcmd, LabelButtonLefts[i], LabelButtonTop, LabelButtonWidth, LabelButtonHeight);
             imgcmd->show();
             imgcmd->stackUnder(label);
         });
         connect(label, &LabelButton::left, imgcmd, &QWidget::hide);
-        cmdRow->addWidget(Labcmd[i]);
 
         Cmd[i] = new QPushButton(QString::fromUtf8(cmdCaptions[i]), Pic);
         Cmd[i]->setObjectName(QStringLiteral("Cmd%1").arg(i));
@@ -164,8 +173,12 @@ ZbSet::ZbSet(App& app, const AccountSetList& list, QWidget* parent) : QDialog(pa
     layout->addWidget(Image1);
     layout->addLayout(nameRow);
     layout->addLayout(chkRow);
-    layout->addWidget(cmdBar);
     layout->addWidget(Pic);
+    layout->addStretch();
+    // Room for the label buttons below the rows above, with the margin of the first at the right.
+    const QRect lastButton = TwipsRect(LabelButtonLefts[3], LabelButtonTop, LabelButtonWidth, LabelButtonHeight);
+    const int margin = Px(LabelButtonLefts[0]);
+    setMinimumSize(lastButton.right() + 1 + margin, lastButton.bottom() + 1 + margin);
 
     showList();
 }
@@ -283,7 +296,8 @@ void ZbSet::newone_Click()
 void ZbSet::setpath_Click()
 {
     const QString folder = app.DataFolder.isEmpty() ? DefaultFolder(app, 0) : app.DataFolder;
-    const QString path = Dialogs().openFile(QStringLiteral("请选择已存在的账套文件"), folder, SetFilter);
+    const QString path = Dialogs().openFile(QStringLiteral("请选择已存在的账套文件"), folder + QStringLiteral("*.vxs"),
+                                            SetFilter);
     if (path.isEmpty())
         return;
     // The automatic backup deletes old copies in its folder; a set listed
@@ -480,14 +494,11 @@ void ZbSet::closeEvent(QCloseEvent* event)
 
 void ZbSet::keyPressEvent(QKeyEvent* event)
 {
-    // The hidden command buttons carry the default and cancel roles.
+    // The hidden open button carries the default role.
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         Cmd[0]->click();
-        return;
-    case Qt::Key_Escape:
-        Cmd[3]->click();
         return;
     default:
         QDialog::keyPressEvent(event);

@@ -59,11 +59,12 @@ ZbsetNet::ZbsetNet(App& app, QWidget* parent, const QString& mountTable)
     Label1 = new QLabel(FrmSM);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
+    // Four numbered lines, each on a line of its own (a long one wraps), none empty between.
     Label1->setText(QStringLiteral(
-        "1.请首先确认本机能够通过[网上邻居]访问服务器电脑。\n\n"
+        "1.请首先确认本机能够通过[网上邻居]访问服务器电脑。\n"
         "2.在服务器上建立一个完全共享的文件夹，如果需要向网络用户隐藏这个共享文件夹，您可以在命名共享文件夹名称时，"
-        "在共享名称尾部增加一个“$”符号。\n\n"
-        "3.在上面栏目中输入服务器电脑名称及共享文件夹名称，点击[列出共享文件夹内帐套文件]按钮。\n\n"
+        "在共享名称尾部增加一个“$”符号。\n"
+        "3.在上面栏目中输入服务器电脑名称及共享文件夹名称，点击[列出共享文件夹内帐套文件]按钮。\n"
         "4.待系统列出服务器上共享文件夹内的帐套文件后，选择您需要的帐套文件，点击下面的[确定]按钮即可。"));
     (new QVBoxLayout(FrmSM))->addWidget(Label1);
 

@@ -49,6 +49,8 @@ OperatorsForm::OperatorsForm(App& app, QWidget* parent, bool startAdding) : QDia
     setObjectName(QStringLiteral("S1"));
     setWindowTitle(QStringLiteral("系统操作员管理"));
     setModal(true);
+    // Closed by "&R.返回" or its close box; Esc leaves an entry being added or edited as it is.
+    IgnoreEscape(this);
     new StatusPanelRestore(app, this);
 
     auto* outer = new QVBoxLayout(this);

@@ -54,6 +54,7 @@ PersonalSettingsForm::PersonalSettingsForm(App& app, QWidget* parent, bool passw
     : QDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("S2"));
+    IgnoreEscape(this);  // closed by one of its buttons or its close box
     setWindowTitle(QStringLiteral("操作员个人设置"));
     setModal(true);
 
@@ -238,7 +239,7 @@ void PersonalSettingsForm::CmdSet0_Click()
 {
     QDir().mkpath(app.AppFolder + QStringLiteral("image"));
     const QString path = Dialogs().openFile(QStringLiteral("打开图片文件"), app.AppFolder + QStringLiteral("image"),
-                                            QStringLiteral("*.jpg (*.jpg);;*.bmp (*.bmp);;*.gif (*.gif);;*.* (*)"));
+                                            QStringLiteral("*.jpg|*.jpg|*.bmp|*.bmp|*.gif|*.gif|*.*|*.*"));
     if (path.isEmpty())
         return;
     ChosenPicture = path;

@@ -636,7 +636,7 @@ void GoodsDetail::Img_DblClick()
     if (Edstu == 0)
         return;
     const QString file = Dialogs().openFile(QStringLiteral("导入") + theHname + QStringLiteral("图片"), QString(),
-                                            QStringLiteral("图片文件 (*.jpg *.jpeg *.gif *.bmp *.png);;所有文件 (*)"));
+                                            QStringLiteral("图片文件(*.jpg;*.gif;*.bmp)|*.jpg;*.gif;*.bmp"));
     if (file.isEmpty()) {
         // Cancelling the choice is how a picture is taken off a goods.
         pictureRef.clear();

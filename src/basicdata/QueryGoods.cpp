@@ -9,6 +9,7 @@
 #include "widgets/KeyHandOver.h"
 #include "core/MainFrame.h"
 #include "widgets/NoRightsRefusal.h"
+#include "widgets/WidgetHooks.h"
 #include "core/SqlText.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
@@ -86,6 +87,7 @@ QString PickGoods(App& app, const GoodsPickRequest& request, QWidget* parent)
 QueryGoods::QueryGoods(App& app_, QWidget* parent) : QDialog(parent), app(app_)
 {
     setObjectName(QStringLiteral("QueryGoods"));
+    IgnoreEscape(this);  // the picker is left by its return button or its close box
     auto edit = [this](const char* name) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));

@@ -25,8 +25,8 @@ ImportForm::Kind lineKind()
     k.backupMenu = false;
     k.runCaption = QStringLiteral("&S.写入单据");
     k.openTitle = QStringLiteral("请选择Excel文件");
-    k.filter = QStringLiteral("Excel 工作簿(*.xlsx *.xls);;Excel CSV(*.csv);;"
-                              "逗号分隔文本文件(*.txt);;所有文件(*.*) (*)");
+    k.filter = QStringLiteral("Excel 工作簿(*.xls)|*.xls;*.xlsx|Excel CSV(*.csv)|*.csv|"
+                              "逗号分隔文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
     k.countPrefix = QStringLiteral("共有 ");
     k.fileLabel = QStringLiteral("Excel文件");
     k.textProgress = true;

@@ -21,7 +21,7 @@ ImportForm::Kind goodsKind(const App& app)
     k.textSheetItem = QStringLiteral("Excel CSV表");
     k.runCaption = QStringLiteral("&S.保存");
     k.openTitle = QStringLiteral("请选择") + app.GoodsTerm + QStringLiteral("列表文件");
-    k.filter = QStringLiteral("Excel 工作簿(*.xlsx *.xls);;Excel CSV(*.csv);;所有文件(*.*) (*)");
+    k.filter = QStringLiteral("Excel 工作簿(*.xls)|*.xls;*.xlsx|Excel CSV(*.csv)|*.csv|所有文件(*.*)|*.*");
     k.countPrefix = QStringLiteral("共有：");
     return k;
 }

@@ -15,6 +15,7 @@
 #include "platform/Shell.h"
 #include "platform/Spreadsheet.h"
 #include "widgets/DesignPlacement.h"
+#include "widgets/WidgetHooks.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,6 +33,8 @@ const QChar CR(13);
 
 ImportForm::ImportForm(App& a, const Kind& kind, QWidget* parent) : QDialog(parent), app(a), m_kind(kind)
 {
+    // The window closes by "&R.返回" or its close box; Esc does nothing.
+    IgnoreEscape(this);
     Menu = new QMenuBar(this);
     Menu->setObjectName(QStringLiteral("Menu"));
     auto action = [this](const char* name, const QString& caption) {
@@ -197,7 +200,7 @@ bool ImportForm::isTextSource(const QString& path) const
 
 void ImportForm::chooseFile()
 {
-    const QString path = Dialogs().openFile(m_kind.openTitle, app.AppFolder, m_kind.filter);
+    const QString path = Dialogs().openFile(m_kind.openTitle, app.AppFolder + QStringLiteral("*.xls"), m_kind.filter);
     if (path.isEmpty())
         return;
     openSource(path);

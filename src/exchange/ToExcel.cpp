@@ -117,7 +117,7 @@ void ToExcelForm::ApplyTypeExtension()
 
 void ToExcelForm::browse()
 {
-    const QString filter = QStringLiteral("Excel 工作簿(*.xlsx);;Excel CSV(逗号分隔)(*.csv);;图片文件(*.jpg)");
+    const QString filter = QStringLiteral("Excel 工作簿(*.xlsx)|*.xlsx|Excel CSV(逗号分隔)(*.csv)|*.csv|图片文件(*.jpg)|*.jpg");
     QString proposed = Txt->text();
     if (proposed.isEmpty() && !TName.isEmpty())
         proposed = TName + extension(CmbLX->currentIndex());

@@ -19,8 +19,13 @@ struct SaveFileChoice {
 class DialogSink {
 public:
     virtual ~DialogSink() = default;
-    // "" when cancelled. filter uses Qt's form: "账套文件 (*.vxs);;所有文件 (*)".
-    virtual QString openFile(const QString& title, const QString& folder, const QString& filter) = 0;
+    // "" when cancelled. filter is a list of "description|patterns" pairs,
+    // "Vorlix账套文件(*.vxs)|*.vxs|所有文件(*.*)|*.*": the type list shows each
+    // description as written, one entry per pair in that order, and the entry
+    // lists the files its patterns (separated by ";") match; "*.*" matches
+    // every file. `initial` is a folder, or a folder and a file name the name
+    // box shows at first ("…/data/*.vxs", "…/新建账套.vxs").
+    virtual QString openFile(const QString& title, const QString& initial, const QString& filter) = 0;
     virtual QString saveFile(const QString& title, const QString& proposed, const QString& filter,
                              const SaveFileChoice& choice = {}) = 0;
     virtual QString pickFolder(const QString& title, const QString& folder) = 0;
@@ -32,7 +37,7 @@ std::unique_ptr<DialogSink> InstallDialogs(std::unique_ptr<DialogSink> sink);
 
 class QtDialogs : public DialogSink {
 public:
-    QString openFile(const QString& title, const QString& folder, const QString& filter) override;
+    QString openFile(const QString& title, const QString& initial, const QString& filter) override;
     QString saveFile(const QString& title, const QString& proposed, const QString& filter,
                      const SaveFileChoice& choice = {}) override;
     QString pickFolder(const QString& title, const QString& folder) override;

@@ -482,7 +482,7 @@ void Myprn::exportRows()
 void Myprn::exportPicture()
 {
     const QString path = Dialogs().saveFile(QStringLiteral("导出为图片文件"), QString(),
-                                            QStringLiteral("*.jpg (*.jpg);;*.bmp (*.bmp);;*.* (*)"));
+                                            QStringLiteral("*.jpg|*.jpg|*.bmp|*.bmp|*.*|*.*"));
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path)) {

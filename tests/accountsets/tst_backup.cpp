@@ -28,6 +28,7 @@ private Q_SLOTS:
     void missingFolderFallsBackToTheBackupFolder();
     void setFromTheCommandLine();
     void tabsSwitchTheFrames();
+    void saveDialogShowsItsTypesAndName();
 };
 
 namespace {
@@ -270,6 +271,25 @@ void TestBackup::tabsSwitchTheFrames()
     QVERIFY(info->geometry().top() >= folder->geometry().bottom());
     w.findChild<QTabBar*>(QStringLiteral("TabStrip1"))->setCurrentIndex(0);
     QCOMPARE(w.size(), size);
+}
+
+// The backup's save dialog: the two entries "*.vxs" and "*.*" as written,
+// today's copy name in the name box, in the folder of the path box.
+void TestBackup::saveDialogShowsItsTypesAndName()
+{
+    FreshAccountSet set;
+    sysDBbak w(set.app());
+    w.show();
+    const QString folder = targetIn(set, QString());
+    edit(w, "TxtPath")->setText(folder);
+    MessageScript msgs;
+    const ShownFileDialog shown = ShowFileDialogOf([&] { click(w, "Command3"); });
+    QVERIFY(shown.shown);
+    QCOMPARE(shown.title, QStringLiteral("系统数据备份至......"));
+    QCOMPARE(shown.types, (QStringList{QStringLiteral("*.vxs"), QStringLiteral("*.*")}));
+    QCOMPARE(shown.name, BackupFileName(set.app(), QDate::currentDate()));
+    QCOMPARE(shown.folder, QDir::cleanPath(folder));
+    QCOMPARE(msgs.count(), 0);
 }
 
 VX_REGISTER_TEST(TestBackup)

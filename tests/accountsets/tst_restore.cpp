@@ -1,4 +1,5 @@
 #include "MaintenanceFixture.h"
+#include "accountsets/AccountSetList.h"
 #include "accountsets/Backup.h"
 #include "accountsets/BackupFileWork.h"
 #include "accountsets/RestoreForm.h"
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void cancellingChangesNothing();
     void refusedWhileAnotherInstanceHasTheSetOpen();
     void networkSetIsRefusedBeforeTheDialog();
+    void openDialogShowsTheBackupCopies();
 
 private:
     int ends = 0;
@@ -191,6 +193,25 @@ void TestRestore::networkSetIsRefusedBeforeTheDialog()
     QCOMPARE(msgs.last().title, QStringLiteral("提示"));
     QVERIFY(dialogs.titles.isEmpty());
     QCOMPARE(ends, 0);
+}
+
+// The open dialog lists the backup folder's copies: entries "*.vxs" and
+// "*.*" as written, "*.vxs" in the name box.
+void TestRestore::openDialogShowsTheBackupCopies()
+{
+    FreshAccountSet set;
+    S32 w(set.app());
+    w.show();
+    MessageScript msgs;
+    const ShownFileDialog shown = ShowFileDialogOf([&] { clickRestore(w); });
+    QVERIFY(shown.shown);
+    QCOMPARE(shown.title, QStringLiteral("从备份文件中恢复数据到现在的系统"));
+    QCOMPARE(shown.types, (QStringList{QStringLiteral("*.vxs"), QStringLiteral("*.*")}));
+    QCOMPARE(shown.name, QStringLiteral("*.vxs"));
+    QCOMPARE(shown.folder, QDir::cleanPath(DefaultFolder(set.app(), 1)));
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(ends, 0);
+    QVERIFY(set.db().isOpen());
 }
 
 VX_REGISTER_TEST(TestRestore)

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -103,12 +104,17 @@ private Q_SLOTS:
     void removeRules();
     void leaveAtStartupWritesListWithTick();
     void leaveFromMainMenuReopensPreviousSet();
+    void titleBarCloseDoesNothing_data();
     void titleBarCloseDoesNothing();
     void renameByLabelDoesNotSave();
     void networkImportThroughPicker();
     void backupOfListedSetKeepsOnlyAdmin();
     void backupRefusedWhileSetIsOpenElsewhere();
     void hooksShowTheManager();
+    void labelButtonsAndHighlightAtTheirPlaces_data();
+    void labelButtonsAndHighlightAtTheirPlaces();
+    void fileDialogsShowTheirTypesAndName_data();
+    void fileDialogsShowTheirTypesAndName();
     void managerFromMainMenuKeepsSetInUse();
 
 private:
@@ -326,7 +332,7 @@ void TestZbSet::importRefusesFileThatIsNoAccountSet()
     QCOMPARE(msgs.last().icon(), MB::Exclamation);
     QCOMPARE(w->list().count(), 2);
     QCOMPARE(dialogs.titles, QStringList{QStringLiteral("请选择已存在的账套文件")});
-    QVERIFY2(FilterShowsPatternsOnce(dialogs.filters.value(0)), qPrintable(dialogs.filters.value(0)));
+    QCOMPARE(dialogs.filters.value(0), QStringLiteral("Vorlix账套文件(*.vxs)|*.vxs|所有文件(*.*)|*.*"));
 }
 
 void TestZbSet::importRefusesProgramBackupFolder()
@@ -411,13 +417,37 @@ void TestZbSet::leaveFromMainMenuReopensPreviousSet()
     QCOMPARE(readListFile(listFile()), before);
 }
 
+void TestZbSet::titleBarCloseDoesNothing_data()
+{
+    QTest::addColumn<bool>("fromMainMenu");
+    QTest::newRow("start-up") << false;
+    QTest::newRow("main menu") << true;
+}
+
+// Neither the close box nor Esc leaves: Esc is not "退出系统" / "返回系统",
+// so the list is not written and nothing is opened or ended.
 void TestZbSet::titleBarCloseDoesNothing()
 {
+    QFETCH(bool, fromMainMenu);
     ZbSet* w = makeManager();
+    if (fromMainMenu)
+        w->prepareForMainMenu();
+    w->findChild<QCheckBox*>(QStringLiteral("ChK"))->setChecked(true);
+    const QStringList before = readListFile(listFile());
     w->close();
     QVERIFY(w->isVisible());
-    QTest::keyClick(w, Qt::Key_Escape);  // Esc is the leave command
-    QVERIFY(!w->isVisible());
+    auto* names = w->findChild<QComboBox*>(QStringLiteral("Cmb0"));
+    names->setFocus();
+    QTest::keyClick(names, Qt::Key_Escape);
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(w->isVisible());
+    QVERIFY(!w->openedSet());
+    QVERIFY(!app().CurrentDatabase.isOpen());
+    QCOMPARE(readListFile(listFile()), before);
+    if (!fromMainMenu) {  // the leave command still leaves
+        w->findChild<QPushButton*>(QStringLiteral("Cmd3"))->click();
+        QVERIFY(!w->isVisible());
+    }
 }
 
 void TestZbSet::renameByLabelDoesNotSave()
@@ -504,6 +534,82 @@ void TestZbSet::backupRefusedWhileSetIsOpenElsewhere()
     w->findChild<QAction*>(QStringLiteral("bakdbFile"))->trigger();
     QVERIFY(!QFile::exists(target));
     QVERIFY(w->isEnabled());
+}
+
+void TestZbSet::fileDialogsShowTheirTypesAndName_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QString>("name");     // the name box as the dialog opens
+    QTest::addColumn<bool>("backupFolder");  // opens in the backup folder, else in the data folder
+    const QStringList sets{QStringLiteral("Vorlix账套文件(*.vxs)"), QStringLiteral("所有文件(*.*)")};
+    QTest::newRow("new set") << "newone" << "请指定文件的存放位置及文件名" << sets << "新建账套.vxs" << false;
+    QTest::newRow("existing set") << "setpath" << "请选择已存在的账套文件" << sets << "*.vxs" << false;
+    QTest::newRow("backup of a listed set") << "bakdbFile" << "当前账套备份至..."
+                                            << QStringList{QStringLiteral("*.vxs"), QStringLiteral("*.*")}
+                                            << "备份-仓库账套.vxs" << true;
+}
+
+// The manager's file dialogs, as the clerk sees them: the type entries read
+// as written, the name box holds the initial name, in the set's folder.
+void TestZbSet::fileDialogsShowTheirTypesAndName()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, title);
+    QFETCH(QStringList, types);
+    QFETCH(QString, name);
+    QFETCH(bool, backupFolder);
+    ZbSet* w = makeManager();
+    const ShownFileDialog shown = ShowFileDialogOf([&] { w->findChild<QAction*>(item)->trigger(); });
+    QVERIFY(shown.shown);
+    QCOMPARE(shown.title, title);
+    QCOMPARE(shown.types, types);
+    QCOMPARE(shown.currentType, types.first());
+    QCOMPARE(shown.name, name);
+    const QString folder = backupFolder ? app().DataFolder + QStringLiteral("数据备份") : app().DataFolder;
+    QCOMPARE(shown.folder, QDir::cleanPath(folder));
+    QCOMPARE(w->list().count(), 2);  // cancelled: nothing listed
+}
+
+void TestZbSet::labelButtonsAndHighlightAtTheirPlaces_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("left");  // px: 382, 1620, 2938, 4230 twips
+    QTest::newRow("打开账套") << 0 << 25;
+    QTest::newRow("增加账套") << 1 << 108;
+    QTest::newRow("删除账套") << 2 << 196;
+    QTest::newRow("退出系统") << 3 << 282;
+}
+
+// The highlight waits at 383, 3045 twips; over label button i it stands at
+// that button's design left, 203 px down the window, under the label.
+void TestZbSet::labelButtonsAndHighlightAtTheirPlaces()
+{
+    QFETCH(int, button);
+    QFETCH(int, left);
+    ZbSet* w = makeManager();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto* highlight = w->findChild<QWidget*>(QStringLiteral("imgcmd"));
+    auto* label = w->findChild<QLabel*>(QStringLiteral("Labcmd%1").arg(button));
+    QVERIFY(highlight->isHidden());
+    QCOMPARE(highlight->mapTo(w, QPoint(0, 0)), QPoint(26, 203));
+    QCOMPARE(label->mapTo(w, QPoint(0, 0)), QPoint(left, 203));
+    QVERIFY(label->isVisible());
+    QVERIFY(w->rect().contains(QRect(label->mapTo(w, QPoint(0, 0)), label->size())));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(label->mapToGlobal(QPoint(5, 5))));
+    QApplication::sendEvent(label, &enter);
+    QVERIFY(highlight->isVisible());
+    QCOMPARE(highlight->mapTo(w, QPoint(0, 0)), QPoint(left, 203));
+    QCOMPARE(highlight->size(), label->size());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(label, &leave);
+    QVERIFY(highlight->isHidden());
+    // Nothing of the rows above reaches down to the buttons.
+    for (const char* name : {"Cmb0", "ChK", "LabChk"}) {
+        auto* above = w->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(above->mapTo(w, QPoint(0, above->height())).y() <= 203, name);
+    }
 }
 
 void TestZbSet::hooksShowTheManager()

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void confirmBeforeListingExplains();
     void unmountedShareLeavesInstructions();
     void quoteIsMadeSafeBeforeListing();
+    void instructionsAreFourLines();
 
 private:
     void writeMounts(const QByteArray& extra = QByteArray());
@@ -236,6 +238,21 @@ void TestZbsetNet::quoteIsMadeSafeBeforeListing()
     msgs.expect(QStringLiteral("共享文件夹[bo'oks]"));
     button(QStringLiteral("Cmd"))->click();
     QCOMPARE(txt(1)->text(), QStringLiteral("bo'oks"));
+}
+
+// The instructions: four numbered lines, each on its own, no empty line between.
+void TestZbsetNet::instructionsAreFourLines()
+{
+    picker->show();
+    auto* label = picker->findChild<QLabel*>(QStringLiteral("Label1"));
+    QVERIFY(label && label->isVisible());
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines, (QStringList{
+        QStringLiteral("1.请首先确认本机能够通过[网上邻居]访问服务器电脑。"),
+        QStringLiteral("2.在服务器上建立一个完全共享的文件夹，如果需要向网络用户隐藏这个共享文件夹，您可以在命名共享文件夹名称时，"
+                       "在共享名称尾部增加一个“$”符号。"),
+        QStringLiteral("3.在上面栏目中输入服务器电脑名称及共享文件夹名称，点击[列出共享文件夹内帐套文件]按钮。"),
+        QStringLiteral("4.待系统列出服务器上共享文件夹内的帐套文件后，选择您需要的帐套文件，点击下面的[确定]按钮即可。")}));
 }
 
 VX_REGISTER_TEST(TestZbsetNet)

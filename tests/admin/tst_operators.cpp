@@ -43,6 +43,8 @@ private Q_SLOTS:
     void arrowKeysOnTheTabsTurnThePage();
     void savedOperatorBecomesCurrentWithTheList();
     void listAndPanelLieOverTheTabArea();
+    void escKeepsTheWindowAndTheEntry_data();
+    void escKeepsTheWindowAndTheEntry();
 };
 
 namespace {
@@ -511,6 +513,48 @@ void OperatorsTest::listAndPanelLieOverTheTabArea()
     window.resize(700, 520);
     QTRY_COMPARE(panel->geometry().width(), area.width() + 100);
     QCOMPARE(grid->geometry().size(), panel->geometry().size() - QSize(1, 7));
+}
+
+void OperatorsTest::escKeepsTheWindowAndTheEntry_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("browsing, on the list") << false << "GD";
+    QTest::newRow("adding, in the account box") << true << "Txt0";
+    QTest::newRow("adding, in the name box") << true << "Txt1";
+}
+
+// The window names no cancel: Esc neither closes it nor drops an entry being
+// added; the entry can still be saved afterwards.
+void OperatorsTest::escKeepsTheWindowAndTheEntry()
+{
+    QFETCH(bool, adding);
+    QFETCH(QString, focus);
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    MessageScript msgs;
+    OperatorsForm window(set.app());
+    window.resize(window.sizeHint());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (adding) {
+        trigger(&window, "Menu_Add");
+        child<QLineEdit>(&window, QStringLiteral("Txt0"))->setText(QStringLiteral("E1"));
+        child<QLineEdit>(&window, QStringLiteral("Txt1"))->setText(QStringLiteral("王五"));
+    }
+    auto* control = child<QWidget>(&window, focus);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Escape);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.Edstu, adding ? 1 : 0);
+    if (!adding)
+        return;
+    QCOMPARE(child<QLineEdit>(&window, QStringLiteral("Txt0"))->text(), QStringLiteral("E1"));
+    QCOMPARE(child<QLineEdit>(&window, QStringLiteral("Txt1"))->text(), QStringLiteral("王五"));
+    trigger(&window, "Menu_save");
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F2 FROM TE1 WHERE F1 = 'E1'")).toString(), QStringLiteral("王五"));
 }
 
 VX_REGISTER_TEST(OperatorsTest)

@@ -8,6 +8,7 @@
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -28,8 +29,11 @@ private Q_SLOTS:
     void notesAndBigTextAreStoredOnClose_data();
     void notesAndBigTextAreStoredOnClose();
     void chosenPictureIsCopiedUnchanged();
+    void browseDialogShowsItsFourTypes();
     void restoreWithoutDefaultPicture();
     void tenClicksShowTheGreeting();
+    void escLeavesTheWindowOpen_data();
+    void escLeavesTheWindowOpen();
 };
 
 namespace {
@@ -203,6 +207,26 @@ void PersonalSettingsTest::chosenPictureIsCopiedUnchanged()
     QVERIFY(!window.isVisible());
 }
 
+// "浏 览" opens in the program's picture folder with the entries "*.jpg",
+// "*.bmp", "*.gif" and "*.*" as written; cancelling leaves "确 定" disabled.
+void PersonalSettingsTest::browseDialogShowsItsFourTypes()
+{
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    MessageScript msgs;
+    PersonalSettingsForm window(set.app());
+    window.show();
+    const ShownFileDialog shown =
+        ShowFileDialogOf([&] { child<QPushButton>(&window, QStringLiteral("CmdSet0"))->click(); });
+    QVERIFY(shown.shown);
+    QCOMPARE(shown.title, QStringLiteral("打开图片文件"));
+    QCOMPARE(shown.types, (QStringList{QStringLiteral("*.jpg"), QStringLiteral("*.bmp"), QStringLiteral("*.gif"),
+                                       QStringLiteral("*.*")}));
+    QCOMPARE(shown.folder, QDir::cleanPath(set.app().AppFolder + QStringLiteral("image")));
+    QVERIFY(!child<QPushButton>(&window, QStringLiteral("CmdSet1"))->isEnabled());
+    QCOMPARE(msgs.count(), 0);
+}
+
 void PersonalSettingsTest::restoreWithoutDefaultPicture()
 {
     FreshAccountSet set;
@@ -260,6 +284,39 @@ void PersonalSettingsTest::widthStaysWhenSwitchingTabs()
         QCoreApplication::processEvents();
         QCOMPARE(window.size(), size);
     }
+}
+
+void PersonalSettingsTest::escLeavesTheWindowOpen_data()
+{
+    QTest::addColumn<bool>("passwordTab");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("notes") << false << "TxtPad";
+    QTest::newRow("caption box") << false << "TxtBgCpt";
+    QTest::newRow("password tab, old password") << true << "Txt0";
+}
+
+// The window closes by its buttons or its close box only: Esc leaves it open
+// with what was typed, and nothing is stored until it closes.
+void PersonalSettingsTest::escLeavesTheWindowOpen()
+{
+    QFETCH(bool, passwordTab);
+    QFETCH(QString, focus);
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    MessageScript msgs;
+    PersonalSettingsForm window(set.app(), nullptr, passwordTab);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    child<QPlainTextEdit>(&window, QStringLiteral("TxtPad"))->setPlainText(QStringLiteral("盘点"));
+    auto* control = child<QWidget>(&window, focus);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Escape);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(window.isVisible());
+    QCOMPARE(child<QPlainTextEdit>(&window, QStringLiteral("TxtPad"))->toPlainText(), QStringLiteral("盘点"));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT IFNULL(pad, '') FROM TE1 WHERE F1 = '001'")).toString(), QString());
+    window.close();
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT pad FROM TE1 WHERE F1 = '001'")).toString(), QStringLiteral("盘点"));
 }
 
 VX_REGISTER_TEST(PersonalSettingsTest)

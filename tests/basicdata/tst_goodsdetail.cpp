@@ -29,6 +29,7 @@ private Q_SLOTS:
     void numberBoxKeepsItsNumber();
     void openingFiguresGiveStockAndCost();
     void pictureImportAndItsRefusal();
+    void pictureDialogOffersOneEntry();
     void savedPictureReferenceStaysRelative();
     void structureCopyWritesNothing();
     void compositeCaptionTogglesOnlyWhileEditing();
@@ -128,6 +129,21 @@ void TestGoodsDetail::pictureImportAndItsRefusal()
     QVERIFY(QFileInfo::exists(ResolvePictureReference(set->app().AccountSetFolder, detail->LabInfo->text())));
     QVERIFY(!detail->Img->pixmap().isNull());
     QCOMPARE(dialogs.titles.value(0), QStringLiteral("导入成品图片"));
+}
+
+// The picture's open dialog has the one entry "图片文件(*.jpg;*.gif;*.bmp)".
+void TestGoodsDetail::pictureDialogOffersOneEntry()
+{
+    detail->Edstu = 2;
+    detail->EnterEditMode(false);
+    MessageScript msgs;
+    const ShownFileDialog shown = ShowFileDialogOf([&] { QTest::mouseClick(detail->cmdOpen, Qt::LeftButton); });
+    QVERIFY(shown.shown);
+    QCOMPARE(shown.title, QStringLiteral("导入成品图片"));
+    QCOMPARE(shown.types, QStringList{QStringLiteral("图片文件(*.jpg;*.gif;*.bmp)")});
+    QCOMPARE(shown.name, QString());
+    QCOMPARE(detail->LabInfo->text(), ImportPictureText);
+    QCOMPARE(msgs.count(), 0);
 }
 
 void TestGoodsDetail::savedPictureReferenceStaysRelative()

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void firstListAndPresetSearch();
     void leftWithoutAChoice_data();
     void leftWithoutAChoice();
+    void escKeepsThePickerOpen_data();
+    void escKeepsThePickerOpen();
     void enterInABoxMovesOnAsTab_data();
     void enterInABoxMovesOnAsTab();
     void enteredCellWidensItsColumn();
@@ -151,6 +153,34 @@ void TestQueryGoods::leftWithoutAChoice()
     QTEST(PickGoods(set->app(), req), "answer");
     QVERIFY(listed > 0);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The picker names no cancel: Esc, wherever the focus stands, leaves it
+// open, and the close box afterwards still answers the caller's preset.
+void TestQueryGoods::escKeepsThePickerOpen_data()
+{
+    QTest::addColumn<QString>("focus");
+    for (const char* box : {"Txt0", "CmbLB", "GD", "Cmd2"})
+        QTest::newRow(box) << QString::fromLatin1(box);
+}
+
+void TestQueryGoods::escKeepsThePickerOpen()
+{
+    QFETCH(QString, focus);
+    bool stayed = false;
+    WhenModal([&](QWidget* w) {
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* control = child<QWidget>(w, qPrintable(focus));
+        control->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(w, Qt::Key_Escape);
+        stayed = w->isVisible() && QApplication::activeModalWidget() == w;
+        w->close();
+    });
+    GoodsPickRequest req;
+    req.preset = QStringLiteral("A");
+    QCOMPARE(PickGoods(set->app(), req), QStringLiteral("A"));
+    QVERIFY(stayed);
 }
 
 void TestQueryGoods::enterInABoxMovesOnAsTab_data()

@@ -431,7 +431,8 @@ void TestGridExport::windowExportsOnceAndOpens()
     w.CmdSaveTo->click();
     QCOMPARE(w.CmbLX->currentIndex(), 1);
     QCOMPARE(w.Txt->text(), dir.filePath(QStringLiteral("库存.csv")));
-    QVERIFY2(FilterShowsPatternsOnce(dialogs.filters.value(0)), qPrintable(dialogs.filters.value(0)));
+    QCOMPARE(dialogs.filters.value(0),
+             QStringLiteral("Excel 工作簿(*.xlsx)|*.xlsx|Excel CSV(逗号分隔)(*.csv)|*.csv|图片文件(*.jpg)|*.jpg"));
     MessageScript msgs;
     msgs.expect(QStringLiteral("数据导出完成！"));
     w.Cmd0->click();

@@ -76,6 +76,10 @@ private slots:
     void failureAfterConfirmation();
     void unitWindowLaterRowWins();
     void closingAsksWhileLoaded();
+    void escDoesNothing_data();
+    void escDoesNothing();
+    void openDialogShowsTheTypesAndName_data();
+    void openDialogShowsTheTypesAndName();
     void deleteRow();
     void openerShowsRowsBySettings();
     void supplierChoosersFollowTheAttribute_data();
@@ -85,6 +89,8 @@ private slots:
     void lineWindowWithoutALineSaysWhatToCheck_data();
     void lineWindowWithoutALineSaysWhatToCheck();
     void hintsAndProgressOfATextSource();
+    void hourglassOnlyWhileASheetIsRead_data();
+    void hourglassOnlyWhileASheetIsRead();
     void roundTrip();
 };
 
@@ -110,7 +116,8 @@ void TestImportWindows::goodsFromOpenpyxlWorkbook()
     w.CmdOpen->click();
     QCOMPARE(w.TxtTAB->count(), 2);
     QCOMPARE(w.TxtTAB->currentText(), QStringLiteral("货品"));
-    QVERIFY2(FilterShowsPatternsOnce(dialogs.filters.value(0)), qPrintable(dialogs.filters.value(0)));
+    QCOMPARE(dialogs.filters.value(0),
+             QStringLiteral("Excel 工作簿(*.xls)|*.xls;*.xlsx|Excel CSV(*.csv)|*.csv|所有文件(*.*)|*.*"));
     QCOMPARE(w.Gd->rows(), 3);
     QCOMPARE(w.Gd->cols(), 6);
     QCOMPARE(w.Gd->textMatrix(0, 4), QStringLiteral("E"));
@@ -477,6 +484,103 @@ void TestImportWindows::closingAsksWhileLoaded()
     QVERIFY(!w.isVisible());
 }
 
+void TestImportWindows::escDoesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("loaded");
+    for (const char* kind : {"goods", "units", "lines"}) {
+        QTest::addRow("%s, nothing read", kind) << QString::fromLatin1(kind) << false;
+        QTest::addRow("%s, a file read", kind) << QString::fromLatin1(kind) << true;
+    }
+}
+
+// The import windows close by "&R.返回" or the close box: Esc neither closes
+// them nor asks the closing question, and the rows read stay.
+void TestImportWindows::escDoesNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, loaded);
+    FreshAccountSet set;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("g.csv"));
+    writeBytes(path, "G1,3\r\n");
+    StandInHost host(set.db());
+    std::unique_ptr<ImportForm> w;
+    if (kind == QLatin1String("goods"))
+        w = std::make_unique<FromExcelForm>(set.app());
+    else if (kind == QLatin1String("units"))
+        w = std::make_unique<A12ExcelForm>(set.app(), UnitKind::Customer);
+    else
+        w = std::make_unique<DanExcelForm>(set.app(), host, LineImportLayout::standard());
+    w->resize(1000, 700);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    if (loaded)
+        w->openSource(path);
+    MessageScript msgs;  // the closing question would fail here
+    for (QWidget* control : {static_cast<QWidget*>(w->TxtFile), static_cast<QWidget*>(w->Gd),
+                             static_cast<QWidget*>(w->CmbCol[0]->lineEdit())}) {
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Escape);
+    }
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    QVERIFY(w->isVisible());
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w->loaded(), loaded);
+    if (loaded)
+        QCOMPARE(w->Gd->textMatrix(1, 0), QStringLiteral("G1"));
+    w->clearGrid();
+    w->Menu_R->trigger();
+    QVERIFY(!w->isVisible());
+}
+
+void TestImportWindows::openDialogShowsTheTypesAndName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("types");
+    const QString book = QStringLiteral("Excel 工作簿(*.xls)");
+    const QString csv = QStringLiteral("Excel CSV(*.csv)");
+    const QString all = QStringLiteral("所有文件(*.*)");
+    QTest::newRow("goods") << "goods" << "请选择货品列表文件" << QStringList{book, csv, all};
+    QTest::newRow("units") << "units" << "请选择Excel文件" << QStringList{book, csv, all};
+    QTest::newRow("lines") << "lines" << "请选择Excel文件"
+                           << QStringList{book, csv, QStringLiteral("逗号分隔文本文件(*.txt)"), all};
+}
+
+// The open dialog: its entries as written, in order, and "*.xls" in the name
+// box, in the program's folder. Cancelling changes nothing.
+void TestImportWindows::openDialogShowsTheTypesAndName()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    QFETCH(QStringList, types);
+    FreshAccountSet set;
+    QTemporaryDir folder;
+    set.app().AppFolder = folder.path() + QLatin1Char('/');
+    StandInHost host(set.db());
+    std::unique_ptr<ImportForm> w;
+    if (kind == QLatin1String("goods"))
+        w = std::make_unique<FromExcelForm>(set.app());
+    else if (kind == QLatin1String("units"))
+        w = std::make_unique<A12ExcelForm>(set.app(), UnitKind::Customer);
+    else
+        w = std::make_unique<DanExcelForm>(set.app(), host, LineImportLayout::standard());
+    w->resize(1000, 700);
+    w->show();
+    MessageScript msgs;
+    const ShownFileDialog shown = ShowFileDialogOf([&] { w->CmdOpen->click(); });
+    QVERIFY(shown.shown);
+    QCOMPARE(shown.title, title);
+    QCOMPARE(shown.types, types);
+    QCOMPARE(shown.currentType, types.first());
+    QCOMPARE(shown.name, QStringLiteral("*.xls"));
+    QCOMPARE(shown.folder, QDir::cleanPath(folder.path()));
+    QCOMPARE(w->TxtFile->text(), QString());
+    QVERIFY(!w->loaded());
+    QCOMPARE(msgs.count(), 0);
+}
+
 void TestImportWindows::deleteRow()
 {
     FreshAccountSet set;
@@ -692,6 +796,58 @@ void TestImportWindows::hintsAndProgressOfATextSource()
     QVERIFY(units.loaded());
     QCOMPARE(frame.statusText(4), QStringLiteral("请选择Excel文件"));
     units.clearGrid();
+}
+
+void TestImportWindows::hourglassOnlyWhileASheetIsRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("hourglass");
+    QTest::newRow("units, workbook sheet") << "units" << "u.xlsx" << true;
+    QTest::newRow("units, csv") << "units" << "u.csv" << false;
+    QTest::newRow("lines, workbook sheet") << "lines" << "l.xlsx" << true;
+    QTest::newRow("lines, txt") << "lines" << "l.txt" << false;
+    QTest::newRow("lines, csv") << "lines" << "l.csv" << false;
+}
+
+// The pointer is the hourglass while a workbook's sheet is read into the grid,
+// not while a CSV or text file is; it is the arrow again afterwards.
+void TestImportWindows::hourglassOnlyWhileASheetIsRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, file);
+    QFETCH(bool, hourglass);
+    FreshAccountSet set;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    if (file.endsWith(QLatin1String(".xlsx"))) {
+        XlsxWriter book(path, QStringLiteral("表一"));
+        book.text(0, 0, QStringLiteral("编码"));
+        book.text(1, 0, QStringLiteral("U1"));
+        book.finish();
+    } else {
+        writeBytes(path, "U1,3\r\n");
+    }
+    StandInHost host(set.db());
+    std::unique_ptr<ImportForm> w;
+    if (kind == QLatin1String("units"))
+        w = std::make_unique<A12ExcelForm>(set.app(), UnitKind::Customer);
+    else
+        w = std::make_unique<DanExcelForm>(set.app(), host, LineImportLayout::standard());
+    w->resize(1000, 700);
+    w->show();
+    QList<bool> waitWhileFilled;  // the pointer each time the grid takes the rows read
+    connect(w->Gd->gridModel(), &QAbstractItemModel::modelReset, this, [&] {
+        waitWhileFilled << (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    });
+    MessageScript msgs;
+    msgs.allowAny();
+    w->openSource(path);
+    QCOMPARE(w->Gd->textMatrix(1, 0), QStringLiteral("U1"));
+    QVERIFY(!waitWhileFilled.isEmpty());
+    QVERIFY2(!waitWhileFilled.contains(!hourglass), qPrintable(QStringLiteral("%1 fills").arg(waitWhileFilled.size())));
+    QVERIFY(!QApplication::overrideCursor());
+    w->clearGrid();
 }
 
 void TestImportWindows::roundTrip()

@@ -1,7 +1,11 @@
 #include "support/Scripted.h"
 
-#include <QRegularExpression>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 class ScriptedMessageSink : public MessageSink {
 public:
@@ -171,13 +175,30 @@ DialogScript& DialogScript::pickColour(std::optional<QColor> colour)
     return *this;
 }
 
-bool FilterShowsPatternsOnce(const QString& filter)
+ShownFileDialog ShowFileDialogOf(const std::function<void()>& action)
 {
-    static const QRegularExpression lastParens(QStringLiteral("\\(([^()]*)\\)$"));
-    for (const QString& entry : filter.split(QStringLiteral(";;"))) {
-        const QRegularExpressionMatch m = lastParens.match(entry);
-        if (!m.hasMatch() || entry.count(m.captured(0)) != 1)
-            return false;
-    }
-    return true;
+    ShownFileDialog shown;
+    std::unique_ptr<DialogSink> previous = InstallDialogs(std::make_unique<QtDialogs>());
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || shown.shown)
+            return;
+        shown.shown = true;
+        shown.title = dialog->windowTitle();
+        if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+            for (int i = 0; i < types->count(); ++i)
+                shown.types << types->itemText(i);
+            shown.currentType = types->currentText();
+        }
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            shown.name = name->text();
+        shown.folder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    timer.start(20);
+    action();
+    timer.stop();
+    InstallDialogs(std::move(previous));
+    return shown;
 }

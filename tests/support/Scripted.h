@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <QWidget>
 #include <memory>
 
@@ -66,11 +67,18 @@ private:
     std::unique_ptr<MessageSink> m_previous;
 };
 
-// True when each entry of a file dialog's filter names its patterns once,
-// the way the dialog shows it to the clerk: "Excel 工作簿(*.xlsx)", never
-// "Excel 工作簿(*.xlsx) (*.xlsx)". Qt reads the patterns from the last
-// parentheses of an entry, so they need not be repeated for it.
-bool FilterShowsPatternsOnce(const QString& filter);
+// What the program's own file dialog showed: runs `action` with the real
+// dialogs in place (Qt's own file dialog, as under the offscreen platform),
+// reads the first file dialog it opens and cancels it.
+struct ShownFileDialog {
+    bool shown = false;
+    QString title;
+    QStringList types;     // the entries of the type list, as shown
+    QString currentType;   // the entry chosen when it opened
+    QString name;          // the text of the name box
+    QString folder;        // the folder it opened in
+};
+ShownFileDialog ShowFileDialogOf(const std::function<void()>& action);
 
 class DialogScript {
 public:

@@ -235,7 +235,7 @@ bool TemplateChoiceDialog::LinesMatchPid(const QStringList& lines, const QString
 void TemplateChoiceDialog::browse()
 {
     const QString path = Dialogs().openFile(QStringLiteral("请Vorlix打印模版文件"), TxtFile->text(),
-                                            QStringLiteral("Vorlix打印模版文件(*.vxp)"));
+                                            QStringLiteral("Vorlix打印模版文件(*.vxp)|*.vxp"));
     if (path.isEmpty())
         return;
     // A file that cannot be read as a template is refused just as one made for

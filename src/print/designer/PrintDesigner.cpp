@@ -309,7 +309,7 @@ void PrintDesigner::logoPicture()
     for (;;) {
         if (e.LogoPic.isEmpty()) {
             const QString path = Dialogs().openFile(QStringLiteral("打开标志图片文件"), e.LogopicPath,
-                                                    QStringLiteral("*.jpg (*.jpg);;*.gif (*.gif);;*.bmp (*.bmp)"));
+                                                    QStringLiteral("*.jpg|*.jpg|*.gif|*.gif|*.bmp|*.bmp"));
             if (path.isEmpty())
                 return;
             if (!path.toUpper().startsWith(e.LogopicPath.toUpper())) {
