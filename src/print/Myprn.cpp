@@ -99,9 +99,7 @@ Myprn::Myprn(App& app, QWidget* parent)
     l1->setVisible(admin);
     l2->setVisible(admin);
 
-    // Alt+S stays with the settings menu; saving, which shares its letter in
-    // the old captions, takes V, so each key reaches one command.
-    Menu_SaveSet = AddAction(menuBar, "Menu_SaveSet", QStringLiteral("&V.保存设置"));
+    Menu_SaveSet = AddAction(menuBar, "Menu_SaveSet", QStringLiteral("&S.保存设置"));
     Menu_SaveSet->setVisible(false);
     Menu_Home = AddAction(menuBar, "Menu_Home", QStringLiteral("&H.首页"));
     Menu_UP = AddAction(menuBar, "Menu_UP", QStringLiteral("&U.上页"));
@@ -518,12 +516,14 @@ bool Myprn::SaveLayout()
     const int answer = MsgBox(QStringLiteral("您改变了版面设置，如果您对当前预览效果满意，请点击[确定]以保存当前设置。"
                                              "\n\n真的保存当前设置吗？"),
                               MB::OKCancel | MB::Question);
+    m_saveFailed = false;
     if (answer != MB::OK)
         return false;
     setEnabled(false);
     const QString problem = m_engine.SaveTemplate();
     setEnabled(true);
     if (!problem.isEmpty()) {
+        m_saveFailed = true;
         MsgBox(problem);
         return false;
     }
@@ -536,8 +536,13 @@ void Myprn::done(int r)
     if (Menu_SaveSet->isVisible()) {
         const int answer = MsgBox(QStringLiteral("您更改了版面设置，需要保存吗？"),
                                   MB::YesNoCancel | MB::Question | MB::DefaultButton3);
-        // Cancel keeps the window; so does a save that was cancelled or failed.
-        if (answer == MB::Cancel || (answer == MB::Yes && !SaveLayout()))
+        // Cancel keeps the window. Yes saves after the save's own
+        // confirmation, and the window closes whatever that answer was; only
+        // a save that could not write the file keeps the window, so the
+        // changed layout is not lost with it.
+        if (answer == MB::Cancel)
+            return;
+        if (answer == MB::Yes && !SaveLayout() && m_saveFailed)
             return;
     }
     m_engine.myrs = RecordSet();

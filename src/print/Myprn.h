@@ -91,6 +91,7 @@ private:
     PrintEngine m_engine;
     bool m_firstActivation = true;
     bool m_faultShown = false;
+    bool m_saveFailed = false;  // the last save was confirmed but could not write the file
     QImage m_pageImage;
 
     QMenuBar* menuBar;

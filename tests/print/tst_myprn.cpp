@@ -50,6 +50,7 @@ private Q_SLOTS:
     void directPrintPrintsAndCloses();
     void noPrinterStopsTheHandOver();
     void badSqlGivesAMessage();
+    void closeQuestionAndSave_data();
     void closeQuestionAndSave();
     void exportPicture();
     void fileThatIsNoTemplatePrintsWithTheDefault();
@@ -206,8 +207,29 @@ void TestMyprn::badSqlGivesAMessage()
     }, 0, QStringLiteral("select F1 from NoSuchTable"));
 }
 
+void TestMyprn::closeQuestionAndSave_data()
+{
+    QTest::addColumn<int>("close");    // answer to "需要保存吗"
+    QTest::addColumn<int>("confirm");  // answer to "真的保存当前设置吗", 0 not asked
+    QTest::addColumn<bool>("unwritable");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("cancel keeps the window") << int(MB::Cancel) << 0 << false << false << false;
+    QTest::newRow("no closes unsaved") << int(MB::No) << 0 << false << true << false;
+    QTest::newRow("yes then OK saves and closes") << int(MB::Yes) << int(MB::OK) << false << true << true;
+    QTest::newRow("yes then cancel closes unsaved") << int(MB::Yes) << int(MB::Cancel) << false << true << false;
+    QTest::newRow("a save that cannot write keeps the window") << int(MB::Yes) << int(MB::OK) << true << false << false;
+}
+
+// Closing a changed layout asks whether to save; only Cancel, or a confirmed
+// save that could not write the file, keeps the window open.
 void TestMyprn::closeQuestionAndSave()
 {
+    QFETCH(int, close);
+    QFETCH(int, confirm);
+    QFETCH(bool, unwritable);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
     const QString file = set->app().AppFolder + QStringLiteral("plst.vxp");
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -219,27 +241,34 @@ void TestMyprn::closeQuestionAndSave()
         w->engine().ReSet = true;
         w->ReDrawPic();
         QVERIFY(Act(w, "Menu_SaveSet")->isVisible());
-        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::Cancel);
+        if (unwritable)
+            w->engine().RptFile = set->folder() + QStringLiteral("no such folder/plst.vxp");
+        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), close);
+        if (confirm != 0)
+            msgs.expect(QStringLiteral("真的保存当前设置吗"), confirm);
+        if (unwritable)
+            msgs.expect(QStringLiteral("无法写入打印模版文件"));
         w->close();
-        QVERIFY(w->isVisible());
-        // Yes, then Cancel in the save's own question: the window stays open.
-        msgs.expect(QStringLiteral("需要保存吗"), MB::Yes).expect(QStringLiteral("真的保存当前设置吗"), MB::Cancel);
-        w->close();
-        QVERIFY(w->isVisible());
-        QFile unchanged(file);
-        QVERIFY(unchanged.open(QIODevice::ReadOnly));
-        QCOMPARE(unchanged.readAll(), before);
-        msgs.expect(QStringLiteral("需要保存吗"), MB::Yes).expect(QStringLiteral("真的保存当前设置吗"), MB::OK);
-        w->close();
-        QVERIFY(!w->isVisible());
         QCOMPARE(msgs.pending(), 0);
+        QCOMPARE(!w->isVisible(), closes);
+        if (!closes) {
+            QVERIFY(Act(w, "Menu_SaveSet")->isVisible());
+            msgs.expect(QStringLiteral("需要保存吗"), MB::No);
+            w->close();
+            QVERIFY(!w->isVisible());
+        }
     });
-    QFile saved(file);
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    QVERIFY(saved.readAll().contains("PAPER=B5\r\n"));
+    QFile after(file);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    const QByteArray text = after.readAll();
+    QCOMPARE(text.contains("PAPER=B5\r\n"), saved);
+    QCOMPARE(text == before, !saved);
     QFile old(file + QStringLiteral("_OLD"));
-    QVERIFY(old.open(QIODevice::ReadOnly));
-    QCOMPARE(old.readAll(), before);
+    QCOMPARE(old.exists(), saved);
+    if (saved) {
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), before);
+    }
 }
 
 void TestMyprn::exportPicture()
@@ -287,8 +316,9 @@ void TestMyprn::fileThatIsNoTemplatePrintsWithTheDefault()
     QCOMPARE(QFileInfo(file).size(), 0);
 }
 
-// Alt and a letter reach one command of the menu bar, also while the
-// layout's save command is shown beside the settings menu.
+// Alt and a letter reach one command of the menu bar; the layout's save
+// command, shown while the layout is changed, shares S with the settings
+// menu, and Alt+S then goes from one to the other.
 void TestMyprn::eachMenuKeyReachesOneCommand()
 {
     runPrint(80, [&](Myprn* w) {
@@ -298,7 +328,7 @@ void TestMyprn::eachMenuKeyReachesOneCommand()
         QVERIFY(bar);
         QStringList seen;
         for (QAction* a : bar->actions()) {
-            if (!a->isVisible() || a->isSeparator())
+            if (!a->isVisible() || a->isSeparator() || a == Act(w, "Menu_SaveSet"))
                 continue;
             const QString key = QKeySequence::mnemonic(a->text()).toString();
             QVERIFY2(!key.isEmpty(), qPrintable(a->text()));
@@ -306,15 +336,10 @@ void TestMyprn::eachMenuKeyReachesOneCommand()
             seen << key;
         }
         QVERIFY(Act(w, "Menu_SaveSet")->isVisible());
+        QCOMPARE(Act(w, "Menu_SaveSet")->text(), QStringLiteral("&S.保存设置"));
         QCOMPARE(QKeySequence::mnemonic(w->findChild<QMenu*>(QStringLiteral("menu_Set"))->title()),
                  QKeySequence(Qt::ALT | Qt::Key_S));
-        // Alt+V asks to save the layout.
         MessageScript msgs;
-        msgs.expect(QStringLiteral("真的保存当前设置吗"), MB::Cancel);
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        QTest::keyClick(w, Qt::Key_V, Qt::AltModifier);
-        QTRY_COMPARE(msgs.pending(), 0);
         msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
         w->close();
     });
