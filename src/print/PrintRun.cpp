@@ -130,16 +130,16 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
         }
         step = 120;
         QStringList lines;
-        const QString fault = TemplateFile::Read(RptFile, lines);
+        const QString fault = TemplateFile::Load(RptFile, lines);
         if (!fault.isEmpty()) {
-            // A template that cannot be read, or a file that is no template,
-            // never costs anyone their print set-up: the default template
-            // serves this time, and nothing is saved over the file.
+            // A template that cannot be read, or a file that is no text at
+            // all, never costs anyone their print set-up: the default
+            // template serves this time, and nothing is saved over the file.
             messages << PrintMessage{QLatin1Char('[') + RptFile + QStringLiteral("]") + fault + QStringLiteral("！") +
                                      Para + QStringLiteral("本次使用默认模板打印。")};
             RptFile.clear();
             LogopicPath = defaultFile.left(defaultFile.lastIndexOf(QLatin1Char('/')) + 1);
-            if (!ReadTemplateFile(defaultFile, lines))
+            if (!TemplateFile::Load(defaultFile, lines).isEmpty())
                 return true;
         }
         step = 130;

@@ -68,8 +68,10 @@ private Q_SLOTS:
     void foreignTemplateIsCopiedOnceAndNamed();
     void missingTemplateIsMadeFromDefault();
     void missingTemplateAndDefault();
-    void fileThatIsNoTemplateIsRefused_data();
-    void fileThatIsNoTemplateIsRefused();
+    void fileThatIsNoTextIsRefused_data();
+    void fileThatIsNoTextIsRefused();
+    void anyTextFileIsATemplate_data();
+    void anyTextFileIsATemplate();
     void valueOutOfRangeEndsTheLoad_data();
     void valueOutOfRangeEndsTheLoad();
 
@@ -228,7 +230,7 @@ void TestLoadTemplate::missingTemplateAndDefault()
     QCOMPARE(int(l.engine.GdM.size()), 2);
 }
 
-void TestLoadTemplate::fileThatIsNoTemplateIsRefused_data()
+void TestLoadTemplate::fileThatIsNoTextIsRefused_data()
 {
     QFile real(DefaultTemplate);
     QVERIFY(real.open(QIODevice::ReadOnly));
@@ -241,20 +243,19 @@ void TestLoadTemplate::fileThatIsNoTemplateIsRefused_data()
     while (huge.size() <= 50 * 1024 * 1024)
         huge += "ITEM=\xba\xcf\xbc\xc6\r\nLEFT=20\r\nTOP=20\r\nRIGHT=80\r\nFONTSIZE=14\r\n";  // ITEM=合计
 
+    QByteArray nulInText = template_;
+    nulInText.insert(20, '\0');
+
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("zero bytes") << QByteArray() << "文件是空的";
-    QTest::newRow("blank lines only") << QByteArray("\r\n\r\n  \r\n") << "文件是空的";
-    QTest::newRow("cut inside a line") << template_.left(template_.size() / 2 + 3) << "文件不完整";
     QTest::newRow("random bytes") << noise << "文件不是文本";
-    QTest::newRow("text of another kind") << QByteArray("Dear customer,\r\nyour order = 5 boxes\r\n")
-                                          << "文件中没有打印模版的内容";
+    QTest::newRow("a NUL byte in a template") << nulInText << "文件不是文本";
     QTest::newRow("50 MB") << huge << "文件太大";
 }
 
-// A file that is no template is refused by name: the print set-up and the
-// file stay as they are, and the shipped default serves this print.
-void TestLoadTemplate::fileThatIsNoTemplateIsRefused()
+// A file that is no text at all is refused by name: the print set-up and
+// the file stay as they are, and the shipped default serves this print.
+void TestLoadTemplate::fileThatIsNoTextIsRefused()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, cause);
@@ -278,6 +279,51 @@ void TestLoadTemplate::fileThatIsNoTemplateIsRefused()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll() == content);
+}
+
+void TestLoadTemplate::anyTextFileIsATemplate_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QStringList>("items");  // the item rows after the named and automatic values
+    const QStringList none;
+    // ITEM=合计 and 合<SOH>计 in GBK.
+    QTest::newRow("no end marker, no last line break")
+        << QByteArray("PAPER=B5\r\nITEM=\xba\xcf\xbc\xc6\r\nLEFT=20\r\nTOP=30") << "B5"
+        << QStringList{QStringLiteral("常量|VALUE|合计"), QStringLiteral("常量|LEFT|20"), QStringLiteral("常量|TOP|30")};
+    QTest::newRow("zero bytes") << QByteArray() << "A4" << none;
+    QTest::newRow("blank lines only") << QByteArray("\r\n\r\n  \r\n") << "A4" << none;
+    QTest::newRow("no template key") << QByteArray("Dear customer,\r\nyour order = 5 boxes\r\n") << "A4" << none;
+    QTest::newRow("a stray control character")
+        << QByteArray("PAPER=B5\r\nITEM=\xba\xcf\x01\xbc\xc6\r\nLEFT=20\r\n\x0c\r\nITEM=@END\r\n") << "B5"
+        << QStringList{QStringLiteral("常量|VALUE|合\u0001计"), QStringLiteral("常量|LEFT|20")};
+}
+
+// Every text file is read as a template, as it is: whatever it holds is the
+// layout (nothing at all: an empty layout), with no message, and the file
+// stays the layout's template for saving.
+void TestLoadTemplate::anyTextFileIsATemplate()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, paper);
+    QFETCH(QStringList, items);
+    const QString path = set->programFolder() + QStringLiteral("hand.vxp");
+    WriteFile(path, content);
+    set->app().OperatorCode = QStringLiteral("001");
+    Loaded l;
+    Load(set->app(), QStringLiteral("操作员档案"), path, l);
+    QVERIFY(l.keepOpen);
+    QCOMPARE(l.messageText(), QString());
+    QCOMPARE(l.engine.RptFile, path);
+    QCOMPARE(l.engine.PaperName, paper);
+    QStringList read;
+    for (size_t i = 6; i < l.engine.GdM.size(); ++i) {
+        const ItemRow& r = l.engine.GdM[i];
+        read << r.owner + QLatin1Char('|') + r.key + QLatin1Char('|') + r.value;
+    }
+    QCOMPARE(read, items);
+    QCOMPARE(l.engine.GdM[5].owner, QStringLiteral("%AUTO_打印日期"));
+    QCOMPARE(l.engine.SaveTemplate(), QString());  // saved into that file
 }
 
 void TestLoadTemplate::valueOutOfRangeEndsTheLoad_data()

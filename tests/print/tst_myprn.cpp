@@ -53,7 +53,7 @@ private Q_SLOTS:
     void closeQuestionAndSave_data();
     void closeQuestionAndSave();
     void exportPicture();
-    void fileThatIsNoTemplatePrintsWithTheDefault();
+    void fileThatIsNoTextPrintsWithTheDefault();
     void eachMenuKeyReachesOneCommand();
     void pageStandsInTheMiddleWithItsBarsBeside_data();
     void pageStandsInTheMiddleWithItsBarsBeside();
@@ -292,16 +292,18 @@ void TestMyprn::exportPicture()
     });
 }
 
-// A layout file emptied by accident is refused by name; the print goes on
-// with the shipped default layout and the file stays as it is.
-void TestMyprn::fileThatIsNoTemplatePrintsWithTheDefault()
+// A layout file overwritten by some binary file is refused by name; the
+// print goes on with the shipped default layout and the file stays as it is.
+void TestMyprn::fileThatIsNoTextPrintsWithTheDefault()
 {
     const QString file = set->app().AppFolder + QStringLiteral("plst.vxp");
     QFile f(file);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QByteArray binary = QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24).repeated(40);
+    f.write(binary);
     f.close();
     MessageScript msgs;
-    msgs.expect(QLatin1Char('[') + file + QStringLiteral("]不是有效的Vorlix打印模板文件（文件是空的）！"));
+    msgs.expect(QLatin1Char('[') + file + QStringLiteral("]不是有效的Vorlix打印模板文件（文件不是文本）！"));
     runPrint(5, [&](Myprn* w) {
         QCOMPARE(msgs.pending(), 0);
         QCOMPARE(w->engine().RptFile, QString());
@@ -313,7 +315,7 @@ void TestMyprn::fileThatIsNoTemplatePrintsWithTheDefault()
     const QString text = RunTool(QStringLiteral("pdftotext"), {printers->printers->jobs[0], QStringLiteral("-")});
     for (int i = 1; i <= 5; ++i)
         QVERIFY2(text.contains(QStringLiteral("操作员%1").arg(i)), qPrintable(text));
-    QCOMPARE(QFileInfo(file).size(), 0);
+    QCOMPARE(QFileInfo(file).size(), binary.size());
 }
 
 // Alt and a letter reach one command of the menu bar; the layout's save
