@@ -243,7 +243,7 @@ void Myprn::layoutPages()
     m_engine.SetUpPage();
     const QStringList printers = Printers().printerNames();
     if (!printers.isEmpty()) {
-        const QString name = m_engine.MyPrinterName.isEmpty() ? Printers().defaultPrinterName() : m_engine.MyPrinterName;
+        const QString name = m_engine.currentPrinter();
         Panel1->setText(name + QStringLiteral(" ( ") +
                         (m_engine.Sorientation == 1 ? QStringLiteral("纵向") : QStringLiteral("横向")) +
                         QStringLiteral(" )"));
@@ -388,7 +388,7 @@ void Myprn::PrintPages(int first, int last)
     Menu_print->setEnabled(false);
     setWindowTitle(QStringLiteral("正在打印……"));
     m_engine.SetUpPage();
-    const QString name = m_engine.MyPrinterName.isEmpty() ? Printers().defaultPrinterName() : m_engine.MyPrinterName;
+    const QString name = m_engine.currentPrinter();
     std::unique_ptr<QPrinter> printer = Printers().openPrinter(name);
     if (!printer) {
         Menu_print->setEnabled(true);

@@ -68,6 +68,15 @@ public:
     bool AllValHide = false;
     Selection selection;
 
+    // The program's current printer, the one this print goes to: the
+    // layout's printer (MyPrinterName) as the loading chose it, or the
+    // installed printer a template's PRINTER line names. A new MyPrinterName
+    // (the print set-up chose another printer) is current at once. The
+    // default printer while none was chosen; "" when none is installed.
+    QString currentPrinter() const;
+    // Makes an installed printer the current one.
+    void selectPrinter(const QString& name);
+
     // ---- template file
     // Chooses the template and printer of Pid for the operator and this
     // computer, makes sure a usable file exists and reads it. Messages to show
@@ -155,4 +164,6 @@ private:
     std::vector<int> m_droppedItems;
     std::vector<std::pair<int, double>> m_movedItems;
     QString m_layoutFault;
+    QString m_currentPrinter;
+    QString m_currentFor;  // MyPrinterName when m_currentPrinter was chosen
 };

@@ -54,6 +54,8 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
     DesignWidth = 0;
     LabMode = 0;
     PrinterFromTemplate.clear();
+    m_currentPrinter.clear();
+    m_currentFor.clear();
     const QString defaultFile = app.AppFolder + QStringLiteral("vxp.dat");
     int step = 10;
     // A fault that ends the loading: what went wrong, where, and at which step.
@@ -64,14 +66,11 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
                             QString::number(step)};
     };
     try {
-        const PrintSetChoice choice =
-            PrintSetStore(app.CurrentDatabase).Choose(Pid, app.OperatorCode, ComputerName());
-        step = 30;
+        const PrintSetChoice choice = PrintSetStore(app.CurrentDatabase).Choose(Pid, app.OperatorCode, ComputerName, step);
         if (choice.found) {
             RptFile = PrintSetStore::FilePath(choice.file, app.AppFolder);
             ChangePrinterOrientation = choice.changePrinterOrientation;
         }
-        step = 50;
         if (!choice.printer.isEmpty())
             MyPrinterName = choice.printer;
     } catch (const std::exception& e) {
@@ -85,6 +84,7 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
         MyPrinterName.clear();
     else if (!printers.contains(MyPrinterName))
         MyPrinterName = Printers().defaultPrinterName();
+    selectPrinter(MyPrinterName);
 
     step = 101;
     try {
@@ -94,6 +94,9 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
         }
         const bool haveDefault = !FileExists(defaultFile).isEmpty();
         bool missing = false;
+        // A missing file is made from the default template; when its name
+        // then is no template's name, a second copy under a template's name
+        // is the one loaded.
         if (FileExists(RptFile).isEmpty()) {
             if (!haveDefault) {
                 missing = true;
@@ -102,7 +105,8 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
                 messages << PrintMessage{QLatin1Char('[') + RptFile + QStringLiteral("]文件丢失！") + Para +
                                          QStringLiteral("系统自动建立！")};
             }
-        } else if (RptFile.right(3).toUpper() != QLatin1String("VXP")) {
+        }
+        if (!missing && RptFile.right(3).toUpper() != QLatin1String("VXP")) {
             if (!haveDefault) {
                 missing = true;
             } else {
@@ -160,9 +164,24 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
         messages << fatal(e);
         return false;
     }
+    // The template's printer serves this print; the layout's printer, which
+    // the print set-up shows, stays as assigned.
     if (!PrinterFromTemplate.isEmpty())
-        MyPrinterName = PrinterFromTemplate;
+        selectPrinter(PrinterFromTemplate);
     return true;
+}
+
+void PrintEngine::selectPrinter(const QString& name)
+{
+    m_currentPrinter = name;
+    m_currentFor = MyPrinterName;
+}
+
+QString PrintEngine::currentPrinter() const
+{
+    if (MyPrinterName != m_currentFor)
+        return MyPrinterName;
+    return m_currentPrinter.isEmpty() ? Printers().defaultPrinterName() : m_currentPrinter;
 }
 
 QString PrintEngine::OpenRecords(const Database& db)

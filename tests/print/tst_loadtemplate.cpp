@@ -2,6 +2,8 @@
 #include "support/TestPaths.h"
 #include "core/Files.h"
 #include "print/PrintEngine.h"
+#include "print/PrintSetStore.h"
+#include "platform/SystemInfo.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -68,6 +70,10 @@ private Q_SLOTS:
     void foreignTemplateIsCopiedOnceAndNamed();
     void missingTemplateIsMadeFromDefault();
     void missingTemplateAndDefault();
+    void missingFileOfAnotherNameIsMadeTwice();
+    void printerLineMakesThatPrinterCurrent();
+    void printSetFaultTellsItsStep();
+    void printSetStepFollowsTheReading();
     void fileThatIsNoTextIsRefused_data();
     void fileThatIsNoTextIsRefused();
     void anyTextFileIsATemplate_data();
@@ -228,6 +234,92 @@ void TestLoadTemplate::missingTemplateAndDefault()
     QVERIFY(l.messageText().contains(QStringLiteral("请进入打印机设置中设置打印模版文件")));
     QCOMPARE(l.engine.RptFile, QString());
     QCOMPARE(int(l.engine.GdM.size()), 2);
+}
+
+// A missing file whose name is no template's name is made from the default
+// template and then, under a template's name, made again: both messages
+// show and the second copy is the layout.
+void TestLoadTemplate::missingFileOfAnotherNameIsMadeTwice()
+{
+    set->app().OperatorCode = QStringLiteral("002");
+    const QString path = set->programFolder() + QStringLiteral("gone.txt");
+    const QDate day = QDate::currentDate();
+    Loaded l;
+    Load(set->app(), QStringLiteral("操作员档案"), path, l);
+    QVERIFY(l.keepOpen);
+    QCOMPARE(l.messages.size(), 2);
+    QCOMPARE(l.messages[0].text, QLatin1Char('[') + path + QStringLiteral("]文件丢失！\n\n系统自动建立！"));
+    QCOMPARE(l.messages[1].text,
+             QLatin1Char('[') + path + QStringLiteral("]不是有效的Vorlix打印模板文件！\n\n系统自动建立新的模板！"));
+    QVERIFY(QFile::exists(path));
+    const QString copy = l.engine.RptFile;
+    QVERIFY2(copy.startsWith(path + QString::number(day.day())) && copy.endsWith(QStringLiteral(".vxp")),
+             qPrintable(copy));
+    QVERIFY(QFile::exists(copy));
+    QVERIFY(l.engine.GdM.size() > 6);  // the copy's items were read
+}
+
+// A PRINTER line makes that installed printer (named in any letter case) the
+// one the print goes to; the layout's printer, which the print set-up shows,
+// stays the one assigned.
+void TestLoadTemplate::printerLineMakesThatPrinterCurrent()
+{
+    printers.reset();
+    printers = std::make_unique<FakePrinters::Installation>(set->folder(), true, QStringList{QStringLiteral("Label Printer"), QStringLiteral("Office Printer")});
+    QFile def(DefaultTemplate);
+    QVERIFY(def.open(QIODevice::ReadOnly));
+    const QString path = set->programFolder() + QStringLiteral("label.vxp");
+    WriteFile(path, "PRINTER=label PRINTER\r\n" + def.readAll());
+    AddPrintSet(set->db(), QStringLiteral("操作员档案"), QStringLiteral("001"), ComputerName(), QStringLiteral("label.vxp"));
+    set->db().execute(QStringLiteral("update PrintSet set Pname=?"), {QStringLiteral("测试打印机")});
+    set->app().OperatorCode = QStringLiteral("001");
+    Loaded l;
+    Load(set->app(), QStringLiteral("操作员档案"), QString(), l);
+    QCOMPARE(l.messageText(), QString());
+    QCOMPARE(l.engine.MyPrinterName, QStringLiteral("测试打印机"));
+    QCOMPARE(l.engine.currentPrinter(), QStringLiteral("Label Printer"));
+    // The print set-up choosing another printer makes it current at once.
+    l.engine.MyPrinterName = QStringLiteral("Office Printer");
+    QCOMPARE(l.engine.currentPrinter(), QStringLiteral("Office Printer"));
+}
+
+// A fault while the print set-up is read ends the print run; the message
+// names the step where it happened.
+void TestLoadTemplate::printSetFaultTellsItsStep()
+{
+    set->db().execute(QStringLiteral("drop table PrintSet"));
+    set->app().OperatorCode = QStringLiteral("002");
+    Loaded l;
+    Load(set->app(), QStringLiteral("操作员档案"), set->programFolder() + QStringLiteral("plst.vxp"), l);
+    QVERIFY(!l.keepOpen);
+    QVERIFY2(l.messageText().endsWith(QStringLiteral("\n出错行数:10")), qPrintable(l.messageText()));
+    QVERIFY(l.messageText().contains(QStringLiteral("请把以上出错信息反馈给Vorlix客服以便确认出错原因!")));
+}
+
+// The step of the print set-up read: 20 while a row is read and the
+// computer's name taken, 50 once the reading is done.
+void TestLoadTemplate::printSetStepFollowsTheReading()
+{
+    AddPrintSet(set->db(), QStringLiteral("操作员档案"), QStringLiteral("001"), QStringLiteral("other"),
+                QStringLiteral("a.vxp"), 1);
+    AddPrintSet(set->db(), QStringLiteral("操作员档案"), QStringLiteral("001"), QStringLiteral("here"),
+                QStringLiteral("b.vxp"), 0);
+    PrintSetStore store(set->db());
+    int step = 0;
+    int asked = 0;
+    const auto failingSecond = [&asked]() -> QString {
+        if (++asked == 2)
+            throw DbError(-1, QStringLiteral("计算机名称无法取得"));
+        return QStringLiteral("here");
+    };
+    QVERIFY_THROWS_EXCEPTION(DbError, store.Choose(QStringLiteral("操作员档案"), QStringLiteral("001"), failingSecond, step));
+    QCOMPARE(step, 20);
+    const PrintSetChoice choice =
+        store.Choose(QStringLiteral("操作员档案"), QStringLiteral("001"), [] { return QStringLiteral("here"); }, step);
+    QCOMPARE(step, 50);
+    QCOMPARE(choice.file, QStringLiteral("b.vxp"));
+    QCOMPARE(choice.printer, QStringLiteral("打印机001"));
+    QVERIFY(!choice.changePrinterOrientation);
 }
 
 void TestLoadTemplate::fileThatIsNoTextIsRefused_data()
