@@ -240,7 +240,7 @@ void Myprn::layoutPages()
         TimerAutoPrint->start();
         return;
     }
-    m_engine.SetUpPage();
+    m_engine.SetUpPrinterPage();
     const QStringList printers = Printers().printerNames();
     if (!printers.isEmpty()) {
         const QString name = m_engine.currentPrinter();
@@ -387,7 +387,7 @@ void Myprn::PrintPages(int first, int last)
     BusyPointer busy;
     Menu_print->setEnabled(false);
     setWindowTitle(QStringLiteral("正在打印……"));
-    m_engine.SetUpPage();
+    m_engine.SetUpPrinterPage();
     const QString name = m_engine.currentPrinter();
     std::unique_ptr<QPrinter> printer = Printers().openPrinter(name);
     if (!printer) {

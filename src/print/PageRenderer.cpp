@@ -3,7 +3,9 @@
 #include "core/Rounding.h"
 #include "core/SqlText.h"
 #include "platform/SqlFunctions.h"
+#include "platform/Printing.h"
 #include "print/PageSurface.h"
+#include "print/PrinterSettings.h"
 #include "print/Primitives.h"
 
 #include <algorithm>
@@ -57,6 +59,30 @@ void PrintEngine::SetUpPage()
     if (Porientation == 2)
         std::swap(m_pageW, m_pageH);
     Sorientation = Porientation;
+}
+
+void PrintEngine::SetUpPrinterPage()
+{
+    SetUpPage();
+    if (Printers().printerNames().isEmpty())
+        return;
+    tryToChange(Porientation);
+    // The paper goes with every job, so selecting it never fails here.
+    const int printer = PrinterSettings::DefaultOrientation(currentPrinter());
+    if (printer != Porientation) {
+        std::swap(m_pageW, m_pageH);
+        Porientation = printer;
+    }
+    Sorientation = printer;
+}
+
+void PrintEngine::tryToChange(int orientation)
+{
+    if (!ChangePrinterOrientation)
+        return;
+    PrinterSettings::SetDefaultOrientation(currentPrinter(), orientation);
+    selectPrinter(Printers().printerNames().contains(MyPrinterName) ? MyPrinterName
+                                                                     : Printers().defaultPrinterName());
 }
 
 void PrintEngine::PrepareSurface(PageSurface& surface) const

@@ -105,6 +105,16 @@ public:
     double pageHeight() const { return m_pageH; }
     // Fixes the page size from the paper and orientation.
     void SetUpPage();
+    // Fixes the page on the current printer, as the page set-up and printing
+    // do: SetUpPage; then, with a printer installed, tryToChange(Porientation)
+    // and, once the paper is on the printer, the printer's orientation wins:
+    // when it differs, the page turns and Porientation takes it. Sorientation
+    // is the printer's orientation (the layout's with no printer installed).
+    void SetUpPrinterPage();
+    // With ChangePrinterOrientation set: makes `orientation` (1 or 2) the
+    // current printer's default orientation and selects the layout's printer
+    // (MyPrinterName, the default printer when it is not installed) again.
+    void tryToChange(int orientation);
     // Gives a surface the page geometry and the layout's coordinates.
     void PrepareSurface(PageSurface& surface) const;
     // Draws page CurPage from the record set's current record. Throws DbError

@@ -1,6 +1,9 @@
 #include "support/print/PrintSupport.h"
 #include "print/Myprn.h"
 #include "print/PlistPrint.h"
+#include "print/PrinterSettings.h"
+#include "platform/SystemInfo.h"
+#include "platform/UserSettings.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
@@ -60,8 +63,15 @@ private Q_SLOTS:
     void redrawingKeepsTheScrollPosition();
     void statusPanelsShareTheBarInThirds();
     void redrawAfterPrintingOnePageShowsThatPage();
+    void printerOrientationWins_data();
+    void printerOrientationWins();
+    void templatePrinterTakesThePrint_data();
+    void templatePrinterTakesThePrint();
 
 private:
+    // Gives the layout file plst.vxp orientation `orientation` and assigns it
+    // on this computer to printer 测试打印机 with the orientation switch `follow`.
+    void assignLayout(int orientation, bool follow, const QByteArray& firstLine = QByteArray());
     // Stages `rows` operator-like rows and opens the print window; `during` runs inside it.
     void runPrint(int rows, const std::function<void(Myprn*)>& during, int myCmd = 0,
                   const QString& sql = QStringLiteral("select F1,F2,F3 from Plist order by F0"));
@@ -74,6 +84,8 @@ void TestMyprn::init()
     set = std::make_unique<FreshAccountSet>();
     set->loginAs(QStringLiteral("001"));
     set->app().CompanyName = QStringLiteral("维罗仓储有限公司");
+    // Printers start in their own default orientation, whatever an earlier test stored.
+    DeleteSetting(QStringLiteral("Vorlixstore"), QStringLiteral("PrinterOrientation"));
     printers.reset();  // the previous test's printers go first, so they put back the real ones
     printers = std::make_unique<FakePrinters::Installation>(set->folder());
     // The list layout is the plain default template (A4 upright, ten columns), under a layout file's name.
@@ -440,6 +452,96 @@ void TestMyprn::redrawAfterPrintingOnePageShowsThatPage()
         QCOMPARE(Panel(w, "Panel3"), QString());
         QVERIFY(!Act(w, "Menu_End")->isVisible());
     });
+}
+
+void TestMyprn::assignLayout(int orientation, bool follow, const QByteArray& firstLine)
+{
+    const QString file = set->app().AppFolder + QStringLiteral("plst.vxp");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    QVERIFY(bytes.contains("ORIENTATION=1\r\n"));
+    bytes.replace("ORIENTATION=1\r\n", "ORIENTATION=" + QByteArray::number(orientation) + "\r\n");
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(firstLine + bytes);
+    f.close();
+    set->db().execute(QStringLiteral("insert into PrintSet (Pid,Puser,Pcomputer,Pname,Pfile,I4) values (?,?,?,?,?,?)"),
+                      {QStringLiteral("操作员档案"), QStringLiteral("001"), ComputerName(), QStringLiteral("测试打印机"),
+                       QStringLiteral("plst.vxp"), follow ? 1 : 0});
+}
+
+void TestMyprn::printerOrientationWins_data()
+{
+    QTest::addColumn<int>("layout");   // the template's ORIENTATION
+    QTest::addColumn<bool>("follow");  // the printer's orientation follows the layout
+    QTest::addColumn<int>("stored");   // the printer's default before, 0 never stored
+    QTest::addColumn<int>("shown");    // orientation of the page shown and printed
+    QTest::newRow("landscape layout, portrait printer") << 2 << false << 0 << 1;
+    QTest::newRow("portrait layout, landscape printer") << 1 << false << 2 << 2;
+    QTest::newRow("landscape layout turns the printer") << 2 << true << 1 << 2;
+    QTest::newRow("portrait layout turns the printer back") << 1 << true << 2 << 1;
+    QTest::newRow("same orientation") << 2 << false << 2 << 2;
+}
+
+// Once the layout's paper is on the printer, the printer's orientation wins:
+// the page turns to it and the layout takes it. With the switch "根据版式调
+// 整打印机默认方向" on, the layout's orientation first becomes the printer's
+// default, so the layout keeps its own. The status bar shows the printer's
+// orientation in panel 1 and the page's in panel 2; the paper gets the page
+// as shown.
+void TestMyprn::printerOrientationWins()
+{
+    QFETCH(int, layout);
+    QFETCH(bool, follow);
+    QFETCH(int, stored);
+    QFETCH(int, shown);
+    const QString printer = QStringLiteral("测试打印机");
+    if (stored != 0)
+        PrinterSettings::SetDefaultOrientation(printer, stored);
+    assignLayout(layout, follow);
+    const QString word = shown == 1 ? QStringLiteral("纵向") : QStringLiteral("横向");
+    runPrint(5, [&](Myprn* w) {
+        QCOMPARE(w->engine().Porientation, shown);
+        QCOMPARE(w->engine().Sorientation, shown);
+        const QSize page = w->pageImage().size();
+        QCOMPARE(page.width() < page.height(), shown == 1);
+        QCOMPARE(Panel(w, "Panel1"), printer + QStringLiteral(" ( ") + word + QStringLiteral(" )"));
+        QVERIFY2(Panel(w, "Panel2").endsWith(QStringLiteral("打印方向：") + word), qPrintable(Panel(w, "Panel2")));
+        Act(w, "Menu_print")->trigger();
+        QCOMPARE(w->engine().Porientation, shown);
+    });
+    QCOMPARE(PrinterSettings::DefaultOrientation(printer), follow ? layout : stored == 0 ? 1 : stored);
+    QCOMPARE(printers->printers->jobs.size(), 1);
+    const QImage paper = RasterisePdfPage(printers->printers->jobs[0], 1, 20, set->folder());
+    QVERIFY(!paper.isNull());
+    QCOMPARE(paper.width() < paper.height(), shown == 1);
+}
+
+void TestMyprn::templatePrinterTakesThePrint_data()
+{
+    QTest::addColumn<bool>("follow");
+    QTest::addColumn<QString>("printer");  // the printer of the page set-up and the print
+    QTest::newRow("switch off: the template's printer") << false << "Label Printer";
+    // Turning the printer's default orientation selects the layout's printer again.
+    QTest::newRow("switch on: the layout's printer") << true << "测试打印机";
+}
+
+// A template's PRINTER line picks the printer of this print; the layout's
+// own printer stays the one assigned.
+void TestMyprn::templatePrinterTakesThePrint()
+{
+    QFETCH(bool, follow);
+    QFETCH(QString, printer);
+    printers.reset();
+    printers = std::make_unique<FakePrinters::Installation>(set->folder(), true, QStringList{QStringLiteral("Label Printer")});
+    assignLayout(1, follow, "PRINTER=LABEL printer\r\n");
+    runPrint(5, [&](Myprn* w) {
+        QCOMPARE(w->engine().MyPrinterName, QStringLiteral("测试打印机"));
+        QCOMPARE(Panel(w, "Panel1"), printer + QStringLiteral(" ( 纵向 )"));
+        Act(w, "Menu_print")->trigger();
+    });
+    QCOMPARE(printers->printers->jobPrinters, QStringList{printer});
 }
 
 VX_REGISTER_TEST(TestMyprn)
