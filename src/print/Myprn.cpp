@@ -403,8 +403,7 @@ void Myprn::PrintPages(int first, int last)
         PrinterSurface out(*printer);
         ImageSurface scratch(m_engine.pageWidth(), m_engine.pageHeight(), PreviewDpi);
         try {
-            if (!m_engine.PrintPages(first, last, out, scratch, problem) && problem.isEmpty())
-                problem = QStringLiteral("打印没有完成。");
+            m_engine.PrintPages(first, last, out, scratch);
         } catch (const DbError& e) {
             problem = QStringLiteral("打印页面无法完成：\n\n") + e.description();
         }

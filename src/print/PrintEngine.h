@@ -123,15 +123,15 @@ public:
     // Puts the cursor on the first record of page CurPage.
     void PositionOnPage();
     // A fault of the layout found while drawing ("" none): a record table
-    // that holds no row, or a row height of 0.
+    // that holds no row, so the pages cannot be counted.
     const QString& layoutFault() const { return m_layoutFault; }
     int rowsOnPage() const { return m_rowsOnPage; }
     double rowHeight() const { return table.rowHeight; }
 
     // Prints pages first..last (0, 0: all) on `out`, walking the record set
     // from its first record; the pages outside the range are drawn on
-    // `scratch` only. False with a message when nothing could be printed.
-    bool PrintPages(int first, int last, PageSurface& out, PageSurface& scratch, QString& message);
+    // `scratch` only. Throws DbError as RenderPage does.
+    void PrintPages(int first, int last, PageSurface& out, PageSurface& scratch);
 
     // Every row of the print as PrnSQL returns it, read by a query of its own
     // (the preview's cursor stays where it is): column names into `columns`,
@@ -158,7 +158,6 @@ private:
     void drawField(PageSurface& s, int col, const QString& text, double xOffset);
     void drawRuleRow(PageSurface& s, int row);
     void drawItems(PageSurface& s);
-    void dropEmptyColumns();
 
     bool m_firstLayout = true;
     double m_pageW = 0, m_pageH = 0;
@@ -169,10 +168,6 @@ private:
         double left = 0, top = 0, right = 0, align = 0, fontSize = 0, hide = 0, bold = 0, spac = 0;
     };
     std::array<FieldNumbers, 51> m_fieldNumbers;
-    // Items of the page left out or moved by a dropped column (their VALUE
-    // rows in GdM), from dropEmptyColumns.
-    std::vector<int> m_droppedItems;
-    std::vector<std::pair<int, double>> m_movedItems;
     QString m_layoutFault;
     QString m_currentPrinter;
     QString m_currentFor;  // MyPrinterName when m_currentPrinter was chosen

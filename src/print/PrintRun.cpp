@@ -223,7 +223,7 @@ QString PrintEngine::ExportRows(const Database& db, int& columns, std::vector<QS
     return QString();
 }
 
-bool PrintEngine::PrintPages(int first, int last, PageSurface& out, PageSurface& scratch, QString& message)
+void PrintEngine::PrintPages(int first, int last, PageSurface& out, PageSurface& scratch)
 {
     if (first == 0 && last == 0) {
         first = 1;
@@ -243,15 +243,13 @@ bool PrintEngine::PrintPages(int first, int last, PageSurface& out, PageSurface&
         PrepareSurface(target);
         const int before = myrs.position();
         RenderPage(target);
-        if (myrs.position() == before) {
-            // A layout that takes no row per page would never end.
-            message = m_layoutFault.isEmpty() ? QStringLiteral("版面中的记录表放不下记录，无法打印！") : m_layoutFault;
-            return false;
-        }
         anyOnPaper = anyOnPaper || onPaper;
         ++CurPage;
+        // A layout without a usable record table takes no row: its one page,
+        // drawn, is the whole print (walking on would print it for ever).
+        if (myrs.position() == before)
+            break;
     }
-    return true;
 }
 
 QString PrintEngine::PaperStatusText() const

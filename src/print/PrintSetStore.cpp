@@ -36,6 +36,12 @@ PrintSetChoice PrintSetStore::Choose(const QString& pid, const QString& operator
     return choice;
 }
 
+PrintSetChoice PrintSetStore::Choose(const QString& pid, const QString& operatorCode, const QString& computer) const
+{
+    int step = 0;
+    return Choose(pid, operatorCode, [&computer] { return computer; }, step);
+}
+
 void PrintSetStore::Assign(const QString& pid, const QString& computer, const QString& printer, const QString& file,
                            bool changePrinterOrientation)
 {

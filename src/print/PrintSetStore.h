@@ -30,6 +30,8 @@ public:
     // its file, 40 its orientation switch and computer, 50 the printer.
     PrintSetChoice Choose(const QString& pid, const QString& operatorCode,
                           const std::function<QString()>& computerName, int& step) const;
+    // The choice for layout `pid`, operator and the computer named `computer`.
+    PrintSetChoice Choose(const QString& pid, const QString& operatorCode, const QString& computer) const;
 
     // Assigns printer, template file and orientation switch to layout `pid`
     // on `computer` for every operator: the layout's rows of that computer

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void redrawAfterPrintingOnePageShowsThatPage();
     void printerOrientationWins_data();
     void printerOrientationWins();
+    void emptyTemplatePrintsAnEmptyLayout();
     void templatePrinterTakesThePrint_data();
     void templatePrinterTakesThePrint();
 
@@ -516,6 +517,27 @@ void TestMyprn::printerOrientationWins()
     const QImage paper = RasterisePdfPage(printers->printers->jobs[0], 1, 20, set->folder());
     QVERIFY(!paper.isNull());
     QCOMPARE(paper.width() < paper.height(), shown == 1);
+}
+
+// An empty layout file is an empty layout: no message, the page shows
+// nothing and the print is that one page, whatever the rows.
+void TestMyprn::emptyTemplatePrintsAnEmptyLayout()
+{
+    const QString file = set->app().AppFolder + QStringLiteral("plst.vxp");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.close();
+    MessageScript msgs;
+    runPrint(80, [&](Myprn* w) {
+        QCOMPARE(w->engine().RptFile, file);
+        QCOMPARE(int(w->engine().GdM.size()), 2 + 4);  // the named values and the automatic ones
+        QCOMPARE(Act(w, "Menu_print")->text(), QStringLiteral("&P.打印"));
+        Act(w, "Menu_print")->trigger();
+        QCOMPARE(w->windowTitle(), QStringLiteral("打印完成！"));
+    });
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(printers->printers->jobs.size(), 1);
+    QCOMPARE(PdfPageCount(printers->printers->jobs[0], set->folder()), 1);
 }
 
 void TestMyprn::templatePrinterTakesThePrint_data()

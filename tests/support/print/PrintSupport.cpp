@@ -192,9 +192,7 @@ PrintedPdf PrintToPdf(App& app, PlistPrint& job, const QString& folder, const Re
     {
         PdfSurface pdf(out.pdf, e.pageWidth(), e.pageHeight(), 300);
         ImageSurface scratch(e.pageWidth(), e.pageHeight(), 96);
-        QString message;
-        if (!e.PrintPages(0, 0, pdf, scratch, message))
-            out.problems << message;
+        e.PrintPages(0, 0, pdf, scratch);
         if (!pdf.finish())
             out.problems << QStringLiteral("the PDF was not written");
     }
