@@ -12,6 +12,7 @@
 #include "print/PageSurface.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QPointer>
 #include <QMenuBar>
 #include <QPrinter>
@@ -125,6 +126,9 @@ Myprn::Myprn(App& app, QWidget* parent)
         connect(bar, &QScrollBar::valueChanged, Pic, [this] { Pic->setFocus(); });
     LabConnecting = new QLabel(QStringLiteral("        正在连接到打印机…"), this);
     LabConnecting->setObjectName(QStringLiteral("LabConnecting"));
+    QFont connecting = LabConnecting->font();
+    connecting.setPointSize(10);
+    LabConnecting->setFont(connecting);
     LabConnecting->setVisible(false);
     StBar = new QStatusBar(this);
     StBar->setObjectName(QStringLiteral("StBar"));
@@ -162,6 +166,16 @@ Myprn::Myprn(App& app, QWidget* parent)
     GdTmp->setObjectName(QStringLiteral("GdTmp"));
     GdTmp->setVisible(false);
 
+    // Covers the window while the template is loaded and page 1 prepared, so
+    // no empty page area shows meanwhile; direct printing keeps it until the
+    // window closes, with only the connecting text above it.
+    FrmGai = new QFrame(this);
+    FrmGai->setObjectName(QStringLiteral("FrmGai"));
+    FrmGai->setFrameShape(QFrame::NoFrame);
+    FrmGai->setAutoFillBackground(true);
+    FrmGai->setGeometry(rect());
+    FrmGai->raise();
+
     TimerAutoPrint = new QTimer(this);
     TimerAutoPrint->setObjectName(QStringLiteral("TimerAutoPrint"));
     TimerAutoPrint->setInterval(100);
@@ -195,6 +209,22 @@ Myprn::Myprn(App& app, QWidget* parent)
         resize(1000, 760);
 }
 
+void Myprn::coverMainWindow()
+{
+    QWidget* main = m_app.MainWindow ? m_app.MainWindow->widget() : nullptr;
+    if (main && geometry() != main->geometry())
+        setGeometry(main->geometry());
+}
+
+void Myprn::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    FrmGai->setGeometry(rect());
+    // Snapped back once the resize is over, not inside it; a size the window
+    // system refuses gives no further resize, so this cannot run for ever.
+    QMetaObject::invokeMethod(this, &Myprn::coverMainWindow, Qt::QueuedConnection);
+}
+
 Myprn::~Myprn() = default;
 
 void Myprn::showEvent(QShowEvent* e)
@@ -222,6 +252,8 @@ void Myprn::firstLayout()
     }
     m_engine.CurPage = 1;
     layoutPages();
+    if (m_engine.MyCmd != 1)
+        FrmGai->hide();
 }
 
 void Myprn::layoutPages()
@@ -237,6 +269,7 @@ void Myprn::layoutPages()
             a->setVisible(false);
         Scroll->setVisible(false);
         LabConnecting->setVisible(true);
+        LabConnecting->raise();
         TimerAutoPrint->start();
         return;
     }

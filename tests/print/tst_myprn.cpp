@@ -6,9 +6,11 @@
 #include "platform/UserSettings.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
+#include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -41,6 +43,34 @@ bool ResizeTo(QWidget* w, const QSize& size)
     return w->size() == size;
 }
 
+// A main window of a real size for the print window to cover.
+class CoveredFrame : public StatusFrame {
+public:
+    QWidget* widget() override { return &main; }
+    QWidget main;
+};
+
+// Answers every message with OK and notes, at the first one, whether the
+// print window's page was still covered and not yet drawn.
+class CoverWatch : public MessageSink {
+public:
+    int msgBox(const QString& text, int, const QString&) override
+    {
+        texts << text;
+        auto* w = qobject_cast<Myprn*>(QApplication::activeModalWidget());
+        if (w && texts.size() == 1) {
+            auto* cover = w->findChild<QFrame*>(QStringLiteral("FrmGai"));
+            covered = cover && cover->isVisible() && cover->geometry() == w->rect();
+            pageDrawn = !w->picture()->pixmap().isNull();
+        }
+        return MB::OK;
+    }
+    InputAnswer inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    QStringList texts;
+    bool covered = false;
+    bool pageDrawn = true;
+};
+
 }  // namespace
 
 class TestMyprn : public QObject {
@@ -66,6 +96,8 @@ private Q_SLOTS:
     void printerOrientationWins_data();
     void printerOrientationWins();
     void emptyTemplatePrintsAnEmptyLayout();
+    void windowCoversTheMainWindow();
+    void coverHidesThePageUntilItIsDrawn();
     void templatePrinterTakesThePrint_data();
     void templatePrinterTakesThePrint();
 
@@ -185,14 +217,32 @@ void TestMyprn::pageRange()
     });
 }
 
+// Direct printing shows no page: "正在连接到打印机…" in a 10-point font over
+// the cover, then it prints every page and closes.
 void TestMyprn::directPrintPrintsAndCloses()
 {
     bool closed = false;
+    bool connectingShown = false;
     runPrint(40, [&](Myprn* w) {
-        for (int i = 0; i < 250 && w->isVisible(); ++i)
-            QTest::qWait(20);
+        auto* connecting = w->findChild<QLabel*>(QStringLiteral("LabConnecting"));
+        QVERIFY(connecting);
+        QCOMPARE(connecting->text(), QStringLiteral("        正在连接到打印机…"));
+        QCOMPARE(connecting->font().pointSize(), 10);
+        auto* cover = w->findChild<QFrame*>(QStringLiteral("FrmGai"));
+        for (int i = 0; i < 500 && w->isVisible(); ++i) {
+            if (connecting->isVisible() && !connectingShown) {
+                connectingShown = true;
+                QVERIFY(cover->isVisible());
+                QVERIFY(!w->picture()->isVisible());
+                // The text stands above the cover.
+                const QPoint centre = connecting->mapTo(w, connecting->rect().center());
+                QCOMPARE(w->childAt(centre), connecting);
+            }
+            QTest::qWait(5);
+        }
         closed = !w->isVisible();
     }, 1);
+    QVERIFY(connectingShown);
     QVERIFY(closed);
     QCOMPARE(printers->printers->jobs.size(), 1);
     QCOMPARE(PdfPageCount(printers->printers->jobs[0], set->folder()), 2);
@@ -538,6 +588,41 @@ void TestMyprn::emptyTemplatePrintsAnEmptyLayout()
     QCOMPARE(msgs.count(), 0);
     QCOMPARE(printers->printers->jobs.size(), 1);
     QCOMPARE(PdfPageCount(printers->printers->jobs[0], set->folder()), 1);
+}
+
+// The print window stands over the main window; resized by hand it snaps back.
+void TestMyprn::windowCoversTheMainWindow()
+{
+    CoveredFrame frame;
+    frame.main.setGeometry(60, 50, 1100, 780);
+    frame.main.show();
+    set->app().MainWindow = &frame;
+    const auto restore = qScopeGuard([this] { set->app().MainWindow = nullptr; });
+    runPrint(5, [&](Myprn* w) {
+        QCOMPARE(w->geometry(), frame.main.geometry());
+        w->resize(700, 500);
+        QTRY_COMPARE(w->geometry(), frame.main.geometry());
+        QCOMPARE(w->findChild<QFrame*>(QStringLiteral("FrmGai"))->isVisible(), false);
+    });
+}
+
+// While the template is loaded the borderless cover lies over the whole
+// window, and the page is not drawn yet; with page 1 drawn the cover goes.
+void TestMyprn::coverHidesThePageUntilItIsDrawn()
+{
+    QVERIFY(QFile::remove(set->app().AppFolder + QStringLiteral("plst.vxp")));  // made again, with a message
+    auto watch = std::make_unique<CoverWatch>();
+    CoverWatch* seen = watch.get();
+    std::unique_ptr<MessageSink> previous = InstallMessages(std::move(watch));
+    const auto restore = qScopeGuard([&previous] { InstallMessages(std::move(previous)); });
+    runPrint(5, [&](Myprn* w) {
+        QCOMPARE(seen->texts.size(), 1);
+        QVERIFY(seen->texts[0].contains(QStringLiteral("系统自动建立！")));
+        QVERIFY(seen->covered);
+        QVERIFY(!seen->pageDrawn);
+        QVERIFY(!w->findChild<QFrame*>(QStringLiteral("FrmGai"))->isVisible());
+        QVERIFY(!w->picture()->pixmap().isNull());
+    });
 }
 
 void TestMyprn::templatePrinterTakesThePrint_data()
