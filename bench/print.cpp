@@ -118,9 +118,7 @@ int main(int argc, char** argv)
         {
             PdfSurface out(dir.filePath(QStringLiteral("engine.pdf")), paper->pageWidth(), paper->pageHeight(), 300);
             ImageSurface scratch(paper->pageWidth(), paper->pageHeight(), Dpi);
-            QString message;
-            if (!paper->PrintPages(0, 0, out, scratch, message))
-                std::printf("PDF not finished: %s\n", qPrintable(message));
+            paper->PrintPages(0, 0, out, scratch);
             out.finish();
         }
         const double pdfTime = Seconds(t);

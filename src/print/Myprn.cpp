@@ -12,6 +12,7 @@
 #include "print/PageSurface.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QPointer>
 #include <QMenuBar>
 #include <QPrinter>
@@ -99,9 +100,7 @@ Myprn::Myprn(App& app, QWidget* parent)
     l1->setVisible(admin);
     l2->setVisible(admin);
 
-    // Alt+S stays with the settings menu; saving, which shares its letter in
-    // the old captions, takes V, so each key reaches one command.
-    Menu_SaveSet = AddAction(menuBar, "Menu_SaveSet", QStringLiteral("&V.保存设置"));
+    Menu_SaveSet = AddAction(menuBar, "Menu_SaveSet", QStringLiteral("&S.保存设置"));
     Menu_SaveSet->setVisible(false);
     Menu_Home = AddAction(menuBar, "Menu_Home", QStringLiteral("&H.首页"));
     Menu_UP = AddAction(menuBar, "Menu_UP", QStringLiteral("&U.上页"));
@@ -127,6 +126,9 @@ Myprn::Myprn(App& app, QWidget* parent)
         connect(bar, &QScrollBar::valueChanged, Pic, [this] { Pic->setFocus(); });
     LabConnecting = new QLabel(QStringLiteral("        正在连接到打印机…"), this);
     LabConnecting->setObjectName(QStringLiteral("LabConnecting"));
+    QFont connecting = LabConnecting->font();
+    connecting.setPointSize(10);
+    LabConnecting->setFont(connecting);
     LabConnecting->setVisible(false);
     StBar = new QStatusBar(this);
     StBar->setObjectName(QStringLiteral("StBar"));
@@ -164,6 +166,16 @@ Myprn::Myprn(App& app, QWidget* parent)
     GdTmp->setObjectName(QStringLiteral("GdTmp"));
     GdTmp->setVisible(false);
 
+    // Covers the window while the template is loaded and page 1 prepared, so
+    // no empty page area shows meanwhile; direct printing keeps it until the
+    // window closes, with only the connecting text above it.
+    FrmGai = new QFrame(this);
+    FrmGai->setObjectName(QStringLiteral("FrmGai"));
+    FrmGai->setFrameShape(QFrame::NoFrame);
+    FrmGai->setAutoFillBackground(true);
+    FrmGai->setGeometry(rect());
+    FrmGai->raise();
+
     TimerAutoPrint = new QTimer(this);
     TimerAutoPrint->setObjectName(QStringLiteral("TimerAutoPrint"));
     TimerAutoPrint->setInterval(100);
@@ -197,6 +209,22 @@ Myprn::Myprn(App& app, QWidget* parent)
         resize(1000, 760);
 }
 
+void Myprn::coverMainWindow()
+{
+    QWidget* main = m_app.MainWindow ? m_app.MainWindow->widget() : nullptr;
+    if (main && geometry() != main->geometry())
+        setGeometry(main->geometry());
+}
+
+void Myprn::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    FrmGai->setGeometry(rect());
+    // Snapped back once the resize is over, not inside it; a size the window
+    // system refuses gives no further resize, so this cannot run for ever.
+    QMetaObject::invokeMethod(this, &Myprn::coverMainWindow, Qt::QueuedConnection);
+}
+
 Myprn::~Myprn() = default;
 
 void Myprn::showEvent(QShowEvent* e)
@@ -224,6 +252,8 @@ void Myprn::firstLayout()
     }
     m_engine.CurPage = 1;
     layoutPages();
+    if (m_engine.MyCmd != 1)
+        FrmGai->hide();
 }
 
 void Myprn::layoutPages()
@@ -239,13 +269,14 @@ void Myprn::layoutPages()
             a->setVisible(false);
         Scroll->setVisible(false);
         LabConnecting->setVisible(true);
+        LabConnecting->raise();
         TimerAutoPrint->start();
         return;
     }
-    m_engine.SetUpPage();
+    m_engine.SetUpPrinterPage();
     const QStringList printers = Printers().printerNames();
     if (!printers.isEmpty()) {
-        const QString name = m_engine.MyPrinterName.isEmpty() ? Printers().defaultPrinterName() : m_engine.MyPrinterName;
+        const QString name = m_engine.currentPrinter();
         Panel1->setText(name + QStringLiteral(" ( ") +
                         (m_engine.Sorientation == 1 ? QStringLiteral("纵向") : QStringLiteral("横向")) +
                         QStringLiteral(" )"));
@@ -389,8 +420,8 @@ void Myprn::PrintPages(int first, int last)
     BusyPointer busy;
     Menu_print->setEnabled(false);
     setWindowTitle(QStringLiteral("正在打印……"));
-    m_engine.SetUpPage();
-    const QString name = m_engine.MyPrinterName.isEmpty() ? Printers().defaultPrinterName() : m_engine.MyPrinterName;
+    m_engine.SetUpPrinterPage();
+    const QString name = m_engine.currentPrinter();
     std::unique_ptr<QPrinter> printer = Printers().openPrinter(name);
     if (!printer) {
         Menu_print->setEnabled(true);
@@ -405,8 +436,7 @@ void Myprn::PrintPages(int first, int last)
         PrinterSurface out(*printer);
         ImageSurface scratch(m_engine.pageWidth(), m_engine.pageHeight(), PreviewDpi);
         try {
-            if (!m_engine.PrintPages(first, last, out, scratch, problem) && problem.isEmpty())
-                problem = QStringLiteral("打印没有完成。");
+            m_engine.PrintPages(first, last, out, scratch);
         } catch (const DbError& e) {
             problem = QStringLiteral("打印页面无法完成：\n\n") + e.description();
         }
@@ -518,12 +548,14 @@ bool Myprn::SaveLayout()
     const int answer = MsgBox(QStringLiteral("您改变了版面设置，如果您对当前预览效果满意，请点击[确定]以保存当前设置。"
                                              "\n\n真的保存当前设置吗？"),
                               MB::OKCancel | MB::Question);
+    m_saveFailed = false;
     if (answer != MB::OK)
         return false;
     setEnabled(false);
     const QString problem = m_engine.SaveTemplate();
     setEnabled(true);
     if (!problem.isEmpty()) {
+        m_saveFailed = true;
         MsgBox(problem);
         return false;
     }
@@ -536,8 +568,13 @@ void Myprn::done(int r)
     if (Menu_SaveSet->isVisible()) {
         const int answer = MsgBox(QStringLiteral("您更改了版面设置，需要保存吗？"),
                                   MB::YesNoCancel | MB::Question | MB::DefaultButton3);
-        // Cancel keeps the window; so does a save that was cancelled or failed.
-        if (answer == MB::Cancel || (answer == MB::Yes && !SaveLayout()))
+        // Cancel keeps the window. Yes saves after the save's own
+        // confirmation, and the window closes whatever that answer was; only
+        // a save that could not write the file keeps the window, so the
+        // changed layout is not lost with it.
+        if (answer == MB::Cancel)
+            return;
+        if (answer == MB::Yes && !SaveLayout() && m_saveFailed)
             return;
     }
     m_engine.myrs = RecordSet();

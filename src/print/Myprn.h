@@ -14,6 +14,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QFrame;
 class QScrollArea;
 class QStatusBar;
 class QTimer;
@@ -66,6 +67,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // The print window covers the main window: resizing it by hand snaps back.
+    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Closing asks to save a changed layout first; Cancel keeps the window open.
     void done(int r) override;
@@ -86,11 +89,14 @@ private:
     // Places the page in the window: centred where the window has room to
     // spare, its scroll bars along the page's right and lower edges.
     void placePage();
+    // Puts the window over the main window, when there is one.
+    void coverMainWindow();
 
     App& m_app;
     PrintEngine m_engine;
     bool m_firstActivation = true;
     bool m_faultShown = false;
+    bool m_saveFailed = false;  // the last save was confirmed but could not write the file
     QImage m_pageImage;
 
     QMenuBar* menuBar;
@@ -115,6 +121,7 @@ private:
     QScrollArea* Scroll;
     QLabel* Pic;
     QLabel* LabConnecting;
+    QFrame* FrmGai;  // borderless cover over the window until page 1 is shown
     QStatusBar* StBar;
     QLabel* Panel1;
     QLabel* Panel2;

@@ -3,7 +3,9 @@
 #include "core/Rounding.h"
 #include "core/SqlText.h"
 #include "platform/SqlFunctions.h"
+#include "platform/Printing.h"
 #include "print/PageSurface.h"
+#include "print/PrinterSettings.h"
 #include "print/Primitives.h"
 
 #include <algorithm>
@@ -57,6 +59,30 @@ void PrintEngine::SetUpPage()
     if (Porientation == 2)
         std::swap(m_pageW, m_pageH);
     Sorientation = Porientation;
+}
+
+void PrintEngine::SetUpPrinterPage()
+{
+    SetUpPage();
+    if (Printers().printerNames().isEmpty())
+        return;
+    tryToChange(Porientation);
+    // The paper goes with every job, so selecting it never fails here.
+    const int printer = PrinterSettings::DefaultOrientation(currentPrinter());
+    if (printer != Porientation) {
+        std::swap(m_pageW, m_pageH);
+        Porientation = printer;
+    }
+    Sorientation = printer;
+}
+
+void PrintEngine::tryToChange(int orientation)
+{
+    if (!ChangePrinterOrientation)
+        return;
+    PrinterSettings::SetDefaultOrientation(currentPrinter(), orientation);
+    selectPrinter(Printers().printerNames().contains(MyPrinterName) ? MyPrinterName
+                                                                     : Printers().defaultPrinterName());
 }
 
 void PrintEngine::PrepareSurface(PageSurface& surface) const
@@ -242,17 +268,13 @@ void PrintEngine::RenderPage(PageSurface& s)
     m_layoutFault.clear();
     readFieldProps(m_pageH);
     rebuildFieldNumbers();
-    dropEmptyColumns();
     if (!LogoPic.isEmpty() && !LogoHide && LogoBG)
         s.PaintPicture(logoPicture, LogoLeft, LogoTop);
 
-    const bool hasTable = std::any_of(GdM.begin(), GdM.end(), [](const ItemRow& r) { return r.owner == Field; });
-    if (m_tableBottom == 0 || table.rowHeight <= 0) {
-        if (hasTable && table.rowHeight <= 0)
-            m_layoutFault = QStringLiteral("版面中记录行的行高为0，无法排版！") + Para +
-                            QStringLiteral("请在“设置记录集”中给记录行设置行高。");
+    // A layout without a usable record table draws its logo behind and
+    // nothing else; that is no fault of the layout.
+    if (m_tableBottom == 0 || table.rowHeight <= 0)
         return;
-    }
     // Spread the rest of the table height over the rows, so whole rows fill it.
     const double H = m_tableBottom - table.tabTop;
     const qint64 h = qint64(RoundEven(H));
@@ -338,21 +360,14 @@ void PrintEngine::drawItems(PageSurface& s)
         bool hasDec = false;
         int dec = 0;
         double spac = 0;
-        int row = -1;
     } it;
     const auto draw = [this, &s](Pending& p) {
-        if (std::find(m_droppedItems.begin(), m_droppedItems.end(), p.row) != m_droppedItems.end())
-            return;
-        const double ownLeft = p.left;  // where the item table places it, as the selection knows it
-        for (const auto& [row, left] : m_movedItems)
-            if (row == p.row)
-                p.left = left;
         if (p.kind == Pending::Text) {
             if (p.text.isEmpty() || p.hide == 1 || p.left < 0)
                 return;
             const double y = p.top < 0 ? m_pageH + p.top : p.top;
             QString text = ItemDecFormat(p.text, p.hasDec, p.dec);
-            const bool selected = selection.kind != Line && float(selection.left) == float(ownLeft) &&
+            const bool selected = selection.kind != Line && float(selection.left) == float(p.left) &&
                                   float(selection.top) == float(y);
             const QColor colour = selected ? Qt::red : Qt::black;
             if (p.fontBold > 1) {
@@ -368,7 +383,7 @@ void PrintEngine::drawItems(PageSurface& s)
                 return;
             const double y1 = p.top < 0 ? m_pageH + p.top : p.top;
             const double y2 = p.bottom < 0 ? m_pageH + p.bottom : p.bottom;
-            const bool selected = selection.kind == Line && float(selection.left) == float(ownLeft) &&
+            const bool selected = selection.kind == Line && float(selection.left) == float(p.left) &&
                                   float(selection.top) == float(y1) && float(selection.right) == float(p.right) &&
                                   float(selection.bottom) == float(y2);
             DrawRule(s, p.left, y1, p.right, y2, p.fontSize, selected ? Qt::red : Qt::black);
@@ -379,7 +394,6 @@ void PrintEngine::drawItems(PageSurface& s)
         if (r.key == Value) {
             draw(it);
             it = Pending();
-            it.row = i;
             if (r.owner == Const) {
                 it.kind = Pending::Text;
                 const int cut = r.value.indexOf(QStringLiteral("~#"));
@@ -425,77 +439,5 @@ void PrintEngine::rebuildFieldNumbers()
         const auto& p = m_fieldProps[j];
         m_fieldNumbers[j] = {!p[SLeft].isEmpty(), Num(p[SLeft]), Num(p[STop]), Num(p[SRight]), Num(p[SAlign]),
                              Num(p[SFontSize]), Num(p[SHide]), Num(p[SFontBold]), Num(p[SSpac])};
-    }
-}
-
-// A column heading that is a named value with HIDE=2 is optional: when the
-// value is empty at print time (a column the print's window hides) the
-// column is left out. Its fields are not drawn, nor the rule on its right,
-// and the items that begin at that rule (the next column's heading and
-// fields) begin at the dropped column's left instead, so the next column
-// takes its width. Only this page's drawing changes; the layout stays.
-void PrintEngine::dropEmptyColumns()
-{
-    m_droppedItems.clear();
-    m_movedItems.clear();
-    struct Box {
-        int row = 0;
-        QString owner;
-        int field = -1;
-        double left = -1, top = 0, right = 0, bottom = 0;
-        int hide = 0;
-    };
-    std::vector<Box> boxes;
-    for (int i = 0; i < int(GdM.size()); ++i) {
-        const ItemRow& r = GdM[size_t(i)];
-        if (r.key == Value) {
-            Box b;
-            b.row = i;
-            b.owner = r.owner;
-            if (r.owner == Field)
-                b.field = int(Num(r.value));
-            boxes.push_back(b);
-            continue;
-        }
-        if (boxes.empty())
-            continue;
-        Box& b = boxes.back();
-        const double v = std::floor(Num(r.value));
-        if (r.key == QLatin1String("LEFT")) b.left = v;
-        else if (r.key == QLatin1String("TOP")) b.top = v < 0 ? m_pageH + v : v;
-        else if (r.key == QLatin1String("RIGHT")) b.right = v;
-        else if (r.key == QLatin1String("BOTTOM")) b.bottom = v < 0 ? m_pageH + v : v;
-        else if (r.key == QLatin1String("HIDE")) b.hide = int(v);
-    }
-    const auto isText = [](const Box& b) { return b.owner != Field && b.owner != Line; };
-    for (const Box& heading : boxes) {
-        if (heading.hide != 2 || heading.left < 0 || !isText(heading) || heading.owner == Const)
-            continue;
-        QString name = heading.owner;
-        if (!EvalVariable(name).isEmpty())
-            continue;
-        const double spanLeft = heading.left, spanRight = heading.right;
-        for (const Box& b : boxes) {
-            if (b.owner == Field && b.field >= 0 && b.field < int(m_fieldNumbers.size()) && b.left >= spanLeft - 1 &&
-                b.right <= spanRight + 1)
-                m_fieldNumbers[size_t(b.field)].hide = 1;
-        }
-        // The rule closing the column on the right, across the heading.
-        const auto rule = std::find_if(boxes.begin(), boxes.end(), [&](const Box& b) {
-            return b.owner == Line && b.left == b.right && b.left >= spanRight && b.left <= spanRight + 2 &&
-                   std::min(b.top, b.bottom) <= heading.top && std::max(b.top, b.bottom) >= heading.top;
-        });
-        if (rule == boxes.end())
-            continue;
-        m_droppedItems.push_back(rule->row);
-        const double x = rule->left, top = std::min(rule->top, rule->bottom), bottom = std::max(rule->top, rule->bottom);
-        for (const Box& b : boxes) {
-            if (b.left <= x || b.left > x + 2)
-                continue;
-            if (b.owner == Field && b.field >= 0 && b.field < int(m_fieldNumbers.size()))
-                m_fieldNumbers[size_t(b.field)].left = spanLeft;
-            else if (isText(b) && b.top >= top && b.top <= bottom)
-                m_movedItems.emplace_back(b.row, spanLeft);
-        }
     }
 }

@@ -68,6 +68,15 @@ public:
     bool AllValHide = false;
     Selection selection;
 
+    // The program's current printer, the one this print goes to: the
+    // layout's printer (MyPrinterName) as the loading chose it, or the
+    // installed printer a template's PRINTER line names. A new MyPrinterName
+    // (the print set-up chose another printer) is current at once. The
+    // default printer while none was chosen; "" when none is installed.
+    QString currentPrinter() const;
+    // Makes an installed printer the current one.
+    void selectPrinter(const QString& name);
+
     // ---- template file
     // Chooses the template and printer of Pid for the operator and this
     // computer, makes sure a usable file exists and reads it. Messages to show
@@ -96,6 +105,16 @@ public:
     double pageHeight() const { return m_pageH; }
     // Fixes the page size from the paper and orientation.
     void SetUpPage();
+    // Fixes the page on the current printer, as the page set-up and printing
+    // do: SetUpPage; then, with a printer installed, tryToChange(Porientation)
+    // and, once the paper is on the printer, the printer's orientation wins:
+    // when it differs, the page turns and Porientation takes it. Sorientation
+    // is the printer's orientation (the layout's with no printer installed).
+    void SetUpPrinterPage();
+    // With ChangePrinterOrientation set: makes `orientation` (1 or 2) the
+    // current printer's default orientation and selects the layout's printer
+    // (MyPrinterName, the default printer when it is not installed) again.
+    void tryToChange(int orientation);
     // Gives a surface the page geometry and the layout's coordinates.
     void PrepareSurface(PageSurface& surface) const;
     // Draws page CurPage from the record set's current record. Throws DbError
@@ -104,15 +123,15 @@ public:
     // Puts the cursor on the first record of page CurPage.
     void PositionOnPage();
     // A fault of the layout found while drawing ("" none): a record table
-    // that holds no row, or a row height of 0.
+    // that holds no row, so the pages cannot be counted.
     const QString& layoutFault() const { return m_layoutFault; }
     int rowsOnPage() const { return m_rowsOnPage; }
     double rowHeight() const { return table.rowHeight; }
 
     // Prints pages first..last (0, 0: all) on `out`, walking the record set
     // from its first record; the pages outside the range are drawn on
-    // `scratch` only. False with a message when nothing could be printed.
-    bool PrintPages(int first, int last, PageSurface& out, PageSurface& scratch, QString& message);
+    // `scratch` only. Throws DbError as RenderPage does.
+    void PrintPages(int first, int last, PageSurface& out, PageSurface& scratch);
 
     // Every row of the print as PrnSQL returns it, read by a query of its own
     // (the preview's cursor stays where it is): column names into `columns`,
@@ -139,7 +158,6 @@ private:
     void drawField(PageSurface& s, int col, const QString& text, double xOffset);
     void drawRuleRow(PageSurface& s, int row);
     void drawItems(PageSurface& s);
-    void dropEmptyColumns();
 
     bool m_firstLayout = true;
     double m_pageW = 0, m_pageH = 0;
@@ -150,9 +168,7 @@ private:
         double left = 0, top = 0, right = 0, align = 0, fontSize = 0, hide = 0, bold = 0, spac = 0;
     };
     std::array<FieldNumbers, 51> m_fieldNumbers;
-    // Items of the page left out or moved by a dropped column (their VALUE
-    // rows in GdM), from dropEmptyColumns.
-    std::vector<int> m_droppedItems;
-    std::vector<std::pair<int, double>> m_movedItems;
     QString m_layoutFault;
+    QString m_currentPrinter;
+    QString m_currentFor;  // MyPrinterName when m_currentPrinter was chosen
 };

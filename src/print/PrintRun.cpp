@@ -54,6 +54,8 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
     DesignWidth = 0;
     LabMode = 0;
     PrinterFromTemplate.clear();
+    m_currentPrinter.clear();
+    m_currentFor.clear();
     const QString defaultFile = app.AppFolder + QStringLiteral("vxp.dat");
     int step = 10;
     // A fault that ends the loading: what went wrong, where, and at which step.
@@ -64,14 +66,11 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
                             QString::number(step)};
     };
     try {
-        const PrintSetChoice choice =
-            PrintSetStore(app.CurrentDatabase).Choose(Pid, app.OperatorCode, ComputerName());
-        step = 30;
+        const PrintSetChoice choice = PrintSetStore(app.CurrentDatabase).Choose(Pid, app.OperatorCode, ComputerName, step);
         if (choice.found) {
             RptFile = PrintSetStore::FilePath(choice.file, app.AppFolder);
             ChangePrinterOrientation = choice.changePrinterOrientation;
         }
-        step = 50;
         if (!choice.printer.isEmpty())
             MyPrinterName = choice.printer;
     } catch (const std::exception& e) {
@@ -85,6 +84,7 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
         MyPrinterName.clear();
     else if (!printers.contains(MyPrinterName))
         MyPrinterName = Printers().defaultPrinterName();
+    selectPrinter(MyPrinterName);
 
     step = 101;
     try {
@@ -94,6 +94,9 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
         }
         const bool haveDefault = !FileExists(defaultFile).isEmpty();
         bool missing = false;
+        // A missing file is made from the default template; when its name
+        // then is no template's name, a second copy under a template's name
+        // is the one loaded.
         if (FileExists(RptFile).isEmpty()) {
             if (!haveDefault) {
                 missing = true;
@@ -102,7 +105,8 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
                 messages << PrintMessage{QLatin1Char('[') + RptFile + QStringLiteral("]文件丢失！") + Para +
                                          QStringLiteral("系统自动建立！")};
             }
-        } else if (RptFile.right(3).toUpper() != QLatin1String("VXP")) {
+        }
+        if (!missing && RptFile.right(3).toUpper() != QLatin1String("VXP")) {
             if (!haveDefault) {
                 missing = true;
             } else {
@@ -130,16 +134,16 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
         }
         step = 120;
         QStringList lines;
-        const QString fault = TemplateFile::Read(RptFile, lines);
+        const QString fault = TemplateFile::Load(RptFile, lines);
         if (!fault.isEmpty()) {
-            // A template that cannot be read, or a file that is no template,
-            // never costs anyone their print set-up: the default template
-            // serves this time, and nothing is saved over the file.
+            // A template that cannot be read, or a file that is no text at
+            // all, never costs anyone their print set-up: the default
+            // template serves this time, and nothing is saved over the file.
             messages << PrintMessage{QLatin1Char('[') + RptFile + QStringLiteral("]") + fault + QStringLiteral("！") +
                                      Para + QStringLiteral("本次使用默认模板打印。")};
             RptFile.clear();
             LogopicPath = defaultFile.left(defaultFile.lastIndexOf(QLatin1Char('/')) + 1);
-            if (!ReadTemplateFile(defaultFile, lines))
+            if (!TemplateFile::Load(defaultFile, lines).isEmpty())
                 return true;
         }
         step = 130;
@@ -160,9 +164,24 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
         messages << fatal(e);
         return false;
     }
+    // The template's printer serves this print; the layout's printer, which
+    // the print set-up shows, stays as assigned.
     if (!PrinterFromTemplate.isEmpty())
-        MyPrinterName = PrinterFromTemplate;
+        selectPrinter(PrinterFromTemplate);
     return true;
+}
+
+void PrintEngine::selectPrinter(const QString& name)
+{
+    m_currentPrinter = name;
+    m_currentFor = MyPrinterName;
+}
+
+QString PrintEngine::currentPrinter() const
+{
+    if (MyPrinterName != m_currentFor)
+        return MyPrinterName;
+    return m_currentPrinter.isEmpty() ? Printers().defaultPrinterName() : m_currentPrinter;
 }
 
 QString PrintEngine::OpenRecords(const Database& db)
@@ -204,7 +223,7 @@ QString PrintEngine::ExportRows(const Database& db, int& columns, std::vector<QS
     return QString();
 }
 
-bool PrintEngine::PrintPages(int first, int last, PageSurface& out, PageSurface& scratch, QString& message)
+void PrintEngine::PrintPages(int first, int last, PageSurface& out, PageSurface& scratch)
 {
     if (first == 0 && last == 0) {
         first = 1;
@@ -224,15 +243,13 @@ bool PrintEngine::PrintPages(int first, int last, PageSurface& out, PageSurface&
         PrepareSurface(target);
         const int before = myrs.position();
         RenderPage(target);
-        if (myrs.position() == before) {
-            // A layout that takes no row per page would never end.
-            message = m_layoutFault.isEmpty() ? QStringLiteral("版面中的记录表放不下记录，无法打印！") : m_layoutFault;
-            return false;
-        }
         anyOnPaper = anyOnPaper || onPaper;
         ++CurPage;
+        // A layout without a usable record table takes no row: its one page,
+        // drawn, is the whole print (walking on would print it for ever).
+        if (myrs.position() == before)
+            break;
     }
-    return true;
 }
 
 QString PrintEngine::PaperStatusText() const

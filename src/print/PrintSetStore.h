@@ -6,6 +6,7 @@
 // database, shows nothing, throws DbError.
 
 #include <QString>
+#include <functional>
 
 class Database;
 
@@ -20,10 +21,16 @@ class PrintSetStore {
 public:
     explicit PrintSetStore(Database& db) : m_db(db) {}
 
-    // The choice for layout `pid`, operator and computer: this operator's
-    // rows first, then those of the top administrator ("001" reads only its
-    // own); the file of the last row read and the printer of the first row of
-    // this computer, which also ends the reading.
+    // The choice for layout `pid`, operator and this computer (named by
+    // `computerName`, asked for each row read): this operator's rows first,
+    // then those of the top administrator ("001" reads only its own); the
+    // file of the last row read and the printer of the first row of this
+    // computer, which also ends the reading. `step` follows the reading for
+    // the fault report: 10 the query, 20 a row and the computer's name, 30
+    // its file, 40 its orientation switch and computer, 50 the printer.
+    PrintSetChoice Choose(const QString& pid, const QString& operatorCode,
+                          const std::function<QString()>& computerName, int& step) const;
+    // The choice for layout `pid`, operator and the computer named `computer`.
     PrintSetChoice Choose(const QString& pid, const QString& operatorCode, const QString& computer) const;
 
     // Assigns printer, template file and orientation switch to layout `pid`

@@ -107,4 +107,27 @@ bool DeleteCustomForm(const QString& name)
     return true;
 }
 
+namespace {
+
+const QString OrientationSection = QStringLiteral("PrinterOrientation");
+
+}  // namespace
+
+int DefaultOrientation(const QString& printer)
+{
+    if (printer.isEmpty())
+        return 1;
+    return GetSetting(App, OrientationSection, printer) == QLatin1String("2") ? 2 : 1;
+}
+
+void SetDefaultOrientation(const QString& printer, int orientation)
+{
+    if (printer.isEmpty() || (orientation != 1 && orientation != 2))
+        return;
+    const QString value = QString::number(orientation);
+    // Every page set-up stores it; the file is written only for a change.
+    if (GetSetting(App, OrientationSection, printer) != value)
+        SaveSetting(App, OrientationSection, printer, value);
+}
+
 }  // namespace PrinterSettings

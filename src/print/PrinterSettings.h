@@ -2,9 +2,11 @@
 // The printer settings a layout needs, over the platform's printing (CUPS
 // through Qt's print support): a printer's paper forms with their sizes in
 // thousandths of a millimetre, the custom forms this program makes (names
-// beginning "Vorlo"), which it keeps in a list of its own for this user, and
-// the paper and orientation a print job carries. A printer's own defaults,
-// which other programs use, are never changed.
+// beginning "Vorlo"), which it keeps in a list of its own for this user, a
+// printer's default orientation as this program keeps it, and the paper and
+// orientation a print job carries. The printing system's own defaults, which
+// other programs use, are never changed: every job carries its orientation,
+// so a default changed there would turn other programs' pages too.
 
 #include <QString>
 #include <QStringList>
@@ -34,5 +36,12 @@ std::vector<PaperForm> CustomForms();
 bool AddCustomForm(const PaperForm& form);
 // Deletes a custom form; false when it is not one of the program's.
 bool DeleteCustomForm(const QString& name);
+
+// The default orientation of printer `printer` (1 portrait, 2 landscape):
+// the one stored for it, else portrait, the orientation the platform's
+// printers start their jobs in.
+int DefaultOrientation(const QString& printer);
+// Stores a printer's default orientation (1 or 2; other values are ignored).
+void SetDefaultOrientation(const QString& printer, int orientation);
 
 }  // namespace PrinterSettings

@@ -188,31 +188,67 @@ void ReadItems(PrintLayout& l, const QStringList& lines)
 
 namespace TemplateFile {
 
-QString Read(const QString& path, QStringList& lines)
+namespace {
+
+const QString NotTemplate = QStringLiteral("不是有效的Vorlix打印模板文件（%1）");
+
+// True for bytes that no text holds in any number: a NUL, or control
+// characters making up more than one byte in twenty. A text template that
+// picked up a stray control character stays text.
+bool IsBinary(const QByteArray& bytes)
 {
-    const QString notTemplate = QStringLiteral("不是有效的Vorlix打印模板文件（%1）");
+    qsizetype controls = 0;
+    for (const char c : bytes) {
+        if (c == '\0')
+            return true;
+        if (uchar(c) < 0x20 && c != '\t' && c != '\r' && c != '\n')
+            ++controls;
+    }
+    return controls * 20 > bytes.size();
+}
+
+QString LoadBytes(const QString& path, QByteArray& bytes, QStringList& lines)
+{
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("打印模版文件无法读取");
     // Never more than the limit is read, however large the file.
-    const QByteArray bytes = f.read(MaxTemplateBytes + 1);
+    bytes = f.read(MaxTemplateBytes + 1);
     if (f.error() != QFileDevice::NoError)
         return QStringLiteral("打印模版文件无法读取");
     if (bytes.size() > MaxTemplateBytes)
-        return notTemplate.arg(QStringLiteral("文件太大"));
-    if (bytes.trimmed().isEmpty())
-        return notTemplate.arg(QStringLiteral("文件是空的"));
-    for (const char c : bytes)
-        if (uchar(c) < 0x20 && c != '\t' && c != '\r' && c != '\n')
-            return notTemplate.arg(QStringLiteral("文件不是文本"));
+        return NotTemplate.arg(QStringLiteral("文件太大"));
+    if (IsBinary(bytes))
+        return NotTemplate.arg(QStringLiteral("文件不是文本"));
     QStringDecoder decode("GB18030");
-    const QString text = decode(bytes);
-    if (decode.hasError())
-        return notTemplate.arg(QStringLiteral("文件不是文本"));
-    QStringList read = text.split(QLatin1Char('\n'));
-    for (QString& l : read)
+    lines = QString(decode(bytes)).split(QLatin1Char('\n'));
+    for (QString& l : lines)
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
+    return QString();
+}
+
+}  // namespace
+
+QString Load(const QString& path, QStringList& lines)
+{
+    QByteArray bytes;
+    QStringList read;
+    const QString fault = LoadBytes(path, bytes, read);
+    if (fault.isEmpty())
+        lines = read;
+    return fault;
+}
+
+QString Read(const QString& path, QStringList& lines)
+{
+    QByteArray bytes;
+    QStringList read;
+    const QString fault = LoadBytes(path, bytes, read);
+    if (!fault.isEmpty())
+        return fault;
+    if (bytes.trimmed().isEmpty())
+        return NotTemplate.arg(QStringLiteral("文件是空的"));
     bool anyTemplateLine = false, endMarker = false;
     for (const QString& raw : read) {
         const QString line = PrintLayout::ClearNote(raw);
@@ -224,11 +260,11 @@ QString Read(const QString& path, QStringList& lines)
         endMarker = endMarker || (key == QLatin1String("ITEM") && line.mid(eq + 1) == QLatin1String("@END"));
     }
     if (!anyTemplateLine)
-        return notTemplate.arg(QStringLiteral("文件中没有打印模版的内容"));
+        return NotTemplate.arg(QStringLiteral("文件中没有打印模版的内容"));
     // The writer ends with the end marker and every line with a line break; a
     // file that stops inside a line without the marker was cut off.
     if (!endMarker && !bytes.endsWith('\n'))
-        return notTemplate.arg(QStringLiteral("文件不完整"));
+        return NotTemplate.arg(QStringLiteral("文件不完整"));
     lines = read;
     return QString();
 }

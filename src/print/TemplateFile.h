@@ -15,11 +15,17 @@ namespace TemplateFile {
 // kilobytes, so anything this large is some other file.
 inline constexpr qint64 MaxTemplateBytes = 2 * 1024 * 1024;
 
-// Reads a layout template file's lines (GBK, CR LF or LF). "" when it is one;
-// else why not, in Chinese, to follow the file's name in a message: it cannot
-// be read ("打印模版文件无法读取"), or it is not a template (empty, larger than
-// MaxTemplateBytes, not text, no template line, or cut off: neither the end
-// marker nor a line break at its end). `lines` is filled only for a template.
+// Reads a layout template file's lines for a print (GBK, CR LF or LF). Any
+// text file is a template here: one without the end marker or a last line
+// break reads what it holds, an empty one or one without a template line is
+// an empty layout, and a stray control character is read as text. "" when
+// read; else why not, in Chinese, to follow the file's name in a message: it
+// cannot be read ("打印模版文件无法读取"), or it is no text at all (binary, or
+// larger than MaxTemplateBytes). `lines` is filled only when read.
+QString Load(const QString& path, QStringList& lines);
+// Load() for a file chosen to become a layout's template, which must also
+// look like one: not empty, with a template line, and not cut off (neither
+// the end marker nor a line break at its end).
 QString Read(const QString& path, QStringList& lines);
 // Read() for callers that need only whether the file is a template.
 bool ReadFile(const QString& path, QStringList& lines);

@@ -2,6 +2,8 @@
 #include "support/TestPaths.h"
 #include "core/Files.h"
 #include "print/PrintEngine.h"
+#include "print/PrintSetStore.h"
+#include "platform/SystemInfo.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -68,8 +70,14 @@ private Q_SLOTS:
     void foreignTemplateIsCopiedOnceAndNamed();
     void missingTemplateIsMadeFromDefault();
     void missingTemplateAndDefault();
-    void fileThatIsNoTemplateIsRefused_data();
-    void fileThatIsNoTemplateIsRefused();
+    void missingFileOfAnotherNameIsMadeTwice();
+    void printerLineMakesThatPrinterCurrent();
+    void printSetFaultTellsItsStep();
+    void printSetStepFollowsTheReading();
+    void fileThatIsNoTextIsRefused_data();
+    void fileThatIsNoTextIsRefused();
+    void anyTextFileIsATemplate_data();
+    void anyTextFileIsATemplate();
     void valueOutOfRangeEndsTheLoad_data();
     void valueOutOfRangeEndsTheLoad();
 
@@ -228,7 +236,93 @@ void TestLoadTemplate::missingTemplateAndDefault()
     QCOMPARE(int(l.engine.GdM.size()), 2);
 }
 
-void TestLoadTemplate::fileThatIsNoTemplateIsRefused_data()
+// A missing file whose name is no template's name is made from the default
+// template and then, under a template's name, made again: both messages
+// show and the second copy is the layout.
+void TestLoadTemplate::missingFileOfAnotherNameIsMadeTwice()
+{
+    set->app().OperatorCode = QStringLiteral("002");
+    const QString path = set->programFolder() + QStringLiteral("gone.txt");
+    const QDate day = QDate::currentDate();
+    Loaded l;
+    Load(set->app(), QStringLiteral("操作员档案"), path, l);
+    QVERIFY(l.keepOpen);
+    QCOMPARE(l.messages.size(), 2);
+    QCOMPARE(l.messages[0].text, QLatin1Char('[') + path + QStringLiteral("]文件丢失！\n\n系统自动建立！"));
+    QCOMPARE(l.messages[1].text,
+             QLatin1Char('[') + path + QStringLiteral("]不是有效的Vorlix打印模板文件！\n\n系统自动建立新的模板！"));
+    QVERIFY(QFile::exists(path));
+    const QString copy = l.engine.RptFile;
+    QVERIFY2(copy.startsWith(path + QString::number(day.day())) && copy.endsWith(QStringLiteral(".vxp")),
+             qPrintable(copy));
+    QVERIFY(QFile::exists(copy));
+    QVERIFY(l.engine.GdM.size() > 6);  // the copy's items were read
+}
+
+// A PRINTER line makes that installed printer (named in any letter case) the
+// one the print goes to; the layout's printer, which the print set-up shows,
+// stays the one assigned.
+void TestLoadTemplate::printerLineMakesThatPrinterCurrent()
+{
+    printers.reset();
+    printers = std::make_unique<FakePrinters::Installation>(set->folder(), true, QStringList{QStringLiteral("Label Printer"), QStringLiteral("Office Printer")});
+    QFile def(DefaultTemplate);
+    QVERIFY(def.open(QIODevice::ReadOnly));
+    const QString path = set->programFolder() + QStringLiteral("label.vxp");
+    WriteFile(path, "PRINTER=label PRINTER\r\n" + def.readAll());
+    AddPrintSet(set->db(), QStringLiteral("操作员档案"), QStringLiteral("001"), ComputerName(), QStringLiteral("label.vxp"));
+    set->db().execute(QStringLiteral("update PrintSet set Pname=?"), {QStringLiteral("测试打印机")});
+    set->app().OperatorCode = QStringLiteral("001");
+    Loaded l;
+    Load(set->app(), QStringLiteral("操作员档案"), QString(), l);
+    QCOMPARE(l.messageText(), QString());
+    QCOMPARE(l.engine.MyPrinterName, QStringLiteral("测试打印机"));
+    QCOMPARE(l.engine.currentPrinter(), QStringLiteral("Label Printer"));
+    // The print set-up choosing another printer makes it current at once.
+    l.engine.MyPrinterName = QStringLiteral("Office Printer");
+    QCOMPARE(l.engine.currentPrinter(), QStringLiteral("Office Printer"));
+}
+
+// A fault while the print set-up is read ends the print run; the message
+// names the step where it happened.
+void TestLoadTemplate::printSetFaultTellsItsStep()
+{
+    set->db().execute(QStringLiteral("drop table PrintSet"));
+    set->app().OperatorCode = QStringLiteral("002");
+    Loaded l;
+    Load(set->app(), QStringLiteral("操作员档案"), set->programFolder() + QStringLiteral("plst.vxp"), l);
+    QVERIFY(!l.keepOpen);
+    QVERIFY2(l.messageText().endsWith(QStringLiteral("\n出错行数:10")), qPrintable(l.messageText()));
+    QVERIFY(l.messageText().contains(QStringLiteral("请把以上出错信息反馈给Vorlix客服以便确认出错原因!")));
+}
+
+// The step of the print set-up read: 20 while a row is read and the
+// computer's name taken, 50 once the reading is done.
+void TestLoadTemplate::printSetStepFollowsTheReading()
+{
+    AddPrintSet(set->db(), QStringLiteral("操作员档案"), QStringLiteral("001"), QStringLiteral("other"),
+                QStringLiteral("a.vxp"), 1);
+    AddPrintSet(set->db(), QStringLiteral("操作员档案"), QStringLiteral("001"), QStringLiteral("here"),
+                QStringLiteral("b.vxp"), 0);
+    PrintSetStore store(set->db());
+    int step = 0;
+    int asked = 0;
+    const auto failingSecond = [&asked]() -> QString {
+        if (++asked == 2)
+            throw DbError(-1, QStringLiteral("计算机名称无法取得"));
+        return QStringLiteral("here");
+    };
+    QVERIFY_THROWS_EXCEPTION(DbError, store.Choose(QStringLiteral("操作员档案"), QStringLiteral("001"), failingSecond, step));
+    QCOMPARE(step, 20);
+    const PrintSetChoice choice =
+        store.Choose(QStringLiteral("操作员档案"), QStringLiteral("001"), [] { return QStringLiteral("here"); }, step);
+    QCOMPARE(step, 50);
+    QCOMPARE(choice.file, QStringLiteral("b.vxp"));
+    QCOMPARE(choice.printer, QStringLiteral("打印机001"));
+    QVERIFY(!choice.changePrinterOrientation);
+}
+
+void TestLoadTemplate::fileThatIsNoTextIsRefused_data()
 {
     QFile real(DefaultTemplate);
     QVERIFY(real.open(QIODevice::ReadOnly));
@@ -241,20 +335,19 @@ void TestLoadTemplate::fileThatIsNoTemplateIsRefused_data()
     while (huge.size() <= 50 * 1024 * 1024)
         huge += "ITEM=\xba\xcf\xbc\xc6\r\nLEFT=20\r\nTOP=20\r\nRIGHT=80\r\nFONTSIZE=14\r\n";  // ITEM=合计
 
+    QByteArray nulInText = template_;
+    nulInText.insert(20, '\0');
+
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("zero bytes") << QByteArray() << "文件是空的";
-    QTest::newRow("blank lines only") << QByteArray("\r\n\r\n  \r\n") << "文件是空的";
-    QTest::newRow("cut inside a line") << template_.left(template_.size() / 2 + 3) << "文件不完整";
     QTest::newRow("random bytes") << noise << "文件不是文本";
-    QTest::newRow("text of another kind") << QByteArray("Dear customer,\r\nyour order = 5 boxes\r\n")
-                                          << "文件中没有打印模版的内容";
+    QTest::newRow("a NUL byte in a template") << nulInText << "文件不是文本";
     QTest::newRow("50 MB") << huge << "文件太大";
 }
 
-// A file that is no template is refused by name: the print set-up and the
-// file stay as they are, and the shipped default serves this print.
-void TestLoadTemplate::fileThatIsNoTemplateIsRefused()
+// A file that is no text at all is refused by name: the print set-up and
+// the file stay as they are, and the shipped default serves this print.
+void TestLoadTemplate::fileThatIsNoTextIsRefused()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, cause);
@@ -278,6 +371,51 @@ void TestLoadTemplate::fileThatIsNoTemplateIsRefused()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll() == content);
+}
+
+void TestLoadTemplate::anyTextFileIsATemplate_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QStringList>("items");  // the item rows after the named and automatic values
+    const QStringList none;
+    // ITEM=合计 and 合<SOH>计 in GBK.
+    QTest::newRow("no end marker, no last line break")
+        << QByteArray("PAPER=B5\r\nITEM=\xba\xcf\xbc\xc6\r\nLEFT=20\r\nTOP=30") << "B5"
+        << QStringList{QStringLiteral("常量|VALUE|合计"), QStringLiteral("常量|LEFT|20"), QStringLiteral("常量|TOP|30")};
+    QTest::newRow("zero bytes") << QByteArray() << "A4" << none;
+    QTest::newRow("blank lines only") << QByteArray("\r\n\r\n  \r\n") << "A4" << none;
+    QTest::newRow("no template key") << QByteArray("Dear customer,\r\nyour order = 5 boxes\r\n") << "A4" << none;
+    QTest::newRow("a stray control character")
+        << QByteArray("PAPER=B5\r\nITEM=\xba\xcf\x01\xbc\xc6\r\nLEFT=20\r\n\x0c\r\nITEM=@END\r\n") << "B5"
+        << QStringList{QStringLiteral("常量|VALUE|合\u0001计"), QStringLiteral("常量|LEFT|20")};
+}
+
+// Every text file is read as a template, as it is: whatever it holds is the
+// layout (nothing at all: an empty layout), with no message, and the file
+// stays the layout's template for saving.
+void TestLoadTemplate::anyTextFileIsATemplate()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, paper);
+    QFETCH(QStringList, items);
+    const QString path = set->programFolder() + QStringLiteral("hand.vxp");
+    WriteFile(path, content);
+    set->app().OperatorCode = QStringLiteral("001");
+    Loaded l;
+    Load(set->app(), QStringLiteral("操作员档案"), path, l);
+    QVERIFY(l.keepOpen);
+    QCOMPARE(l.messageText(), QString());
+    QCOMPARE(l.engine.RptFile, path);
+    QCOMPARE(l.engine.PaperName, paper);
+    QStringList read;
+    for (size_t i = 6; i < l.engine.GdM.size(); ++i) {
+        const ItemRow& r = l.engine.GdM[i];
+        read << r.owner + QLatin1Char('|') + r.key + QLatin1Char('|') + r.value;
+    }
+    QCOMPARE(read, items);
+    QCOMPARE(l.engine.GdM[5].owner, QStringLiteral("%AUTO_打印日期"));
+    QCOMPARE(l.engine.SaveTemplate(), QString());  // saved into that file
 }
 
 void TestLoadTemplate::valueOutOfRangeEndsTheLoad_data()

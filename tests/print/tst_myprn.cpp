@@ -1,11 +1,16 @@
 #include "support/print/PrintSupport.h"
 #include "print/Myprn.h"
 #include "print/PlistPrint.h"
+#include "print/PrinterSettings.h"
+#include "platform/SystemInfo.h"
+#include "platform/UserSettings.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
+#include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -38,6 +43,34 @@ bool ResizeTo(QWidget* w, const QSize& size)
     return w->size() == size;
 }
 
+// A main window of a real size for the print window to cover.
+class CoveredFrame : public StatusFrame {
+public:
+    QWidget* widget() override { return &main; }
+    QWidget main;
+};
+
+// Answers every message with OK and notes, at the first one, whether the
+// print window's page was still covered and not yet drawn.
+class CoverWatch : public MessageSink {
+public:
+    int msgBox(const QString& text, int, const QString&) override
+    {
+        texts << text;
+        auto* w = qobject_cast<Myprn*>(QApplication::activeModalWidget());
+        if (w && texts.size() == 1) {
+            auto* cover = w->findChild<QFrame*>(QStringLiteral("FrmGai"));
+            covered = cover && cover->isVisible() && cover->geometry() == w->rect();
+            pageDrawn = !w->picture()->pixmap().isNull();
+        }
+        return MB::OK;
+    }
+    InputAnswer inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    QStringList texts;
+    bool covered = false;
+    bool pageDrawn = true;
+};
+
 }  // namespace
 
 class TestMyprn : public QObject {
@@ -50,17 +83,28 @@ private Q_SLOTS:
     void directPrintPrintsAndCloses();
     void noPrinterStopsTheHandOver();
     void badSqlGivesAMessage();
+    void closeQuestionAndSave_data();
     void closeQuestionAndSave();
     void exportPicture();
-    void fileThatIsNoTemplatePrintsWithTheDefault();
+    void fileThatIsNoTextPrintsWithTheDefault();
     void eachMenuKeyReachesOneCommand();
     void pageStandsInTheMiddleWithItsBarsBeside_data();
     void pageStandsInTheMiddleWithItsBarsBeside();
     void redrawingKeepsTheScrollPosition();
     void statusPanelsShareTheBarInThirds();
     void redrawAfterPrintingOnePageShowsThatPage();
+    void printerOrientationWins_data();
+    void printerOrientationWins();
+    void emptyTemplatePrintsAnEmptyLayout();
+    void windowCoversTheMainWindow();
+    void coverHidesThePageUntilItIsDrawn();
+    void templatePrinterTakesThePrint_data();
+    void templatePrinterTakesThePrint();
 
 private:
+    // Gives the layout file plst.vxp orientation `orientation` and assigns it
+    // on this computer to printer 测试打印机 with the orientation switch `follow`.
+    void assignLayout(int orientation, bool follow, const QByteArray& firstLine = QByteArray());
     // Stages `rows` operator-like rows and opens the print window; `during` runs inside it.
     void runPrint(int rows, const std::function<void(Myprn*)>& during, int myCmd = 0,
                   const QString& sql = QStringLiteral("select F1,F2,F3 from Plist order by F0"));
@@ -73,6 +117,8 @@ void TestMyprn::init()
     set = std::make_unique<FreshAccountSet>();
     set->loginAs(QStringLiteral("001"));
     set->app().CompanyName = QStringLiteral("维罗仓储有限公司");
+    // Printers start in their own default orientation, whatever an earlier test stored.
+    DeleteSetting(QStringLiteral("Vorlixstore"), QStringLiteral("PrinterOrientation"));
     printers.reset();  // the previous test's printers go first, so they put back the real ones
     printers = std::make_unique<FakePrinters::Installation>(set->folder());
     // The list layout is the plain default template (A4 upright, ten columns), under a layout file's name.
@@ -171,14 +217,32 @@ void TestMyprn::pageRange()
     });
 }
 
+// Direct printing shows no page: "正在连接到打印机…" in a 10-point font over
+// the cover, then it prints every page and closes.
 void TestMyprn::directPrintPrintsAndCloses()
 {
     bool closed = false;
+    bool connectingShown = false;
     runPrint(40, [&](Myprn* w) {
-        for (int i = 0; i < 250 && w->isVisible(); ++i)
-            QTest::qWait(20);
+        auto* connecting = w->findChild<QLabel*>(QStringLiteral("LabConnecting"));
+        QVERIFY(connecting);
+        QCOMPARE(connecting->text(), QStringLiteral("        正在连接到打印机…"));
+        QCOMPARE(connecting->font().pointSize(), 10);
+        auto* cover = w->findChild<QFrame*>(QStringLiteral("FrmGai"));
+        for (int i = 0; i < 500 && w->isVisible(); ++i) {
+            if (connecting->isVisible() && !connectingShown) {
+                connectingShown = true;
+                QVERIFY(cover->isVisible());
+                QVERIFY(!w->picture()->isVisible());
+                // The text stands above the cover.
+                const QPoint centre = connecting->mapTo(w, connecting->rect().center());
+                QCOMPARE(w->childAt(centre), connecting);
+            }
+            QTest::qWait(5);
+        }
         closed = !w->isVisible();
     }, 1);
+    QVERIFY(connectingShown);
     QVERIFY(closed);
     QCOMPARE(printers->printers->jobs.size(), 1);
     QCOMPARE(PdfPageCount(printers->printers->jobs[0], set->folder()), 2);
@@ -206,8 +270,29 @@ void TestMyprn::badSqlGivesAMessage()
     }, 0, QStringLiteral("select F1 from NoSuchTable"));
 }
 
+void TestMyprn::closeQuestionAndSave_data()
+{
+    QTest::addColumn<int>("close");    // answer to "需要保存吗"
+    QTest::addColumn<int>("confirm");  // answer to "真的保存当前设置吗", 0 not asked
+    QTest::addColumn<bool>("unwritable");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("cancel keeps the window") << int(MB::Cancel) << 0 << false << false << false;
+    QTest::newRow("no closes unsaved") << int(MB::No) << 0 << false << true << false;
+    QTest::newRow("yes then OK saves and closes") << int(MB::Yes) << int(MB::OK) << false << true << true;
+    QTest::newRow("yes then cancel closes unsaved") << int(MB::Yes) << int(MB::Cancel) << false << true << false;
+    QTest::newRow("a save that cannot write keeps the window") << int(MB::Yes) << int(MB::OK) << true << false << false;
+}
+
+// Closing a changed layout asks whether to save; only Cancel, or a confirmed
+// save that could not write the file, keeps the window open.
 void TestMyprn::closeQuestionAndSave()
 {
+    QFETCH(int, close);
+    QFETCH(int, confirm);
+    QFETCH(bool, unwritable);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
     const QString file = set->app().AppFolder + QStringLiteral("plst.vxp");
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -219,27 +304,34 @@ void TestMyprn::closeQuestionAndSave()
         w->engine().ReSet = true;
         w->ReDrawPic();
         QVERIFY(Act(w, "Menu_SaveSet")->isVisible());
-        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::Cancel);
+        if (unwritable)
+            w->engine().RptFile = set->folder() + QStringLiteral("no such folder/plst.vxp");
+        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), close);
+        if (confirm != 0)
+            msgs.expect(QStringLiteral("真的保存当前设置吗"), confirm);
+        if (unwritable)
+            msgs.expect(QStringLiteral("无法写入打印模版文件"));
         w->close();
-        QVERIFY(w->isVisible());
-        // Yes, then Cancel in the save's own question: the window stays open.
-        msgs.expect(QStringLiteral("需要保存吗"), MB::Yes).expect(QStringLiteral("真的保存当前设置吗"), MB::Cancel);
-        w->close();
-        QVERIFY(w->isVisible());
-        QFile unchanged(file);
-        QVERIFY(unchanged.open(QIODevice::ReadOnly));
-        QCOMPARE(unchanged.readAll(), before);
-        msgs.expect(QStringLiteral("需要保存吗"), MB::Yes).expect(QStringLiteral("真的保存当前设置吗"), MB::OK);
-        w->close();
-        QVERIFY(!w->isVisible());
         QCOMPARE(msgs.pending(), 0);
+        QCOMPARE(!w->isVisible(), closes);
+        if (!closes) {
+            QVERIFY(Act(w, "Menu_SaveSet")->isVisible());
+            msgs.expect(QStringLiteral("需要保存吗"), MB::No);
+            w->close();
+            QVERIFY(!w->isVisible());
+        }
     });
-    QFile saved(file);
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    QVERIFY(saved.readAll().contains("PAPER=B5\r\n"));
+    QFile after(file);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    const QByteArray text = after.readAll();
+    QCOMPARE(text.contains("PAPER=B5\r\n"), saved);
+    QCOMPARE(text == before, !saved);
     QFile old(file + QStringLiteral("_OLD"));
-    QVERIFY(old.open(QIODevice::ReadOnly));
-    QCOMPARE(old.readAll(), before);
+    QCOMPARE(old.exists(), saved);
+    if (saved) {
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), before);
+    }
 }
 
 void TestMyprn::exportPicture()
@@ -263,16 +355,18 @@ void TestMyprn::exportPicture()
     });
 }
 
-// A layout file emptied by accident is refused by name; the print goes on
-// with the shipped default layout and the file stays as it is.
-void TestMyprn::fileThatIsNoTemplatePrintsWithTheDefault()
+// A layout file overwritten by some binary file is refused by name; the
+// print goes on with the shipped default layout and the file stays as it is.
+void TestMyprn::fileThatIsNoTextPrintsWithTheDefault()
 {
     const QString file = set->app().AppFolder + QStringLiteral("plst.vxp");
     QFile f(file);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QByteArray binary = QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24).repeated(40);
+    f.write(binary);
     f.close();
     MessageScript msgs;
-    msgs.expect(QLatin1Char('[') + file + QStringLiteral("]不是有效的Vorlix打印模板文件（文件是空的）！"));
+    msgs.expect(QLatin1Char('[') + file + QStringLiteral("]不是有效的Vorlix打印模板文件（文件不是文本）！"));
     runPrint(5, [&](Myprn* w) {
         QCOMPARE(msgs.pending(), 0);
         QCOMPARE(w->engine().RptFile, QString());
@@ -284,11 +378,12 @@ void TestMyprn::fileThatIsNoTemplatePrintsWithTheDefault()
     const QString text = RunTool(QStringLiteral("pdftotext"), {printers->printers->jobs[0], QStringLiteral("-")});
     for (int i = 1; i <= 5; ++i)
         QVERIFY2(text.contains(QStringLiteral("操作员%1").arg(i)), qPrintable(text));
-    QCOMPARE(QFileInfo(file).size(), 0);
+    QCOMPARE(QFileInfo(file).size(), binary.size());
 }
 
-// Alt and a letter reach one command of the menu bar, also while the
-// layout's save command is shown beside the settings menu.
+// Alt and a letter reach one command of the menu bar; the layout's save
+// command, shown while the layout is changed, shares S with the settings
+// menu, and Alt+S then goes from one to the other.
 void TestMyprn::eachMenuKeyReachesOneCommand()
 {
     runPrint(80, [&](Myprn* w) {
@@ -298,7 +393,7 @@ void TestMyprn::eachMenuKeyReachesOneCommand()
         QVERIFY(bar);
         QStringList seen;
         for (QAction* a : bar->actions()) {
-            if (!a->isVisible() || a->isSeparator())
+            if (!a->isVisible() || a->isSeparator() || a == Act(w, "Menu_SaveSet"))
                 continue;
             const QString key = QKeySequence::mnemonic(a->text()).toString();
             QVERIFY2(!key.isEmpty(), qPrintable(a->text()));
@@ -306,15 +401,10 @@ void TestMyprn::eachMenuKeyReachesOneCommand()
             seen << key;
         }
         QVERIFY(Act(w, "Menu_SaveSet")->isVisible());
+        QCOMPARE(Act(w, "Menu_SaveSet")->text(), QStringLiteral("&S.保存设置"));
         QCOMPARE(QKeySequence::mnemonic(w->findChild<QMenu*>(QStringLiteral("menu_Set"))->title()),
                  QKeySequence(Qt::ALT | Qt::Key_S));
-        // Alt+V asks to save the layout.
         MessageScript msgs;
-        msgs.expect(QStringLiteral("真的保存当前设置吗"), MB::Cancel);
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        QTest::keyClick(w, Qt::Key_V, Qt::AltModifier);
-        QTRY_COMPARE(msgs.pending(), 0);
         msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
         w->close();
     });
@@ -413,6 +503,152 @@ void TestMyprn::redrawAfterPrintingOnePageShowsThatPage()
         QCOMPARE(Panel(w, "Panel3"), QString());
         QVERIFY(!Act(w, "Menu_End")->isVisible());
     });
+}
+
+void TestMyprn::assignLayout(int orientation, bool follow, const QByteArray& firstLine)
+{
+    const QString file = set->app().AppFolder + QStringLiteral("plst.vxp");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    QVERIFY(bytes.contains("ORIENTATION=1\r\n"));
+    bytes.replace("ORIENTATION=1\r\n", "ORIENTATION=" + QByteArray::number(orientation) + "\r\n");
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(firstLine + bytes);
+    f.close();
+    set->db().execute(QStringLiteral("insert into PrintSet (Pid,Puser,Pcomputer,Pname,Pfile,I4) values (?,?,?,?,?,?)"),
+                      {QStringLiteral("操作员档案"), QStringLiteral("001"), ComputerName(), QStringLiteral("测试打印机"),
+                       QStringLiteral("plst.vxp"), follow ? 1 : 0});
+}
+
+void TestMyprn::printerOrientationWins_data()
+{
+    QTest::addColumn<int>("layout");   // the template's ORIENTATION
+    QTest::addColumn<bool>("follow");  // the printer's orientation follows the layout
+    QTest::addColumn<int>("stored");   // the printer's default before, 0 never stored
+    QTest::addColumn<int>("shown");    // orientation of the page shown and printed
+    QTest::newRow("landscape layout, portrait printer") << 2 << false << 0 << 1;
+    QTest::newRow("portrait layout, landscape printer") << 1 << false << 2 << 2;
+    QTest::newRow("landscape layout turns the printer") << 2 << true << 1 << 2;
+    QTest::newRow("portrait layout turns the printer back") << 1 << true << 2 << 1;
+    QTest::newRow("same orientation") << 2 << false << 2 << 2;
+}
+
+// Once the layout's paper is on the printer, the printer's orientation wins:
+// the page turns to it and the layout takes it. With the switch "根据版式调
+// 整打印机默认方向" on, the layout's orientation first becomes the printer's
+// default, so the layout keeps its own. The status bar shows the printer's
+// orientation in panel 1 and the page's in panel 2; the paper gets the page
+// as shown.
+void TestMyprn::printerOrientationWins()
+{
+    QFETCH(int, layout);
+    QFETCH(bool, follow);
+    QFETCH(int, stored);
+    QFETCH(int, shown);
+    const QString printer = QStringLiteral("测试打印机");
+    if (stored != 0)
+        PrinterSettings::SetDefaultOrientation(printer, stored);
+    assignLayout(layout, follow);
+    const QString word = shown == 1 ? QStringLiteral("纵向") : QStringLiteral("横向");
+    runPrint(5, [&](Myprn* w) {
+        QCOMPARE(w->engine().Porientation, shown);
+        QCOMPARE(w->engine().Sorientation, shown);
+        const QSize page = w->pageImage().size();
+        QCOMPARE(page.width() < page.height(), shown == 1);
+        QCOMPARE(Panel(w, "Panel1"), printer + QStringLiteral(" ( ") + word + QStringLiteral(" )"));
+        QVERIFY2(Panel(w, "Panel2").endsWith(QStringLiteral("打印方向：") + word), qPrintable(Panel(w, "Panel2")));
+        Act(w, "Menu_print")->trigger();
+        QCOMPARE(w->engine().Porientation, shown);
+    });
+    QCOMPARE(PrinterSettings::DefaultOrientation(printer), follow ? layout : stored == 0 ? 1 : stored);
+    QCOMPARE(printers->printers->jobs.size(), 1);
+    const QImage paper = RasterisePdfPage(printers->printers->jobs[0], 1, 20, set->folder());
+    QVERIFY(!paper.isNull());
+    QCOMPARE(paper.width() < paper.height(), shown == 1);
+}
+
+// An empty layout file is an empty layout: no message, the page shows
+// nothing and the print is that one page, whatever the rows.
+void TestMyprn::emptyTemplatePrintsAnEmptyLayout()
+{
+    const QString file = set->app().AppFolder + QStringLiteral("plst.vxp");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.close();
+    MessageScript msgs;
+    runPrint(80, [&](Myprn* w) {
+        QCOMPARE(w->engine().RptFile, file);
+        QCOMPARE(int(w->engine().GdM.size()), 2 + 4);  // the named values and the automatic ones
+        QCOMPARE(Act(w, "Menu_print")->text(), QStringLiteral("&P.打印"));
+        Act(w, "Menu_print")->trigger();
+        QCOMPARE(w->windowTitle(), QStringLiteral("打印完成！"));
+    });
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(printers->printers->jobs.size(), 1);
+    QCOMPARE(PdfPageCount(printers->printers->jobs[0], set->folder()), 1);
+}
+
+// The print window stands over the main window; resized by hand it snaps back.
+void TestMyprn::windowCoversTheMainWindow()
+{
+    CoveredFrame frame;
+    frame.main.setGeometry(60, 50, 1100, 780);
+    frame.main.show();
+    set->app().MainWindow = &frame;
+    const auto restore = qScopeGuard([this] { set->app().MainWindow = nullptr; });
+    runPrint(5, [&](Myprn* w) {
+        QCOMPARE(w->geometry(), frame.main.geometry());
+        w->resize(700, 500);
+        QTRY_COMPARE(w->geometry(), frame.main.geometry());
+        QCOMPARE(w->findChild<QFrame*>(QStringLiteral("FrmGai"))->isVisible(), false);
+    });
+}
+
+// While the template is loaded the borderless cover lies over the whole
+// window, and the page is not drawn yet; with page 1 drawn the cover goes.
+void TestMyprn::coverHidesThePageUntilItIsDrawn()
+{
+    QVERIFY(QFile::remove(set->app().AppFolder + QStringLiteral("plst.vxp")));  // made again, with a message
+    auto watch = std::make_unique<CoverWatch>();
+    CoverWatch* seen = watch.get();
+    std::unique_ptr<MessageSink> previous = InstallMessages(std::move(watch));
+    const auto restore = qScopeGuard([&previous] { InstallMessages(std::move(previous)); });
+    runPrint(5, [&](Myprn* w) {
+        QCOMPARE(seen->texts.size(), 1);
+        QVERIFY(seen->texts[0].contains(QStringLiteral("系统自动建立！")));
+        QVERIFY(seen->covered);
+        QVERIFY(!seen->pageDrawn);
+        QVERIFY(!w->findChild<QFrame*>(QStringLiteral("FrmGai"))->isVisible());
+        QVERIFY(!w->picture()->pixmap().isNull());
+    });
+}
+
+void TestMyprn::templatePrinterTakesThePrint_data()
+{
+    QTest::addColumn<bool>("follow");
+    QTest::addColumn<QString>("printer");  // the printer of the page set-up and the print
+    QTest::newRow("switch off: the template's printer") << false << "Label Printer";
+    // Turning the printer's default orientation selects the layout's printer again.
+    QTest::newRow("switch on: the layout's printer") << true << "测试打印机";
+}
+
+// A template's PRINTER line picks the printer of this print; the layout's
+// own printer stays the one assigned.
+void TestMyprn::templatePrinterTakesThePrint()
+{
+    QFETCH(bool, follow);
+    QFETCH(QString, printer);
+    printers.reset();
+    printers = std::make_unique<FakePrinters::Installation>(set->folder(), true, QStringList{QStringLiteral("Label Printer")});
+    assignLayout(1, follow, "PRINTER=LABEL printer\r\n");
+    runPrint(5, [&](Myprn* w) {
+        QCOMPARE(w->engine().MyPrinterName, QStringLiteral("测试打印机"));
+        QCOMPARE(Panel(w, "Panel1"), printer + QStringLiteral(" ( 纵向 )"));
+        Act(w, "Menu_print")->trigger();
+    });
+    QCOMPARE(printers->printers->jobPrinters, QStringList{printer});
 }
 
 VX_REGISTER_TEST(TestMyprn)

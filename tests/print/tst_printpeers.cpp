@@ -101,8 +101,7 @@ void TestPrintPeers::pdfPagesMatchPreview()
     {
         PdfSurface out(pdf, paper->pageWidth(), paper->pageHeight(), 300);
         ImageSurface scratch(paper->pageWidth(), paper->pageHeight(), 96);
-        QString message;
-        QVERIFY(paper->PrintPages(0, 0, out, scratch, message));
+        paper->PrintPages(0, 0, out, scratch);
         QVERIFY(out.finish());
     }
     QCOMPARE(PdfPageCount(pdf, dir.path()), 2);

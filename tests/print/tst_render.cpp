@@ -63,7 +63,8 @@ private Q_SLOTS:
     void pageCounters();
     void lastPageOfSeveralKeepsCounters();
     void pagingNeverRequeries();
-    void zeroRowHeightIsRefused();
+    void layoutWithoutRecordTable_data();
+    void layoutWithoutRecordTable();
     void columnText_data();
     void columnText();
     void computedColumnWithMissingOperandFails();
@@ -189,19 +190,42 @@ void TestRender::pagingNeverRequeries()
     QCOMPARE(e->rowsOnPage(), 4);
 }
 
-void TestRender::zeroRowHeightIsRefused()
+void TestRender::layoutWithoutRecordTable_data()
 {
+    QTest::addColumn<QStringList>("layout");
+    QStringList zero = TableLayout(40, 110, 0);
+    QStringList none{QStringLiteral("PAPERW=210"), QStringLiteral("PAPERH=297")};
+    for (QStringList* l : {&zero, &none})
+        *l << QStringLiteral("ITEM=合计") << QStringLiteral("LEFT=10") << QStringLiteral("TOP=10")
+           << QStringLiteral("RIGHT=60") << QStringLiteral("FONTSIZE=20");
+    QTest::newRow("row height 0") << zero;
+    QTest::newRow("no record table") << none;
+}
+
+// A layout without a usable record table is no fault: its page shows the
+// logo behind and nothing else, no message, and printing it prints that one
+// page instead of walking the rows for ever.
+void TestRender::layoutWithoutRecordTable()
+{
+    QFETCH(QStringList, layout);
     FreshAccountSet set;
     StageRows(set.app(), 3);
-    auto e = Prepared(set.app(), TableLayout(40, 110, 0));
-    Draw(*e);
-    QVERIFY(e->layoutFault().contains(QStringLiteral("行高为0")));
+    auto e = Prepared(set.app(), layout);
+    ImageSurface page(e->pageWidth(), e->pageHeight(), 96);
+    e->PrepareSurface(page);
+    e->RenderPage(page);
+    QCOMPARE(e->layoutFault(), QString());
     QCOMPARE(e->myrs.position(), 0);
-    // Printing refuses instead of walking the rows for ever.
+    const QImage drawn = page.image();
+    int ink = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            ink += qGray(drawn.pixel(x, y)) < 128;
+    QCOMPARE(ink, 0);
     ImageSurface out(210, 297, 96), scratch(210, 297, 96);
-    QString message;
-    QVERIFY(!e->PrintPages(0, 0, out, scratch, message));
-    QVERIFY(message.contains(QStringLiteral("行高为0")));
+    e->PrintPages(0, 0, out, scratch);
+    QCOMPARE(e->CurPage, 2);  // one page walked
+    QCOMPARE(e->layoutFault(), QString());
 }
 
 void TestRender::columnText_data()

@@ -110,7 +110,8 @@ PrintDesigner::PrintDesigner(Myprn& window)
         if (m_designer.editing())
             toggleEditing();
     };
-    window.forgetSelection = [this] { m_designer.clearSelection(); };
+    // Saving lets go of a selected logo only; a selected item stays selected.
+    window.forgetSelection = [this] { m_designer.forgetLogo(); };
 
     connect(&m_editor, &LayoutEditor::changed, &window, &Myprn::layoutChanged);
     connect(&m_editor, &LayoutEditor::redrawOnly, &window, &Myprn::ReDrawPic);

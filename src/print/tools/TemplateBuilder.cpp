@@ -305,8 +305,6 @@ private:
             const int k = placeOf[i];
             text(c.heading, edges[k] + 1, top + groupHeight + 1 + headingLineOf(i), edges[k + 1] - 1, s.fontSize, true,
                  Centre);
-            if (c.optional && c.heading.startsWith(QLatin1Char('@')))
-                add(c.heading.mid(1), "HIDE", QStringLiteral("2"));
         }
 
         // Field 0 carries the record table, placed or not.

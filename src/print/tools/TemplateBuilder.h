@@ -41,9 +41,6 @@ struct Column {
     double weight = 1;
     Align align = Left;
     int dec = -1;  // decimals the engine gives a number, -1 as it comes
-    // A heading that is a named value may leave its column out: the print
-    // drops the column when the value is empty.
-    bool optional = false;
     QString holds;
     // Printed on a second line under the column before it, within its width
     // (a dense list keeps every column and its names whole this way).

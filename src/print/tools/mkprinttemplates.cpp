@@ -295,15 +295,6 @@ Spec MovementByCategory()
     return s;
 }
 
-// The extra header item's column, headed with its caption; without an extra
-// item set up the window hides it, and the print leaves it out.
-Column ExtraColumn(int field)
-{
-    Column c = Col(field, QStringLiteral("@ExtraCaption"), 0.9, OrderNo);
-    c.optional = true;
-    return c;
-}
-
 Spec MovementDetail()
 {
     Spec s = Landscape(8);

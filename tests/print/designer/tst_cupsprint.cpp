@@ -54,7 +54,8 @@ bool PdfPage(const QString& pdf, double& w, double& h, int& rotation)
 }
 
 // Saves the landscape A5 layout as "label.vxp" of the set and assigns it, with
-// `printer` ("" = none of its own), as the print set-up stores it.
+// `printer` ("" = none of its own), as the print set-up stores it: the
+// printer's orientation follows the layout, so the layout stays landscape.
 bool AssignLabelLayout(FreshAccountSet& set, const QString& printer)
 {
     PrintLayout layout;
@@ -64,7 +65,7 @@ bool AssignLabelLayout(FreshAccountSet& set, const QString& printer)
     layout.PrnSQL = QStringLiteral("select F1,F2 from Plist order by F0");
     if (!TemplateFile::Save(layout, set.app().AppFolder + QStringLiteral("label.vxp")).isEmpty())
         return false;
-    PrintSetStore(set.db()).Assign(Pid, ComputerName(), printer, QStringLiteral("label.vxp"), false);
+    PrintSetStore(set.db()).Assign(Pid, ComputerName(), printer, QStringLiteral("label.vxp"), true);
     return true;
 }
 

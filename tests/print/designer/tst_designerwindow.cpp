@@ -125,7 +125,7 @@ private Q_SLOTS:
     void itemListStepsAsideForTheProperties_data();
     void itemListStepsAsideForTheProperties();
     void operatorsKeepPrintSetUpTemplateAndLogo();
-    void savingAndPrintingForgetTheSelection();
+    void savingKeepsTheSelectionPrintingForgetsIt();
     void printSetUpGivesTheNextPrintItsPaper();
     void recordListSetsColumnsAcross_data();
     void recordListSetsColumnsAcross();
@@ -663,7 +663,7 @@ void TestDesignerWindow::operatorsKeepPrintSetUpTemplateAndLogo()
     });
 }
 
-void TestDesignerWindow::savingAndPrintingForgetTheSelection()
+void TestDesignerWindow::savingKeepsTheSelectionPrintingForgetsIt()
 {
     MessageScript msgs;
     run([&](Myprn* w) {
@@ -681,16 +681,19 @@ void TestDesignerWindow::savingAndPrintingForgetTheSelection()
             QTest::mouseClick(pic, Qt::LeftButton, {}, w->toPixel({119.5, top - 0.2}).toPoint());
             QCOMPARE(designer->designer().selection().kind, QStringLiteral("常量"));
         };
-        // Saving forgets the selection and stays in edit mode.
+        // Saving lets go of a logo only: the constant stays selected with its
+        // tools, and edit mode stays on.
         select(30);
         Press(w, QStringLiteral("CmdMove1"));  // one up: the constant's top is 29
+        QVERIFY(Button(w, QStringLiteral("CmdMove9"))->isEnabled());
         msgs.expect(QStringLiteral("真的保存当前设置吗"), MB::OK);
         w->findChild<QAction*>(QStringLiteral("Menu_SaveSet"))->trigger();
-        QVERIFY(designer->designer().selection().kind.isEmpty());
+        QVERIFY(!w->findChild<QAction*>(QStringLiteral("Menu_SaveSet"))->isVisible());
+        QCOMPARE(designer->designer().selection().kind, QStringLiteral("常量"));
+        QCOMPARE(designer->designer().selection().top, 29.0);
         QCOMPARE(cmd->text(), QStringLiteral("★"));
-        QVERIFY(!Button(w, QStringLiteral("CmdMove9"))->isEnabled());
+        QVERIFY(Button(w, QStringLiteral("CmdMove9"))->isEnabled());
         // Printing leaves edit mode: no selection, every tool disabled, the switch in its standard face.
-        select(29);
         w->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
         QCOMPARE(w->windowTitle(), QStringLiteral("打印完成！"));
         QCOMPARE(printers->printers->jobs.size(), 1);

@@ -19,9 +19,9 @@
 #include <QPrinter>
 #include <QProcess>
 
-FakePrinters::Installation::Installation(const QString& folder, bool withPrinter)
+FakePrinters::Installation::Installation(const QString& folder, bool withPrinter, const QStringList& others)
 {
-    auto fake = std::make_unique<FakePrinters>(folder, withPrinter);
+    auto fake = std::make_unique<FakePrinters>(folder, withPrinter, others);
     printers = fake.get();
     previous = InstallPrinters(std::move(fake));
 }
@@ -31,15 +31,16 @@ FakePrinters::Installation::~Installation()
     InstallPrinters(std::move(previous));
 }
 
-FakePrinters::FakePrinters(QString folder, bool withPrinter)
+FakePrinters::FakePrinters(QString folder, bool withPrinter, QStringList others)
     : m_folder(std::move(folder))
     , m_withPrinter(withPrinter)
+    , m_others(std::move(others))
 {
 }
 
 QStringList FakePrinters::printerNames()
 {
-    return m_withPrinter ? QStringList{QStringLiteral("测试打印机")} : QStringList();
+    return m_withPrinter ? QStringList{QStringLiteral("测试打印机")} + m_others : QStringList();
 }
 
 QString FakePrinters::defaultPrinterName()
@@ -49,7 +50,7 @@ QString FakePrinters::defaultPrinterName()
 
 std::unique_ptr<QPrinter> FakePrinters::openPrinter(const QString& name)
 {
-    if (!m_withPrinter || name != QStringLiteral("测试打印机"))
+    if (!printerNames().contains(name))
         return nullptr;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
@@ -57,6 +58,7 @@ std::unique_ptr<QPrinter> FakePrinters::openPrinter(const QString& name)
     const QString file = m_folder + QStringLiteral("/job%1.pdf").arg(jobs.size() + 1);
     printer->setOutputFileName(file);
     jobs << file;
+    jobPrinters << name;
     return printer;
 }
 
@@ -190,9 +192,7 @@ PrintedPdf PrintToPdf(App& app, PlistPrint& job, const QString& folder, const Re
     {
         PdfSurface pdf(out.pdf, e.pageWidth(), e.pageHeight(), 300);
         ImageSurface scratch(e.pageWidth(), e.pageHeight(), 96);
-        QString message;
-        if (!e.PrintPages(0, 0, pdf, scratch, message))
-            out.problems << message;
+        e.PrintPages(0, 0, pdf, scratch);
         if (!pdf.finish())
             out.problems << QStringLiteral("the PDF was not written");
     }

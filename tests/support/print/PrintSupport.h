@@ -13,25 +13,28 @@
 #include <functional>
 #include <memory>
 
-// Installed while it lives: one printer "测试打印机" (or none) whose every
-// print job becomes a PDF file in `folder`.
+// Installed while it lives: one printer "测试打印机" (or none), the default,
+// and after it the `others`, whose every print job becomes a PDF file in
+// `folder`.
 class FakePrinters : public PrinterSystem {
 public:
     struct Installation {
-        explicit Installation(const QString& folder, bool withPrinter = true);
+        explicit Installation(const QString& folder, bool withPrinter = true, const QStringList& others = {});
         ~Installation();
         FakePrinters* printers;
         std::unique_ptr<PrinterSystem> previous;
     };
-    FakePrinters(QString folder, bool withPrinter);
+    FakePrinters(QString folder, bool withPrinter, QStringList others = {});
     QStringList printerNames() override;
     QString defaultPrinterName() override;
     std::unique_ptr<QPrinter> openPrinter(const QString& name) override;
-    QStringList jobs;  // PDF files written, in order
+    QStringList jobs;         // PDF files written, in order
+    QStringList jobPrinters;  // the printer of each job
 
 private:
     QString m_folder;
     bool m_withPrinter;
+    QStringList m_others;
 };
 
 // Copies built print files (templates, "vxp.dat") from the build's bin folder
