@@ -57,16 +57,17 @@ void A3::showEvent(QShowEvent* event)
     Placed = true;
     // Once the main window has taken the window into its area, it stands at
     // the area's left edge, 350 twips above its top, 4500 twips wide and as
-    // high as the main window less its status bar, plus those 350 twips.
-    // Commands of the menu bar that do not fit its width stay reachable
-    // through the bar's extension button.
+    // high as the main window less its status bar, plus those 350 twips. A
+    // menu bar does not wrap onto a second row here: where its commands need
+    // more than 4500 twips, the window is as wide as they need.
     QTimer::singleShot(0, this, [this] {
         auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
         auto* main = app.MainWindow ? qobject_cast<QMainWindow*>(app.MainWindow->widget()) : nullptr;
         if (!frame || !main)
             return;
         const int status = main->statusBar()->isVisible() ? main->statusBar()->height() : 0;
-        frame->setGeometry(0, Px(-350), Px(WindowWidth), main->frameGeometry().height() - status + Px(350));
+        const int width = std::max(Px(WindowWidth), sizeHint().width() + frame->width() - this->width());
+        frame->setGeometry(0, Px(-350), width, main->frameGeometry().height() - status + Px(350));
     });
 }
 

@@ -902,8 +902,14 @@ void TestRecordWindows::categoriesStandAtTheMainWindowsLeft()
     auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     QVERIFY(frame);
     const int height = mdi.main.frameGeometry().height() - mdi.main.statusBar()->height() + 23;
-    QTRY_COMPARE(frame->geometry(), QRect(0, -23, 300, height));
+    // Wider only where the commands of the menu bar need it: none hides behind its edge.
+    const int width = std::max(300, w->sizeHint().width() + frame->width() - w->width());
+    QTRY_COMPARE(frame->geometry(), QRect(0, -23, width, height));
     QCOMPARE(w->GD->height(), w->Client->height() - w->TabS->height() - 73);
+    auto* bar = w->findChild<QMenuBar*>();
+    for (QAction* a : bar->actions())
+        if (a->isVisible())
+            QVERIFY2(bar->rect().contains(bar->actionGeometry(a)), qPrintable(a->text()));
     set.app().MainWindow = &set.frame;
 }
 
