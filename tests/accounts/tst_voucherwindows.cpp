@@ -768,6 +768,9 @@ void TestVoucherWindows::listColumnsFollowTheWindowAfterASort_data()
     QTest::newRow("by time, narrower") << QList<int>{VoucherSortByTime} << 760 << true;
     QTest::newRow("by time then by number") << QList<int>{VoucherSortByTime, 0} << 1200 << false;
     QTest::newRow("by number") << QList<int>{0} << 1200 << false;
+    // So narrow that an eighth of the list less 60 twips is under 600 twips.
+    QTest::newRow("by time, narrow") << QList<int>{VoucherSortByTime} << 330 << true;
+    QTest::newRow("by number, narrow") << QList<int>{0} << 330 << false;
 }
 
 // The sort by posting time shows the time and halves the handler and maker
@@ -793,19 +796,26 @@ void TestVoucherWindows::listColumnsFollowTheWindowAfterASort()
     const int before = gd->width();
     w->resize(width, 500);
     QTRY_VERIFY(gd->width() != before);
-    // Columns 0 to 8 each take an eighth of the list less 60 twips, the unit
-    // two of them; the two unused columns stay hidden.
-    const auto shown = [](int twips) { return Grid::pixelsToTwips(Grid::twipsToPixels(twips)); };
-    const int each = std::max(600, RecordListWidthTwips(gd) / 8 - 60);
+    // Columns 0 to 8 each take an eighth of the list less 60 twips, rounded, however
+    // narrow that is; the unit two of them; the two unused columns stay hidden. As
+    // everywhere, the grid shows no column narrower than its heading and texts need.
+    const int each = qRound(RecordListWidthTwips(gd) / 8.0 - 60);
+    QVERIFY(each > 0);
+    const auto shown = [gd](int c, int twips) {
+        return Grid::pixelsToTwips(std::max(Grid::twipsToPixels(twips), gd->neededWidth(c)));
+    };
+    // On a narrow window the unit's share is under the 1200 twips a floor of 600 gave it.
+    if (width < 400)
+        QVERIFY2(shown(2, 2 * each) < shown(2, 1200), qPrintable(QString::number(each)));
     for (int c : {0, 1, 5, 6, 7, 8})
-        QVERIFY2(gd->colWidth(c) == shown(each),
-                 qPrintable(QStringLiteral("column %1: %2 against %3").arg(c).arg(gd->colWidth(c)).arg(shown(each))));
-    QCOMPARE(gd->colWidth(2), shown(2 * each));
+        QVERIFY2(gd->colWidth(c) == shown(c, each),
+                 qPrintable(QStringLiteral("column %1: %2 against %3").arg(c).arg(gd->colWidth(c)).arg(shown(c, each))));
+    QCOMPARE(gd->colWidth(2), shown(2, 2 * each));
     QCOMPARE(gd->colWidth(3), 0);
     QCOMPARE(gd->colWidth(4), 0);
     // The posting time keeps the sort's 1800 twips (or what its text needs).
     if (timeShown)
-        QVERIFY(gd->colWidth(VoucherTimeColumn) >= shown(1800));
+        QVERIFY(gd->colWidth(VoucherTimeColumn) >= Grid::pixelsToTwips(Grid::twipsToPixels(1800)));
     else
         QCOMPARE(gd->colWidth(VoucherTimeColumn), 0);
 }

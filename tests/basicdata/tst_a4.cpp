@@ -52,6 +52,7 @@ private Q_SLOTS:
     void editLaysOutTheBoxesAsAdd();
     void detailStandsAtItsDesignPlaces_data();
     void detailStandsAtItsDesignPlaces();
+    void codeOptionsStandInOneRowAboveTheFrame();
     void pinyinOptionPutsTheNameFirst();
     void remarkHoldsSeveralLines();
     void editRenamesEverywhereAndKeepsPostedFigures();
@@ -450,6 +451,43 @@ void TestA4::detailStandsAtItsDesignPlaces()
     QCOMPARE(d.CmdQGys->isVisible(), supplier);
     Trigger(&w, "Menu_cancel");
     QCOMPARE(d.CmdShow->geometry(), TwipsRect(9360, 2280, 2190, 330));
+    QCOMPARE(msgs.count(), 0);
+    closeWindow(&w);
+}
+
+// The three code options stand in one row above the frame, 30 twips from the
+// top: the first at 3600 twips, each next one 100 twips after the one before
+// it ends; adding shows them where they were laid.
+void TestA4::codeOptionsStandInOneRowAboveTheFrame()
+{
+    GoodsBooks set;
+    MessageScript msgs;
+    auto& w = *new A4(set.app(), QStringLiteral("货品"));
+    w.resize(1000, 640);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const std::array<QCheckBox*, 3>& b = w.Detail->ChkBM;
+    for (QCheckBox* c : b)
+        QCOMPARE(c->parentWidget(), w.Client);
+    const auto places = [&] {
+        return QList<QRect>{b[0]->geometry(), b[1]->geometry(), b[2]->geometry()};
+    };
+    const QList<QRect> laid = places();
+    // Each option is as wide as its whole caption, so the next one starts after it.
+    for (QCheckBox* c : b)
+        QVERIFY2(c->width() >= c->sizeHint().width(), qPrintable(c->text()));
+    QCOMPARE(laid[0].topLeft(), QPoint(240, 2));  // 3600, 30 twips
+    // The lefts are reckoned in twips and rounded to pixels once, not one from the other's pixels.
+    const int left1 = laid[0].width() * 15 + 3700;
+    QCOMPARE(laid[1].topLeft(), QPoint(Px(left1), 2));
+    QCOMPARE(laid[2].topLeft(), QPoint(Px(left1 + laid[1].width() * 15 + 100), 2));
+    QVERIFY(laid[1].left() > laid[0].right() && laid[2].left() > laid[1].right());
+    QVERIFY(laid[2].right() < w.Client->width());
+    Trigger(&w, "Menu_Add");
+    for (QCheckBox* c : b)
+        QVERIFY2(c->isVisible(), qPrintable(c->text()));
+    QCOMPARE(places(), laid);
+    Trigger(&w, "Menu_cancel");
     QCOMPARE(msgs.count(), 0);
     closeWindow(&w);
 }

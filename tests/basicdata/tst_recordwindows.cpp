@@ -769,9 +769,12 @@ void TestRecordWindows::listColumnsAreSharesOfTheWholeGrid_data()
     QTest::newRow("customers") << "customers" << 7 << 30 << 400;
     QTest::newRow("departments") << "departments" << 7 << 30 << 400;
     QTest::newRow("categories") << "categories" << 2 << 100 << 1100;
+    // The goods list has columns of its own rule (its own window's tests); its grid
+    // stands like the others.
+    QTest::newRow("goods") << "goods" << 0 << 0 << 400;
 }
 
-// The list grid stands at the tab strip's client origin, 100 twips narrower
+// The list grid (the goods window's too) stands at the tab strip's client origin, 100 twips narrower
 // than it and 400 (categories 1100) twips lower; each column is a share of
 // the grid's whole width, no scroll bar taken off: in a 14280-twip grid a
 // supplier column is 14280 / 7 - 50 = 1990 twips.
@@ -787,6 +790,8 @@ void TestRecordWindows::listColumnsAreSharesOfTheWholeGrid()
         const QString code = QStringLiteral("U%1").arg(i, 2, 10, QLatin1Char('0'));
         if (kind == QLatin1String("categories"))
             set.db().execute(QStringLiteral("INSERT INTO TA3 (F1, F2) VALUES (?, ?)"), {code, QStringLiteral("类")});
+        else if (kind == QLatin1String("goods"))
+            AddGoods(set.db(), {code, QStringLiteral("货品")});
         else
             AddUnit(set.db(), {code, QStringLiteral("单位"), kindOfWindow(kind)});
     }
@@ -798,6 +803,8 @@ void TestRecordWindows::listColumnsAreSharesOfTheWholeGrid()
                                       client.height() - Grid::twipsToPixels(freeBelow)));
     QCOMPARE(w->GD->width(), 952);  // 14280 twips
     QVERIFY(w->GD->verticalScrollBar()->isVisible());
+    if (columns == 0)
+        return;
     const int share = qRound(14280.0 / columns) - margin;
     for (int c = 0; c < columns; ++c)
         QCOMPARE(w->GD->columnWidth(c), Grid::twipsToPixels(share));

@@ -52,7 +52,8 @@ private Q_SLOTS:
     void auditScopeByKeys_data();
     void auditScopeByKeys();
     void listCommandsLeaveTheShownDocumentsStatus();
-    void listRowMovesOnAfterAnAudit();
+    void listRowMovesOnAfterAListCommand_data();
+    void listRowMovesOnAfterAListCommand();
     void documentWithoutADateIsPassedOver();
     void typedNumberTakesOverItsReservation();
     void nameOfGoodsWithoutNameOrSpec_data();
@@ -472,14 +473,33 @@ void TestB1::listCommandsLeaveTheShownDocumentsStatus()
     set.app().MainWindow = nullptr;
 }
 
-// After an audit from the list the focus is back on the list: the arrow keys move its row,
-// and the next audit acts on the row the list shows.
-void TestB1::listRowMovesOnAfterAnAudit()
+void TestB1::listRowMovesOnAfterAListCommand_data()
 {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("actedOn");  // the documents the two commands took, in order
+    QTest::newRow("audit") << "audit" << QStringList{"RK1", "RK2"};
+    QTest::newRow("unaudit") << "unaudit" << QStringList{"RK1", "RK2"};
+    QTest::newRow("print") << "print" << QStringList{"RK1", "RK2"};
+    // The delete takes RK1 out of the list: its row then shows RK2, and Down RK3.
+    QTest::newRow("delete") << "delete" << QStringList{"RK1", "RK3"};
+}
+
+// After a command from the list (audit, unaudit, print, delete) the focus is back on the
+// list: the arrow keys move its row, and the next command acts on the row the list shows.
+void TestB1::listRowMovesOnAfterAListCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, actedOn);
     FreshAccountSet set;
     prepare(set);
-    for (const QString& no : {QStringLiteral("RK1"), QStringLiteral("RK2"), QStringLiteral("RK3")})
+    const QStringList numbers{QStringLiteral("RK1"), QStringLiteral("RK2"), QStringLiteral("RK3")};
+    for (const QString& no : numbers) {
         saveReceipt(set, no, QDate::currentDate(), {{QStringLiteral("G1"), 1, 2, QString()}});
+        if (command == QLatin1String("unaudit"))
+            QCOMPARE(AuditStockDoc(set.app(), PurchaseReceiptPolicy(), no), QString());
+    }
+    QVERIFY(QFile::copy(QStringLiteral(VX_BIN_DIR "/pdan1.vxp"), set.programFolder() + QStringLiteral("pdan1.vxp")));
+    FakePrinters::Installation printers(set.folder());
     MessageScript msgs;
     B1 w(set.app(), false);
     w.resize(1000, 600);
@@ -489,21 +509,55 @@ void TestB1::listRowMovesOnAfterAnAudit()
     Grid* list = control<Grid>(&w, "GD");
     list->setFocus();
     QTRY_VERIFY(list->hasFocus());
+    QStringList printed;
     for (int row : {1, 2}) {
         QCOMPARE(list->row(), row);
-        chooseScope(0);
-        trigger(&w, "Menu_Ok");
-        QCOMPARE(msgs.count(), 0);
-        QCOMPARE(list->textMatrix(row, 4), set.app().OperatorName);
+        const QString shown = list->textMatrix(row, 0);
+        QCOMPARE(shown, actedOn[row - 1]);
+        if (command == QLatin1String("audit")) {
+            chooseScope(0);
+            trigger(&w, "Menu_Ok");
+            QCOMPARE(list->textMatrix(row, 4), set.app().OperatorName);
+        } else if (command == QLatin1String("unaudit")) {
+            msgs.expect(QStringLiteral("撤销审核操作可能会造成库存"), MB::Yes)
+                .expect(QStringLiteral("再次警告"), MB::Yes)
+                .expect(QStringLiteral("完成撤销审核!"));
+            trigger(&w, "Menu_noOk");
+            QCOMPARE(list->textMatrix(row, 4), QString());
+        } else if (command == QLatin1String("print")) {
+            WhenModal([&printed](QWidget* d) {
+                auto* window = qobject_cast<Myprn*>(d);
+                QVERIFY(window);
+                printed << namedValue(window->engine(), QStringLiteral("DanNo"));
+                window->close();
+            });
+            trigger(&w, "Menu_prn0");
+        } else {
+            msgs.expect(QStringLiteral("真的要删除编码为%1的单据吗？").arg(shown), MB::Yes);
+            trigger(&w, "Menu_del");
+        }
+        QCOMPARE(msgs.pending(), 0);
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(list));
         w.activateWindow();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     }
-    QCOMPARE(list->row(), 3);
-    const RecordSet audited = set.db().query(QStringLiteral("SELECT F1 FROM TB1 WHERE F6 <> '' ORDER BY F1"));
-    QCOMPARE(audited.rowCount(), 2);
-    QCOMPARE(audited.text(1, 0), QStringLiteral("RK2"));
+    const QString audited = QStringLiteral("SELECT group_concat(F1) FROM (SELECT F1 FROM TB1 WHERE F6 <> '' ORDER BY F1)");
+    const QString kept = QStringLiteral("SELECT group_concat(F1) FROM (SELECT F1 FROM TB1 ORDER BY F1)");
+    if (command == QLatin1String("audit")) {
+        QCOMPARE(list->row(), 3);
+        QCOMPARE(set.db().scalar(audited).toString(), QStringLiteral("RK1,RK2"));
+    } else if (command == QLatin1String("unaudit")) {
+        QCOMPARE(list->row(), 3);
+        QCOMPARE(set.db().scalar(audited).toString(), QStringLiteral("RK3"));
+    } else if (command == QLatin1String("print")) {
+        QCOMPARE(list->row(), 3);
+        QCOMPARE(printed, actedOn);
+    } else {
+        QCOMPARE(set.db().scalar(kept).toString(), QStringLiteral("RK2"));
+        QCOMPARE(list->rows(), 2);
+        QCOMPARE(list->textMatrix(1, 0), QStringLiteral("RK2"));
+    }
 }
 
 // A document whose date is no date is passed over by the audit without a word, from the

@@ -764,6 +764,7 @@ void TestD1::addChecksTheUnitItLeaves_data()
     QTest::newRow("sales, no customer") << false << false << "[.]不是有效的收货单位]编码！";
     QTest::newRow("sales, a customer") << false << true << "";
     QTest::newRow("department, a department") << true << true << "";
+    QTest::newRow("department, no department") << true << false << "[.]不是有效的相关部门]编码！";
 }
 
 // The add ends with the check of the unit combo's leaving: with no unit of the kind to
@@ -775,6 +776,8 @@ void TestD1::addChecksTheUnitItLeaves()
     QFETCH(QString, told);
     FreshAccountSet set;
     prepareDocBooks(set, units ? DocSide::Customer : DocSide::Supplier, false);
+    if (department && !units)
+        set.db().execute(QStringLiteral("DELETE FROM TA1 WHERE F1 = 'P001'"));
     MessageScript msgs;
     D1 w(set.app(), department);
     w.resize(1000, 600);

@@ -249,6 +249,16 @@ void TestDocFrameLooks::countStandsWhereDesigned()
     control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
     QApplication::processEvents();
     QCOMPARE(at(w.get(), "FrmTop").topLeft().y(), 15);  // 225
+    // On a detail frame of the design's width (11100 twips) the header stands at its
+    // designed left, 165 twips; on one a pixel narrower the half twip of the centring
+    // goes to the even neighbour: (11085 - 10770) / 2 = 157.5 gives 158 twips.
+    auto* frm = control<QWidget>(w.get(), "Frm");
+    for (const auto& [frameWidth, left] : {std::pair{740, 11}, std::pair{739, 11}}) {
+        w->resize(w->width() - frm->width() + frameWidth, w->height());
+        QApplication::processEvents();
+        QCOMPARE(frm->width(), frameWidth);
+        QCOMPARE(at(w.get(), "FrmTop").x(), left);
+    }
     QCOMPARE(at(w.get(), "FrmTop").size(), QSize(718, 32));  // 10770 x 480
     QCOMPARE(at(w.get(), "Txt0"), QRect(60, 7, 99, 22));     // 900, 105, 1485, 330
     QCOMPARE(at(w.get(), "Txt1"), QRect(233, 7, 86, 22));    // 3495, 105, 1290, 330

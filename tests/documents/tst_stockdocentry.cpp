@@ -556,7 +556,7 @@ void TestStockDocEntry::stripQuantityEnteredOffersOne_data()
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("entered");  // the box's text once it has the focus
-    for (const char* kind : {"receipt", "outbound", "stocktaking"}) {
+    for (const char* kind : {"receipt", "outbound", "stock return", "stocktaking"}) {
         const auto row = [&](const char* name, const QString& before, const QString& entered) {
             QTest::addRow("%s, %s", kind, name) << QByteArray(kind) << before << entered;
         };
@@ -565,6 +565,7 @@ void TestStockDocEntry::stripQuantityEnteredOffersOne_data()
         row("3", QStringLiteral("3"), QStringLiteral("3"));
         // A text that holds no number counts as 0; a line's quantity with its unit as its figure.
         row("text", QStringLiteral("数量"), QStringLiteral("1"));
+        row("abc", QStringLiteral("abc"), QStringLiteral("1"));
         row("quantity with unit", QStringLiteral("2 个"), QStringLiteral("2 个"));
     }
 }

@@ -1,3 +1,4 @@
+#include "support/TestPaths.h"
 #include "core/App.h"
 #include "core/DocNumbers.h"
 #include "core/Rounding.h"
@@ -1740,38 +1741,84 @@ void TestStockDocKinds::stockShortageToldInTwoBoxes()
 
 void TestStockDocKinds::listCommandsLeaveTheLinesStatus_data()
 {
-    addKindRows({"purchase receipt", "sales delivery", "customer return", "stocktaking"});
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("command");
+    for (const char* kind : {"purchase receipt", "sales delivery", "customer return", "stocktaking"})
+        for (const char* command : {"audit", "unaudit", "print", "delete answered No", "delete"})
+            QTest::addRow("%s, %s", kind, command) << QString::fromLatin1(kind) << QString::fromLatin1(command);
 }
 
-// An audit and an unaudit from the list show the document behind the list row: the status
-// line is left counting that document's lines.
+// A command from the list (audit, unaudit, print, delete) shows the document behind the
+// current list row first: the status line is left counting that document's lines, not
+// the list's documents. Only a delete carried out counts the list again, which lost a row.
 void TestStockDocKinds::listCommandsLeaveTheLinesStatus()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, command);
     FreshAccountSet set;
     prepare(set);
     StatusFrame frame;
     set.app().MainWindow = &frame;
-    saveDocOfKind(set, kind, QStringLiteral("N1"), true);
+    // One stocktaking waits unaudited at a time: the other two are posted first.
+    for (const QString& no : {QStringLiteral("N1"), QStringLiteral("N3"), QStringLiteral("N2")}) {
+        saveDocOfKind(set, kind, no, true);
+        if (kind == QLatin1String("stocktaking") && no != QLatin1String("N2"))
+            QCOMPARE(AuditStocktaking(set.app(), no), QString());
+    }
+    const QDir bin(QStringLiteral(VX_BIN_DIR));
+    for (const QString& name : bin.entryList({QStringLiteral("*.vxp")}, QDir::Files))
+        QVERIFY(QFile::copy(bin.filePath(name), set.programFolder() + name));
+    FakePrinters::Installation printers(set.folder());
     MessageScript msgs;
-    msgs.allowAny(MB::Yes);
     {
         auto w = openDocKind(set.app(), kind);
         showActive(w.get());
-        const QString listStatus = QStringLiteral("共 1 条记录 当前为第 1 条");
+        Grid* list = control<Grid>(w.get(), "GD");
+        list->setRow(2);
+        QCOMPARE(list->textMatrix(2, 0), QStringLiteral("N2"));
+        const QString listStatus = QStringLiteral("共 3 条记录 当前为第 2 条");
         const QString linesStatus = QStringLiteral("共 2 条记录 当前为第 1 条");
         QCOMPARE(frame.panels.value(4), listStatus);
-        if (asksTheScope(kind))
-            chooseScope(0);
-        trigger(w.get(), "Menu_Ok");
-        Grid* list = control<Grid>(w.get(), "GD");
-        QCOMPARE(list->textMatrix(1, 4), set.app().OperatorName);
+        const auto audit = [&] {
+            if (asksTheScope(kind))
+                chooseScope(0);
+            else
+                msgs.expect(QStringLiteral("真的要继续吗？"), MB::Yes);
+            trigger(w.get(), "Menu_Ok");
+            QCOMPARE(list->textMatrix(2, 4), set.app().OperatorName);
+        };
+        QString shown = linesStatus;
+        if (command == QLatin1String("audit")) {
+            audit();
+        } else if (command == QLatin1String("unaudit")) {
+            audit();
+            frame.setStatusText(4, listStatus);
+            // The kind's warnings are answered Yes.
+            msgs.allowAny(MB::Yes);
+            trigger(w.get(), "Menu_noOk");
+            QCOMPARE(list->textMatrix(2, 4), QString());
+        } else if (command == QLatin1String("print")) {
+            QString printed;
+            WhenModal([&printed](QWidget* d) {
+                auto* window = qobject_cast<Myprn*>(d);
+                QVERIFY(window);
+                printed = namedValue(window->engine(), QStringLiteral("DanNo"));
+                window->close();
+            });
+            trigger(w.get(), "Menu_prn0");
+            QCOMPARE(printed, QStringLiteral("N2"));
+        } else {
+            const bool carriedOut = command == QLatin1String("delete");
+            msgs.expect(QStringLiteral("真的要删除编码为N2的单据吗？"), carriedOut ? MB::Yes : MB::No);
+            trigger(w.get(), "Menu_del");
+            QCOMPARE(list->rows(), carriedOut ? 3 : 4);
+            QCOMPARE(list->textMatrix(2, 0), carriedOut ? QStringLiteral("N3") : QStringLiteral("N2"));
+            if (carriedOut)
+                shown = QStringLiteral("共 2 条记录 当前为第 2 条");
+        }
+        QCOMPARE(msgs.pending(), 0);
         QCOMPARE(control<QTabBar>(w.get(), "TabS")->currentIndex(), 0);
-        QCOMPARE(frame.panels.value(4), linesStatus);
-        frame.setStatusText(4, listStatus);
-        trigger(w.get(), "Menu_noOk");
-        QCOMPARE(list->textMatrix(1, 4), QString());
-        QCOMPARE(frame.panels.value(4), linesStatus);
+        QCOMPARE(frame.panels.value(4), shown);
     }
     set.app().MainWindow = nullptr;
 }

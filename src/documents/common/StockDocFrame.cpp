@@ -30,6 +30,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -338,8 +339,10 @@ void StockDocForm::placeFrame()
 
     const QSize top = m_headerTwips;
     const QSize bottom = design.footer;
-    PlaceTwipsIfItFits(m_frmTop, (CW - top.width()) / 2, design.headerTop, top.width(), top.height());
-    PlaceTwipsIfItFits(m_frmBtm, (CW - bottom.width()) / 2, CH - bottom.height() - 400, bottom.width(), bottom.height());
+    // Centred to the nearest whole twip, a half going to the even neighbour (157.5 gives 158).
+    const auto centred = [CW](int width) { return int(std::nearbyint((CW - width) / 2.0)); };
+    PlaceTwipsIfItFits(m_frmTop, centred(top.width()), design.headerTop, top.width(), top.height());
+    PlaceTwipsIfItFits(m_frmBtm, centred(bottom.width()), CH - bottom.height() - 400, bottom.width(), bottom.height());
     PlaceTwipsIfItFits(m_lines->GdMx(), 80, top.height() + design.linesGap, CW > top.width() ? CW - 100 : top.width(),
                 CH - top.height() - bottom.height() - design.linesRest);
 
