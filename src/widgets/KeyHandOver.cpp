@@ -1,7 +1,6 @@
 #include "widgets/KeyHandOver.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QEventLoop>
 #include <QHash>
@@ -9,10 +8,30 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <cstdlib>
 #include <deque>
 #include <memory>
+#include <xcb/xcb.h>
 
 namespace {
+
+// Gives `window` the keyboard. On X11 a window manager would move it there only some time
+// after it was asked, and once the picker has left the screen the keys typed in between
+// reach no window: so the server moves it at once, and the round trip returns once it has.
+// A window not on the screen (minimised) is left to the window manager.
+void takeKeyboardAtOnce(QWindow* window)
+{
+    auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")
+                    ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                    : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !window->isExposed()) {
+        window->requestActivate();
+        return;
+    }
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
 
 // How long the key catcher waits for the keyboard before the picker shows anyway, and
 // the opener's window for it after the picker closed.
@@ -212,17 +231,17 @@ public:
                 return;
             m_closed = true;
             if (m_opener && m_opener->isVisible())
-                m_opener->windowHandle()->requestActivate();
+                takeKeyboardAtOnce(m_opener->windowHandle());
         });
         const int result = m_picker.exec();
         m_closed = true;
-        delete m_catcher;
-        m_catcher = nullptr;
         // With no window manager nobody gives the keyboard back to the opener.
         QWindow* focus = QGuiApplication::focusWindow();
         if (m_opener && m_opener->isVisible() && (!focus || sideOf(focus) != Side::Elsewhere))
             m_opener->activateWindow();
         takeKeysOnTheirWay();
+        delete m_catcher;
+        m_catcher = nullptr;
         qApp->removeEventFilter(this);
         return result;
     }
@@ -231,9 +250,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        // Keys handled right after the one that closed the picker reach it hidden.
-        if (watched == &m_picker && type == QEvent::Hide)
+        // Keys handled right after the one that closed the picker reach it hidden. A closing
+        // window loses its native window right after it hid, and the window system's keys
+        // sent to that window are then dropped unread: they are taken now, while it stands.
+        if (watched == &m_picker && type == QEvent::Hide) {
             m_closed = true;
+            if (!m_draining) {
+                m_draining = true;
+                takeKeysOnTheirWay();
+                m_draining = false;
+            }
+        }
         // The picker has shown and set its own focus once its show is over (its show may
         // run the event loop, before its focus is set) and its own event loop runs.
         if (watched == &m_picker && type == QEvent::ShowToParent)
@@ -260,8 +287,9 @@ protected:
             handOn();
             return true;
         }
-        // Until the picker blocks the opener's window itself, a click there does nothing.
-        return m_beforeModal && isPointer(type) && sideOf(watched) == Side::Opener;
+        // Until the picker blocks the opener's window itself, and while its closing takes the
+        // keys on their way, a click there does nothing.
+        return (m_beforeModal || m_draining) && isPointer(type) && sideOf(watched) != Side::Elsewhere;
     }
 
 private:
@@ -344,14 +372,22 @@ private:
     // The keys typed before the picker closed that are still on their way to it: posted to
     // its widgets, or sent by the window system to its window until the opener's window has
     // the keyboard. They are taken while the picker still stands, since keys sent to it after
-    // it is gone are lost.
+    // it is gone are lost. The opener's window having the keyboard marks the last of them:
+    // the window system sent every key before it to the picker's window.
     void takeKeysOnTheirWay()
     {
-        QWindow* opener = m_opener ? m_opener->windowHandle() : nullptr;
-        QDeadlineTimer wait(CatchWaitMs);
-        do
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        while (opener && QGuiApplication::focusWindow() != opener && !wait.hasExpired());
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QWindow* opener = m_opener && m_opener->isVisible() ? m_opener->windowHandle() : nullptr;
+        if (!opener || QGuiApplication::focusWindow() == opener)
+            return;
+        QEventLoop wait;
+        QTimer::singleShot(CatchWaitMs, &wait, &QEventLoop::quit);
+        connect(qApp, &QGuiApplication::focusWindowChanged, &wait, [&wait, opener](QWindow* focus) {
+            if (focus == opener)
+                wait.quit();
+        });
+        wait.exec();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 
     // Keys the picker did not take before it closed go back to the opener's window, to be
@@ -384,6 +420,7 @@ private:
     bool m_ready = false;        // the picker has shown and placed its focus
     bool m_beforeModal = true;   // the picker does not block the opener's window yet
     bool m_closed = false;       // the picker closed: every key goes back to the opener
+    bool m_draining = false;     // the closing picker takes the keys on their way to it
 };
 
 }  // namespace

@@ -36,6 +36,8 @@ class TestKeysAtScannerSpeed : public QObject {
 private Q_SLOTS:
     void postedBeforeTheFirstIsHandled_data();
     void postedBeforeTheFirstIsHandled();
+    void postedToTheWindowAsThePickerCloses_data();
+    void postedToTheWindowAsThePickerCloses();
     void typedOnAnXServer_data();
     void typedOnAnXServer();
 };
@@ -46,8 +48,8 @@ namespace {
 // (by the attribute picker button, by Ctrl+F in the code cell, by the strip's "?").
 enum class Place { BatchCell, CodeCell, Strip, BatchPicker, CodePicker, StripPicker };
 
-// "\r" in keys stands for Return, "^f" for Ctrl+F. `typedOnX`: the rows typed on an X server.
-void addRows(bool typedOnX)
+// "\r" in keys stands for Return, "^f" for Ctrl+F. `pickersOnly`: the rows where a picker opens.
+void addRows(bool pickersOnly)
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("place");
@@ -64,18 +66,18 @@ void addRows(bool typedOnX)
                             << QString::fromLatin1(search) << QString::fromLatin1(after) << QString::fromLatin1(code)
                             << QString::fromLatin1(batch) << QString::fromUtf8(qty);
     };
-    // Cells that take typing: the batch, then Enter to the quantity.
-    row("receipt batch cell", "purchase receipt", Place::BatchCell, "XB2\r2.5\r", "", "", "G1", "XB2", "2.5 个");
-    row("stocktaking batch cell", "stocktaking", Place::BatchCell, "XB2\r2.5\r", "", "", "G1", "XB2", "2.5 个");
-    // The code, then Enter through the batch, which a sale takes from the picker only, to the quantity.
-    row("goods-code cell", "sales delivery", Place::CodeCell, "XB2\r\r2.5\r", "", "", "XB2", "", "2.5 个");
-    row("quick-entry strip", "sales delivery", Place::Strip, "XB2\r", "", "", "XB2", "", "1 个");
-    // On an X server keys typed within milliseconds of a picker's close can still miss every
-    // window of the program, so the picker rows are posted only.
-    if (typedOnX)
-        return;
+    if (!pickersOnly) {
+        // Cells that take typing: the batch, then Enter to the quantity.
+        row("receipt batch cell", "purchase receipt", Place::BatchCell, "XB2\r2.5\r", "", "", "G1", "XB2", "2.5 个");
+        row("stocktaking batch cell", "stocktaking", Place::BatchCell, "XB2\r2.5\r", "", "", "G1", "XB2", "2.5 个");
+        // The code, then Enter through the batch, which a sale takes from the picker only, to the quantity.
+        row("goods-code cell", "sales delivery", Place::CodeCell, "XB2\r\r2.5\r", "", "", "XB2", "", "2.5 个");
+        row("quick-entry strip", "sales delivery", Place::Strip, "XB2\r", "", "", "XB2", "", "1 个");
+    }
     // The batch scanned into the picker, chosen with Enter, committed with the next, and the
     // quantity typed in the cell that Enter moved to.
+    row("receipt batch picker", "purchase receipt", Place::BatchPicker, "", "XB2\r", "\r\r2.5\r", "G1", "XB2",
+        "2.5 个");
     row("sale batch picker", "sales delivery", Place::BatchPicker, "", "XB2\r", "\r\r2.5\r", "G1", "XB2", "2.5 个");
     row("purchase return batch picker", "purchase return", Place::BatchPicker, "", "XB2\r", "\r\r2.5\r", "G1", "XB2",
         "2.5 个");
@@ -83,6 +85,10 @@ void addRows(bool typedOnX)
     row("goods picker by Ctrl+F", "sales delivery", Place::CodePicker, "XB2^f", "", "\r\r\r2.5\r", "XB2", "", "2.5 个");
     // The strip's picker moves the cursor on to the quantity, whose Enter adds the line.
     row("strip's goods picker", "sales delivery", Place::StripPicker, "XB2", "", "\r2.5\r", "XB2", "", "2.5 个");
+    row("receipt strip's goods picker", "purchase receipt", Place::StripPicker, "XB2", "", "\r2.5\r", "XB2", "",
+        "2.5 个");
+    row("purchase return strip's goods picker", "purchase return", Place::StripPicker, "XB2", "", "\r2.5\r", "XB2",
+        "", "2.5 个");
 }
 
 bool isPicker(Place place)
@@ -170,10 +176,12 @@ std::unique_ptr<QProcess> startWindowManager()
 
 // A new document of the row's kind gets the row's keys at its place. Posted, a picker gets
 // its search keys as it shows and the rest in its list once it lists, all of them before
-// the list has handled the first; on an X server the keyboard types on from the place, or
-// from the picker as it shows, without waiting. The first line then holds the row's code,
-// batch and quantity.
-void scanXB2(const Typist& type)
+// the list has handled the first; with `afterChoiceToWindow` only the Enter that chooses
+// goes to the list, and the keys after it to the window's focus widget, as the window system
+// sends them there once the window has the keyboard again while the picker's close is still
+// queued. On an X server the keyboard types on from the place, or from the picker as it
+// shows, without waiting. The first line then holds the row's code, batch and quantity.
+void scanXB2(const Typist& type, bool afterChoiceToWindow = false)
 {
     QFETCH(QString, kind);
     QFETCH(int, place);
@@ -225,7 +233,14 @@ void scanXB2(const Typist& type)
                 type(box, search);
                 QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus() && !list->textMatrix(1, 0).isEmpty(), 10000);
                 listedFirst = list->textMatrix(1, 0);
-                type(list, after);
+                if (!afterChoiceToWindow) {
+                    type(list, after);
+                    return;
+                }
+                QWidget* windowFocus = w->focusWidget();
+                QVERIFY(windowFocus);
+                type(list, after.left(1));
+                type(windowFocus, after.mid(1));
             },
             10000);
     }
@@ -260,9 +275,21 @@ void TestKeysAtScannerSpeed::postedBeforeTheFirstIsHandled()
     scanXB2(postKeys);
 }
 
-void TestKeysAtScannerSpeed::typedOnAnXServer_data()
+// Keys after the choice that wait for the window's focus widget while the picker closes:
+// they reach the box the window's focus goes to after the picker, in order.
+void TestKeysAtScannerSpeed::postedToTheWindowAsThePickerCloses_data()
 {
     addRows(true);
+}
+
+void TestKeysAtScannerSpeed::postedToTheWindowAsThePickerCloses()
+{
+    scanXB2(postKeys, true);
+}
+
+void TestKeysAtScannerSpeed::typedOnAnXServer_data()
+{
+    addRows(false);
 }
 
 // The same keys from an X server's keyboard, typed 0 and 5 ms apart, with a window manager

@@ -2,11 +2,7 @@
 #include "core/SavedHintMark.h"
 #include "core/SqlText.h"
 #include "documents/StockDocTestSupport.h"
-#include "documents/inbound/B1.h"
 #include "documents/outbound/D1.h"
-#include "documents/stockreturn/D3.h"
-#include "documents/stocktaking/C2.h"
-#include "documents/supplierreturn/B3.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
@@ -18,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -107,21 +104,14 @@ void kinds()
     QTest::newRow("outbound") << true;
 }
 
-// A window of every kind, by the name of its row.
+// A window of every kind, by the name of its row, shown.
 std::unique_ptr<StockDocForm> openKind(App& app, const QByteArray& kind)
 {
-    std::unique_ptr<StockDocForm> w;
-    if (kind == "receipt")
-        w = std::make_unique<PurchaseReceiptWindow>(app);
-    else if (kind == "outbound")
-        w = std::make_unique<SalesDeliveryWindow>(app);
-    else if (kind == "supplier return")
-        w = std::make_unique<PurchaseReturnWindow>(app);
-    else if (kind == "stock return")
-        w = std::make_unique<CustomerReturnWindow>(app);
-    else
-        w = std::make_unique<C2>(app);
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    static const QHash<QByteArray, QString> docKinds{{"receipt", QStringLiteral("purchase receipt")},
+                                                     {"outbound", QStringLiteral("sales delivery")},
+                                                     {"supplier return", QStringLiteral("purchase return")},
+                                                     {"stock return", QStringLiteral("customer return")}};
+    std::unique_ptr<StockDocForm> w = openDocKind(app, docKinds.value(kind, QStringLiteral("stocktaking")));
     w->resize(1100, 700);
     w->show();
     w->activateWindow();
