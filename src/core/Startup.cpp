@@ -16,8 +16,8 @@ namespace {
 
 const QString Nl = QStringLiteral("\n");
 
-// The per-user setting of the tip of the day.
-const QString TipApp = QStringLiteral("Vorlixstore");
+// The per-user setting of the tip of the day, kept under the executable's
+// name: each edition has its own.
 const QString TipSection = QStringLiteral("Options");
 const QString TipKey = QStringLiteral("在启动时显示提示");
 
@@ -235,11 +235,11 @@ void RememberProgramPath()
 bool TipsAtStartup()
 {
     bool ok = false;
-    const double value = GetSetting(TipApp, TipSection, TipKey, QStringLiteral("1")).trimmed().toDouble(&ok);
+    const double value = GetSetting(ProgramName(), TipSection, TipKey, QStringLiteral("1")).trimmed().toDouble(&ok);
     return ok && value != 0;
 }
 
 void SetTipsAtStartup(bool on)
 {
-    SaveSetting(TipApp, TipSection, TipKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+    SaveSetting(ProgramName(), TipSection, TipKey, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
