@@ -93,7 +93,7 @@ bool runWithOpenSet(App& app)
     WindowHooks& hooks = app.Windows.road;
     if (!app.MainWindow && hooks.showMainWindow)
         app.MainWindow = hooks.showMainWindow(app);
-    if (!AccountSetOpened(app)) {
+    if (!AccountSetOpened(app, OpenedBy::StartUp)) {
         MsgBox(QStringLiteral("登录失败！"));
         return false;
     }
@@ -168,28 +168,32 @@ bool Main(App& app, const QStringList& args)
     }
 }
 
-bool AccountSetOpened(App& app)
+bool AccountSetOpened(App& app, OpenedBy by)
 {
     WindowHooks& hooks = app.Windows.road;
+    if (hooks.login) {
+        // The operator of the set that was open before is nobody in this one.
+        app.OperatorCode.clear();
+        app.OperatorName.clear();
+    }
     // The layout first: the settings and every window after it read the set
     // in the current layout.
     UpgradeSchemaOnOpen(app.CurrentDatabase);
     LoadSettings(app);
 
     if (hooks.settingsWizard) {
-        // A missing row asks for the wizard too; a set configured by another
-        // edition must be configured again and cannot cancel it.
+        // A missing row asks for the wizard too. At start-up a set configured
+        // by another edition must be configured again and cannot cancel it;
+        // the switch leaves that comparison out.
         if (SqlScalar(app.CurrentDatabase, QStringLiteral("SELECT setval FROM sysinfo WHERE ID=?"), {SetRunWizard}) !=
             QLatin1String("0"))
             hooks.settingsWizard(app, true);
-        else if (SqlScalar(app.CurrentDatabase, QStringLiteral("SELECT exename FROM thever")) != app.AppTitle)
+        else if (by == OpenedBy::StartUp &&
+                 SqlScalar(app.CurrentDatabase, QStringLiteral("SELECT exename FROM thever")) != app.AppTitle)
             hooks.settingsWizard(app, false);
     }
 
     if (hooks.login) {
-        // The operator of the set that was open before is nobody in this one.
-        app.OperatorCode.clear();
-        app.OperatorName.clear();
         const LoginLink asked = hooks.login(app);
         if (app.OperatorCode.isEmpty())
             return false;

@@ -84,7 +84,17 @@ void SwitchAccountSet(App& app)
         return;
 
     ShowAccountSetInStatusBar(app);
-    if (!AccountSetOpened(app)) {
+    bool loggedIn = false;
+    try {
+        loggedIn = AccountSetOpened(app, OpenedBy::Switch);
+    } catch (const DbError& e) {
+        // Said once; the new set still asks for its operator.
+        MsgBox(e.description());
+        if (app.OperatorCode.isEmpty())
+            OpenWindowAskedByLogin(app, showLogin(app));
+        loggedIn = !app.OperatorCode.isEmpty();
+    }
+    if (!loggedIn) {
         MsgBox(QStringLiteral("登录失败！"));
         EndProgramNow();
     }
