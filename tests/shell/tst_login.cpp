@@ -55,7 +55,7 @@ private Q_SLOTS:
     void linkCaption_data();
     void linkCaption();
     void addUserLinkAsksForOperatorsWindow();
-    void linkThatLogsNobodyInAsksForNothing();
+    void failedLinkKeepsItsRequest();
     void exitEndsProgramWithoutBackup();
 };
 
@@ -277,8 +277,9 @@ void TestLogin::addUserLinkAsksForOperatorsWindow()
     QCOMPARE(w.asked(), LoginLink::AddOperator);
 }
 
-// A link whose login failed leaves no request behind for the login that follows.
-void TestLogin::linkThatLogsNobodyInAsksForNothing()
+// A link whose login failed keeps its request: the login by the button that
+// follows opens the window the link asked for.
+void TestLogin::failedLinkKeepsItsRequest()
 {
     FreshAccountSet set;
     Login w(set.app());
@@ -292,7 +293,7 @@ void TestLogin::linkThatLogsNobodyInAsksForNothing()
     set.db().execute(QStringLiteral("ALTER TABLE TE1_gone RENAME TO TE1"));
     w.Cmd[0]->click();
     QCOMPARE(set.app().OperatorCode, QStringLiteral("001"));
-    QCOMPARE(w.asked(), LoginLink::None);
+    QCOMPARE(w.asked(), LoginLink::AddOperator);
 }
 
 void TestLogin::exitEndsProgramWithoutBackup()
