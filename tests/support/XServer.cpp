@@ -44,13 +44,13 @@ std::unique_ptr<QProcess> WindowManagerAsked()
     return manager;
 }
 
-void RunOnXServer(const char* testClass)
+void RunOnXServer(const char* testClass, const QStringList& tools)
 {
     const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
     if (xvfbRun.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         QSKIP("Xvfb is not installed");
-    for (const char* tool : {"xprop", "openbox"})
-        QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
+    for (const QString& tool : QStringList{QStringLiteral("xprop"), QStringLiteral("openbox")} + tools)
+        QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
                  qPrintable(QStringLiteral("%1 is not installed: scripts/install-deps installs it").arg(tool)));
     QString function = QString::fromLatin1(QTest::currentTestFunction());
     if (QTest::currentDataTag())

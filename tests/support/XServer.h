@@ -7,6 +7,7 @@
 // parent asked for one.
 
 #include <QProcess>
+#include <QStringList>
 #include <memory>
 
 // Whether this run shows its windows on an X server (QT_QPA_PLATFORM=xcb).
@@ -22,5 +23,6 @@ std::unique_ptr<QProcess> WindowManagerAsked();
 
 // Runs the current test function (and its current data row) again in a child
 // on an X server of its own, without and then with a window manager, and
-// fails when the child fails. Skips the test when Xvfb is not installed.
-void RunOnXServer(const char* testClass);
+// fails when the child fails. Skips the test when Xvfb is not installed; fails
+// when the window manager or one of the `tools` the test runs is not.
+void RunOnXServer(const char* testClass, const QStringList& tools = {});
