@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "core/AccountSetOpen.h"
+#include "core/MainFrame.h"
 #include "core/App.h"
 #include "core/SchemaUpgrades.h"
 #include "core/Settings.h"
@@ -104,6 +105,8 @@ bool runWithOpenSet(App& app)
         hooks.compactReminder(app);
     stockAlarms(app);
     CheckUnfinishedAudits(app.CurrentDatabase);
+    if (app.MainWindow)
+        app.MainWindow->takeKeyboard();
     return true;
 }
 

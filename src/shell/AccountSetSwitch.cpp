@@ -28,6 +28,8 @@ LoginLink showLogin(App& app)
 void Relogin(App& app)
 {
     OpenWindowAskedByLogin(app, showLogin(app));
+    if (app.MainWindow)
+        app.MainWindow->takeKeyboard();
 }
 
 bool CloseChildWindows(App& app)
@@ -97,5 +99,8 @@ void SwitchAccountSet(App& app)
     if (!loggedIn) {
         MsgBox(QStringLiteral("登录失败！"));
         EndProgramNow();
+        return;
     }
+    if (app.MainWindow)
+        app.MainWindow->takeKeyboard();
 }

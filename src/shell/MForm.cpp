@@ -145,6 +145,17 @@ void MForm::fitChildWindow(QWidget* window)
         fit->follow();
 }
 
+void MForm::takeKeyboard()
+{
+    raise();
+    activateWindow();
+    // The active child, else the frame itself, takes the keys.
+    if (QMdiSubWindow* child = MdiArea ? MdiArea->activeSubWindow() : nullptr)
+        child->setFocus(Qt::ActiveWindowFocusReason);
+    else if (!focusWidget())
+        setFocus(Qt::ActiveWindowFocusReason);
+}
+
 bool MForm::raiseChildWindow(QWidget* window)
 {
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
