@@ -8,10 +8,10 @@
 
 namespace {
 
-void report(const RefreshProgress& progress, const QString& item, int done, int total)
+void report(const RefreshProgress& progress, const QString& item)
 {
     if (progress)
-        progress(item, done, total);
+        progress(item);
 }
 
 QString andWhere(const CodeCondition& filter)
@@ -75,10 +75,18 @@ int RefreshGoods(Database& db, const PostingRules& rules, const CodeCondition& f
     }
     for (int r = 0; r < unlisted.rowCount(); ++r)
         walk.push_back({unlisted.text(r, 0), std::nullopt});
-    const int total = int(walk.size());
-    WalkWholeGoods(db, rules, walk, order, [&](int item, int done) {
-        report(progress, QStringLiteral("正在刷新货品----") + walk[size_t(item)].code, done, total);
-    });
+
+    // Two passes, each naming every item as its walk starts: first the stock
+    // of every goods and attribute value, then the cost of every goods record.
+    const QString caption = QStringLiteral("正在刷新货品----");
+    const auto named = [&](int item, const QString* value) {
+        const QString& code = walk[size_t(item)].code;
+        report(progress, value ? caption + code + QLatin1Char(' ') + *value : caption + code);
+    };
+    if (rules.attributeOn)
+        WalkWholeGoods(db, rules, walk, order, named, WholeWalkPart::Stock);
+    walk.resize(size_t(goods.rowCount()));
+    WalkWholeGoods(db, rules, walk, order, named, WholeWalkPart::Cost);
     tx.commit();
     return goods.rowCount();
 }
@@ -92,7 +100,7 @@ int RefreshUnits(Database& db, const CodeCondition& filter, const RefreshProgres
     UnitBalanceWalker walker(db);
     for (int r = 0; r < units.rowCount(); ++r) {
         const QString code = units.text(r, 0);
-        report(progress, QStringLiteral("正在刷新关系单位----") + code, r, units.rowCount());
+        report(progress, QStringLiteral("正在刷新关系单位----") + code);
         // "0" sorts below every posting key: the whole chain from the opening balance.
         walker.walk(QStringLiteral("0"), code);
     }

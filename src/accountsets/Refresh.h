@@ -2,7 +2,8 @@
 // The data refresh: re-posts running figures from the documents when they
 // have gone wrong. Each operation is one transaction, so a failure part way
 // leaves the books as they were before it; the walks are those of posting
-// (core/Posting.h), each goods' lines read once and each changed line written once.
+// (core/Posting.h), each goods' lines read once per pass and each changed line
+// written at most once per pass.
 
 #include "core/SqlText.h"
 #include "core/WholeGoodsWalk.h"
@@ -28,16 +29,18 @@ struct CodeCondition {
 // The condition on `column` for the trimmed `code` under `match`.
 CodeCondition CodeFilter(const QString& column, CodeMatch match, const QString& code);
 
-// Called during a long run with the item in work and how far the run is.
-using RefreshProgress = std::function<void(const QString& item, int done, int total)>;
+// Called during a long run as each item's work starts, with the item's caption.
+using RefreshProgress = std::function<void(const QString& item)>;
 
-// Re-posts the goods that `filter` selects ("" = all), each goods' lines in
-// one pass (WalkWholeGoods: a few goods goods by goods, many all together in
-// key order): with an attribute tracked, the stock of each attribute value with
-// posted lines from its first line; for every selected goods record, the cost
-// from its opening balance. The figures are those of RepostBatch for every
-// goods and attribute value followed by RecostGoods for every goods. Answers
-// the number of goods re-costed. Throws DbError.
+// Re-posts the goods that `filter` selects ("" = all) in two passes
+// (WalkWholeGoods: a few goods goods by goods, many all together in key
+// order): with an attribute tracked, first the stock of each goods and
+// attribute value with posted lines from its first line ("正在刷新货品----"
+// + code + " " + value); then, for every selected goods record, the cost from
+// its opening balance ("正在刷新货品----" + code). The figures are those of
+// RepostBatch for every goods and attribute value followed by RecostGoods for
+// every goods. One transaction: a failure or a kill part way leaves the books
+// as they were. Answers the number of goods re-costed. Throws DbError.
 int RefreshGoods(Database& db, const PostingRules& rules, const CodeCondition& filter,
                  const RefreshProgress& progress = {}, WholeWalkOrder order = WholeWalkOrder::BySize);
 

@@ -9,13 +9,11 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTime>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -25,8 +23,6 @@ namespace {
 
 const QString Caption = QStringLiteral("数据维护");
 const QString IncompleteText = QStringLiteral("请输入完整条件！");
-// The screen is repainted at most this often during a run.
-constexpr qint64 PaintIntervalMs = 100;
 
 QLabel* label(QWidget* parent, const char* name, const char* text)
 {
@@ -158,17 +154,12 @@ ReJxcBox::ReJxcBox(App& app, QWidget* parent) : QDialog(parent), app(app)
     TabS->addTab(QStringLiteral("刷新单据合计金额"));
     pages.push_back({Frm4, Cmd[6]});
 
-    PrgRun = new QProgressBar(this);
-    PrgRun->setObjectName(QStringLiteral("PrgRun"));
-    PrgRun->hide();
-
     // The pages share one place; the selected tab shows its own.
     auto* layout = new QGridLayout(this);
     layout->addWidget(TabS, 0, 0);
     layout->addWidget(Frm1, 1, 0);
     layout->addWidget(Frm3, 1, 0);
     layout->addWidget(Frm4, 1, 0);
-    layout->addWidget(PrgRun, 2, 0);
     TabS->setCurrentIndex(0);
     TabS_Click(0);
 
@@ -199,15 +190,10 @@ void ReJxcBox::reject()
         QDialog::reject();
 }
 
-void ReJxcBox::showProgress(const QString& item, int done, int total)
+void ReJxcBox::showItem(const QString& item)
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - lastPaint < PaintIntervalMs)
-        return;
-    lastPaint = now;
     setWindowTitle(item);
-    PrgRun->setMaximum(total);
-    PrgRun->setValue(done);
+    // The screen repaints after each item; the window is disabled, so no input runs.
     QCoreApplication::processEvents();
 }
 
@@ -216,20 +202,14 @@ bool ReJxcBox::run(const std::function<void()>& work)
     bool failed = false;
     QString failure;
     {
-        BusyPointer busy;
+        BusyWindow busy(this);
         running = true;
-        setEnabled(false);
-        PrgRun->setValue(0);
-        PrgRun->show();
-        lastPaint = 0;
         try {
             work();
         } catch (const DbError& e) {
             failed = true;
             failure = e.description();
         }
-        PrgRun->hide();
-        setEnabled(true);
         setWindowTitle(Caption);
         running = false;
     }
@@ -250,7 +230,7 @@ void ReJxcBox::Cmd0_Click()
     int count = 0;
     const bool done = run([&] {
         count = RefreshGoods(app.CurrentDatabase, PostingRules::of(app), filter,
-                             [this](const QString& item, int d, int total) { showProgress(item, d, total); });
+                             [this](const QString& item) { showItem(item); });
     });
     if (!done)
         return;
@@ -272,7 +252,7 @@ void ReJxcBox::Cmd4_Click()
     int count = 0;
     const bool done = run([&] {
         count = RefreshUnits(app.CurrentDatabase, filter,
-                             [this](const QString& item, int d, int total) { showProgress(item, d, total); });
+                             [this](const QString& item) { showItem(item); });
     });
     if (!done)
         return;

@@ -13,7 +13,6 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabBar;
@@ -48,8 +47,6 @@ public:
     QLabel* Label8;
     // Cmd0/Cmd1 goods, Cmd4/Cmd5 accounts, Cmd6/Cmd7 totals (no Cmd2, Cmd3).
     std::array<QPushButton*, 8> Cmd{};
-    // How far a long run is.
-    QProgressBar* PrgRun;
 
     void Cmd0_Click();
     void Cmd4_Click();
@@ -62,9 +59,9 @@ protected:
 private:
     void TabS_Click(int index);
     // Runs `work` with the window disabled and the busy pointer; the caption
-    // and the progress bar follow it. False when it failed (the user was told).
+    // names each item as its work starts. False when it failed (the user was told).
     bool run(const std::function<void()>& work);
-    void showProgress(const QString& item, int done, int total);
+    void showItem(const QString& item);
 
     App& app;
     struct Page {
@@ -73,5 +70,4 @@ private:
     };
     std::vector<Page> pages;  // the page of each tab
     bool running = false;
-    qint64 lastPaint = 0;
 };

@@ -114,6 +114,8 @@ ZbSet::ZbSet(App& app, const AccountSetList& list, QWidget* parent) : QDialog(pa
         Labcmd[i]->setObjectName(QStringLiteral("Labcmd%1").arg(i));
         Labcmd[i]->setAlignment(Qt::AlignCenter);
         PlaceTwips(Labcmd[i], LabelButtonLefts[i], LabelButtonTop, LabelButtonWidth, LabelButtonHeight);
+        // The visible commands stand in the tab order after the list and the check box.
+        Labcmd[i]->TakeKeyboard();
         LabelButton* label = Labcmd[i];
         QPushButton* const* command = &Cmd[i];
         connect(label, &LabelButton::clicked, this, [command] { (*command)->click(); });

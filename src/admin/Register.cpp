@@ -18,13 +18,20 @@ QWidget* mainWidget(App& app)
     return app.MainWindow ? app.MainWindow->widget() : nullptr;
 }
 
-void showSettingsWizard(App& app, bool cancellable)
+// Errors go to the caller: at start-up the recovery offers the repair.
+void runSettingsWizard(App& app, bool cancellable)
+{
+    SysFuncSet wizard(app, mainWidget(app));
+    if (!cancellable)
+        wizard.CmdCancel->hide();
+    wizard.exec();
+}
+
+// The menu item, in the running program: an error is said and the program goes on.
+void showSettingsWizard(App& app)
 {
     try {
-        SysFuncSet wizard(app, mainWidget(app));
-        if (!cancellable)
-            wizard.CmdCancel->hide();
-        wizard.exec();
+        runSettingsWizard(app, true);
     } catch (const DbError& e) {
         MsgBox(QStringLiteral("无法读取系统设置：") + e.description());
     }
@@ -34,13 +41,13 @@ void showSettingsWizard(App& app, bool cancellable)
 
 void RegisterAdminWindows(WindowRegistry& reg)
 {
-    reg.road.settingsWizard = showSettingsWizard;
+    reg.road.settingsWizard = runSettingsWizard;
     reg.modal<OperatorsForm>(QStringLiteral("Menu_S1"));
     reg.modal<PersonalSettingsForm>(QStringLiteral("Menu_S2"));
     reg.modal(LoginLinkEntry(LoginLink::AddOperator),
               [](App& app, QWidget* parent) { return new OperatorsForm(app, parent, true); });
     reg.modal(LoginLinkEntry(LoginLink::SetPassword),
               [](App& app, QWidget* parent) { return new PersonalSettingsForm(app, parent, true); });
-    reg.action(QStringLiteral("Menu_S2502"), [](App& app) { showSettingsWizard(app, true); },
+    reg.action(QStringLiteral("Menu_S2502"), showSettingsWizard,
                TopAdministratorOnly(QStringLiteral("对不起，此功能仅系统最高权限管理员“001”可以使用！您无此权限！")));
 }

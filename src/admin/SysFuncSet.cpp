@@ -3,6 +3,7 @@
 #include "admin/SysFunHpsx.h"
 #include "admin/SysfunODset.h"
 #include "widgets/EditFocusColour.h"
+#include "widgets/LabelButton.h"
 #include "widgets/WidgetHooks.h"
 #include "core/App.h"
 #include "platform/Database.h"
@@ -54,8 +55,8 @@ void SysFuncSet::connectRules()
     connect(CmbLj, &QComboBox::currentTextChanged, this, &SysFuncSet::rebuildWordCaptions);
     OnFocusOut(CmbLj, [this] { cleanWord(CmbLj, true); });
     OnFocusOut(CmbHP, [this] { cleanWord(CmbHP, false); });
-    OnClick(Label2, [this] { Label2_Click(); });
-    OnClick(LabODset, [this] { LabODset_Click(); });
+    connect(Label2, &LabelButton::clicked, this, &SysFuncSet::Label2_Click);
+    connect(LabODset, &LabelButton::clicked, this, &SysFuncSet::LabODset_Click);
 }
 void SysFuncSet::loadSettings()
 {

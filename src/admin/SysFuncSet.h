@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class LabelButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -84,9 +85,9 @@ private:
     std::array<QLineEdit*, 10> Txt{};  // 0, 4 and 9
     QLabel* LabStarSM = nullptr;
     QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
+    LabelButton* Label2 = nullptr;
     QLabel* Label3 = nullptr;
-    QLabel* LabODset = nullptr;
+    LabelButton* LabODset = nullptr;
     QLabel* LabOD0 = nullptr;
     QComboBox* CmbDay = nullptr;
     QComboBox* CmbDanPrint = nullptr;

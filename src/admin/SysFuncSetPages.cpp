@@ -1,6 +1,7 @@
 #include "admin/SysFuncSet.h"
 
 #include "widgets/EnterAsTab.h"
+#include "widgets/LabelButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,11 +53,12 @@ QCheckBox* box(QWidget* parent, const QString& name, const QString& caption)
     return named(new QCheckBox(caption, parent), name);
 }
 
-QLabel* link(QWidget* parent, const QString& name, const QString& caption)
+// A link the keyboard reaches as well as the mouse.
+LabelButton* link(QWidget* parent, const QString& name, const QString& caption)
 {
-    auto* l = named(new QLabel(caption, parent), name);
+    auto* l = named(new LabelButton(caption, parent, LabelButton::PressLook::Unchanged), name);
     l->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-    l->setCursor(Qt::PointingHandCursor);
+    l->TakeKeyboard();
     return l;
 }
 

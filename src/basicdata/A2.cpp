@@ -342,6 +342,15 @@ bool A2::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == GdMxGrid && event->type() == QEvent::Resize)
         placeQuoteColumns();
+    // Enter or F2 on the quotation grid opens the current cell as a click does.
+    if (watched == GdMxGrid && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool open = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F2;
+        if (open && key->modifiers() == Qt::NoModifier) {
+            GdMx_Click();
+            return true;
+        }
+    }
     if (watched == CmdQuery && event->type() == QEvent::MouseButtonPress
         && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
         CmdQuery_MouseDown();

@@ -33,6 +33,10 @@ public:
     // widens to show them, as far as the MDI area has room, unless the clerk
     // has sized it. Nothing happens to a window that is no child.
     virtual void fitChildWindow(QWidget* window) { (void)window; }
+    // Makes the main window the active window with the keyboard focus, as it
+    // must be once start-up's or a login's modal windows are gone: without a
+    // window manager nothing else hands the focus back.
+    virtual void takeKeyboard() {}
     // Status-bar panels are numbered from 1; panel 4 is the shared status line.
     virtual void setStatusText(int panel, const QString& text) = 0;
     virtual QString statusText(int panel) const = 0;

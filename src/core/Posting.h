@@ -44,6 +44,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -124,14 +125,25 @@ void RepostBatch(Database& db, const QString& goods, const QString& batch, const
 // RepostBatch for every attribute value followed by RecostGoods. Statements
 // are prepared once for all the goods walked. Joins the caller's transaction.
 // (WalkWholeGoods in core/WholeGoodsWalk.h walks many goods at once.)
+//
+// A walk re-posts both in one pass, or one of them: the data refresh walks
+// the stock of every goods first and the cost after, as two passes.
+enum class WholeWalkPart {
+    StockAndCost,  // the stock of the attribute values and, for a goods with opening figures, its cost
+    Stock,         // only the stock of the attribute values (nothing without an attribute)
+    Cost,          // only the cost, of the goods with opening figures
+};
+
 class WholeGoodsWalker {
 public:
-    WholeGoodsWalker(Database& db, const PostingRules& rules);
+    WholeGoodsWalker(Database& db, const PostingRules& rules, WholeWalkPart part = WholeWalkPart::StockAndCost);
     ~WholeGoodsWalker();
     // Walks one goods; with `opening` (its figures before the first line) also
-    // its cost, storing the final figures in TA4. Throws DbError on a line
-    // without quantity.
-    void walk(const QString& goods, const RunningFigures* opening);
+    // its cost, storing the final figures in TA4. `valueMet` is called with
+    // each attribute value (as its first line stores it) before the stock
+    // of that value is walked. Throws DbError on a line without quantity.
+    void walk(const QString& goods, const RunningFigures* opening,
+              const std::function<void(const QString& value)>& valueMet = {});
 
 private:
     struct Impl;

@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "core/AccountSetOpen.h"
+#include "core/MainFrame.h"
 #include "core/App.h"
 #include "core/SchemaUpgrades.h"
 #include "core/Settings.h"
@@ -16,8 +17,8 @@ namespace {
 
 const QString Nl = QStringLiteral("\n");
 
-// The per-user setting of the tip of the day.
-const QString TipApp = QStringLiteral("Vorlixstore");
+// The per-user setting of the tip of the day, kept under the executable's
+// name: each edition has its own.
 const QString TipSection = QStringLiteral("Options");
 const QString TipKey = QStringLiteral("在启动时显示提示");
 
@@ -93,7 +94,7 @@ bool runWithOpenSet(App& app)
     WindowHooks& hooks = app.Windows.road;
     if (!app.MainWindow && hooks.showMainWindow)
         app.MainWindow = hooks.showMainWindow(app);
-    if (!AccountSetOpened(app)) {
+    if (!AccountSetOpened(app, OpenedBy::StartUp)) {
         MsgBox(QStringLiteral("登录失败！"));
         return false;
     }
@@ -104,6 +105,8 @@ bool runWithOpenSet(App& app)
         hooks.compactReminder(app);
     stockAlarms(app);
     CheckUnfinishedAudits(app.CurrentDatabase);
+    if (app.MainWindow)
+        app.MainWindow->takeKeyboard();
     return true;
 }
 
@@ -168,28 +171,32 @@ bool Main(App& app, const QStringList& args)
     }
 }
 
-bool AccountSetOpened(App& app)
+bool AccountSetOpened(App& app, OpenedBy by)
 {
     WindowHooks& hooks = app.Windows.road;
+    if (hooks.login) {
+        // The operator of the set that was open before is nobody in this one.
+        app.OperatorCode.clear();
+        app.OperatorName.clear();
+    }
     // The layout first: the settings and every window after it read the set
     // in the current layout.
     UpgradeSchemaOnOpen(app.CurrentDatabase);
     LoadSettings(app);
 
     if (hooks.settingsWizard) {
-        // A missing row asks for the wizard too; a set configured by another
-        // edition must be configured again and cannot cancel it.
+        // A missing row asks for the wizard too. At start-up a set configured
+        // by another edition must be configured again and cannot cancel it;
+        // the switch leaves that comparison out.
         if (SqlScalar(app.CurrentDatabase, QStringLiteral("SELECT setval FROM sysinfo WHERE ID=?"), {SetRunWizard}) !=
             QLatin1String("0"))
             hooks.settingsWizard(app, true);
-        else if (SqlScalar(app.CurrentDatabase, QStringLiteral("SELECT exename FROM thever")) != app.AppTitle)
+        else if (by == OpenedBy::StartUp &&
+                 SqlScalar(app.CurrentDatabase, QStringLiteral("SELECT exename FROM thever")) != app.AppTitle)
             hooks.settingsWizard(app, false);
     }
 
     if (hooks.login) {
-        // The operator of the set that was open before is nobody in this one.
-        app.OperatorCode.clear();
-        app.OperatorName.clear();
         const LoginLink asked = hooks.login(app);
         if (app.OperatorCode.isEmpty())
             return false;
@@ -235,11 +242,11 @@ void RememberProgramPath()
 bool TipsAtStartup()
 {
     bool ok = false;
-    const double value = GetSetting(TipApp, TipSection, TipKey, QStringLiteral("1")).trimmed().toDouble(&ok);
+    const double value = GetSetting(ProgramName(), TipSection, TipKey, QStringLiteral("1")).trimmed().toDouble(&ok);
     return ok && value != 0;
 }
 
 void SetTipsAtStartup(bool on)
 {
-    SaveSetting(TipApp, TipSection, TipKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+    SaveSetting(ProgramName(), TipSection, TipKey, on ? QStringLiteral("1") : QStringLiteral("0"));
 }

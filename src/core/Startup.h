@@ -26,12 +26,18 @@ QString CommandLinePath(const QString& commandLine);
 // start-up recovery. False when the program is to end.
 bool Main(App& app, const QStringList& args);
 
+// How an account set came to be open: at start-up, or by the account-set
+// switch of the running program.
+enum class OpenedBy { StartUp, Switch };
+
 // The one road after an account set was opened, at start-up and on the
 // account-set switch alike: schema upgrade, settings, the settings wizard
-// (cancellable when the set asks for it, compulsory when another edition
-// configured the set), the login and the window the login asked for. False
-// when a login ran and nobody logged in.
-bool AccountSetOpened(App& app);
+// (cancellable when the set asks for it; at start-up only, also compulsory
+// when another edition configured the set), the login and the window the
+// login asked for. The operator of the set open before is nobody in this one.
+// False when a login ran and nobody logged in. Throws DbError (at start-up
+// the recovery takes it).
+bool AccountSetOpened(App& app, OpenedBy by);
 
 // After a login: the window a link of the login asked for (LoginLinkEntry),
 // none for LoginLink::None.

@@ -54,9 +54,24 @@ std::optional<bool> wholeStep(Line& l, double* stock, CostWalk* cost, bool& reto
 
 }  // namespace
 
+namespace {
+
+bool walksStock(const PostingRules& rules, WholeWalkPart part)
+{
+    return rules.attributeOn && part != WholeWalkPart::Cost;
+}
+
+bool walksCost(WholeWalkPart part)
+{
+    return part != WholeWalkPart::Stock;
+}
+
+}  // namespace
+
 struct WholeGoodsWalker::Impl {
-    Impl(Database& db, const PostingRules& rules)
-        : attributeOn(rules.attributeOn),
+    Impl(Database& db, const PostingRules& rules, WholeWalkPart part)
+        : stockOn(walksStock(rules, part)),
+          costOn(walksCost(part)),
           cost(rules),
           totals(rules),
           lines(db, QStringLiteral("SELECT %1 FROM TB11 WHERE F1 = ? AND SRT <> '' ORDER BY SRT, rowid")
@@ -66,7 +81,8 @@ struct WholeGoodsWalker::Impl {
           db(db)
     {
     }
-    bool attributeOn;
+    bool stockOn;
+    bool costOn;
     CostWalk cost;
     CostedTotals totals;
     Statement lines;
@@ -78,27 +94,35 @@ struct WholeGoodsWalker::Impl {
     std::unordered_map<std::string, double> stock;
 };
 
-WholeGoodsWalker::WholeGoodsWalker(Database& db, const PostingRules& rules)
-    : d(std::make_unique<Impl>(db, rules))
+WholeGoodsWalker::WholeGoodsWalker(Database& db, const PostingRules& rules, WholeWalkPart part)
+    : d(std::make_unique<Impl>(db, rules, part))
 {
 }
 
 WholeGoodsWalker::~WholeGoodsWalker() = default;
 
-void WholeGoodsWalker::walk(const QString& goods, const RunningFigures* opening)
+void WholeGoodsWalker::walk(const QString& goods, const RunningFigures* opening,
+                            const std::function<void(const QString& value)>& valueMet)
 {
     d->stock.clear();
+    if (!d->costOn)
+        opening = nullptr;
     if (opening)
         d->cost.start(opening->qty, opening->price, opening->amount, opening->outPrice);
+    if (!d->stockOn && !opening)
+        return;
     Statement& lines = d->lines;
     std::string key;
     lines.bind(0, goods);
     while (lines.step()) {
         Line l = readLine(lines);
         double* stock = nullptr;
-        if (d->attributeOn && !l.noBatch) {
+        if (d->stockOn && !l.noBatch) {
             foldCase(key, lines.utf8(ColHpsx));
-            stock = &d->stock[key];
+            const auto [value, first] = d->stock.try_emplace(key, 0.0);
+            if (first && valueMet)
+                valueMet(lines.text(ColHpsx));
+            stock = &value->second;
         }
         bool retotal = false;
         const std::optional<bool> changed = wholeStep(l, stock, opening ? &d->cost : nullptr, retotal);
@@ -124,37 +148,38 @@ namespace {
 // done, after the goods before it have stored their figures, as walking the
 // goods in turn would have thrown it.
 void walkInKeyOrder(Database& db, const PostingRules& rules, const std::vector<GoodsToWalk>& goods,
-                    const WholeWalkProgress& progress)
+                    const WholeWalkProgress& progress, WholeWalkPart part)
 {
     struct Running {
         explicit Running(const PostingRules& rules) : cost(rules) {}
         CostWalk cost;
         bool costed = false;
+        bool met = false;
         std::unordered_map<std::string, double> stock;
         std::optional<DbError> failure;
     };
+    const bool stockOn = walksStock(rules, part);
     std::vector<Running> running;
     running.reserve(goods.size());
     std::unordered_map<std::string, int> listed;
     std::string code;
     for (const GoodsToWalk& g : goods) {
         Running& r = running.emplace_back(rules);
-        if (g.opening) {
+        if (g.opening && walksCost(part)) {
             r.costed = true;
             r.cost.start(g.opening->qty, g.opening->price, g.opening->amount, g.opening->outPrice);
         }
+        if (!stockOn && !r.costed)
+            continue;
         foldCase(code, g.code.toUtf8());
         listed.emplace(code, int(running.size() - 1));
     }
 
-    // The walk follows the stored order closely; the rowid tells how far it is.
-    const qint64 lastRow = db.scalar(QStringLiteral("SELECT max(rowid) FROM TB11")).toLongLong();
     constexpr int ColGoods = ColSrt + 1;
     Statement lines(db, QStringLiteral("SELECT %1, F1 FROM TB11 WHERE SRT <> '' ORDER BY SRT, rowid").arg(LineColumns));
     Statement update(db, WholeLineUpdateSql);
     CostedTotals totals(rules);
     std::string value;
-    quint32 walked = 0;
     while (lines.step()) {
         foldCase(code, lines.utf8(ColGoods));
         const auto found = listed.find(code);
@@ -163,11 +188,21 @@ void walkInKeyOrder(Database& db, const PostingRules& rules, const std::vector<G
         Running& g = running[size_t(found->second)];
         if (g.failure)
             continue;
+        if (!g.met) {
+            g.met = true;
+            if (g.costed && progress)
+                progress(found->second, nullptr);
+        }
         Line l = readLine(lines);
         double* stock = nullptr;
-        if (rules.attributeOn && !l.noBatch) {
+        if (stockOn && !l.noBatch) {
             foldCase(value, lines.utf8(ColHpsx));
-            stock = &g.stock[value];
+            const auto [entry, first] = g.stock.try_emplace(value, 0.0);
+            if (first && progress) {
+                const QString shown = lines.text(ColHpsx);
+                progress(found->second, &shown);
+            }
+            stock = &entry->second;
         }
         bool retotal = false;
         const std::optional<bool> changed = wholeStep(l, stock, g.costed ? &g.cost : nullptr, retotal);
@@ -179,9 +214,6 @@ void walkInKeyOrder(Database& db, const PostingRules& rules, const std::vector<G
             writeWholeLine(update, l);
         if (retotal)
             totals.add(lines.text(ColDoc), l.kind);
-        if (progress && (++walked & 0x3fff) == 0 && lastRow > 0)
-            progress(found->second, int(std::min<qint64>(qint64(double(l.rowid) / double(lastRow) * double(goods.size())),
-                                                          qint64(goods.size()) - 1)));
     }
     lines.reset();
     totals.store(db);
@@ -189,8 +221,12 @@ void walkInKeyOrder(Database& db, const PostingRules& rules, const std::vector<G
     for (size_t i = 0; i < goods.size(); ++i) {
         if (running[i].failure)
             throw *running[i].failure;
-        if (running[i].costed)
-            storeGoodsFigures(store, goods[i].code, running[i].cost);
+        if (!running[i].costed)
+            continue;
+        // A goods without lines is costed here, from its opening figures alone.
+        if (!running[i].met && progress)
+            progress(int(i), nullptr);
+        storeGoodsFigures(store, goods[i].code, running[i].cost);
     }
 }
 
@@ -224,19 +260,23 @@ bool WholeWalkInKeyOrder(const Database& db, int goods)
 }
 
 void WalkWholeGoods(Database& db, const PostingRules& rules, const std::vector<GoodsToWalk>& goods,
-                    WholeWalkOrder order, const WholeWalkProgress& progress)
+                    WholeWalkOrder order, const WholeWalkProgress& progress, WholeWalkPart part)
 {
     JoinedTransaction tx(db);
     const bool keyOrder = order == WholeWalkOrder::KeyOrder ||
                           (order == WholeWalkOrder::BySize && WholeWalkInKeyOrder(db, int(goods.size())));
     if (keyOrder && !listsACodeTwice(goods)) {
-        walkInKeyOrder(db, rules, goods, progress);
+        walkInKeyOrder(db, rules, goods, progress, part);
     } else {
-        WholeGoodsWalker walker(db, rules);
+        WholeGoodsWalker walker(db, rules, part);
         for (size_t i = 0; i < goods.size(); ++i) {
-            if (progress)
-                progress(int(i), int(i));
-            walker.walk(goods[i].code, goods[i].opening ? &*goods[i].opening : nullptr);
+            const bool costed = goods[i].opening && walksCost(part);
+            if (costed && progress)
+                progress(int(i), nullptr);
+            walker.walk(goods[i].code, goods[i].opening ? &*goods[i].opening : nullptr, [&](const QString& value) {
+                if (progress)
+                    progress(int(i), &value);
+            });
         }
     }
     tx.commit();

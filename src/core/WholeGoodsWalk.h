@@ -42,9 +42,12 @@ struct GoodsToWalk {
 // Which of the two walks runs: the one the book's size calls for, or either.
 enum class WholeWalkOrder { BySize, GoodsByGoods, KeyOrder };
 
-// Called now and then with the goods in work (its index in the list) and how
-// many goods' worth of the walk is done.
-using WholeWalkProgress = std::function<void(int goods, int done)>;
+// Called as the walk starts on an item, once per item: with the goods (its
+// index in the list) and an attribute value as the stock of that value is
+// first walked, with the goods and no value as its cost is. Goods by goods
+// the items come in the list's order; in key order as their first lines come
+// (a goods without lines is costed last).
+using WholeWalkProgress = std::function<void(int goods, const QString* value)>;
 
 // Whether `goods` goods of the book are walked in key order: when they hold,
 // as far as their share of the goods records tells, half the lines or more;
@@ -54,7 +57,9 @@ bool WholeWalkInKeyOrder(const Database& db, int goods);
 // Walks the whole posted history of every goods of the list (codes compared
 // without regard to ASCII case, as the queries do), goods by goods in the
 // list's order or all in key order (by default as WholeWalkInKeyOrder tells);
-// a goods listed twice is walked twice, goods by goods. Joins the caller's transaction. Throws DbError for a line without
+// a goods listed twice is walked twice, goods by goods. `part` says what is
+// re-posted (WholeWalkPart). Joins the caller's transaction. Throws DbError for a line without
 // quantity (the first such goods of the list, as walking them in turn would).
 void WalkWholeGoods(Database& db, const PostingRules& rules, const std::vector<GoodsToWalk>& goods,
-                    WholeWalkOrder order = WholeWalkOrder::BySize, const WholeWalkProgress& progress = {});
+                    WholeWalkOrder order = WholeWalkOrder::BySize, const WholeWalkProgress& progress = {},
+                    WholeWalkPart part = WholeWalkPart::StockAndCost);

@@ -90,6 +90,14 @@ QString ProgramFolder()
     return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
 }
 
+QString ProgramName()
+{
+    const QString path = QCoreApplication::instance()
+                             ? QCoreApplication::applicationFilePath()
+                             : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return QFileInfo(path).completeBaseName();
+}
+
 QString HomeDataFolder(const QString& name)
 {
     const QString folder = QDir::homePath() + QLatin1Char('/') + name;

@@ -20,6 +20,10 @@ QString ComputerName();
 // The folder of the running executable, ending in "/".
 QString ProgramFolder();
 
+// The running executable's file name without its extension ("vorlixstore",
+// "vorlixstore-sales"): each edition keeps its own per-user switches under it.
+QString ProgramName();
+
 // The folder `name` in the user's home folder, ending in "/", created when
 // missing; the program folder when it cannot be created.
 QString HomeDataFolder(const QString& name);

@@ -28,6 +28,8 @@ LoginLink showLogin(App& app)
 void Relogin(App& app)
 {
     OpenWindowAskedByLogin(app, showLogin(app));
+    if (app.MainWindow)
+        app.MainWindow->takeKeyboard();
 }
 
 bool CloseChildWindows(App& app)
@@ -84,8 +86,21 @@ void SwitchAccountSet(App& app)
         return;
 
     ShowAccountSetInStatusBar(app);
-    if (!AccountSetOpened(app)) {
+    bool loggedIn = false;
+    try {
+        loggedIn = AccountSetOpened(app, OpenedBy::Switch);
+    } catch (const DbError& e) {
+        // Said once; the new set still asks for its operator.
+        MsgBox(e.description());
+        if (app.OperatorCode.isEmpty())
+            OpenWindowAskedByLogin(app, showLogin(app));
+        loggedIn = !app.OperatorCode.isEmpty();
+    }
+    if (!loggedIn) {
         MsgBox(QStringLiteral("登录失败！"));
         EndProgramNow();
+        return;
     }
+    if (app.MainWindow)
+        app.MainWindow->takeKeyboard();
 }

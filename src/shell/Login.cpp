@@ -234,11 +234,10 @@ void Login::showBackground()
 
 void Login::linkClicked(LoginLink link)
 {
+    // The request stays when this login fails: a later login by the button
+    // still opens the window the link asked for.
     m_asked = link;
     login();
-    // A link that logged nobody in asks for nothing: a later login by the button opens no window.
-    if (!LoginOK)
-        m_asked = LoginLink::None;
 }
 
 void Login::exitProgram()

@@ -37,7 +37,7 @@ public:
     QLabel* Imgcmd;
 
     void reject() override;
-    LoginLink asked() const { return m_asked; }  // the link the operator logged in by
+    LoginLink asked() const { return m_asked; }  // the last link clicked, whether or not its login succeeded
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

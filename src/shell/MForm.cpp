@@ -1,6 +1,5 @@
 #include "shell/MForm.h"
 
-#include "core/AccountSetOpen.h"
 #include "core/App.h"
 #include "core/Files.h"
 #include "core/Permissions.h"
@@ -10,6 +9,7 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
+#include "platform/SystemInfo.h"
 #include "shell/AccountSetSwitch.h"
 #include "shell/BGForm.h"
 #include "shell/FileAssociation.h"
@@ -27,7 +27,6 @@
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
-#include <QFileInfo>
 #include <QLabel>
 
 namespace {
@@ -144,6 +143,17 @@ void MForm::fitChildWindow(QWidget* window)
 {
     if (ChildFrameFit* fit = ChildFrameFit::of(window))
         fit->follow();
+}
+
+void MForm::takeKeyboard()
+{
+    raise();
+    activateWindow();
+    // The active child, else the frame itself, takes the keys.
+    if (QMdiSubWindow* child = MdiArea ? MdiArea->activeSubWindow() : nullptr)
+        child->setFocus(Qt::ActiveWindowFocusReason);
+    else if (!focusWidget())
+        setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool MForm::raiseChildWindow(QWidget* window)
@@ -296,7 +306,7 @@ void MForm::panelDoubleClicked(int panel)
 {
     // Panel 4 showing exactly the account-set name means no window is using
     // the status line (a set opened from the command line shows its file name).
-    const bool lineFree = statusText(4) == AccountSetDisplayName(app);
+    const bool lineFree = statusText(4) == app.CurrentSetName;
     switch (panel) {
     case 2:
         if (lineFree)
@@ -347,7 +357,7 @@ void MForm::closeEvent(QCloseEvent* e)
     } catch (...) {
         // Nothing may stop the exit once it is confirmed.
     }
-    RegisterFileAssociation(app.AppFolder + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    RegisterFileAssociation(app.AppFolder + ProgramName());
     Ending = true;
     e->accept();
     QCoreApplication::exit(0);

@@ -38,6 +38,7 @@ public:
     bool addChildWindow(QWidget* window) override;
     bool raiseChildWindow(QWidget* window) override;
     void fitChildWindow(QWidget* window) override;
+    void takeKeyboard() override;
     void setStatusText(int panel, const QString& text) override;
     QString statusText(int panel) const override;
     QFont backgroundFont() const override;

@@ -19,9 +19,8 @@ QString ProductWebAddress()
 
 void OpenHelpFile(App& app)
 {
-    const QString help = app.AppFolder + QStringLiteral("使用说明.chm");
-    if (FileExists(help).isEmpty() || !OpenDocument(help))
-        MsgBox(QStringLiteral("没有找到帮助文件“使用说明.chm”，或本机没有可以打开它的程序。"));
+    // Every failure is passed over: a missing file or viewer says nothing.
+    OpenDocument(app.AppFolder + QStringLiteral("使用说明.chm"));
 }
 
 void PlayDemoVideo(App& app)
@@ -41,13 +40,13 @@ void PlayDemoVideo(App& app)
 
 void StartCalculator(App& app)
 {
-    // The program folder's own calculator first, else the desktop's.
-    QString calc = app.AppFolder + QStringLiteral("jisuan.exe");
-    if (FileExists(calc).isEmpty())
-        calc = FindProgram({QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
-                            QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")});
-    if (calc.isEmpty() || !StartProgram(calc))
+    // Only the program folder's own calculator.
+    const QString calc = app.AppFolder + QStringLiteral("jisuan.exe");
+    if (FileExists(calc).isEmpty()) {
         MsgBox(QStringLiteral("没找到文件 jisuan.exe ！"));
+        return;
+    }
+    StartProgram(calc);
 }
 
 void ShowAbout(App& app, const QString& link)

@@ -1,6 +1,5 @@
 #include "widgets/GridBehaviours.h"
 
-#include "core/AccountSetOpen.h"
 #include "core/App.h"
 #include "core/MainFrame.h"
 #include "platform/Database.h"
@@ -19,7 +18,7 @@
 void ShowAccountSetInStatusBar(App& app)
 {
     if (app.MainWindow)
-        app.MainWindow->setStatusText(4, AccountSetDisplayName(app));
+        app.MainWindow->setStatusText(4, app.CurrentSetName);
 }
 
 void ShowLoadingInStatusBar(App& app)

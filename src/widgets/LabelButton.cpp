@@ -1,12 +1,20 @@
 #include "widgets/LabelButton.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 LabelButton::LabelButton(const QString& caption, QWidget* parent, PressLook look)
-    : QLabel(caption, parent), m_boldWhilePressed(look == PressLook::BoldWhilePressed)
+    : QLabel(caption, parent), m_look(look)
 {
     setCursor(Qt::PointingHandCursor);
-    setBold(!m_boldWhilePressed);
+    if (m_look != PressLook::Unchanged)
+        setBold(m_look == PressLook::RegularWhilePressed);
+}
+
+void LabelButton::TakeKeyboard()
+{
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void LabelButton::setBold(bool bold)
@@ -16,17 +24,40 @@ void LabelButton::setBold(bool bold)
     setFont(f);
 }
 
+void LabelButton::keyPressEvent(QKeyEvent* e)
+{
+    const bool clickKey = e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (focusPolicy() & Qt::TabFocus && clickKey && e->modifiers() == Qt::NoModifier) {
+        Q_EMIT clicked();
+        return;
+    }
+    QLabel::keyPressEvent(e);
+}
+
+void LabelButton::paintEvent(QPaintEvent* e)
+{
+    QLabel::paintEvent(e);
+    if (!hasFocus())
+        return;
+    // A dotted frame in the caption's colour, whatever the style or a style
+    // sheet would draw (some draw none for a label).
+    QPainter p(this);
+    p.setPen(QPen(palette().color(foregroundRole()), 1, Qt::DotLine));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 void LabelButton::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton)
-        setBold(m_boldWhilePressed);
+    if (e->button() == Qt::LeftButton && m_look != PressLook::Unchanged)
+        setBold(m_look == PressLook::BoldWhilePressed);
     QLabel::mousePressEvent(e);
 }
 
 void LabelButton::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton) {
-        setBold(!m_boldWhilePressed);
+        if (m_look != PressLook::Unchanged)
+            setBold(m_look == PressLook::RegularWhilePressed);
         if (rect().contains(e->position().toPoint()))
             Q_EMIT clicked();
     }

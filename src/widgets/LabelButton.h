@@ -1,18 +1,25 @@
 #pragma once
 // A label that acts as a button: the visible "buttons" of the login, about and
-// account-set style windows. Clicking it clicks the hidden command button of
-// the same index. The caption's weight shows the press: the login and about
-// windows' labels turn regular while pressed and bold when released; the
-// account-set manager's the other way round.
+// account-set style windows, and links. Clicking it clicks the hidden command
+// button of the same index. The caption's weight shows the press: the login
+// and about windows' labels turn regular while pressed and bold when
+// released; the account-set manager's the other way round; a link keeps its
+// look.
+//
+// One the keyboard may reach (TakeKeyboard) stands in the tab order, shows a
+// focus frame while it has the focus, and Space or Enter clicks it.
 
 #include <QLabel>
 
 class LabelButton : public QLabel {
     Q_OBJECT
 public:
-    enum class PressLook { RegularWhilePressed, BoldWhilePressed };
+    enum class PressLook { RegularWhilePressed, BoldWhilePressed, Unchanged };
     explicit LabelButton(const QString& caption, QWidget* parent = nullptr,
                          PressLook look = PressLook::RegularWhilePressed);
+
+    // Puts the label in the tab order (Tab and a click give it the focus).
+    void TakeKeyboard();
 
 Q_SIGNALS:
     void clicked();
@@ -21,6 +28,8 @@ Q_SIGNALS:
     void left();
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -29,5 +38,5 @@ protected:
 
 private:
     void setBold(bool bold);
-    bool m_boldWhilePressed;
+    PressLook m_look;
 };

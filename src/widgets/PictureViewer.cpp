@@ -64,11 +64,44 @@ void ShowPic::layoutPicture()
         return;
     Img->setPixmap(picture);
     Img->setGeometry(QRect(QPoint(0, 0), l.image));
-    resize(l.window);
+    // The window's outer size, frame and title bar included, is the picture's:
+    // the frame covers part of the picture's edge.
+    OuterSize = l.window;
+    fitOuterSize();
     if (l.tooBig) {
         PicFile = QStringLiteral("toobig");
         move(screen->geometry().topLeft());
     }
+}
+
+void ShowPic::fitOuterSize()
+{
+    // The frame is known only once the window system has framed the shown
+    // window; until then it counts as none. Sized again when it changes, and
+    // only then, so a size the user gives the window stays.
+    const QSize frame = frameGeometry().size() - size();
+    if (OuterSize.isEmpty() || frame == FittedFrame)
+        return;
+    FittedFrame = frame;
+    resize(OuterSize - frame);
+}
+
+bool ShowPic::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // A window manager frames the shown window later, without moving or
+    // resizing it; by its first paint the frame is known.
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Paint:
+    case QEvent::WindowActivate:
+        fitOuterSize();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 bool ShowPic::eventFilter(QObject* watched, QEvent* event)

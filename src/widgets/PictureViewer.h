@@ -27,7 +27,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void layoutPicture();
+    void fitOuterSize();
+
+    QSize OuterSize;              // the outer size the layout gave; empty before it
+    QSize FittedFrame{-1, -1};    // the frame the window was last sized for
 };

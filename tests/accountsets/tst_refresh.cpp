@@ -8,7 +8,9 @@
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QProgressBar>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -28,6 +30,10 @@ private Q_SLOTS:
     void fullGoodsRefreshRebuildsThePostedFigures_data();
     void fullGoodsRefreshRebuildsThePostedFigures();
     void goodsWithoutLinesTakeTheirOpeningBalance();
+    void captionNamesEveryItemOverTheBusyWindow_data();
+    void captionNamesEveryItemOverTheBusyWindow();
+    void eachWalkNamesItsItemsInTwoPasses_data();
+    void eachWalkNamesItsItemsInTwoPasses();
     void codeConditionSelectsSafely_data();
     void codeConditionSelectsSafely();
     void likePattern_data();
@@ -42,8 +48,8 @@ private Q_SLOTS:
     void warehouseEditionHasNoAccountsPage();
     void failureMidRefreshLeavesTheSetAsItWas_data();
     void failureMidRefreshLeavesTheSetAsItWas();
-    void onePassEqualsTheTwoPassOrder_data();
-    void onePassEqualsTheTwoPassOrder();
+    void walksEqualThePerItemReference_data();
+    void walksEqualThePerItemReference();
     void missingQuantityStopsAtTheFirstGoodsInEitherOrder_data();
     void missingQuantityStopsAtTheFirstGoodsInEitherOrder();
     void killedRefreshLeavesAllBeforeOrAllAfter_data();
@@ -76,9 +82,9 @@ void click(QWidget& w, const QString& name)
     b->click();
 }
 
-// The walks in the order they ran before the one pass: every goods and
-// attribute value with posted lines (RepostBatch), then every goods record
-// from its opening balance (RecostGoods), in one transaction.
+// The refresh one item at a time: every goods and attribute value with posted
+// lines (RepostBatch), then every goods record from its opening balance
+// (RecostGoods), in one transaction.
 int twoPassRefresh(Database& db, const PostingRules& rules, const CodeCondition& filter)
 {
     const QString where = filter.sql.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(filter.sql);
@@ -171,6 +177,101 @@ void TestRefresh::goodsWithoutLinesTakeTheirOpeningBalance()
     QCOMPARE(rs.number(0, QStringLiteral("Fje")), 60.0);
     QCOMPARE(rs.number(1, QStringLiteral("F8")), 0.0);
     QCOMPARE(rs.number(1, QStringLiteral("Fje")), 0.0);
+}
+
+void TestRefresh::captionNamesEveryItemOverTheBusyWindow_data()
+{
+    QTest::addColumn<bool>("attributeOn");
+    QTest::addColumn<QStringList>("stockItems");  // in any order, before the goods
+    QTest::addColumn<QStringList>("goodsItems");  // in this order
+    const QStringList goods{QStringLiteral("正在刷新货品----G1"), QStringLiteral("正在刷新货品----G2"),
+                            QStringLiteral("正在刷新货品----G3")};
+    QTest::newRow("attribute tracked")
+        << true
+        << QStringList{QStringLiteral("正在刷新货品----G1 A"), QStringLiteral("正在刷新货品----G1 B"),
+                       QStringLiteral("正在刷新货品----G2 X")}
+        << goods;
+    QTest::newRow("no attribute") << false << QStringList() << goods;
+}
+
+// Every goods and attribute value, then every goods, has the caption while
+// its work runs; meanwhile the window is disabled under the hourglass, with
+// no progress bar.
+void TestRefresh::captionNamesEveryItemOverTheBusyWindow()
+{
+    QFETCH(bool, attributeOn);
+    QFETCH(QStringList, stockItems);
+    QFETCH(QStringList, goodsItems);
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    set.app().HpsxName = attributeOn ? QStringLiteral("批号") : QString();
+    BuildPostedBook(set.db(), attributeOn);
+    spoilGoodsFigures(set.db(), attributeOn);
+
+    ReJxcBox w(set.app());
+    w.resize(480, 300);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.findChildren<QProgressBar*>().size(), 0);
+    named<QRadioButton>(w, QStringLiteral("Opt0"))->setChecked(true);
+    QStringList captions;
+    QStringList notBusy;
+    connect(&w, &QWidget::windowTitleChanged, &w, [&](const QString& title) {
+        captions << title;
+        const QCursor* pointer = QApplication::overrideCursor();
+        if (title != QLatin1String("数据维护") &&
+            (w.isEnabled() || !pointer || pointer->shape() != Qt::WaitCursor || w.findChildren<QProgressBar*>().size()))
+            notBusy << title;
+    });
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("成功刷新了 3 个货品的进出存明细！"));
+    click(w, QStringLiteral("Cmd0"));
+
+    QCOMPARE(notBusy, QStringList());
+    QCOMPARE(captions.size(), stockItems.size() + goodsItems.size() + 1);
+    QStringList firstPass = captions.mid(0, stockItems.size());
+    firstPass.sort();
+    QCOMPARE(firstPass, stockItems);
+    QCOMPARE(captions.mid(stockItems.size(), goodsItems.size()), goodsItems);
+    QCOMPARE(captions.last(), QStringLiteral("数据维护"));
+    QVERIFY(w.isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestRefresh::eachWalkNamesItsItemsInTwoPasses_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("items");
+    const QStringList goods{QStringLiteral("正在刷新货品----G1"), QStringLiteral("正在刷新货品----G2"),
+                            QStringLiteral("正在刷新货品----G3")};
+    // Goods by goods each goods' values come as its lines do; in key order
+    // as the book's lines do (G2's X is received before G1's B).
+    QTest::newRow("goods by goods")
+        << int(WholeWalkOrder::GoodsByGoods)
+        << QStringList{QStringLiteral("正在刷新货品----G1 A"), QStringLiteral("正在刷新货品----G1 B"),
+                       QStringLiteral("正在刷新货品----G2 X")} + goods;
+    QTest::newRow("key order")
+        << int(WholeWalkOrder::KeyOrder)
+        << QStringList{QStringLiteral("正在刷新货品----G1 A"), QStringLiteral("正在刷新货品----G2 X"),
+                       QStringLiteral("正在刷新货品----G1 B")} + goods;
+}
+
+void TestRefresh::eachWalkNamesItsItemsInTwoPasses()
+{
+    QFETCH(int, order);
+    QFETCH(QStringList, items);
+    FreshAccountSet set;
+    BuildPostedBook(set.db());
+    const QString posted = PostedFigures(set.db());
+    spoilGoodsFigures(set.db());
+    PostingRules rules;
+    rules.attributeOn = true;
+    QStringList named;
+    QCOMPARE(RefreshGoods(set.db(), rules, CodeCondition{}, [&named](const QString& item) { named << item; },
+                          WholeWalkOrder(order)),
+             3);
+    QCOMPARE(named, items);
+    QCOMPARE(PostedFigures(set.db()), posted);
 }
 
 void TestRefresh::codeConditionSelectsSafely_data()
@@ -424,7 +525,7 @@ void TestRefresh::failureMidRefreshLeavesTheSetAsItWas()
     QVERIFY(!set.db().inTransaction());
 }
 
-void TestRefresh::onePassEqualsTheTwoPassOrder_data()
+void TestRefresh::walksEqualThePerItemReference_data()
 {
     QTest::addColumn<int>("order");
     QTest::addColumn<bool>("attributeOn");
@@ -449,7 +550,7 @@ void TestRefresh::onePassEqualsTheTwoPassOrder_data()
     }
 }
 
-void TestRefresh::onePassEqualsTheTwoPassOrder()
+void TestRefresh::walksEqualThePerItemReference()
 {
     QFETCH(int, order);
     QFETCH(bool, attributeOn);

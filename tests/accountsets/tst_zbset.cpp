@@ -5,6 +5,7 @@
 #include "core/MainFrame.h"
 #include "platform/AccountSetLock.h"
 #include "support/Fixture.h"
+#include "support/Keyboard.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 
@@ -116,6 +117,7 @@ private Q_SLOTS:
     void fileDialogsShowTheirTypesAndName_data();
     void fileDialogsShowTheirTypesAndName();
     void managerFromMainMenuKeepsSetInUse();
+    void keyboardReachesEveryCommand();
 
 private:
     ZbSet* makeManager();
@@ -646,6 +648,32 @@ void TestZbSet::managerFromMainMenuKeepsSetInUse()
     app().MainWindow = nullptr;
     QCOMPARE(app().CurrentDatabase.path(), set->setPath());
     QCOMPARE(app().CurrentSetName, QStringLiteral("测试"));
+}
+
+// Tab goes from the list over the check box to the four commands and round
+// again; a command shows its focus, and Space or Enter runs it: 增加账套 pops
+// its menu without the mouse.
+void TestZbSet::keyboardReachesEveryCommand()
+{
+    ZbSet* w = makeManager();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* list = w->findChild<QComboBox*>(QStringLiteral("Cmb0"));
+    QCOMPARE(TabWalk(list, 6), (QStringList{QStringLiteral("Cmb0"), QStringLiteral("ChK"), QStringLiteral("Labcmd0"),
+                                            QStringLiteral("Labcmd1"), QStringLiteral("Labcmd2"),
+                                            QStringLiteral("Labcmd3"), QStringLiteral("Cmb0")}));
+    auto* add = w->findChild<QLabel*>(QStringLiteral("Labcmd1"));
+    QVERIFY(FocusShows(add));
+
+    MessageScript msgs;
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        msgs.expectInput(QStringLiteral("请输入账套的名称："), QStringLiteral("总店%1").arg(int(key)));
+        chooseFromNextPopup(QStringLiteral("zbrename"));
+        add->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(add, key);
+        QCOMPARE(w->list().names.first(), QStringLiteral("总店%1").arg(int(key)));
+    }
+    QCOMPARE(msgs.pending(), 0);
 }
 
 VX_REGISTER_TEST(TestZbSet)

@@ -1,5 +1,6 @@
 #include "AdminFixture.h"
 #include "admin/Register.h"
+#include "core/Startup.h"
 #include "core/WindowRegistry.h"
 #include "platform/Database.h"
 #include "support/Scripted.h"
@@ -15,6 +16,7 @@ class AdminHooksTest : public QObject {
 private Q_SLOTS:
     void wizardMenuItemOnlyForTheTopAdministrator();
     void compulsoryWizardHasNoCancel();
+    void wizardErrorAtStartUpGoesToTheRecovery();
     void operatorsAndPersonalSettingsOpenModal();
 };
 
@@ -64,6 +66,48 @@ void AdminHooksTest::compulsoryWizardHasNoCancel()
     QVERIFY(!cancelShown);
     QCOMPARE(msgs.count(), 1);
     QCOMPARE(SetVal(set.db(), 1000).toInt(), 0);
+}
+
+// The wizard cannot read the set (its settings table lacks a column only the
+// wizard reads). At start-up the error reaches the recovery, which offers the
+// repair; from the menu it is said and the program goes on.
+void AdminHooksTest::wizardErrorAtStartUpGoesToTheRecovery()
+{
+    LoadedAccountSet set;
+    for (const char* sql : {"CREATE TABLE sysinfo_kept AS SELECT ID, setval, setstr FROM sysinfo", "DROP TABLE sysinfo",
+                            "ALTER TABLE sysinfo_kept RENAME TO sysinfo"})
+        set.db().execute(QString::fromLatin1(sql));
+    set.db().execute(QStringLiteral("UPDATE sysinfo SET setval = 1 WHERE ID = 1000"));
+    const QString path = set.setPath();
+    set.app().CurrentDatabase.close();
+
+    App app;
+    app.AppFolder = set.programFolder();
+    RegisterAdminWindows(app.Windows);
+    bool loginShown = false;
+    app.Windows.road.login = [&loginShown](App& a) {
+        loginShown = true;
+        a.OperatorCode = QStringLiteral("001");
+        return LoginLink::None;
+    };
+    QStringList repaired;
+    app.Windows.road.repairAccountSet = [&repaired](App&, const QString& p, const QString&) { repaired << p; };
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("是否进行数据库修复？"), MB::OK);
+    QVERIFY(!Main(app, {path}));
+    QCOMPARE(msgs.count(), 1);
+    QVERIFY(!msgs.last().text.contains(QStringLiteral("无法读取系统设置")));
+    QVERIFY(msgs.last().text.contains(QStringLiteral("打开账套时发现错误！")));
+    QVERIFY(msgs.last().text.endsWith(QStringLiteral("点击[确定]启动数据库修复功能，点击[取消]结束程序运行。")));
+    QCOMPARE(msgs.last().icon(), MB::Exclamation);
+    QCOMPARE(repaired, QStringList{path});
+    QVERIFY(!loginShown);
+
+    app.CurrentDatabase.open(path);
+    app.OperatorCode = QStringLiteral("001");
+    msgs.expect(QStringLiteral("无法读取系统设置："));
+    OpenWindow(app, QStringLiteral("Menu_S2502"));
+    QCOMPARE(msgs.count(), 2);
 }
 
 void AdminHooksTest::operatorsAndPersonalSettingsOpenModal()

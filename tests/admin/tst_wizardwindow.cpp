@@ -6,6 +6,7 @@
 #include "core/SqlText.h"
 #include "platform/Database.h"
 #include "platform/Messages.h"
+#include "support/Keyboard.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 
@@ -22,6 +23,7 @@
 class WizardWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void linksTakeTheKeyboard();
     void load_data();
     void load();
     void warehouseModeListsItsTypes();
@@ -68,6 +70,16 @@ QCheckBox* chk(QWidget* w, int i)
 void next(QWidget* w)
 {
     child<QPushButton>(w, QStringLiteral("CmdStep0"))->click();
+}
+
+// Clicks one of the wizard's links as it shows on the screen.
+void clickLink(QWidget* wizard, const QString& name)
+{
+    if (!wizard->isVisible()) {
+        wizard->show();
+        QVERIFY(QTest::qWaitForWindowExposed(wizard));
+    }
+    QTest::mouseClick(child<QLabel>(wizard, name), Qt::LeftButton);
 }
 
 int currentPage(QWidget* w)
@@ -535,7 +547,7 @@ void WizardWindowTest::extraItemsDialogWritesBack()
         child<QLineEdit>(dialog, QStringLiteral("TxtPD"))->setText(QStringLiteral("盘点人"));
         child<QPushButton>(dialog, QStringLiteral("CmdOK"))->click();
     });
-    QTest::mouseClick(child<QLabel>(&wizard, QStringLiteral("LabODset")), Qt::LeftButton);
+    clickLink(&wizard, QStringLiteral("LabODset"));
     QVERIFY(ran);
     QCOMPARE(wizard.extraItemEntry(0), QStringLiteral("显示-单据说明"));
     QCOMPARE(wizard.extraItemEntry(1), QStringLiteral("显示-订单号"));
@@ -577,9 +589,40 @@ void WizardWindowTest::extraItemsDialogShrinksToItsRows()
         child<QCheckBox>(dialog, QStringLiteral("ChKPD"))->setChecked(true);
         ok->click();
     });
-    QTest::mouseClick(child<QLabel>(&wizard, QStringLiteral("LabODset")), Qt::LeftButton);
+    clickLink(&wizard, QStringLiteral("LabODset"));
     QVERIFY(ran);
     QCOMPARE(wizard.Txt9181->text(), QString());
+}
+
+// Tab reaches the two links after the check box before them; each shows its
+// focus, and Space or Enter opens its dialog as a click does.
+void WizardWindowTest::linksTakeTheKeyboard()
+{
+    LoadedAccountSet set;
+    SysFuncSet wizard(set.app());
+    wizard.show();
+    wizard.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&wizard));
+    next(&wizard);
+    auto* before = child<QCheckBox>(&wizard, QStringLiteral("ChK15"));
+    QCOMPARE(TabWalk(before, 2),
+             (QStringList{QStringLiteral("ChK15"), QStringLiteral("Label2"), QStringLiteral("LabODset")}));
+    for (const auto& [name, key, title] :
+         {std::tuple{"Label2", Qt::Key_Space, " 设置货品动态属性"}, std::tuple{"LabODset", Qt::Key_Return, " 出入库单据增设项目"}}) {
+        // The wizard is active again after the dialog before.
+        wizard.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&wizard));
+        auto* link = child<QLabel>(&wizard, QString::fromLatin1(name));
+        QVERIFY(FocusShows(link));
+        QString opened;
+        WhenModal([&opened](QWidget* dialog) {
+            opened = dialog->windowTitle();
+            dialog->close();
+        });
+        link->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(link, key);
+        QCOMPARE(opened, QString::fromUtf8(title));
+    }
 }
 
 void WizardWindowTest::captionsBeginWithABlank()
@@ -593,12 +636,12 @@ void WizardWindowTest::captionsBeginWithABlank()
         items = dialog->windowTitle();
         dialog->close();
     });
-    QTest::mouseClick(child<QLabel>(&wizard, QStringLiteral("LabODset")), Qt::LeftButton);
+    clickLink(&wizard, QStringLiteral("LabODset"));
     WhenModal([&](QWidget* dialog) {
         attribute = dialog->windowTitle();
         dialog->close();
     });
-    QTest::mouseClick(child<QLabel>(&wizard, QStringLiteral("Label2")), Qt::LeftButton);
+    clickLink(&wizard, QStringLiteral("Label2"));
     QCOMPARE(items, QStringLiteral(" 出入库单据增设项目"));
     QCOMPARE(attribute, QStringLiteral(" 设置货品动态属性"));
 }
@@ -648,7 +691,7 @@ void WizardWindowTest::goodsAttributeDialog()
         if (dialog->isVisible())
             child<QPushButton>(dialog, QStringLiteral("Cmd1"))->click();
     });
-    QTest::mouseClick(child<QLabel>(&wizard, QStringLiteral("Label2")), Qt::LeftButton);
+    clickLink(&wizard, QStringLiteral("Label2"));
     QVERIFY(ran);
     QCOMPARE(msgs.count(), message.isEmpty() ? 0 : 1);
     QCOMPARE(wizard.TxtHPSX->text(), result);
@@ -815,7 +858,7 @@ void WizardWindowTest::enterInTheWizardsDialogs()
         if (stayed)
             dialog->close();
     });
-    QTest::mouseClick(child<QLabel>(&wizard, opener), Qt::LeftButton);
+    clickLink(&wizard, opener);
     QVERIFY(ran);
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(stayed, !message.isEmpty());

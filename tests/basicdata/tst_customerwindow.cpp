@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
+#include "support/Keyboard.h"
 #include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void pickerEnterMovesOn();
     void keywordSearch();
     void listAndQuotationsShareOneSortOrder();
+    void quotationGridTakesTheKeyboard();
 };
 
 namespace {
@@ -775,6 +777,40 @@ void TestCustomerWindow::keywordSearch()
     w.FillList(*search.answer());
     QCOMPARE(GridCodes(&w), QStringList{QStringLiteral("K2")});
     QCOMPARE(msgs.pending(), 0);
+}
+
+// Without the mouse: Tab reaches the quotation grid from the customer's
+// boxes, the arrow keys move its current cell, and Enter opens the editor on
+// it as a click does; Enter in the editor goes on as before.
+void TestCustomerWindow::quotationGridTakesTheKeyboard()
+{
+    QuoteBooks set;
+    MessageScript msgs;
+    A2 w(set.app());
+    w.resize(1000, 700);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    Trigger(&w, "Menu_Add");
+    TypeBox(&w, 0, QStringLiteral("K1"));
+    TypeBox(&w, 1, QStringLiteral("甲客户"));
+    QWidget* last = w.findChild<QWidget*>(QStringLiteral("Txt6"));
+    QVERIFY(last);
+    QCOMPARE(TabWalk(last, 2), (QStringList{QStringLiteral("Txt6"), QStringLiteral("GdMx"), QStringLiteral("Txt0")}));
+    Grid* grid = w.GdMx();
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrent(1, 1);
+    QTest::keyClick(grid, Qt::Key_Left);
+    QCOMPARE(grid->col(), 0);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QVERIFY(!w.TxtEnter()->isHidden());
+    QVERIFY(w.TxtEnter()->hasFocus());
+    QTest::keyClicks(w.TxtEnter(), QStringLiteral("g1"));
+    QTest::keyClick(w.TxtEnter(), Qt::Key_Return);
+    QCOMPARE(grid->textMatrix(1, 0), QStringLiteral("G1"));
+    QCOMPARE(w.QuoteEditCol, 3);
+    QVERIFY(w.TxtEnter()->hasFocus());
+    QCOMPARE(msgs.count(), 0);
 }
 
 VX_REGISTER_TEST(TestCustomerWindow)

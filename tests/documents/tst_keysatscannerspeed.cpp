@@ -11,13 +11,12 @@
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "support/XServer.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -150,30 +149,6 @@ Typist typeOnX(int delayMs)
     };
 }
 
-bool onX()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-// A window manager on this test's X server, once it manages the screen (it has named its
-// check window on the root window); none when it does not start.
-std::unique_ptr<QProcess> startWindowManager()
-{
-    auto manager = std::make_unique<QProcess>();
-    manager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!manager->waitForStarted(5000))
-        return nullptr;
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        QProcess check;
-        check.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        if (check.waitForFinished(5000) && check.readAllStandardOutput().contains("window id"))
-            return manager;
-        QTest::qWait(100);
-    }
-    return nullptr;
-}
-
 // A new document of the row's kind gets the row's keys at its place. Posted, a picker gets
 // its search keys as it shows and the rest in its list once it lists, all of them before
 // the list has handled the first; with `afterChoiceToWindow` only the Enter that chooses
@@ -225,7 +200,7 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false)
                 auto* box = control<QLineEdit>(picker, at == Place::BatchPicker ? "Txt" : "Txt0");
                 Grid* list = control<Grid>(picker, "GD");
                 // On X the keyboard types on from here without waiting for the list.
-                if (onX()) {
+                if (OnXServer()) {
                     if (at != Place::CodePicker)
                         type(box, search + after);
                     return;
@@ -245,7 +220,7 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false)
             10000);
     }
     // Keys at the place; on X those of Ctrl+F's picker follow at once.
-    type(target, onX() && at == Place::CodePicker ? before + after : before);
+    type(target, OnXServer() && at == Place::CodePicker ? before + after : before);
     if (at == Place::StripPicker) {
         QTRY_COMPARE(lines.stripCode()->text(), QStringLiteral("XB2"));
         QTest::mouseClick(control<QPushButton>(w.get(), "CmdQry"), Qt::LeftButton);
@@ -258,7 +233,7 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false)
     QTRY_COMPARE_WITH_TIMEOUT(lines.GdMx()->textMatrix(1, qtyCol), qty, 10000);
     QTEST(lines.cell(1, LineRole::Code), "code");
     QTEST(lines.cell(1, LineRole::Attribute), "batch");
-    if (isPicker(at) && !onX())
+    if (isPicker(at) && !OnXServer())
         QCOMPARE(listedFirst, QStringLiteral("XB2"));
     QCOMPARE(msgs.count(), 0);
 }
@@ -297,12 +272,10 @@ void TestKeysAtScannerSpeed::typedOnAnXServer_data()
 // moved it there, and keys typed meanwhile go to the window that had it.
 void TestKeysAtScannerSpeed::typedOnAnXServer()
 {
-    if (onX()) {
-        std::unique_ptr<QProcess> manager;
-        if (qEnvironmentVariableIsSet("VX_WINDOW_MANAGER")) {
-            manager = startWindowManager();
-            QVERIFY2(manager, "the window manager did not start");
-        }
+    if (OnXServer()) {
+        const std::unique_ptr<QProcess> manager = WindowManagerAsked();
+        if (QTest::currentTestFailed())
+            return;
         for (const int delayMs : {0, 5}) {
             qInfo("keys %d ms apart", delayMs);
             scanXB2(typeOnX(delayMs));
@@ -312,30 +285,7 @@ void TestKeysAtScannerSpeed::typedOnAnXServer()
         return;
     }
     // Elsewhere the row runs again in a child of this test, on an X server of its own.
-    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfbRun.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        QSKIP("Xvfb is not installed");
-    for (const char* tool : {"xdotool", "xprop", "openbox"})
-        QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
-                 qPrintable(QStringLiteral("%1 is not installed: scripts/install-deps installs it").arg(tool)));
-    for (const bool managed : {false, true}) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        if (managed)
-            env.insert(QStringLiteral("VX_WINDOW_MANAGER"), QStringLiteral("1"));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        // The child ends within two minutes whatever happens, so xvfb-run stops its server.
-        child.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
-                              QStringLiteral("timeout"), QStringLiteral("-k"), QStringLiteral("5"), QStringLiteral("120"),
-                              QCoreApplication::applicationFilePath(), QStringLiteral("TestKeysAtScannerSpeed"),
-                              QStringLiteral("typedOnAnXServer:") + QString::fromUtf8(QTest::currentDataTag())});
-        QVERIFY(child.waitForFinished(180000));
-        const QByteArray output = (managed ? "with a window manager:\n" : "without a window manager:\n") + child.readAll();
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-        QVERIFY2(output.contains("PASS   : TestKeysAtScannerSpeed::typedOnAnXServer("), output.constData());
-    }
+    RunOnXServer("TestKeysAtScannerSpeed", {QStringLiteral("xdotool")});
 }
 
 VX_REGISTER_TEST(TestKeysAtScannerSpeed)

@@ -67,7 +67,8 @@ private Q_SLOTS:
     void sameSetReloadsNothing();
     void otherSetRunsWizardAndLogin();
     void wizardSkippedWhenSetDoesNotAsk();
-    void otherEditionForcesTheWizard();
+    void otherEditionDoesNotForceTheWizard();
+    void databaseErrorStillAsksForTheLogin();
     void olderLayoutIsUpgradedFirst();
     void childWindowsClosedBeforeTheSetChanges();
     void editingChildStopsTheSwitch();
@@ -128,9 +129,9 @@ void TestAccountSetSwitch::wizardSkippedWhenSetDoesNotAsk()
     QCOMPARE(s.logins, 1);
 }
 
-// A set configured by the other edition must be configured again, as at
-// start-up: the wizard comes without its cancel button.
-void TestAccountSetSwitch::otherEditionForcesTheWizard()
+// The switch leaves out start-up's title comparison: a set last configured by
+// the other edition (setting 1000 at 0) opens without the wizard.
+void TestAccountSetSwitch::otherEditionDoesNotForceTheWizard()
 {
     FreshAccountSet set;
     SwitchStandIns s(set.app());
@@ -144,8 +145,28 @@ void TestAccountSetSwitch::otherEditionForcesTheWizard()
         other.execute(QStringLiteral("UPDATE thever SET exename=?"), {set.app().AppTitle + QStringLiteral("（另一版本）")});
     }
     SwitchAccountSet(set.app());
-    QCOMPARE(s.wizards, QList<bool>{false});
+    QVERIFY(s.wizards.isEmpty());
     QCOMPARE(s.logins, 1);
+}
+
+// The wizard of the new set fails to read it: the error is said once and the
+// new set still asks for its operator; the program goes on.
+void TestAccountSetSwitch::databaseErrorStillAsksForTheLogin()
+{
+    FreshAccountSet set;
+    SwitchStandIns s(set.app());
+    MForm frame(set.app());
+    s.chosenPath = set.copyOfTemplate(QStringLiteral("另一个账套.vxs"));
+    s.chosenName = QStringLiteral("另一个账套");
+    s.onWizard = [](App&) { throw DbError(1, QStringLiteral("no such column: shuoming")); };
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("no such column: shuoming"));
+    SwitchAccountSet(set.app());
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(s.wizards, QList<bool>{true});
+    QCOMPARE(s.logins, 1);
+    QCOMPARE(set.app().OperatorCode, QStringLiteral("001"));
+    QCOMPARE(set.app().CurrentSetPath, s.chosenPath);
 }
 
 // A set of an older layout is brought to the current one before anything

@@ -1,37 +1,105 @@
-// The help menu's outside programs: when none is there the user is told so.
+// The help menu's outside programs: the help file's failures are passed over;
+// the calculator is the program folder's own or none.
 #include "shell/MainMenu.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
+
+namespace {
+
+// An executable shell script at `path` that leaves `marker` behind when it runs.
+void writeScript(const QString& path, const QString& marker)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n/usr/bin/touch '" + QFile::encodeName(marker) + "'\n");
+    f.close();
+    QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+}
+
+// Keeps PATH at `folder` alone while it lives.
+struct OnlyOnPath {
+    explicit OnlyOnPath(const QString& folder) : saved(qgetenv("PATH")) { qputenv("PATH", QFile::encodeName(folder)); }
+    ~OnlyOnPath() { qputenv("PATH", saved); }
+    QByteArray saved;
+};
+
+}  // namespace
 
 class TestHelpMenu : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void missingHelpFileIsReported();
-    void missingCalculatorIsReported();
+    void helpFileFailuresSayNothing_data();
+    void helpFileFailuresSayNothing();
+    void calculator_data();
+    void calculator();
 };
 
-void TestHelpMenu::missingHelpFileIsReported()
+void TestHelpMenu::helpFileFailuresSayNothing_data()
 {
-    FreshAccountSet set;
-    MessageScript msgs;
-    msgs.expect(QStringLiteral("使用说明.chm"));
-    OpenHelpFile(set.app());
-    QCOMPARE(msgs.count(), 1);
+    QTest::addColumn<bool>("fileThere");
+    QTest::newRow("no help file") << false;
+    QTest::newRow("help file, no program to open it") << true;
 }
 
-void TestHelpMenu::missingCalculatorIsReported()
+void TestHelpMenu::helpFileFailuresSayNothing()
 {
+    QFETCH(bool, fileThere);
     FreshAccountSet set;
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", set.folder().toLocal8Bit());
+    if (fileThere) {
+        QFile help(set.programFolder() + QStringLiteral("使用说明.chm"));
+        QVERIFY(help.open(QIODevice::WriteOnly));
+        help.write("ITSF");
+    }
+    const OnlyOnPath path(set.folder());
     MessageScript msgs;
-    msgs.expect(QStringLiteral("没找到文件 jisuan.exe ！"));
+    OpenHelpFile(set.app());
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestHelpMenu::calculator_data()
+{
+    QTest::addColumn<bool>("ownCalculator");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("jisuan.exe in the program folder runs") << true << true << QString();
+    // A desktop calculator on the search path is not taken in its place.
+    QTest::newRow("none in the program folder") << false << false << QStringLiteral("没找到文件 jisuan.exe ！");
+}
+
+void TestHelpMenu::calculator()
+{
+    QFETCH(bool, ownCalculator);
+    QFETCH(bool, started);
+    QFETCH(QString, message);
+    FreshAccountSet set;
+    const QString bin = set.folder() + QStringLiteral("bin/");
+    QVERIFY(QDir().mkpath(bin));
+    const QString ownMarker = set.folder() + QStringLiteral("jisuan.ran");
+    const QString desktopMarker = set.folder() + QStringLiteral("desktop.ran");
+    writeScript(bin + QStringLiteral("gnome-calculator"), desktopMarker);
+    writeScript(bin + QStringLiteral("xcalc"), desktopMarker);
+    if (ownCalculator)
+        writeScript(set.programFolder() + QStringLiteral("jisuan.exe"), ownMarker);
+    const OnlyOnPath path(bin);
+
+    MessageScript msgs;
+    if (!message.isEmpty())
+        msgs.expect(message);
     StartCalculator(set.app());
-    qputenv("PATH", path);
-    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.count(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        QCOMPARE(msgs.last().text, message);
+        QCOMPARE(msgs.last().title, QString());
+    }
+    if (started)
+        QTRY_VERIFY(QFile::exists(ownMarker));
+    QTest::qWait(300);
+    QVERIFY(!QFile::exists(desktopMarker));
 }
 
 VX_REGISTER_TEST(TestHelpMenu)

@@ -1,18 +1,22 @@
 #include "core/App.h"
 #include "core/MenuModel.h"
 #include "core/ProgramEnd.h"
+#include "core/Startup.h"
 #include "platform/UserSettings.h"
 #include "widgets/LabelButton.h"
 #include "shell/BGForm.h"
 #include "shell/Login.h"
 #include "shell/LoginService.h"
 #include "shell/MForm.h"
+#include "shell/Register.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "support/XServer.h"
 #include "ShellTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,8 +59,9 @@ private Q_SLOTS:
     void linkCaption_data();
     void linkCaption();
     void addUserLinkAsksForOperatorsWindow();
-    void linkThatLogsNobodyInAsksForNothing();
+    void failedLinkKeepsItsRequest();
     void exitEndsProgramWithoutBackup();
+    void mainWindowHasTheKeyboardAfterStartUp();
 };
 
 void TestLogin::preselection_data()
@@ -277,8 +282,9 @@ void TestLogin::addUserLinkAsksForOperatorsWindow()
     QCOMPARE(w.asked(), LoginLink::AddOperator);
 }
 
-// A link whose login failed leaves no request behind for the login that follows.
-void TestLogin::linkThatLogsNobodyInAsksForNothing()
+// A link whose login failed keeps its request: the login by the button that
+// follows opens the window the link asked for.
+void TestLogin::failedLinkKeepsItsRequest()
 {
     FreshAccountSet set;
     Login w(set.app());
@@ -292,7 +298,7 @@ void TestLogin::linkThatLogsNobodyInAsksForNothing()
     set.db().execute(QStringLiteral("ALTER TABLE TE1_gone RENAME TO TE1"));
     w.Cmd[0]->click();
     QCOMPARE(set.app().OperatorCode, QStringLiteral("001"));
-    QCOMPARE(w.asked(), LoginLink::None);
+    QCOMPARE(w.asked(), LoginLink::AddOperator);
 }
 
 void TestLogin::exitEndsProgramWithoutBackup()
@@ -308,6 +314,42 @@ void TestLogin::exitEndsProgramWithoutBackup()
     QCOMPARE(ends, 1);
     QCOMPARE(backups, 0);
     QVERIFY(set.app().OperatorCode.isEmpty());
+}
+
+// Start-up ends with the main window holding the keyboard, so a key typed
+// next reaches it without a click: offscreen, and on an X server with and
+// without a window manager (which would otherwise give the focus back).
+void TestLogin::mainWindowHasTheKeyboardAfterStartUp()
+{
+    const std::unique_ptr<QProcess> manager = WindowManagerAsked();
+    if (QTest::currentTestFailed())
+        return;
+    FreshAccountSet set;
+    const QString path = set.setPath();
+    set.app().CurrentDatabase.close();
+    SetTipsAtStartup(false);
+
+    App app;
+    app.AppFolder = set.programFolder();
+    RegisterShellWindows(app.Windows);
+    bool loggedIn = false;
+    WhenModal([&loggedIn](QWidget* w) {
+        auto* login = qobject_cast<Login*>(w);
+        QVERIFY(login);
+        QVERIFY(QTest::qWaitForWindowExposed(login));
+        login->Cmd[0]->click();
+        loggedIn = true;
+    });
+    QVERIFY(Main(app, {path}));
+    QVERIFY(loggedIn);
+    QVERIFY(app.MainWindow);
+    const std::unique_ptr<QWidget> frame(app.MainWindow->widget());
+    QTRY_VERIFY(frame->isActiveWindow());
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && (focus == frame.get() || frame->isAncestorOf(focus)));
+    app.MainWindow = nullptr;
+    if (!OnXServer() && !QTest::currentTestFailed())
+        RunOnXServer("TestLogin");
 }
 
 VX_REGISTER_TEST(TestLogin)

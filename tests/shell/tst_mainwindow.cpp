@@ -4,6 +4,7 @@
 #include "shell/BGForm.h"
 #include "shell/FileAssociation.h"
 #include "shell/MForm.h"
+#include "widgets/GridBehaviours.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
@@ -77,7 +78,7 @@ private Q_SLOTS:
     void loadShowsTitleAndSetName();
     void personalSettingsReachTheBackground();
     void backgroundTakesTheFramesOuterSize();
-    void setFromCommandLineShowsItsFileName();
+    void setFromCommandLineShowsNoName();
     void exitAsksAndNoKeepsRunning();
     void exitYesBacksUpAndAssociates();
     void exitWithReportWindowAsks();
@@ -163,13 +164,24 @@ void TestMainWindow::personalSettingsReachTheBackground()
     app.MainWindow = &frame;
 }
 
-void TestMainWindow::setFromCommandLineShowsItsFileName()
+// Panel 4 shows the set's name, which a set from the command line has not:
+// the panel stays empty, and a window closing puts the empty name back.
+void TestMainWindow::setFromCommandLineShowsNoName()
 {
     FreshAccountSet set;
     set.app().CurrentSetName.clear();  // as start-up leaves it for a command-line set
     set.app().OpenedFromCommandLine = -1;
     MForm frame(set.app());
-    QCOMPARE(frame.statusText(4), QStringLiteral("测试账套"));
+    frame.resize(1000, 700);
+    frame.show();
+    QCOMPARE(frame.panel(4)->text(), QString());
+    frame.setStatusText(4, QStringLiteral("共 3 条记录 当前为第 1 条"));
+    ShowAccountSetInStatusBar(set.app());
+    QCOMPARE(frame.panel(4)->text(), QString());
+
+    set.app().CurrentSetName = QStringLiteral("仓库账套");
+    ShowAccountSetInStatusBar(set.app());
+    QCOMPARE(frame.panel(4)->text(), QStringLiteral("仓库账套"));
 }
 
 void TestMainWindow::exitAsksAndNoKeepsRunning()

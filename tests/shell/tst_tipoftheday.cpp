@@ -4,6 +4,8 @@
 #include "shell/TipOfTheDay.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
+#include "platform/SystemInfo.h"
+#include "platform/UserSettings.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -32,6 +34,7 @@ private Q_SLOTS:
     void oneLineComesAgain();
     void linesAreTipsEmptyOnesIncluded();
     void openingTurnsStartupDisplayOnAgain();
+    void eachEditionKeepsItsOwnSwitch();
     void shippedTipsRead();
 };
 
@@ -87,6 +90,35 @@ void TestTipOfTheDay::openingTurnsStartupDisplayOnAgain()
     QVERIFY(TipsAtStartup());
     w.chkLoadTipsAtStartup->click();
     QVERIFY(!TipsAtStartup());
+}
+
+// The switch lives under the executable's name, section "Options": the other
+// edition's switch (another executable) neither turns this one off nor is
+// touched by it.
+void TestTipOfTheDay::eachEditionKeepsItsOwnSwitch()
+{
+    FreshAccountSet set;
+    const QString section = QStringLiteral("Options");
+    const QString key = QStringLiteral("在启动时显示提示");
+    const QString otherEdition = ProgramName() + QStringLiteral("-sales");
+    QVERIFY(!ProgramName().isEmpty());
+    DeleteSetting(ProgramName(), section);
+    SaveSetting(otherEdition, section, key, QStringLiteral("0"));
+    QVERIFY(TipsAtStartup());
+
+    frmTip w(set.app());
+    w.resize(w.sizeHint());
+    w.show();
+    QCOMPARE(GetSetting(ProgramName(), section, key), QStringLiteral("1"));
+    w.chkLoadTipsAtStartup->click();
+    QCOMPARE(GetSetting(ProgramName(), section, key), QStringLiteral("0"));
+    QVERIFY(!TipsAtStartup());
+    QCOMPARE(GetSetting(otherEdition, section, key), QStringLiteral("0"));
+    QCOMPARE(GetSetting(QStringLiteral("Vorlixstore"), section, key), QString());
+
+    SaveSetting(otherEdition, section, key, QStringLiteral("1"));
+    QVERIFY(!TipsAtStartup());
+    DeleteSetting(otherEdition, section);
 }
 
 void TestTipOfTheDay::shippedTipsRead()

@@ -3,10 +3,13 @@
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "support/XServer.h"
 
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 
 // The goods picture viewer: finding the file and fitting it to the screen.
@@ -20,6 +23,8 @@ private Q_SLOTS:
     void missingFileIsReported();
     void goodsWithoutPictureShowsNothing();
     void viewerShowsPictureAndClosesOnDoubleClick();
+    void outerSizeIsThePictures_data();
+    void outerSizeIsThePictures();
 };
 
 void TestPictureViewer::layout_data()
@@ -111,6 +116,58 @@ void TestPictureViewer::viewerShowsPictureAndClosesOnDoubleClick()
     });
     ShowGoodsPicture(set.app(), QStringLiteral("A001"), QStringLiteral("螺丝"));
     QVERIFY(shown);
+}
+
+void TestPictureViewer::outerSizeIsThePictures_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<bool>("tooBig");
+    QTest::newRow("fits the screen") << QSize(300, 200) << false;
+    // Shrunk to the screen's height less 1000 twips, it is still wider than the screen.
+    QTest::newRow("wider than the screen's proportions") << QSize(8000, 2000) << true;
+}
+
+// The window's outer size, frame and title bar included, is the picture's; a
+// picture too big for the screen puts the window's outer corner at the
+// screen's top-left, 500 x 300 twips (33 x 20 px) smaller than the screen.
+// Offscreen a window has no frame; on an X server, with and without a window
+// manager, the frame the window system gives it counts.
+void TestPictureViewer::outerSizeIsThePictures()
+{
+    QFETCH(QSize, picture);
+    QFETCH(bool, tooBig);
+    const std::unique_ptr<QProcess> manager = WindowManagerAsked();
+    if (QTest::currentTestFailed())
+        return;
+    FreshAccountSet set;
+    QDir(set.app().AccountSetFolder).mkpath(QStringLiteral("图片"));
+    QImage image(picture, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QVERIFY(image.save(set.app().AccountSetFolder + QStringLiteral("图片/A001.png")));
+    AddGoods(set.db(), {QStringLiteral("A001"), QStringLiteral("螺丝")});
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F9='#PicPath#\\A001.png' WHERE F1='A001'"));
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize outer = tooBig ? QSize(screen.width() - 33, screen.height() - 20) : picture;
+    bool shown = false;
+    WhenModal([&](QWidget* w) {
+        shown = true;
+        auto* img = w->findChild<QLabel*>(QStringLiteral("Img"));
+        const auto close = qScopeGuard([img] { QTest::mouseDClick(img, Qt::LeftButton); });
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        if (manager)
+            QTRY_VERIFY(w->frameGeometry() != w->geometry());
+        QTRY_COMPARE(w->frameGeometry().size(), outer);
+        if (tooBig)
+            QCOMPARE(w->frameGeometry().topLeft(), screen.topLeft());
+        QCOMPARE(img->pos(), QPoint(0, 0));
+        if (tooBig)  // the picture keeps its size, cut off at the window's edges
+            QVERIFY(img->width() > w->width());
+    });
+    ShowGoodsPicture(set.app(), QStringLiteral("A001"), QStringLiteral("螺丝"));
+    QVERIFY(shown);
+    if (!OnXServer() && !QTest::currentTestFailed())
+        RunOnXServer("TestPictureViewer");
 }
 
 VX_REGISTER_TEST(TestPictureViewer)

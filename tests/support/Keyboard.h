@@ -1,0 +1,33 @@
+#pragma once
+// Walking a shown window by the keyboard, as a clerk without a mouse does.
+
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+// Gives `from` the focus, then presses Tab `steps` times on whichever widget
+// has the focus; answers the object names of the focused widgets, `from`'s
+// first ("(none)" when nothing has the focus). The window must be active.
+inline QStringList TabWalk(QWidget* from, int steps)
+{
+    from->setFocus(Qt::TabFocusReason);
+    QStringList names;
+    for (int i = 0;; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        names << (focus ? focus->objectName() : QStringLiteral("(none)"));
+        if (i == steps || !focus)
+            return names;
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+}
+
+// Whether `w` looks different with the focus than without: its focus shows.
+inline bool FocusShows(QWidget* w)
+{
+    w->setFocus(Qt::TabFocusReason);
+    const QImage focused = w->grab().toImage();
+    w->clearFocus();
+    const QImage unfocused = w->grab().toImage();
+    return focused != unfocused;
+}

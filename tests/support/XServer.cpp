@@ -1,0 +1,78 @@
+#include "support/XServer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+const char* const ManagerVariable = "VX_WINDOW_MANAGER";
+
+}  // namespace
+
+bool OnXServer()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+std::unique_ptr<QProcess> StartWindowManager()
+{
+    auto manager = std::make_unique<QProcess>();
+    manager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!manager->waitForStarted(5000))
+        return nullptr;
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        QProcess check;
+        check.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        if (check.waitForFinished(5000) && check.readAllStandardOutput().contains("window id"))
+            return manager;
+        QTest::qWait(100);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<QProcess> WindowManagerAsked()
+{
+    if (!qEnvironmentVariableIsSet(ManagerVariable))
+        return nullptr;
+    std::unique_ptr<QProcess> manager = StartWindowManager();
+    [&] { QVERIFY2(manager, "the window manager did not start"); }();
+    return manager;
+}
+
+void RunOnXServer(const char* testClass, const QStringList& tools)
+{
+    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfbRun.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        QSKIP("Xvfb is not installed");
+    for (const QString& tool : QStringList{QStringLiteral("xprop"), QStringLiteral("openbox")} + tools)
+        QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
+                 qPrintable(QStringLiteral("%1 is not installed: scripts/install-deps installs it").arg(tool)));
+    QString function = QString::fromLatin1(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        function += QLatin1Char(':') + QString::fromUtf8(QTest::currentDataTag());
+    for (const bool managed : {false, true}) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        if (managed)
+            env.insert(QString::fromLatin1(ManagerVariable), QStringLiteral("1"));
+        else
+            env.remove(QString::fromLatin1(ManagerVariable));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        // The child ends within two minutes whatever happens, so xvfb-run stops its server.
+        child.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
+                              QStringLiteral("timeout"), QStringLiteral("-k"), QStringLiteral("5"), QStringLiteral("120"),
+                              QCoreApplication::applicationFilePath(), QString::fromLatin1(testClass), function});
+        QVERIFY(child.waitForFinished(180000));
+        const QByteArray output = (managed ? "with a window manager:\n" : "without a window manager:\n") + child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : " + QByteArray(testClass) + "::" + QTest::currentTestFunction() + "("),
+                 output.constData());
+    }
+}

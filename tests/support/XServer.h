@@ -1,0 +1,28 @@
+#pragma once
+// Tests that need a real X server. A test function runs as usual offscreen;
+// where it has an X part, RunOnXServer starts the same test function again in
+// a child of the test executable, under xvfb-run on a screen of 1280 x 800,
+// once without and once with a window manager (openbox). In the child,
+// OnXServer() is true, and WindowManagerAsked() starts the manager when the
+// parent asked for one.
+
+#include <QProcess>
+#include <QStringList>
+#include <memory>
+
+// Whether this run shows its windows on an X server (QT_QPA_PLATFORM=xcb).
+bool OnXServer();
+
+// A window manager on this run's X server, once it manages the screen (it has
+// named its check window on the root window); null when it does not start.
+std::unique_ptr<QProcess> StartWindowManager();
+
+// In a child of RunOnXServer: the window manager its parent asked for, started
+// (the test fails when it cannot start); null when none was asked for.
+std::unique_ptr<QProcess> WindowManagerAsked();
+
+// Runs the current test function (and its current data row) again in a child
+// on an X server of its own, without and then with a window manager, and
+// fails when the child fails. Skips the test when Xvfb is not installed; fails
+// when the window manager or one of the `tools` the test runs is not.
+void RunOnXServer(const char* testClass, const QStringList& tools = {});
