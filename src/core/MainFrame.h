@@ -3,7 +3,9 @@
 // services and windows of other folders reach it without knowing its class.
 
 #include <QFont>
+#include <QPoint>
 #include <QString>
+#include <optional>
 
 class QWidget;
 class QMdiArea;
@@ -28,6 +30,19 @@ public:
     {
         (void)window;
         return false;
+    }
+    // Where the frame of the open child window `window` stands in the MDI
+    // area; none when it is no child.
+    virtual std::optional<QPoint> childWindowPlace(QWidget* window)
+    {
+        (void)window;
+        return std::nullopt;
+    }
+    // Moves the frame of the child window `window` to `place`, kept within the area.
+    virtual void moveChildWindow(QWidget* window, const QPoint& place)
+    {
+        (void)window;
+        (void)place;
     }
     // After a run whose grid columns grew: the child frame holding `window`
     // widens to show them, as far as the MDI area has room, unless the clerk

@@ -146,6 +146,20 @@ void MForm::fitChildWindow(QWidget* window)
         fit->follow();
 }
 
+std::optional<QPoint> MForm::childWindowPlace(QWidget* window)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!sub || sub->mdiArea() != MdiArea)
+        return std::nullopt;
+    return sub->isMaximized() || sub->isMinimized() ? sub->normalGeometry().topLeft() : sub->pos();
+}
+
+void MForm::moveChildWindow(QWidget* window, const QPoint& place)
+{
+    if (ChildFrameFit* fit = ChildFrameFit::of(window))
+        fit->moveTo(place);
+}
+
 bool MForm::raiseChildWindow(QWidget* window)
 {
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());

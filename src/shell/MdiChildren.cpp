@@ -180,6 +180,12 @@ void ChildFrameFit::follow()
     keepInArea();
 }
 
+void ChildFrameFit::moveTo(const QPoint& place)
+{
+    m_frame->move(place);
+    keepInArea();
+}
+
 bool ChildFrameFit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_frame && !m_fitting) {

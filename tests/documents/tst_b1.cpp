@@ -37,6 +37,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -1129,18 +1130,24 @@ void TestB1::mainMenuOpensEachModeOnce()
     prepare(set);
     RegisterDocumentWindows(set.app().Windows);
     QVERIFY(OpenWindow(set.app(), QStringLiteral("Menu_BB3")));
-    auto* production = qobject_cast<B1*>(OpenedWindow(set.app(), QStringLiteral("Menu_BB3")));
+    QPointer<B1> production = qobject_cast<B1*>(OpenedWindow(set.app(), QStringLiteral("Menu_BB3")));
     QVERIFY(production);
     QVERIFY(production->F3isBm());
     QCOMPARE(production->windowTitle(), QStringLiteral("生产入库单"));
     QVERIFY(OpenWindow(set.app(), QStringLiteral("Menu_BB3")));
-    QCOMPARE(OpenedWindow(set.app(), QStringLiteral("Menu_BB3")), production);
+    QCOMPARE(OpenedWindow(set.app(), QStringLiteral("Menu_BB3")), production.data());
+    // The purchase item takes the one receipt window over in its own mode.
     QVERIFY(OpenWindow(set.app(), QStringLiteral("Menu_BB0")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!production);
     auto* purchase = qobject_cast<B1*>(OpenedWindow(set.app(), QStringLiteral("Menu_BB0")));
     QVERIFY(purchase);
+    QCOMPARE(OpenedWindow(set.app(), QStringLiteral("Menu_BB3")), purchase);
     QVERIFY(!purchase->F3isBm());
+    QCOMPARE(purchase->windowTitle(), QStringLiteral("采购入库单"));
+    QCOMPARE(control<QTabBar>(purchase, "TabS")->tabText(0), QStringLiteral("采购入库单列表"));
+    QCOMPARE(control<QLabel>(purchase, "Lab2")->text(), QStringLiteral("供货单位"));
     purchase->close();
-    production->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
