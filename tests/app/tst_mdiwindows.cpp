@@ -119,6 +119,7 @@ private Q_SLOTS:
     void aFirstSaveWidensTheVoucherWindow();
     void pairedItemsShareOneWindow_data();
     void pairedItemsShareOneWindow();
+    void modeSwitchKeepsTypedWork_data();
     void modeSwitchKeepsTypedWork();
 };
 
@@ -1077,43 +1078,72 @@ void TestMdiWindows::pairedItemsShareOneWindow()
     }
 }
 
-// A window adding a document keeps it when the other item of its window is
-// chosen: the clerk is told to save or cancel first, and the window stays as
-// it was, in front. Cancelled, the item switches it.
+// A window adding a record keeps it when the other item of its window is
+// chosen: the switch asks as the window's close does (a document window tells
+// the clerk to save or cancel first, a voucher window asks whether to give
+// the entry up, answered No), and the window stays as it was, in front.
+// Cancelled, the item switches it.
+void TestMdiWindows::modeSwitchKeepsTypedWork_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("box");       // a box of the entry, typed into
+    QTest::addColumn<QString>("question");  // what the refused switch says
+    QTest::addColumn<int>("answer");
+    QTest::newRow("入库单, then 生产入库") << "Menu_BB0" << "Menu_BB3" << "Txt6" << "正在有数据被编辑" << int(MB::OK);
+    QTest::newRow("增加应付, then 增加应收")
+        << "Menu_E00" << "Menu_E01" << "Txt5" << "正在编辑的凭证还没有保存，确实要放弃吗？" << int(MB::No);
+}
+
 void TestMdiWindows::modeSwitchKeepsTypedWork()
 {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, box);
+    QFETCH(QString, question);
+    QFETCH(int, answer);
     FreshAccountSet set;
     Frame f(set);
     f.frame.resize(1280, 800);
     settle();
     MessageScript msgs;
-    QMdiSubWindow* sub = f.open(set.app(), QStringLiteral("Menu_BB0"));
-    QVERIFY(sub);
-    QWidget* purchase = sub->widget();
-    const QStringList purchaseCaptions = captions(purchase);
-    command(purchase, "Menu_Add")->trigger();
-    auto* remark = purchase->findChild<QLineEdit*>(QStringLiteral("Txt6"));
-    remark->setText(QStringLiteral("已录入的附注"));
+    // Each item's captions as it opens the window alone.
+    QMap<QString, QStringList> alone;
+    for (const QString& item : {second, first}) {
+        QMdiSubWindow* sub = f.open(set.app(), item);
+        QVERIFY(sub);
+        alone[item] = captions(sub->widget());
+        if (item == second) {
+            sub->close();
+            settle();
+        }
+    }
+    QMdiSubWindow* sub = f.open(set.app(), first);
+    QWidget* entry = sub->widget();
+    command(entry, "Menu_Add")->trigger();
+    auto* typed = entry->findChild<QLineEdit*>(box);
+    QVERIFY(typed);
+    typed->setText(QStringLiteral("12.5"));
     QMdiSubWindow* other = f.open(set.app(), QStringLiteral("Menu_AA0"));
     QVERIFY(other && other != sub);
 
-    msgs.expect(QStringLiteral("正在有数据被编辑"));
-    QCOMPARE(f.open(set.app(), QStringLiteral("Menu_BB3")), sub);
+    msgs.expect(question, answer);
+    QCOMPARE(f.open(set.app(), second), sub);
     settle();
     QCOMPARE(msgs.pending(), 0);
-    QCOMPARE(sub->widget(), purchase);
-    QCOMPARE(purchase->property("Edstu").toInt(), 1);
-    QCOMPARE(remark->text(), QStringLiteral("已录入的附注"));
-    QCOMPARE(captions(purchase), purchaseCaptions);
+    QCOMPARE(sub->widget(), entry);
+    QCOMPARE(entry->property("Edstu").toInt(), 1);
+    QCOMPARE(typed->text(), QStringLiteral("12.5"));
+    QCOMPARE(captions(entry), alone[first]);
     QCOMPARE(f.frame.MdiArea->activeSubWindow(), sub);
     QCOMPARE(f.frame.MdiArea->subWindowList().size(), 2);
 
-    command(purchase, "Menu_cancel")->trigger();
-    QCOMPARE(purchase->property("Edstu").toInt(), 0);
-    QMdiSubWindow* production = f.open(set.app(), QStringLiteral("Menu_BB3"));
+    command(entry, "Menu_cancel")->trigger();
+    QCOMPARE(entry->property("Edstu").toInt(), 0);
+    QMdiSubWindow* switched = f.open(set.app(), second);
     settle();
-    QVERIFY(production);
-    QCOMPARE(production->widget()->windowTitle(), QStringLiteral("生产入库单"));
+    QVERIFY(switched);
+    QCOMPARE(captions(switched->widget()), alone[second]);
     QCOMPARE(f.frame.MdiArea->subWindowList().size(), 2);
     QCOMPARE(msgs.count(), 1);
 }
