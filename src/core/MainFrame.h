@@ -10,6 +10,13 @@
 class QWidget;
 class QMdiArea;
 
+// Where a child window's frame stands in the MDI area: its place when not
+// maximised, and whether it is maximised.
+struct ChildWindowPlace {
+    QPoint topLeft;
+    bool maximized = false;
+};
+
 class MainFrame {
 public:
     virtual ~MainFrame() = default;
@@ -31,15 +38,15 @@ public:
         (void)window;
         return false;
     }
-    // Where the frame of the open child window `window` stands in the MDI
-    // area; none when it is no child.
-    virtual std::optional<QPoint> childWindowPlace(QWidget* window)
+    // Where the frame of the open child window `window` stands; none when it is no child.
+    virtual std::optional<ChildWindowPlace> childWindowPlace(QWidget* window)
     {
         (void)window;
         return std::nullopt;
     }
-    // Moves the frame of the child window `window` to `place`, kept within the area.
-    virtual void moveChildWindow(QWidget* window, const QPoint& place)
+    // Puts the frame of the child window `window` at `place` (kept within the
+    // area), maximised when the place is.
+    virtual void placeChildWindow(QWidget* window, const ChildWindowPlace& place)
     {
         (void)window;
         (void)place;

@@ -57,19 +57,19 @@ QWidget* mainWidget(App& app)
 
 void openModeless(App& app, const QString& name, const WindowEntry& e)
 {
-    std::optional<QPoint> place;
+    std::optional<ChildWindowPlace> place;
     if (QWidget* open = OpenedWindow(app, name)) {
+        // A window that takes its mode at load is loaded again in this entry's
+        // mode where it stood (as it stood: bringing it to the front restores it),
+        // once it has closed as its close box closes it.
+        const bool reload = e.inMode && !e.inMode(app, open);
+        if (reload && app.MainWindow)
+            place = app.MainWindow->childWindowPlace(open);
         if (!app.MainWindow || !app.MainWindow->raiseChildWindow(open))
             e.raiseAlone(open);
         if (e.reopen)
             e.reopen(open);
-        if (!e.inMode || e.inMode(app, open))
-            return;
-        // The window takes its mode at load: it is loaded again in this entry's
-        // mode where it stood, once it has closed as its close box closes it.
-        if (app.MainWindow)
-            place = app.MainWindow->childWindowPlace(open);
-        if (!e.closeAlone(open))
+        if (!reload || !e.closeAlone(open))
             return;
     }
     const OpenedWindowRef made = e.make(app);
@@ -78,7 +78,7 @@ void openModeless(App& app, const QString& name, const WindowEntry& e)
     if (!app.MainWindow || !app.MainWindow->addChildWindow(made.window))
         e.showAlone(made.window);
     else if (place)
-        app.MainWindow->moveChildWindow(made.window, *place);
+        app.MainWindow->placeChildWindow(made.window, *place);
 }
 
 }  // namespace

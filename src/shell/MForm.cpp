@@ -146,18 +146,23 @@ void MForm::fitChildWindow(QWidget* window)
         fit->follow();
 }
 
-std::optional<QPoint> MForm::childWindowPlace(QWidget* window)
+std::optional<ChildWindowPlace> MForm::childWindowPlace(QWidget* window)
 {
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     if (!sub || sub->mdiArea() != MdiArea)
         return std::nullopt;
-    return sub->isMaximized() || sub->isMinimized() ? sub->normalGeometry().topLeft() : sub->pos();
+    const bool normal = !sub->isMaximized() && !sub->isMinimized();
+    return ChildWindowPlace{normal ? sub->pos() : sub->normalGeometry().topLeft(), sub->isMaximized()};
 }
 
-void MForm::moveChildWindow(QWidget* window, const QPoint& place)
+void MForm::placeChildWindow(QWidget* window, const ChildWindowPlace& place)
 {
-    if (ChildFrameFit* fit = ChildFrameFit::of(window))
-        fit->moveTo(place);
+    ChildFrameFit* fit = ChildFrameFit::of(window);
+    if (!fit)
+        return;
+    fit->moveTo(place.topLeft);
+    if (place.maximized)
+        window->parentWidget()->showMaximized();
 }
 
 bool MForm::raiseChildWindow(QWidget* window)

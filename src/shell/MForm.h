@@ -38,8 +38,8 @@ public:
     bool addChildWindow(QWidget* window) override;
     bool raiseChildWindow(QWidget* window) override;
     void fitChildWindow(QWidget* window) override;
-    std::optional<QPoint> childWindowPlace(QWidget* window) override;
-    void moveChildWindow(QWidget* window, const QPoint& place) override;
+    std::optional<ChildWindowPlace> childWindowPlace(QWidget* window) override;
+    void placeChildWindow(QWidget* window, const ChildWindowPlace& place) override;
     void setStatusText(int panel, const QString& text) override;
     QString statusText(int panel) const override;
     QFont backgroundFont() const override;

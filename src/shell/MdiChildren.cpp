@@ -182,6 +182,9 @@ void ChildFrameFit::follow()
 
 void ChildFrameFit::moveTo(const QPoint& place)
 {
+    // A maximised frame fills the area wherever its normal place is.
+    if (m_frame->isMaximized())
+        return;
     m_frame->move(place);
     keepInArea();
 }

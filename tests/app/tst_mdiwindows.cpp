@@ -1076,6 +1076,14 @@ void TestMdiWindows::pairedItemsShareOneWindow()
         QCOMPARE(now->pos(), QPoint(std::clamp(37, 0, std::max(0, room.width() - now->width())),
                                     std::clamp(23, 0, std::max(0, room.height() - now->height()))));
     }
+    // A maximised window stays maximised through the switch.
+    area->activeSubWindow()->showMaximized();
+    QMdiSubWindow* maximised = f.open(set.app(), second);
+    settle();
+    QVERIFY(maximised);
+    QCOMPARE(area->subWindowList().size(), 1);
+    QVERIFY(maximised->isMaximized());
+    QCOMPARE(captions(maximised->widget()), alone[second]);
 }
 
 // A window adding a record keeps it when the other item of its window is
