@@ -135,8 +135,8 @@ void AutoBackup(App& app)
         // Another instance holding the set gets the usual text. Any other
         // cause (a full disk, a folder without write right) is named as it
         // is: telling the clerk to wait for other users would not help.
-        MsgBox(inUse ? QStringLiteral("其它用户正在使用当前账套，系统无法备份数据。\n\n请在其它用户退出之后再备份数据！")
-                     : QStringLiteral("系统无法备份数据！\n\n") + failure,
+        MsgBox(inUse ? QStringLiteral("其它用户正在使用当前账套，系统无法备份数据。\r\r请在其它用户退出之后再备份数据！")
+                     : QStringLiteral("系统无法备份数据！\r\r") + failure,
                MB::OKOnly | MB::Information, QStringLiteral("自动备份"));
         return;
     }

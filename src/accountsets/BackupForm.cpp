@@ -230,8 +230,8 @@ void sysDBbak::Command3_Click()
         setEnabled(true);
     }
     if (failed) {
-        MsgBox(inUse ? QStringLiteral("无法完成备份！其它用户正在使用此账套。\n\n请其它用户停止操作并退出系统后才可以备份！\n\n") + failure
-                     : QStringLiteral("无法完成备份！\n\n") + failure + QStringLiteral("\n\n没有留下不完整的备份文件。"));
+        MsgBox(inUse ? QStringLiteral("无法完成备份！其它用户正在使用此账套。\r\r请其它用户停止操作并退出系统后才可以备份！\r\r") + failure
+                     : QStringLiteral("无法完成备份！\r\r") + failure + QStringLiteral("\r\r没有留下不完整的备份文件。"));
         return;
     }
     MsgBox(QStringLiteral("备份完成！请妥善保存备份文件！"));

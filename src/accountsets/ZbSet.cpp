@@ -445,7 +445,7 @@ void ZbSet::bakdbFile_Click()
         setEnabled(true);
     }
     if (!done) {
-        MsgBox(QStringLiteral("无法完成备份！其它用户正在使用此账套。\n\n请其它用户停止操作并退出系统后才可以备份！"));
+        MsgBox(QStringLiteral("无法完成备份！其它用户正在使用此账套。\r\r请其它用户停止操作并退出系统后才可以备份！"));
         return;
     }
     MsgBox(QStringLiteral("备份完成！请妥善保存备份文件！"));

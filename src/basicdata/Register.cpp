@@ -13,12 +13,12 @@ void RegisterBasicDataWindows(WindowRegistry& reg)
     reg.modeless<A2>(QStringLiteral("Menu_AA1"));
     reg.modeless<A12>(QStringLiteral("Menu_AA2"));
     reg.modeless<A3>(QStringLiteral("Menu_AA4"));
-    // The goods item and the finished-products item open the goods window
-    // under their word (read when the item is chosen).
-    reg.modeless(QStringLiteral("Menu_AA5"), [](App& app, QWidget* parent) -> QWidget* {
-        return new A4(app, A4::wordForItem(app, false), parent);
-    });
-    reg.modeless(QStringLiteral("Menu_AA6"), [](App& app, QWidget* parent) -> QWidget* {
-        return new A4(app, A4::wordForItem(app, true), parent);
-    });
+    // The goods item and the finished-products item open the one goods window
+    // under their word (read when the item is chosen); an item chosen while it
+    // shows the other word loads it again under its own.
+    for (const bool products : {false, true})
+        reg.modelessReloadedInMode<A4>(
+            products ? QStringLiteral("Menu_AA6") : QStringLiteral("Menu_AA5"), QStringLiteral("A4"),
+            [products](App& app, QWidget* parent) { return new A4(app, A4::wordForItem(app, products), parent); },
+            [products](App& app, const A4* w) { return w->theHname == A4::wordForItem(app, products); });
 }

@@ -3,10 +3,19 @@
 // services and windows of other folders reach it without knowing its class.
 
 #include <QFont>
+#include <QPoint>
 #include <QString>
+#include <optional>
 
 class QWidget;
 class QMdiArea;
+
+// Where a child window's frame stands in the MDI area: its place when not
+// maximised, and whether it is maximised.
+struct ChildWindowPlace {
+    QPoint topLeft;
+    bool maximized = false;
+};
 
 class MainFrame {
 public:
@@ -28,6 +37,19 @@ public:
     {
         (void)window;
         return false;
+    }
+    // Where the frame of the open child window `window` stands; none when it is no child.
+    virtual std::optional<ChildWindowPlace> childWindowPlace(QWidget* window)
+    {
+        (void)window;
+        return std::nullopt;
+    }
+    // Puts the frame of the child window `window` at `place` (kept within the
+    // area), maximised when the place is.
+    virtual void placeChildWindow(QWidget* window, const ChildWindowPlace& place)
+    {
+        (void)window;
+        (void)place;
     }
     // After a run whose grid columns grew: the child frame holding `window`
     // widens to show them, as far as the MDI area has room, unless the clerk

@@ -3,6 +3,8 @@
 #include "core/App.h"
 #include "core/MainFrame.h"
 
+#include <optional>
+
 void WindowRegistry::standIn(const QString& name, std::function<void(App&)> run)
 {
     WindowEntry& e = m_entries[name];
@@ -55,18 +57,28 @@ QWidget* mainWidget(App& app)
 
 void openModeless(App& app, const QString& name, const WindowEntry& e)
 {
+    std::optional<ChildWindowPlace> place;
     if (QWidget* open = OpenedWindow(app, name)) {
+        // A window that takes its mode at load is loaded again in this entry's
+        // mode where it stood (as it stood: bringing it to the front restores it),
+        // once it has closed as its close box closes it.
+        const bool reload = e.inMode && !e.inMode(app, open);
+        if (reload && app.MainWindow)
+            place = app.MainWindow->childWindowPlace(open);
         if (!app.MainWindow || !app.MainWindow->raiseChildWindow(open))
             e.raiseAlone(open);
         if (e.reopen)
             e.reopen(open);
-        return;
+        if (!reload || !e.closeAlone(open))
+            return;
     }
     const OpenedWindowRef made = e.make(app);
     app.Windows.opened.insert(instanceOf(app, name), made);
     // Without a main window (a test or a window opened before it): a window of its own.
     if (!app.MainWindow || !app.MainWindow->addChildWindow(made.window))
         e.showAlone(made.window);
+    else if (place)
+        app.MainWindow->placeChildWindow(made.window, *place);
 }
 
 }  // namespace

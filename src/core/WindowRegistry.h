@@ -98,6 +98,12 @@ struct WindowEntry {
     // what choosing the entry does to that instance when it is already open.
     QString instance;
     std::function<void(QWidget*)> reopen;
+    // Modeless, one window that takes its mode at load (modelessReloadedInMode):
+    // whether the open instance is in this entry's mode, and its close as the
+    // close box asks for it (false when the window refused, as one that is
+    // adding or editing does).
+    std::function<bool(App&, QWidget*)> inMode;
+    std::function<bool(QWidget*)> closeAlone;
 };
 
 class WindowRegistry {
@@ -131,6 +137,27 @@ public:
             if (W* window = qobject_cast<W*>(w))
                 remode(window);
         };
+        add(name, std::move(e));
+    }
+    // One window behind several items, each opening it in a mode the window
+    // takes at load (a document window's counter-party side, a voucher or
+    // ledger window's side, the goods window's word): the items share the one
+    // instance named `instance`, and `make` builds it in the item's mode. An
+    // item chosen while the window is open in another mode (`inMode` false)
+    // closes it as its close box does and loads it again in the item's mode in
+    // its place; a window that refuses to close (adding or editing: it tells
+    // the clerk why) stays as it is, in front.
+    template <class W>
+    void modelessReloadedInMode(const QString& name, const QString& instance, std::function<W*(App&, QWidget*)> make,
+                                std::function<bool(App&, const W*)> inMode, Right right = {})
+    {
+        WindowEntry e = modelessEntry<W>(std::move(make), std::move(right));
+        e.instance = instance;
+        e.inMode = [inMode](App& app, QWidget* w) {
+            const W* window = dynamic_cast<const W*>(w);
+            return !window || inMode(app, window);
+        };
+        e.closeAlone = [](QWidget* w) { return static_cast<W*>(w)->close(); };
         add(name, std::move(e));
     }
     // A dialog shown modal over the main window, deleted when it closes.

@@ -4,6 +4,7 @@
 
 #include "core/Kinds.h"
 
+#include <QString>
 #include <functional>
 
 struct App;
@@ -15,4 +16,8 @@ void RegisterDocumentWindows(WindowRegistry& reg);
 
 // Registers the window of one document type under its row's menu item and
 // rights group; `make` builds it (a StockDocForm with the type's policy).
-void RegisterDocumentWindow(WindowRegistry& reg, DocType type, std::function<QWidget*(App&, QWidget*)> make);
+// Types that share one window (the two counter-party sides of a kind) name the
+// same `window`: one instance, loaded again in the chosen type when its item
+// is chosen while it shows the other.
+void RegisterDocumentWindow(WindowRegistry& reg, DocType type, std::function<QWidget*(App&, QWidget*)> make,
+                            const QString& window = QString());

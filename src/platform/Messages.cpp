@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMdiSubWindow>
@@ -141,13 +142,30 @@ InputAnswer InputBox(const QString& prompt, const QString& title, const QString&
     return Messages().inputBox(prompt, title, defaultText);
 }
 
+QString ShownMessageText(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+void SetMessageText(QLabel* label, const QString& text)
+{
+    label->setTextFormat(Qt::PlainText);
+    label->setText(ShownMessageText(text));
+}
+
 // Room a title bar takes beside its caption: icon and window buttons.
 constexpr int TitleBarExtra = 140;
 
 int QtMessages::msgBox(const QString& text, int style, const QString& title)
 {
-    OverOwner<QMessageBox> box(iconOf(style), title.isEmpty() ? ProgramTitle() : title, text,
+    OverOwner<QMessageBox> box(iconOf(style), title.isEmpty() ? ProgramTitle() : title, QString(),
                                QMessageBox::NoButton, MessageWindow());
+    // A message is never markup: a text such as "<编码>" shows as typed.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ShownMessageText(text));
     struct B {
         const char* caption;
         int answer;
@@ -209,7 +227,7 @@ InputAnswer QtMessages::inputBox(const QString& prompt, const QString& title, co
 {
     OverOwner<QInputDialog> dialog(MessageWindow());
     dialog.setWindowTitle(title.isEmpty() ? ProgramTitle() : title);
-    dialog.setLabelText(prompt);
+    dialog.setLabelText(ShownMessageText(prompt));
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(defaultText);
     const bool ok = dialog.exec() == QDialog::Accepted;

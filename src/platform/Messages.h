@@ -10,6 +10,7 @@
 #include <QString>
 #include <memory>
 
+class QLabel;
 class QWidget;
 
 namespace MB {
@@ -83,6 +84,16 @@ QString ProgramTitle();
 // The information icon and an empty title are the rule of this program.
 int MsgBox(const QString& text, int style = MB::OKOnly | MB::Information, const QString& title = QString());
 InputAnswer InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+
+// The program's texts end their lines with carriage returns (CR, or CR LF),
+// as they are built and as tests compare them; a Qt label breaks lines only at
+// LF. This is the text a label or box shows for such a message: each CR LF or
+// lone CR one line break. Every road that puts a message into a shown label
+// goes through it (the boxes below, SetMessageText).
+QString ShownMessageText(const QString& text);
+
+// Puts a message's text into a label as plain text, its line ends shown as breaks.
+void SetMessageText(QLabel* label, const QString& text);
 
 // Qt implementation; boxes are parented to and centred over MessageWindow().
 class QtMessages : public MessageSink {

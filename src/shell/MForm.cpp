@@ -156,6 +156,25 @@ void MForm::takeKeyboard()
         setFocus(Qt::ActiveWindowFocusReason);
 }
 
+std::optional<ChildWindowPlace> MForm::childWindowPlace(QWidget* window)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!sub || sub->mdiArea() != MdiArea)
+        return std::nullopt;
+    const bool normal = !sub->isMaximized() && !sub->isMinimized();
+    return ChildWindowPlace{normal ? sub->pos() : sub->normalGeometry().topLeft(), sub->isMaximized()};
+}
+
+void MForm::placeChildWindow(QWidget* window, const ChildWindowPlace& place)
+{
+    ChildFrameFit* fit = ChildFrameFit::of(window);
+    if (!fit)
+        return;
+    fit->moveTo(place.topLeft);
+    if (place.maximized)
+        window->parentWidget()->showMaximized();
+}
+
 bool MForm::raiseChildWindow(QWidget* window)
 {
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());

@@ -39,6 +39,8 @@ public:
     bool raiseChildWindow(QWidget* window) override;
     void fitChildWindow(QWidget* window) override;
     void takeKeyboard() override;
+    std::optional<ChildWindowPlace> childWindowPlace(QWidget* window) override;
+    void placeChildWindow(QWidget* window, const ChildWindowPlace& place) override;
     void setStatusText(int panel, const QString& text) override;
     QString statusText(int panel) const override;
     QFont backgroundFont() const override;

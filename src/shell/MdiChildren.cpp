@@ -180,6 +180,15 @@ void ChildFrameFit::follow()
     keepInArea();
 }
 
+void ChildFrameFit::moveTo(const QPoint& place)
+{
+    // A maximised frame fills the area wherever its normal place is.
+    if (m_frame->isMaximized())
+        return;
+    m_frame->move(place);
+    keepInArea();
+}
+
 bool ChildFrameFit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_frame && !m_fitting) {

@@ -79,6 +79,9 @@ public:
     // Widens the frame to its columns again, unless the clerk has sized it.
     void follow();
     bool sizedByClerk() const { return m_sizedByClerk; }
+    // Moves the frame to `place`, as far as it stays within the area; the
+    // clerk's size, if any, stays the clerk's.
+    void moveTo(const QPoint& place);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QPointer>
 #include <QTest>
 
 // The general and the detail ledger windows on both sides, driven through
@@ -331,15 +332,20 @@ void TestLedgerWindows::detailLedgerFromTheMenuTakesTheLastLedgerOfItsSide()
     mx->DTP1->setDate(Day.addDays(101));
     mx->Cmd->click();
     QCOMPARE(mx->GD->rows(), 2);
-    // The other side starts from its defaults: every customer.
+    // The other side's item takes the one detail ledger over, starting from
+    // that side's defaults: every customer.
+    const QPointer<KuanMx> payable = mx;
     QVERIFY(OpenWindow(b.app(), DetailLedgerItem(-10)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!payable);
     auto* other = opened<KuanMx>(b.app(), DetailLedgerItem(-10));
     QVERIFY(other);
+    QCOMPARE(OpenedWindow(b.app(), DetailLedgerItem(10)), other);
     QCOMPARE(other->windowTitle(), QStringLiteral("应收账款明细"));
     QCOMPARE(other->Txt->text(), QString());
     QCOMPARE(other->LabDW->text(), QStringLiteral("客户"));
     // Another operator never sees the maintenance item.
-    mx->close();
+    other->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!OpenedWindow(b.app(), DetailLedgerItem(10)));
     b.app().OperatorCode = QStringLiteral("002");
@@ -348,7 +354,7 @@ void TestLedgerWindows::detailLedgerFromTheMenuTakesTheLastLedgerOfItsSide()
     QVERIFY(again);
     QVERIFY(!again->Menu_Weihu->isVisible());
     again->close();
-    other->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestLedgerWindows::sortKeepsTheTotalsRowLast()

@@ -252,7 +252,7 @@ void TestAutoBackup::refusedWhileAnotherInstanceHasTheSetOpen()
     OtherInstance other;
     QVERIFY(other.holdOpen(e.set.setPath()));
     MessageScript msgs;
-    msgs.expect(QStringLiteral("其它用户正在使用当前账套，系统无法备份数据。\n\n请在其它用户退出之后再备份数据！"));
+    msgs.expect(QStringLiteral("其它用户正在使用当前账套，系统无法备份数据。\r\r请在其它用户退出之后再备份数据！"));
     AutoBackup(e.set.app());
     QCOMPARE(msgs.count(), 1);
     QCOMPARE(msgs.last().title, QStringLiteral("自动备份"));

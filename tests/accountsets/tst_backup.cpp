@@ -4,6 +4,7 @@
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
+#include "support/ShownBoxes.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -91,16 +92,25 @@ void TestBackup::refusedWhileAnotherInstanceHasTheSetOpen()
     sysDBbak w(set.app());
     DialogScript dialogs;
     dialogs.saveFile(target);
-    MessageScript msgs;
-    msgs.expect(QStringLiteral("无法完成备份！其它用户正在使用此账套。\n\n请其它用户停止操作并退出系统后才可以备份！\n\n"));
-    click(w, "Command3");
-    QCOMPARE(msgs.count(), 1);
+    {
+        // The refusal as the clerk reads it: its carriage returns are line breaks.
+        ShownBoxes boxes;
+        boxes.answer(QStringLiteral("确定"));
+        click(w, "Command3");
+        QCOMPARE(boxes.shown.size(), 1);
+        const QStringList lines = boxes.shown.first().lines;
+        QVERIFY2(lines.size() >= 5, qPrintable(lines.join(QLatin1Char('|'))));
+        QCOMPARE(lines.mid(0, 4), (QStringList{QStringLiteral("无法完成备份！其它用户正在使用此账套。"), QString(),
+                                               QStringLiteral("请其它用户停止操作并退出系统后才可以备份！"), QString()}));
+        QVERIFY(!lines.at(4).isEmpty());  // the cause as the engine names it
+    }
     QVERIFY(!QFileInfo::exists(target));
     QVERIFY(set.db().isOpen());
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TE1")).toInt(), 1);
 
     other.end();
     dialogs.saveFile(target);
+    MessageScript msgs;
     msgs.expect(QStringLiteral("备份完成！"));
     click(w, "Command3");
     QVERIFY(QFileInfo::exists(target));

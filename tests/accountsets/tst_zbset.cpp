@@ -532,7 +532,7 @@ void TestZbSet::backupRefusedWhileSetIsOpenElsewhere()
     DialogScript dialogs;
     dialogs.saveFile(target);
     MessageScript msgs;
-    msgs.expect(QStringLiteral("无法完成备份！其它用户正在使用此账套。\n\n请其它用户停止操作并退出系统后才可以备份！"));
+    msgs.expect(QStringLiteral("无法完成备份！其它用户正在使用此账套。\r\r请其它用户停止操作并退出系统后才可以备份！"));
     w->findChild<QAction*>(QStringLiteral("bakdbFile"))->trigger();
     QVERIFY(!QFile::exists(target));
     QVERIFY(w->isEnabled());

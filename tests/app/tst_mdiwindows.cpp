@@ -42,6 +42,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -116,6 +117,10 @@ private Q_SLOTS:
     void documentWindowsShowTheirLines();
     void aFirstSaveWidensTheVoucherWindow_data();
     void aFirstSaveWidensTheVoucherWindow();
+    void pairedItemsShareOneWindow_data();
+    void pairedItemsShareOneWindow();
+    void modeSwitchKeepsTypedWork_data();
+    void modeSwitchKeepsTypedWork();
 };
 
 void TestMdiWindows::openedAgainComesToTheFront()
@@ -997,6 +1002,158 @@ void TestMdiWindows::aFirstSaveWidensTheVoucherWindow()
     QCOMPARE(w->property("Edstu").toInt(), 0);
     QVERIFY2(sub->width() > opened, qPrintable(QStringLiteral("%1 after %2").arg(sub->width()).arg(opened)));
     QCOMPARE(columnsNotShown(sub, QStringLiteral("after the first save")), QStringList());
+}
+
+namespace {
+
+// What a window shows of its mode: its caption and its tab captions.
+QStringList captions(QWidget* w)
+{
+    QStringList shown{w->windowTitle()};
+    if (auto* tabs = w->findChild<QTabBar*>(QStringLiteral("TabS")))
+        for (int i = 0; i < tabs->count(); ++i)
+            shown << tabs->tabText(i);
+    return shown;
+}
+
+}  // namespace
+
+// Two items of one window: the second item chosen while the window is open
+// shows the same one window (no second frame, where the frame stood) in the
+// second item's mode, captioned and with tabs as that item opens it.
+void TestMdiWindows::pairedItemsShareOneWindow_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("入库单, 生产入库") << "Menu_BB0" << "Menu_BB3";
+    QTest::newRow("次品返工, 退货单") << "Menu_BB4" << "Menu_BB1";
+    QTest::newRow("领料单, 出库单") << "Menu_DD0" << "Menu_DD3";
+    QTest::newRow("退库单, 退料单") << "Menu_DD4" << "Menu_DD1";
+    QTest::newRow("增加应付, 增加应收") << "Menu_E00" << "Menu_E01";
+    QTest::newRow("收款登记, 付款登记") << "Menu_EE1" << "Menu_EE0";
+    QTest::newRow("应付款总帐, 应收款总帐") << GeneralLedgerItem(10) << GeneralLedgerItem(-10);
+    QTest::newRow("应收款明细帐, 应付款明细帐") << DetailLedgerItem(-10) << DetailLedgerItem(10);
+    QTest::newRow("货品档案, 成品档案") << "Menu_AA5" << "Menu_AA6";
+}
+
+void TestMdiWindows::pairedItemsShareOneWindow()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    FreshAccountSet set;
+    Frame f(set);
+    f.frame.resize(1280, 800);
+    set.app().Menus.setVisible(QStringLiteral("Menu_AA6"), true);  // parts and products in files of their own
+    settle();
+    MessageScript msgs;
+    msgs.allowAny();
+    QMdiArea* area = f.frame.MdiArea;
+    // Each item's mode as it opens the window alone.
+    QMap<QString, QStringList> alone;
+    for (const QString& item : {first, second}) {
+        QMdiSubWindow* sub = f.open(set.app(), item);
+        QVERIFY(sub);
+        alone[item] = captions(sub->widget());
+        sub->close();
+        settle();
+        QCOMPARE(area->subWindowList().size(), 0);
+    }
+    QVERIFY2(alone[first] != alone[second], qPrintable(alone[first].join(QLatin1Char('|'))));
+
+    QMdiSubWindow* sub = f.open(set.app(), first);
+    QVERIFY(sub);
+    sub->move(37, 23);
+    for (const QString& item : {second, first, first}) {
+        QMdiSubWindow* now = f.open(set.app(), item);
+        settle();
+        QVERIFY(now);
+        QCOMPARE(area->subWindowList().size(), 1);
+        QCOMPARE(area->activeSubWindow(), now);
+        QCOMPARE(OpenedWindow(set.app(), first), OpenedWindow(set.app(), second));
+        QCOMPARE(captions(now->widget()), alone[item]);
+        // Where the first frame stood, as far as the area holds the frame.
+        const QSize room = area->viewport()->size();
+        QCOMPARE(now->pos(), QPoint(std::clamp(37, 0, std::max(0, room.width() - now->width())),
+                                    std::clamp(23, 0, std::max(0, room.height() - now->height()))));
+    }
+    // A maximised window stays maximised through the switch.
+    area->activeSubWindow()->showMaximized();
+    QMdiSubWindow* maximised = f.open(set.app(), second);
+    settle();
+    QVERIFY(maximised);
+    QCOMPARE(area->subWindowList().size(), 1);
+    QVERIFY(maximised->isMaximized());
+    QCOMPARE(captions(maximised->widget()), alone[second]);
+}
+
+// A window adding a record keeps it when the other item of its window is
+// chosen: the switch asks as the window's close does (a document window tells
+// the clerk to save or cancel first, a voucher window asks whether to give
+// the entry up, answered No), and the window stays as it was, in front.
+// Cancelled, the item switches it.
+void TestMdiWindows::modeSwitchKeepsTypedWork_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("box");       // a box of the entry, typed into
+    QTest::addColumn<QString>("question");  // what the refused switch says
+    QTest::addColumn<int>("answer");
+    QTest::newRow("入库单, then 生产入库") << "Menu_BB0" << "Menu_BB3" << "Txt6" << "正在有数据被编辑" << int(MB::OK);
+    QTest::newRow("增加应付, then 增加应收")
+        << "Menu_E00" << "Menu_E01" << "Txt5" << "正在编辑的凭证还没有保存，确实要放弃吗？" << int(MB::No);
+}
+
+void TestMdiWindows::modeSwitchKeepsTypedWork()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, box);
+    QFETCH(QString, question);
+    QFETCH(int, answer);
+    FreshAccountSet set;
+    Frame f(set);
+    f.frame.resize(1280, 800);
+    settle();
+    MessageScript msgs;
+    // Each item's captions as it opens the window alone.
+    QMap<QString, QStringList> alone;
+    for (const QString& item : {second, first}) {
+        QMdiSubWindow* sub = f.open(set.app(), item);
+        QVERIFY(sub);
+        alone[item] = captions(sub->widget());
+        if (item == second) {
+            sub->close();
+            settle();
+        }
+    }
+    QMdiSubWindow* sub = f.open(set.app(), first);
+    QWidget* entry = sub->widget();
+    command(entry, "Menu_Add")->trigger();
+    auto* typed = entry->findChild<QLineEdit*>(box);
+    QVERIFY(typed);
+    typed->setText(QStringLiteral("12.5"));
+    QMdiSubWindow* other = f.open(set.app(), QStringLiteral("Menu_AA0"));
+    QVERIFY(other && other != sub);
+
+    msgs.expect(question, answer);
+    QCOMPARE(f.open(set.app(), second), sub);
+    settle();
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(sub->widget(), entry);
+    QCOMPARE(entry->property("Edstu").toInt(), 1);
+    QCOMPARE(typed->text(), QStringLiteral("12.5"));
+    QCOMPARE(captions(entry), alone[first]);
+    QCOMPARE(f.frame.MdiArea->activeSubWindow(), sub);
+    QCOMPARE(f.frame.MdiArea->subWindowList().size(), 2);
+
+    command(entry, "Menu_cancel")->trigger();
+    QCOMPARE(entry->property("Edstu").toInt(), 0);
+    QMdiSubWindow* switched = f.open(set.app(), second);
+    settle();
+    QVERIFY(switched);
+    QCOMPARE(captions(switched->widget()), alone[second]);
+    QCOMPARE(f.frame.MdiArea->subWindowList().size(), 2);
+    QCOMPARE(msgs.count(), 1);
 }
 
 VX_REGISTER_TEST(TestMdiWindows)

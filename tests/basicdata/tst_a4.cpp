@@ -178,20 +178,23 @@ void TestA4::menuItemsOpenTheWindowUnderTheirWord()
     QCOMPARE(GridCodes(goods).size(), 3);  // one file: every goods
     closeWindow(goods);
 
-    // Separate files: the goods item opens the parts file, the other item the products.
+    // Separate files: the goods item opens the parts file, the other item the
+    // products, in the one goods window.
     set.app().Menus.setVisible(QStringLiteral("Menu_AA6"), true);
     QVERIFY(OpenWindow(set.app(), QStringLiteral("Menu_AA5")));
-    QVERIFY(OpenWindow(set.app(), QStringLiteral("Menu_AA6")));
     auto* parts = qobject_cast<A4*>(OpenedWindow(set.app(), QStringLiteral("Menu_AA5")));
-    auto* products = qobject_cast<A4*>(OpenedWindow(set.app(), QStringLiteral("Menu_AA6")));
-    QVERIFY(parts && products && parts != products);
+    QVERIFY(parts);
     QCOMPARE(parts->windowTitle(), QStringLiteral("零件档案"));
-    QCOMPARE(products->windowTitle(), QStringLiteral("成品档案"));
     QCOMPARE(GridCodes(parts), (QStringList{QStringLiteral("LM-M3"), QStringLiteral("LS-M3")}));
-    QCOMPARE(GridCodes(products), QStringList{QStringLiteral("CP-01")});
     QVERIFY(parts->Detail->ChK->isHidden());
     QVERIFY(parts->Menu_Trun->isVisible());
-    closeWindow(parts);
+    QVERIFY(OpenWindow(set.app(), QStringLiteral("Menu_AA6")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* products = qobject_cast<A4*>(OpenedWindow(set.app(), QStringLiteral("Menu_AA6")));
+    QVERIFY(products);
+    QCOMPARE(OpenedWindow(set.app(), QStringLiteral("Menu_AA5")), products);
+    QCOMPARE(products->windowTitle(), QStringLiteral("成品档案"));
+    QCOMPARE(GridCodes(products), QStringList{QStringLiteral("CP-01")});
     closeWindow(products);
 }
 

@@ -24,6 +24,7 @@
 #include "documents/StockDocTestSupport.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
+#include "support/ShownBoxes.h"
 #include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
 
@@ -36,6 +37,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -79,6 +81,7 @@ private Q_SLOTS:
     void lineImportFromAWorkbook();
     void interruptedAuditIsFoundAtStartup();
     void mainMenuOpensEachModeOnce();
+    void auditAndUnauditTextsShowTheirLineBreaks();
 };
 
 namespace {
@@ -1181,19 +1184,65 @@ void TestB1::mainMenuOpensEachModeOnce()
     prepare(set);
     RegisterDocumentWindows(set.app().Windows);
     QVERIFY(OpenWindow(set.app(), QStringLiteral("Menu_BB3")));
-    auto* production = qobject_cast<B1*>(OpenedWindow(set.app(), QStringLiteral("Menu_BB3")));
+    QPointer<B1> production = qobject_cast<B1*>(OpenedWindow(set.app(), QStringLiteral("Menu_BB3")));
     QVERIFY(production);
     QVERIFY(production->F3isBm());
     QCOMPARE(production->windowTitle(), QStringLiteral("生产入库单"));
     QVERIFY(OpenWindow(set.app(), QStringLiteral("Menu_BB3")));
-    QCOMPARE(OpenedWindow(set.app(), QStringLiteral("Menu_BB3")), production);
+    QCOMPARE(OpenedWindow(set.app(), QStringLiteral("Menu_BB3")), production.data());
+    // The purchase item takes the one receipt window over in its own mode.
     QVERIFY(OpenWindow(set.app(), QStringLiteral("Menu_BB0")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!production);
     auto* purchase = qobject_cast<B1*>(OpenedWindow(set.app(), QStringLiteral("Menu_BB0")));
     QVERIFY(purchase);
+    QCOMPARE(OpenedWindow(set.app(), QStringLiteral("Menu_BB3")), purchase);
     QVERIFY(!purchase->F3isBm());
+    QCOMPARE(purchase->windowTitle(), QStringLiteral("采购入库单"));
+    QCOMPARE(control<QTabBar>(purchase, "TabS")->tabText(0), QStringLiteral("采购入库单列表"));
+    QCOMPARE(control<QLabel>(purchase, "Lab2")->text(), QStringLiteral("供货单位"));
     purchase->close();
-    production->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The audit question and the unaudit warnings are built with carriage returns;
+// the clerk reads them on lines of their own, in the dialog and in the boxes.
+void TestB1::auditAndUnauditTextsShowTheirLineBreaks()
+{
+    FreshAccountSet set;
+    prepare(set);
+    saveReceipt(set, QStringLiteral("RK1"), QDate::currentDate(), {{QStringLiteral("G1"), 1, 2, QString()}});
+    B1 w(set.app(), false);
+    w.resize(1000, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString goods = set.app().GoodsTerm;
+    QStringList question;
+    WhenModal([&question](QWidget* box) {
+        question = control<QLabel>(box, "LabInfo")->text().split(QLatin1Char('\n'));
+        control<QRadioButton>(box, "Opt0")->setChecked(true);
+        control<QPushButton>(box, "Cmd0")->click();
+    });
+    trigger(&w, "Menu_Ok");
+    QCOMPARE(question, (QStringList{QStringLiteral("审核操作将对库存") + goods + QStringLiteral("进行更新，审核后单据将不可修改！"),
+                                    QString(), QStringLiteral("真的要继续吗？")}));
+    QCOMPARE(control<Grid>(&w, "GD")->textMatrix(1, 4), set.app().OperatorName);
+
+    ShownBoxes boxes;
+    boxes.answer(QStringLiteral("是")).answer(QStringLiteral("是")).answer(QStringLiteral("确定"));
+    trigger(&w, "Menu_noOk");
+    QCOMPARE(boxes.shown.size(), 3);
+    const QStringList warning{QStringLiteral("如果这批已审核入库的") + goods + QStringLiteral("已经出库，"), QString(),
+                              QStringLiteral("撤销审核操作可能会造成库存") + goods + QStringLiteral("数据出现负数，"),
+                              QString(), QStringLiteral("并且影响出库成本的计算！")};
+    const QStringList first = warning + QStringList{QString(), QStringLiteral("真的要继续吗？")};
+    const QStringList second = QStringList{QStringLiteral("再次警告:"), QString()} + warning +
+                               QStringList{QString(), QStringLiteral("如果您确实需要修改此单，请在合理修改之后，尽快重新审核！"),
+                                           QString(), QStringLiteral("真的要继续吗？")};
+    QCOMPARE(boxes.shown[0].lines, first);
+    QCOMPARE(boxes.shown[1].lines, second);
+    QCOMPARE(boxes.shown[1].title, QStringLiteral("警告"));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F6 FROM TB1")).toString(), QString());
 }
 
 VX_REGISTER_TEST(TestB1)

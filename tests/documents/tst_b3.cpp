@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QPointer>
 #include <QTest>
 
 // The return-to-supplier window in both modes, driven through its named controls.
@@ -573,15 +574,18 @@ void TestB3::mainMenuOpensBothModes()
     prepare(set);
     RegisterDocumentWindows(set.app().Windows);
     QVERIFY(OpenWindow(set.app(), QStringLiteral("Menu_BB1")));
-    auto* purchase = qobject_cast<B3*>(OpenedWindow(set.app(), QStringLiteral("Menu_BB1")));
+    QPointer<B3> purchase = qobject_cast<B3*>(OpenedWindow(set.app(), QStringLiteral("Menu_BB1")));
     QVERIFY(purchase);
     QVERIFY(!purchase->F3isBm());
+    // The rework item takes the one return window over in its own mode.
     QVERIFY(OpenWindow(set.app(), QStringLiteral("Menu_BB4")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!purchase);
     auto* rework = qobject_cast<B3*>(OpenedWindow(set.app(), QStringLiteral("Menu_BB4")));
     QVERIFY(rework);
+    QCOMPARE(OpenedWindow(set.app(), QStringLiteral("Menu_BB1")), rework);
     QVERIFY(rework->F3isBm());
     QCOMPARE(rework->windowTitle(), QStringLiteral("次品返工单"));
-    purchase->close();
     rework->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

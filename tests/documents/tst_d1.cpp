@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 #include <memory>
 
@@ -684,16 +685,19 @@ void TestD1::mainMenuOpensEachMode()
     prepare(set);
     RegisterDocumentWindows(set.app().Windows);
     QVERIFY(OpenWindow(set.app(), QStringLiteral("Menu_DD0")));
-    auto* issues = qobject_cast<D1*>(OpenedWindow(set.app(), QStringLiteral("Menu_DD0")));
+    QPointer<D1> issues = qobject_cast<D1*>(OpenedWindow(set.app(), QStringLiteral("Menu_DD0")));
     QVERIFY(issues);
     QVERIFY(issues->F3isBm());
+    // The sales item takes the one outbound window over in its own mode.
     QVERIFY(OpenWindow(set.app(), QStringLiteral("Menu_DD3")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!issues);
     auto* sales = qobject_cast<D1*>(OpenedWindow(set.app(), QStringLiteral("Menu_DD3")));
     QVERIFY(sales);
+    QCOMPARE(OpenedWindow(set.app(), QStringLiteral("Menu_DD0")), sales);
     QVERIFY(!sales->F3isBm());
     QCOMPARE(sales->windowTitle(), QStringLiteral("销售发货单"));
     sales->close();
-    issues->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -352,16 +352,19 @@ void TestD3::mainMenuOpensEachMode()
     prepare(set);
     RegisterDocumentWindows(set.app().Windows);
     QVERIFY(OpenWindow(set.app(), QStringLiteral("Menu_DD1")));
-    auto* department = qobject_cast<D3*>(OpenedWindow(set.app(), QStringLiteral("Menu_DD1")));
+    QPointer<D3> department = qobject_cast<D3*>(OpenedWindow(set.app(), QStringLiteral("Menu_DD1")));
     QVERIFY(department);
     QVERIFY(department->F3isBm());
+    // The customer item takes the one return window over in its own mode.
     QVERIFY(OpenWindow(set.app(), QStringLiteral("Menu_DD4")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!department);
     auto* customer = qobject_cast<D3*>(OpenedWindow(set.app(), QStringLiteral("Menu_DD4")));
     QVERIFY(customer);
+    QCOMPARE(OpenedWindow(set.app(), QStringLiteral("Menu_DD1")), customer);
     QVERIFY(!customer->F3isBm());
     QCOMPARE(customer->windowTitle(), StockDocTypeName(set.db(), CustomerReturnPolicy()));
     customer->close();
-    department->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

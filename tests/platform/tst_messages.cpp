@@ -1,8 +1,10 @@
 #include "platform/Messages.h"
+#include "support/ShownBoxes.h"
 #include "support/TestRegistry.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,6 +23,9 @@ private Q_SLOTS:
     void messageBelongsToTheWindowOfItsCommand();
     void boxStandsOverItsWindow_data();
     void boxStandsOverItsWindow();
+    void lineEndsShowAsBreaks_data();
+    void lineEndsShowAsBreaks();
+    void labelShowsLineEndsAsBreaks();
 };
 
 namespace {
@@ -156,6 +161,76 @@ void TestMessages::boxStandsOverItsWindow()
     QVERIFY2((centre - middle).manhattanLength() < 4,
              qPrintable(QStringLiteral("box at %1,%2, window at %3,%4")
                             .arg(centre.x()).arg(centre.y()).arg(middle.x()).arg(middle.y())));
+}
+
+// Texts are built with carriage returns (CR, CR LF) as their line ends; the
+// box shows each as one break, and markup as typed.
+void TestMessages::lineEndsShowAsBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("input");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("audit question")
+        << QStringLiteral("审核操作将对库存货品进行更新，审核后单据将不可修改！\r\r真的要继续吗？") << false
+        << QStringList{QStringLiteral("审核操作将对库存货品进行更新，审核后单据将不可修改！"), QString(),
+                       QStringLiteral("真的要继续吗？")};
+    QTest::newRow("unaudit warning")
+        << QStringLiteral("如果这批已审核入库的货品已经出库，\r\r撤销审核操作可能会造成库存货品数据出现负数，\r\r"
+                          "并且影响出库成本的计算！\r\r真的要继续吗？")
+        << false
+        << QStringList{QStringLiteral("如果这批已审核入库的货品已经出库，"), QString(),
+                       QStringLiteral("撤销审核操作可能会造成库存货品数据出现负数，"), QString(),
+                       QStringLiteral("并且影响出库成本的计算！"), QString(), QStringLiteral("真的要继续吗？")};
+    QTest::newRow("backup refused")
+        << QStringLiteral("无法完成备份！其它用户正在使用此账套。\r\r请其它用户停止操作并退出系统后才可以备份！") << false
+        << QStringList{QStringLiteral("无法完成备份！其它用户正在使用此账套。"), QString(),
+                       QStringLiteral("请其它用户停止操作并退出系统后才可以备份！")};
+    QTest::newRow("CR LF is one break") << QStringLiteral("第一行\r\n第二行\r\n\r\n第四行") << false
+                                        << QStringList{QStringLiteral("第一行"), QStringLiteral("第二行"), QString(),
+                                                       QStringLiteral("第四行")};
+    QTest::newRow("LF stays one break") << QStringLiteral("第一行\n第二行") << false
+                                        << QStringList{QStringLiteral("第一行"), QStringLiteral("第二行")};
+    QTest::newRow("markup shows as typed") << QStringLiteral("<b>编码</b>\r数量<0") << false
+                                           << QStringList{QStringLiteral("<b>编码</b>"), QStringLiteral("数量<0")};
+    QTest::newRow("input box prompt") << QStringLiteral("请输入新的编码：\r\r(最多 20 个字符)") << true
+                                      << QStringList{QStringLiteral("请输入新的编码："), QString(),
+                                                     QStringLiteral("(最多 20 个字符)")};
+}
+
+void TestMessages::lineEndsShowAsBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, input);
+    QFETCH(QStringList, lines);
+    ShownBoxes boxes;
+    if (input) {
+        boxes.answer(QStringLiteral("确定"));
+        QVERIFY(InputBox(text).ok);
+    } else {
+        boxes.answer(QStringLiteral("是"));
+        QCOMPARE(MsgBox(text, MB::YesNo | MB::Question), MB::Yes);
+    }
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown.first().lines, lines);
+    // A message box shows plain text: taken for markup, "<b>" would be laid out as bold.
+    if (!input)
+        QVERIFY(boxes.shown.first().plain);
+}
+
+// A window's label that shows a message (the audit-scope dialog's question) breaks its lines the same way.
+void TestMessages::labelShowsLineEndsAsBreaks()
+{
+    QLabel label;
+    label.setWordWrap(true);
+    label.resize(600, 200);
+    SetMessageText(&label, QStringLiteral("审核后单据将不可修改！\r\r真的要继续吗？"));
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    QCOMPARE(label.textFormat(), Qt::PlainText);
+    QCOMPARE(label.text().split(QLatin1Char('\n')),
+             (QStringList{QStringLiteral("审核后单据将不可修改！"), QString(), QStringLiteral("真的要继续吗？")}));
+    // Three lines high: a text run together would stand on one.
+    QVERIFY(label.sizeHint().height() >= 3 * label.fontMetrics().lineSpacing());
 }
 
 VX_REGISTER_TEST(TestMessages)

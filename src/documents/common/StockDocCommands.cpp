@@ -472,7 +472,7 @@ void StockDocForm::auditDocuments()
             scope = ShenHeBox::AuditScope::Selected;
     } else {
         ShenHeBox box(this);
-        box.LabInfo->setText(question);
+        SetMessageText(box.LabInfo, question);
         const QString caption = m_policy.audit.shownCaption.isEmpty() ? box.Opt0->text() : m_policy.audit.shownCaption;
         box.Opt0->setText(caption + m_gd->textMatrix(DocListRow, 0));
         if (m_tabs->currentIndex() == 1 || m_policy.audit.auditsShownOnly) {

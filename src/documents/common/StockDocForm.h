@@ -37,6 +37,8 @@ public:
 
     // True in department mode (the policy's counter-party is a department).
     bool F3isBm() const { return m_policy.department(); }
+    // The document type the window was loaded for.
+    DocType docType() const { return m_policy.type; }
     int edstu() const { return Edstu; }
     int Edstu = 0;  // 0 browse, 1 adding, 2 editing
 

@@ -1,0 +1,65 @@
+#include "support/ShownBoxes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+ShownBoxes::ShownBoxes()
+    : m_previous(InstallMessages(std::make_unique<QtMessages>()))
+{
+    // A box runs its own event loop: it is read and answered from a timer.
+    m_watch = new QTimer(qApp);
+    QObject::connect(m_watch, &QTimer::timeout, m_watch, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if ((qobject_cast<QMessageBox*>(modal) || qobject_cast<QInputDialog*>(modal)) && modal != m_handled &&
+            modal->isVisible())
+            handle(modal);
+    });
+    m_watch->start(20);
+}
+
+ShownBoxes::~ShownBoxes()
+{
+    delete m_watch;
+    InstallMessages(std::move(m_previous));
+}
+
+ShownBoxes& ShownBoxes::answer(const QString& caption)
+{
+    m_answers.push_back(caption);
+    return *this;
+}
+
+void ShownBoxes::handle(QWidget* box)
+{
+    m_handled = box;
+    auto* message = qobject_cast<QMessageBox*>(box);
+    const QLabel* label = message ? box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
+    if (!message) {
+        // The input box's prompt is its only label.
+        const QList<QLabel*> labels = box->findChildren<QLabel*>();
+        label = labels.isEmpty() ? nullptr : labels.first();
+    }
+    shown.append({label ? label->text().split(QLatin1Char('\n')) : QStringList(), box->windowTitle(),
+                  label && label->textFormat() == Qt::PlainText});
+    const QString caption = m_answers.empty() ? QString() : m_answers.front();
+    if (!m_answers.empty())
+        m_answers.pop_front();
+    if (message) {
+        for (QAbstractButton* b : message->buttons())
+            if (b->text() == caption) {
+                b->click();
+                return;
+            }
+        message->reject();
+        return;
+    }
+    auto* input = static_cast<QInputDialog*>(box);
+    if (caption == QStringLiteral("确定"))
+        input->accept();
+    else
+        input->reject();
+}
