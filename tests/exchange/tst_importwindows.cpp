@@ -38,6 +38,18 @@ void map(ImportForm& w, int k, const QString& letter)
     QTest::keyClicks(w.CmbCol[k]->lineEdit(), letter);
 }
 
+// The import window of a kind: "goods", "units" (of the given kind) or the
+// document lines' window, which writes into the stand-in document host.
+std::unique_ptr<ImportForm> importWindow(App& app, const QString& kind, LineGridHost* host = nullptr,
+                                         UnitKind units = UnitKind::Customer)
+{
+    if (kind == QLatin1String("goods"))
+        return std::make_unique<FromExcelForm>(app);
+    if (kind == QLatin1String("units"))
+        return std::make_unique<A12ExcelForm>(app, units);
+    return std::make_unique<DanExcelForm>(app, *host, LineImportLayout::standard());
+}
+
 // Mapping rows and the letters typed into them.
 using ColumnMap = QList<QPair<int, QString>>;
 
@@ -351,11 +363,8 @@ void TestImportWindows::frameOfTheGoodsAndUnitWindows()
     const auto restore = qScopeGuard([&set] { set.app().MainWindow = nullptr; });
     QTemporaryDir folder;
     set.app().AppFolder = folder.path() + QLatin1Char('/');
-    std::unique_ptr<ImportForm> w;
-    if (units)
-        w = std::make_unique<A12ExcelForm>(set.app(), UnitKind::Supplier);
-    else
-        w = std::make_unique<FromExcelForm>(set.app());
+    std::unique_ptr<ImportForm> w =
+        importWindow(set.app(), units ? QStringLiteral("units") : QStringLiteral("goods"), nullptr, UnitKind::Supplier);
     w->show();
     QCOMPARE(w->pos(), QPoint(0, 0));
     QCOMPARE(w->size(), QSize(1200, 800 - 33));
@@ -410,11 +419,8 @@ void TestImportWindows::failureAfterConfirmation()
     const QString path = dir.filePath(QStringLiteral("s.csv"));
     writeBytes(path, csv);
     const int unitsBefore = set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1")).toInt();
-    std::unique_ptr<ImportForm> w;
-    if (units)
-        w = std::make_unique<A12ExcelForm>(set.app(), UnitKind::Supplier);
-    else
-        w = std::make_unique<FromExcelForm>(set.app());
+    std::unique_ptr<ImportForm> w =
+        importWindow(set.app(), units ? QStringLiteral("units") : QStringLiteral("goods"), nullptr, UnitKind::Supplier);
     w->resize(1000, 700);
     w->show();
     w->openSource(path);
@@ -505,13 +511,7 @@ void TestImportWindows::escDoesNothing()
     const QString path = dir.filePath(QStringLiteral("g.csv"));
     writeBytes(path, "G1,3\r\n");
     StandInHost host(set.db());
-    std::unique_ptr<ImportForm> w;
-    if (kind == QLatin1String("goods"))
-        w = std::make_unique<FromExcelForm>(set.app());
-    else if (kind == QLatin1String("units"))
-        w = std::make_unique<A12ExcelForm>(set.app(), UnitKind::Customer);
-    else
-        w = std::make_unique<DanExcelForm>(set.app(), host, LineImportLayout::standard());
+    std::unique_ptr<ImportForm> w = importWindow(set.app(), kind, &host);
     w->resize(1000, 700);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -559,13 +559,7 @@ void TestImportWindows::openDialogShowsTheTypesAndName()
     QTemporaryDir folder;
     set.app().AppFolder = folder.path() + QLatin1Char('/');
     StandInHost host(set.db());
-    std::unique_ptr<ImportForm> w;
-    if (kind == QLatin1String("goods"))
-        w = std::make_unique<FromExcelForm>(set.app());
-    else if (kind == QLatin1String("units"))
-        w = std::make_unique<A12ExcelForm>(set.app(), UnitKind::Customer);
-    else
-        w = std::make_unique<DanExcelForm>(set.app(), host, LineImportLayout::standard());
+    std::unique_ptr<ImportForm> w = importWindow(set.app(), kind, &host);
     w->resize(1000, 700);
     w->show();
     MessageScript msgs;
@@ -829,11 +823,7 @@ void TestImportWindows::hourglassOnlyWhileASheetIsRead()
         writeBytes(path, "U1,3\r\n");
     }
     StandInHost host(set.db());
-    std::unique_ptr<ImportForm> w;
-    if (kind == QLatin1String("units"))
-        w = std::make_unique<A12ExcelForm>(set.app(), UnitKind::Customer);
-    else
-        w = std::make_unique<DanExcelForm>(set.app(), host, LineImportLayout::standard());
+    std::unique_ptr<ImportForm> w = importWindow(set.app(), kind, &host);
     w->resize(1000, 700);
     w->show();
     QList<bool> waitWhileFilled;  // the pointer each time the grid takes the rows read
