@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 // Entry in the stock-document window, the same for every kind: where Enter
@@ -141,6 +142,38 @@ AddingWindow openAdding(App& app, const QByteArray& kind)
     return a;
 }
 
+// The books and the message watch a test of a new document starts from.
+struct EntryBooks {
+    FreshAccountSet set;
+    MessageScript msgs;
+};
+
+// A test of a new document: the books `prepare` leaves, changed by `setUp` (settings, goods,
+// the message watch's answers) before the window opens, the messages watched, and a window of `kind` adding a new document. The
+// window goes before the books it reads.
+struct AddingCase : EntryBooks, AddingWindow {
+    explicit AddingCase(const QByteArray& kind, const std::function<void(EntryBooks&)>& setUp = {})
+    {
+        prepare(set);
+        if (setUp)
+            setUp(*this);
+        static_cast<AddingWindow&>(*this) = openAdding(set.app(), kind);
+    }
+};
+
+// The settings of a test of a new document that keeps the attribute "批号".
+void keepAttribute(EntryBooks& b)
+{
+    b.set.app().HpsxName = QStringLiteral("批号");
+}
+
+// The last step of a test of a new document: no message was shown, and the document is cancelled.
+void cancelUntold(AddingCase& a)
+{
+    QCOMPARE(a.msgs.count(), 0);
+    trigger(a.w.get(), "Menu_cancel");
+}
+
 // Where a control stands in the window.
 QRect placeOf(QWidget* w, const char* name)
 {
@@ -203,12 +236,9 @@ void TestStockDocEntry::enterMovesThroughTheHeader_data()
 void TestStockDocEntry::enterMovesThroughTheHeader()
 {
     QFETCH(bool, outbound);
-    FreshAccountSet set;
-    prepare(set);
-    MessageScript msgs;
-    auto w = openWindow(set.app(), outbound);
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    trigger(w.get(), "Menu_Add");
+    AddingCase a(outbound ? "outbound" : "receipt");
+    QVERIFY(a.active);
+    auto& w = a.w;
     w->lines().TxtEnter()->hide();
     auto* note = control<QLineEdit>(w.get(), "Txt6");
     auto* unit = control<QComboBox>(w.get(), "CmbLB");
@@ -230,8 +260,7 @@ void TestStockDocEntry::enterMovesThroughTheHeader()
     QVERIFY(settlement->hasFocus());
     QTest::keyClick(settlement, Qt::Key_Return);
     QVERIFY(!settlement->hasFocus());
-    QCOMPARE(msgs.count(), 0);
-    trigger(w.get(), "Menu_cancel");
+    cancelUntold(a);
 }
 
 void TestStockDocEntry::headerKeysFollowTheReadingOrder_data()
@@ -254,10 +283,7 @@ void TestStockDocEntry::headerKeysFollowTheReadingOrder()
 {
     QFETCH(QString, enterPath);
     QFETCH(QString, tabPath);
-    FreshAccountSet set;
-    prepare(set);
-    MessageScript msgs;
-    AddingWindow a = openAdding(set.app(), QTest::currentDataTag());
+    AddingCase a(QTest::currentDataTag());
     QVERIFY(a.active);
     auto* number = control<QLineEdit>(a.w.get(), "Txt0");
     const auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
@@ -281,8 +307,7 @@ void TestStockDocEntry::headerKeysFollowTheReadingOrder()
             tabbed << focusName();
     }
     QCOMPARE(tabbed.join(QLatin1Char(',')), tabPath);
-    QCOMPARE(msgs.count(), 0);
-    trigger(a.w.get(), "Menu_cancel");
+    cancelUntold(a);
 }
 
 void TestStockDocEntry::dateBoxEnterFollowsTheHeaderOrder_data()
@@ -301,11 +326,9 @@ void TestStockDocEntry::dateBoxEnterFollowsTheHeaderOrder_data()
 void TestStockDocEntry::dateBoxEnterFollowsTheHeaderOrder()
 {
     QFETCH(QString, next);
-    FreshAccountSet set;
-    prepare(set);
-    MessageScript msgs;
-    msgs.allowAny();
-    AddingWindow a = openAdding(set.app(), QTest::currentDataTag());
+    AddingCase a(QTest::currentDataTag(), [](EntryBooks& b) {
+        b.msgs.allowAny();
+    });
     QVERIFY(a.active);
     auto* date = control<QDateEdit>(a.w.get(), "DTP1");
     QVERIFY(date->isVisible());
@@ -331,12 +354,9 @@ void TestStockDocEntry::partyTypedOverTheShownOne_data()
 void TestStockDocEntry::partyTypedOverTheShownOne()
 {
     QFETCH(bool, outbound);
-    FreshAccountSet set;
-    prepare(set);
-    MessageScript msgs;
-    auto w = openWindow(set.app(), outbound);
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    trigger(w.get(), "Menu_Add");
+    AddingCase a(outbound ? "outbound" : "receipt");
+    QVERIFY(a.active);
+    auto& w = a.w;
     w->lines().TxtEnter()->hide();
     auto* unit = control<QComboBox>(w.get(), "CmbLB");
     const int items = unit->count();
@@ -354,16 +374,16 @@ void TestStockDocEntry::partyTypedOverTheShownOne()
     QCOMPARE(unit->currentText(), QStringLiteral("X9"));
     // The outbound window refuses a code no unit has as soon as the combo is left.
     if (outbound)
-        msgs.expect(QStringLiteral("[X9]不是有效的收货单位]编码！"));
+        a.msgs.expect(QStringLiteral("[X9]不是有效的收货单位]编码！"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(a.msgs.pending(), 0);
     if (outbound) {
         QCOMPARE(unit->currentText(), QString());
         QTRY_VERIFY(unit->hasFocus());
     } else {
         QVERIFY(control<QLineEdit>(w.get(), "TxtHPBM")->hasFocus());
         QCOMPARE(unit->currentText(), QStringLiteral("X9"));
-        QCOMPARE(msgs.count(), 0);
+        QCOMPARE(a.msgs.count(), 0);
     }
     QCOMPARE(unit->count(), items);
     trigger(w.get(), "Menu_cancel");
@@ -519,11 +539,9 @@ void TestStockDocEntry::stripQuantityLeftBelowZeroIsZero()
     QFETCH(int, noNegative);
     QFETCH(QString, typed);
     QFETCH(QString, left);
-    FreshAccountSet set;
-    prepare(set);
-    set.app().NoNegativeQty = noNegative;
-    MessageScript msgs;
-    AddingWindow a = openAdding(set.app(), kind);
+    AddingCase a(kind, [&](EntryBooks& b) {
+        b.set.app().NoNegativeQty = noNegative;
+    });
     QVERIFY(a.active);
     auto& w = a.w;
     QLineEdit* qty = a.qty;
@@ -537,8 +555,7 @@ void TestStockDocEntry::stripQuantityLeftBelowZeroIsZero()
     QCOMPARE(qty->text(), left);
     // Nothing was entered by leaving the box.
     QVERIFY(w->lines().GdMx()->textMatrix(1, 0).isEmpty());
-    QCOMPARE(msgs.count(), 0);
-    trigger(w.get(), "Menu_cancel");
+    cancelUntold(a);
 }
 
 void TestStockDocEntry::stripQuantityEnteredOffersOne_data()
@@ -565,10 +582,7 @@ void TestStockDocEntry::stripQuantityEnteredOffersOne()
     QFETCH(QByteArray, kind);
     QFETCH(QString, before);
     QFETCH(QString, entered);
-    FreshAccountSet set;
-    prepare(set);
-    MessageScript msgs;
-    AddingWindow a = openAdding(set.app(), kind);
+    AddingCase a(kind);
     QVERIFY(a.active);
     auto& w = a.w;
     QLineEdit* qty = a.qty;
@@ -590,8 +604,7 @@ void TestStockDocEntry::stripQuantityEnteredOffersOne()
     QCOMPARE(qty->text(), entered);
     // Nothing was entered by passing through the box.
     QVERIFY(w->lines().GdMx()->textMatrix(1, 0).isEmpty());
-    QCOMPARE(msgs.count(), 0);
-    trigger(w.get(), "Menu_cancel");
+    cancelUntold(a);
 }
 
 void TestStockDocEntry::stripCodeBoxTintedExceptInACount_data()
@@ -609,10 +622,7 @@ void TestStockDocEntry::stripCodeBoxTintedExceptInACount()
 {
     QFETCH(QByteArray, kind);
     QFETCH(bool, tinted);
-    FreshAccountSet set;
-    prepare(set);
-    MessageScript msgs;
-    AddingWindow a = openAdding(set.app(), kind);
+    AddingCase a(kind);
     QVERIFY(a.active);
     auto& w = a.w;
     QLineEdit* qty = a.qty;
@@ -636,8 +646,7 @@ void TestStockDocEntry::stripCodeBoxTintedExceptInACount()
     QVERIFY(qty->hasFocus());
     QCOMPARE(code->palette().color(QPalette::Base), own);
     QCOMPARE(code->text(), QStringLiteral("G1"));
-    QCOMPARE(msgs.count(), 0);
-    trigger(w.get(), "Menu_cancel");
+    cancelUntold(a);
 }
 
 void TestStockDocEntry::stripCodeEnter_data()
@@ -655,10 +664,7 @@ void TestStockDocEntry::stripCodeEnter()
 {
     QFETCH(QByteArray, kind);
     QFETCH(bool, adds);
-    FreshAccountSet set;
-    prepare(set);
-    MessageScript msgs;
-    AddingWindow a = openAdding(set.app(), kind);
+    AddingCase a(kind);
     QVERIFY(a.active);
     Grid* grid = a.w->lines().GdMx();
     a.code->setFocus();
@@ -677,8 +683,7 @@ void TestStockDocEntry::stripCodeEnter()
         QVERIFY(a.code->hasFocus());
         QCOMPARE(grid->textMatrix(2, 0), QString());
     }
-    QCOMPARE(msgs.count(), 0);
-    trigger(a.w.get(), "Menu_cancel");
+    cancelUntold(a);
 }
 
 void TestStockDocEntry::stripLinesShowPlainNumbers_data()
@@ -698,12 +703,10 @@ void TestStockDocEntry::stripLinesShowPlainNumbers_data()
 void TestStockDocEntry::stripLinesShowPlainNumbers()
 {
     QFETCH(QByteArray, kind);
-    FreshAccountSet set;
-    prepare(set);
-    set.app().PriceFormat = QStringLiteral("#0.000");
-    set.app().AmountFormat = QStringLiteral("#0.00");
-    MessageScript msgs;
-    AddingWindow a = openAdding(set.app(), kind);
+    AddingCase a(kind, [](EntryBooks& b) {
+        b.set.app().PriceFormat = QStringLiteral("#0.000");
+        b.set.app().AmountFormat = QStringLiteral("#0.00");
+    });
     QVERIFY(a.active);
     LineEditor& lines = a.w->lines();
     Grid* g = lines.GdMx();
@@ -718,8 +721,7 @@ void TestStockDocEntry::stripLinesShowPlainNumbers()
     QCOMPARE(g->textMatrix(1, qty), QStringLiteral("2.12345679"));
     QTEST(g->textMatrix(1, amount), "increasedAmount");
     QCOMPARE(g->rows(), 3);
-    QCOMPARE(msgs.count(), 0);
-    trigger(a.w.get(), "Menu_cancel");
+    cancelUntold(a);
 }
 
 void TestStockDocEntry::clickedLineFillsTheStrip_data()
@@ -742,10 +744,7 @@ void TestStockDocEntry::clickedLineFillsTheStrip()
 {
     QFETCH(QByteArray, kind);
     QFETCH(int, col);
-    FreshAccountSet set;
-    prepare(set);
-    MessageScript msgs;
-    AddingWindow a = openAdding(set.app(), kind);
+    AddingCase a(kind);
     QVERIFY(a.active);
     Grid* g = a.w->lines().GdMx();
     addByStrip(a, QStringLiteral("G1"), QStringLiteral("2"));
@@ -764,8 +763,7 @@ void TestStockDocEntry::clickedLineFillsTheStrip()
     a.qty->setFocus();
     QVERIFY(a.qty->hasFocus());
     QCOMPARE(a.qty->text(), QStringLiteral("1"));
-    QCOMPARE(msgs.count(), 0);
-    trigger(a.w.get(), "Menu_cancel");
+    cancelUntold(a);
 }
 
 void TestStockDocEntry::enterAfterAnEmptiedCodeOpensTheCodeCell_data()
@@ -792,13 +790,11 @@ void TestStockDocEntry::enterAfterAnEmptiedCodeOpensTheCodeCell()
     QFETCH(QByteArray, kind);
     QFETCH(bool, attribute);
     QFETCH(int, answer);
-    FreshAccountSet set;
-    prepare(set);
-    addSecondGoods(set);
-    if (attribute)
-        set.app().HpsxName = QStringLiteral("批号");
-    MessageScript msgs;
-    AddingWindow a = openAdding(set.app(), kind);
+    AddingCase a(kind, [&](EntryBooks& b) {
+        addSecondGoods(b.set);
+        if (attribute)
+            b.set.app().HpsxName = QStringLiteral("批号");
+    });
     QVERIFY(a.active);
     LineEditor& lines = a.w->lines();
     Grid* g = lines.GdMx();
@@ -810,9 +806,9 @@ void TestStockDocEntry::enterAfterAnEmptiedCodeOpensTheCodeCell()
     QVERIFY(editor->isVisible());
     QTRY_VERIFY(editor->hasFocus());
     editor->clear();
-    msgs.expect(QStringLiteral("真的要删除货品[螺丝/]吗？"), answer);
+    a.msgs.expect(QStringLiteral("真的要删除货品[螺丝/]吗？"), answer);
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(a.msgs.pending(), 0);
     QVERIFY(editor->isVisible());
     QCOMPARE(g->row(), 1);
     QCOMPARE(g->col(), 0);
@@ -820,7 +816,7 @@ void TestStockDocEntry::enterAfterAnEmptiedCodeOpensTheCodeCell()
     QCOMPARE(editor->geometry(), g->cellRect(1, 0));
     QTEST(editor->text(), "code");
     QTRY_VERIFY(editor->hasFocus());
-    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(a.msgs.count(), 1);
     trigger(a.w.get(), "Menu_cancel");
 }
 
@@ -869,11 +865,7 @@ void TestStockDocEntry::pickerButtonsStandInTheEditorsEnd_data()
 void TestStockDocEntry::pickerButtonsStandInTheEditorsEnd()
 {
     QFETCH(QByteArray, kind);
-    FreshAccountSet set;
-    prepare(set);
-    set.app().HpsxName = QStringLiteral("批号");
-    MessageScript msgs;
-    AddingWindow a = openAdding(set.app(), kind);
+    AddingCase a(kind, keepAttribute);
     QVERIFY(a.active);
     LineEditor& lines = a.w->lines();
     QLineEdit* editor = lines.TxtEnter();
@@ -891,8 +883,7 @@ void TestStockDocEntry::pickerButtonsStandInTheEditorsEnd()
     QVERIFY(!goods->isVisible());
     QVERIFY(values->isVisible());
     QCOMPARE(placeOnGrid(values, lines.GdMx()), pickerButtonPlace(editor));
-    QCOMPARE(msgs.count(), 0);
-    trigger(a.w.get(), "Menu_cancel");
+    cancelUntold(a);
 }
 
 void TestStockDocEntry::pickerButtonsOpenOnAnyMouseButton_data()
@@ -912,11 +903,7 @@ void TestStockDocEntry::pickerButtonsOpenOnAnyMouseButton()
 {
     QFETCH(QByteArray, button);
     QFETCH(int, mouse);
-    FreshAccountSet set;
-    prepare(set);
-    set.app().HpsxName = QStringLiteral("批号");
-    MessageScript msgs;
-    AddingWindow a = openAdding(set.app(), "receipt");
+    AddingCase a("receipt", keepAttribute);
     QVERIFY(a.active);
     if (button == "CmdSX")
         addByStrip(a, QStringLiteral("G1"), QStringLiteral("1"));
@@ -930,8 +917,7 @@ void TestStockDocEntry::pickerButtonsOpenOnAnyMouseButton()
     QTest::mousePress(b, Qt::MouseButton(mouse), {}, b->rect().center());
     QTEST(opened, "picker");
     QVERIFY(a.w->lines().TxtEnter()->isVisible());
-    QCOMPARE(msgs.count(), 0);
-    trigger(a.w.get(), "Menu_cancel");
+    cancelUntold(a);
 }
 
 void TestStockDocEntry::cellPickerLeftWithoutAChoice_data()
@@ -973,11 +959,7 @@ void TestStockDocEntry::cellPickerLeftWithoutAChoice()
     QFETCH(QString, typed);
     QFETCH(bool, closeBox);
     QFETCH(QString, told);
-    FreshAccountSet set;
-    prepare(set);
-    set.app().HpsxName = QStringLiteral("批号");
-    MessageScript msgs;
-    AddingWindow a = openAdding(set.app(), kind);
+    AddingCase a(kind, keepAttribute);
     QVERIFY(a.active);
     LineEditor& lines = a.w->lines();
     Grid* g = lines.GdMx();
@@ -996,16 +978,16 @@ void TestStockDocEntry::cellPickerLeftWithoutAChoice()
             QTest::mouseClick(control<QPushButton>(picker, "Cmd2"), Qt::LeftButton);
     });
     if (!told.isEmpty())
-        msgs.expect(told);
+        a.msgs.expect(told);
     QTest::mousePress(control<QPushButton>(a.w.get(), button.constData()), Qt::LeftButton);
-    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(a.msgs.pending(), 0);
     QTEST(g->textMatrix(1, col), "cell");
     QVERIFY(editor->isVisible());
     QCOMPARE(lines.curMxR(), 1);
     QCOMPARE(lines.curMxC(), col);
     QCOMPARE(editor->geometry(), g->cellRect(1, col));
     QTEST(editor->text(), "editor");
-    QCOMPARE(msgs.count(), told.isEmpty() ? 0 : 1);
+    QCOMPARE(a.msgs.count(), told.isEmpty() ? 0 : 1);
     editor->setText(g->textMatrix(1, col));
     trigger(a.w.get(), "Menu_cancel");
 }
@@ -1022,10 +1004,7 @@ void TestStockDocEntry::stripPickerLeftWithoutAChoice_data()
 void TestStockDocEntry::stripPickerLeftWithoutAChoice()
 {
     QFETCH(bool, closeBox);
-    FreshAccountSet set;
-    prepare(set);
-    MessageScript msgs;
-    AddingWindow a = openAdding(set.app(), "receipt");
+    AddingCase a("receipt");
     QVERIFY(a.active);
     a.code->setFocus();
     QTest::keyClicks(a.code, QStringLiteral("G"));
@@ -1040,8 +1019,7 @@ void TestStockDocEntry::stripPickerLeftWithoutAChoice()
     QTRY_COMPARE(a.qty->hasFocus(), closeBox);
     QVERIFY(control<QWidget>(a.w.get(), "Frm")->isEnabled());
     QVERIFY(a.w->lines().GdMx()->textMatrix(1, 0).isEmpty());
-    QCOMPARE(msgs.count(), 0);
-    trigger(a.w.get(), "Menu_cancel");
+    cancelUntold(a);
 }
 
 void TestStockDocEntry::attributeCellTakesTypingOnlyWhereItIsNotPicked_data()
@@ -1064,11 +1042,7 @@ void TestStockDocEntry::attributeCellTakesTypingOnlyWhereItIsNotPicked()
     QFETCH(QByteArray, kind);
     QFETCH(QString, value);
     QFETCH(int, next);
-    FreshAccountSet set;
-    prepare(set);
-    set.app().HpsxName = QStringLiteral("批号");
-    MessageScript msgs;
-    AddingWindow a = openAdding(set.app(), kind);
+    AddingCase a(kind, keepAttribute);
     QVERIFY(a.active);
     LineEditor& lines = a.w->lines();
     addByStrip(a, QStringLiteral("G1"), QStringLiteral("1"));
@@ -1090,8 +1064,7 @@ void TestStockDocEntry::attributeCellTakesTypingOnlyWhereItIsNotPicked()
     QTest::keyClick(editor, Qt::Key_Return);
     QTEST(lines.GdMx()->textMatrix(1, 2), "value");
     QTEST(lines.curMxC(), "next");
-    QCOMPARE(msgs.count(), 0);
-    trigger(a.w.get(), "Menu_cancel");
+    cancelUntold(a);
 }
 
 void TestStockDocEntry::typedAmountSetsThePriceFromItsShownForm_data()
@@ -1115,20 +1088,17 @@ void TestStockDocEntry::typedAmountSetsThePriceFromItsShownForm()
     QFETCH(QByteArray, kind);
     QFETCH(QString, qty);
     QFETCH(QString, typed);
-    FreshAccountSet set;
-    prepare(set);
-    set.app().PriceFormat = QStringLiteral("#0.00");
-    set.app().AmountFormat = QStringLiteral("#0.00");
-    MessageScript msgs;
-    AddingWindow a = openAdding(set.app(), kind);
+    AddingCase a(kind, [](EntryBooks& b) {
+        b.set.app().PriceFormat = QStringLiteral("#0.00");
+        b.set.app().AmountFormat = QStringLiteral("#0.00");
+    });
     QVERIFY(a.active);
     LineEditor& lines = a.w->lines();
     addByStrip(a, QStringLiteral("G1"), qty);
     typeIntoCell(*a.w, 1, lines.col(LineRole::Amount), typed);
     QTEST(lines.cell(1, LineRole::Amount), "amount");
     QTEST(lines.cell(1, LineRole::Price), "price");
-    QCOMPARE(msgs.count(), 0);
-    trigger(a.w.get(), "Menu_cancel");
+    cancelUntold(a);
 }
 
 VX_REGISTER_TEST(TestStockDocEntry)
