@@ -124,6 +124,15 @@ void closeWindow(QWidget* w)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The goods window of the goods word `word` at `size`, shown; it deletes itself as it closes.
+A4& showGoods(App& app, const QString& word, const QSize& size)
+{
+    auto& w = *new A4(app, word);
+    w.resize(size);
+    w.show();
+    return w;
+}
+
 // Picks a goods in the list tab, as a user can only there.
 void pickGoods(A4& w, const QString& code)
 {
@@ -359,9 +368,7 @@ void TestA4::editLaysOutTheBoxesAsAdd()
     GoodsBooks set;
     LoginWithBasicWord(set, 1111);
     MessageScript msgs;
-    auto& w = *new A4(set.app(), QStringLiteral("货品"));
-    w.resize(1000, 640);
-    w.show();
+    A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 640));
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     GoodsDetail& d = *w.Detail;
     const auto boxes = [&] {
@@ -406,9 +413,7 @@ void TestA4::detailStandsAtItsDesignPlaces()
     GoodsBooks set;
     set.offerSupplierAndAttribute(supplier, attribute);
     MessageScript msgs;
-    auto& w = *new A4(set.app(), QStringLiteral("成品"));
-    w.resize(1000, 640);
-    w.show();
+    A4& w = showGoods(set.app(), QStringLiteral("成品"), QSize(1000, 640));
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     GoodsDetail& d = *w.Detail;
     pickGoods(w, QStringLiteral("CP-01"));
@@ -465,9 +470,7 @@ void TestA4::codeOptionsStandInOneRowAboveTheFrame()
 {
     GoodsBooks set;
     MessageScript msgs;
-    auto& w = *new A4(set.app(), QStringLiteral("货品"));
-    w.resize(1000, 640);
-    w.show();
+    A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 640));
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const std::array<QCheckBox*, 3>& b = w.Detail->ChkBM;
     for (QCheckBox* c : b)
@@ -501,9 +504,7 @@ void TestA4::pinyinOptionPutsTheNameFirst()
 {
     GoodsBooks set;
     MessageScript msgs;
-    auto& w = *new A4(set.app(), QStringLiteral("货品"));
-    w.resize(1000, 640);
-    w.show();
+    A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 640));
     GoodsDetail& d = *w.Detail;
     if (!d.ChkBM[0]->isEnabled())
         QSKIP("no pinyin table beside the tests");
@@ -535,9 +536,7 @@ void TestA4::remarkHoldsSeveralLines()
 {
     GoodsBooks set;
     MessageScript msgs;
-    auto& w = *new A4(set.app(), QStringLiteral("货品"));
-    w.resize(1000, 640);
-    w.show();
+    A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 640));
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     pickGoods(w, QStringLiteral("LS-M3"));
     Trigger(&w, "Menu_edit");
@@ -662,9 +661,7 @@ void TestA4::structureFillsUnderTheDisabledWindow()
 {
     GoodsBooks set;
     MessageScript msgs;
-    auto& w = *new A4(set.app(), QStringLiteral("货品"));
-    w.resize(900, 600);
-    w.show();
+    A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(900, 600));
     pickGoods(w, QStringLiteral("CP-01"));
     w.GD->setFocus();
     QList<TracedStatement> reads;
@@ -952,9 +949,7 @@ void TestA4::listSortTakesEveryGoods()
     GoodsBooks set;
     AddGoods(set.db(), {QStringLiteral("ZZ-1"), QStringLiteral("合计尺")});
     MessageScript msgs;
-    auto& w = *new A4(set.app(), QStringLiteral("货品"));
-    w.resize(900, 600);
-    w.show();
+    A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(900, 600));
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto sortByHeader = [&w](int col) {
         WhenPopup([](QMenu* menu) { ChoosePopupItem(menu, QStringLiteral("Menu_sortBy")); });
@@ -1090,9 +1085,7 @@ void TestA4::listColumnsFillTheGrid()
     GoodsBooks set;
     // A row colour reaches the goods' columns, not the attribute and supplier columns.
     set.db().execute(QStringLiteral("UPDATE TA4 SET BColor = 255, FColor = 65280 WHERE F1 = 'LS-M3'"));
-    auto& w = *new A4(set.app(), QStringLiteral("货品"));
-    w.resize(900, 560);
-    w.show();
+    A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(900, 560));
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY2(ListColumnsFillRefusal(&w).isEmpty(), qPrintable(ListColumnsFillRefusal(&w)));
     // Code, name and category share the width; the name is widest.
@@ -1134,9 +1127,7 @@ void TestA4::listColumnsAreSharesOfTheWholeGrid()
     QFETCH(QString, attribute);
     GoodsBooks set;
     set.offerSupplierAndAttribute(supplier, attribute);
-    auto& w = *new A4(set.app(), QStringLiteral("货品"));
-    w.resize(1000, 560);
-    w.show();
+    A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 560));
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const double g = w.GD->width() * 15;
     const int c0 = int(std::nearbyint(g / 7 - 70));
@@ -1166,9 +1157,7 @@ void TestA4::screenshot()
     const QString file = writePicture(source.path() + QLatin1Char('/'), QStringLiteral("p.png"), QColor(250, 200, 60));
     const PictureImport pic = ImportGoodsPicture(set.app().AccountSetFolder, file, QDateTime::currentDateTime());
     set.db().execute(QStringLiteral("UPDATE TA4 SET F9 = ?, F6 = '样品' WHERE F1 = 'CP-01'"), {pic.reference});
-    auto& w = *new A4(set.app(), QStringLiteral("货品"));
-    w.resize(1000, 640);
-    w.show();
+    A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 640));
     w.grab().save(dir + QStringLiteral("/A4-list.png"));
     pickGoods(w, QStringLiteral("CP-01"));
     w.TabS->setCurrentIndex(1);
