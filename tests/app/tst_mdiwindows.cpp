@@ -48,14 +48,28 @@
 
 namespace {
 
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The main window over the set, operator 001 logged in, shown and active; with a valid
+// `size` it stands at that size, settled.
 struct Frame {
-    explicit Frame(FreshAccountSet& set) : frame(set.app())
+    explicit Frame(FreshAccountSet& set, const QSize& size = {}) : frame(set.app())
     {
         WireWindows(set.app().Windows);
         set.loginAs(QStringLiteral("001"));
         frame.show();
         frame.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&frame));
+        if (size.isValid()) {
+            frame.resize(size);
+            settle();
+        }
     }
     ~Frame()
     {
@@ -70,20 +84,20 @@ struct Frame {
         QWidget* w = OpenedWindow(app, menu);
         return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
     }
+    // The window of the menu item, opened and settled in the frame; null when none opened.
+    QMdiSubWindow* openSettled(App& app, const QString& menu)
+    {
+        QMdiSubWindow* sub = open(app, menu);
+        if (sub)
+            settle();
+        return sub;
+    }
     MForm frame;
 };
 
 QAction* command(QWidget* window, const char* name)
 {
     return window->findChild<QAction*>(QString::fromLatin1(name));
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 }
 
 }  // namespace
@@ -425,9 +439,8 @@ void TestMdiWindows::headerClickOffersTheSort()
     }
     Frame f(set);
     MessageScript msgs;
-    QMdiSubWindow* sub = f.open(set.app(), menu);
+    QMdiSubWindow* sub = f.openSettled(set.app(), menu);
     QVERIFY(sub);
-    settle();
     Grid* gd = sub->widget()->findChild<Grid*>(QStringLiteral("GD"));
     QVERIFY(gd);
     QVERIFY2(gd->rows() > 4, qPrintable(QString::number(gd->rows())));
@@ -458,9 +471,8 @@ void TestMdiWindows::menuBarShowsEveryCommand()
     QFETCH(QString, menu);
     FreshAccountSet set;
     Frame f(set);
-    QMdiSubWindow* sub = f.open(set.app(), menu);
+    QMdiSubWindow* sub = f.openSettled(set.app(), menu);
     QVERIFY(sub);
-    settle();
     auto* bar = sub->widget()->findChild<QMenuBar*>();
     QVERIFY(bar);
     QStringList hidden;
@@ -683,9 +695,7 @@ void TestMdiWindows::statisticsColumnsFollowTheWindow()
     QFETCH(QString, menu);
     FreshAccountSet set;
     longTextBook(set);
-    Frame f(set);
-    f.frame.resize(1600, 960);
-    settle();
+    Frame f(set, QSize(1600, 960));
     MessageScript msgs;
     QMdiSubWindow* sub = f.open(set.app(), menu);
     QVERIFY(sub);
@@ -816,14 +826,11 @@ void TestMdiWindows::windowsOpenShowingTheirColumns()
     QFETCH(QSize, designTwips);
     FreshAccountSet set;
     longTextBook(set);
-    Frame f(set);
-    f.frame.resize(mainWindow);
-    settle();
+    Frame f(set, mainWindow);
     MessageScript msgs;
     msgs.allowAny();
-    QMdiSubWindow* sub = f.open(set.app(), menu);
+    QMdiSubWindow* sub = f.openSettled(set.app(), menu);
     QVERIFY(sub);
-    settle();
     QWidget* w = sub->widget();
     if (designTwips.isValid()) {
         const int menuBar = w->findChild<QMenuBar*>()->height();
@@ -861,14 +868,11 @@ void TestMdiWindows::aRunWidensTheWindowUnlessTheClerkSizedIt()
     QFETCH(QString, clerk);
     FreshAccountSet set;
     longTextBook(set);
-    Frame f(set);
-    f.frame.resize(1600, 960);
-    settle();
+    Frame f(set, QSize(1600, 960));
     MessageScript msgs;
     msgs.allowAny();
-    QMdiSubWindow* sub = f.open(set.app(), menu);
+    QMdiSubWindow* sub = f.openSettled(set.app(), menu);
     QVERIFY(sub);
-    settle();
     if (clerk == QLatin1String("resized"))
         sub->resize(700, 420);
     if (clerk == QLatin1String("maximised")) {
@@ -916,14 +920,11 @@ void TestMdiWindows::documentWindowsShowTheirLines()
     FreshAccountSet set;
     longTextBook(set, true);
     set.app().HpsxName = QStringLiteral("生产批号及有效期限");
-    Frame f(set);
-    f.frame.resize(mainWindow);
-    settle();
+    Frame f(set, mainWindow);
     MessageScript msgs;
     msgs.allowAny();
-    QMdiSubWindow* sub = f.open(set.app(), menu);
+    QMdiSubWindow* sub = f.openSettled(set.app(), menu);
     QVERIFY(sub);
-    settle();
     QWidget* w = sub->widget();
     QStringList wrong;
     Grid* lines = w->findChild<Grid*>(QStringLiteral("GdMx"));
@@ -979,13 +980,10 @@ void TestMdiWindows::aFirstSaveWidensTheVoucherWindow()
             {QStringLiteral("S000000001"), QStringLiteral("上海浦东新区长江国际贸易有限公司"), UnitKind::Supplier});
     AddUnit(set.db(),
             {QStringLiteral("C000000001"), QStringLiteral("北京市海淀区华夏电子科技发展有限公司"), UnitKind::Customer});
-    Frame f(set);
-    f.frame.resize(1280, 760);
-    settle();
+    Frame f(set, QSize(1280, 760));
     MessageScript msgs;
-    QMdiSubWindow* sub = f.open(set.app(), menu);
+    QMdiSubWindow* sub = f.openSettled(set.app(), menu);
     QVERIFY(sub);
-    settle();
     QWidget* w = sub->widget();
     const int opened = sub->width();
     command(w, "Menu_Add")->trigger();
@@ -1111,9 +1109,7 @@ void TestMdiWindows::modeSwitchKeepsTypedWork()
     QFETCH(QString, question);
     QFETCH(int, answer);
     FreshAccountSet set;
-    Frame f(set);
-    f.frame.resize(1280, 800);
-    settle();
+    Frame f(set, QSize(1280, 800));
     MessageScript msgs;
     // Each item's captions as it opens the window alone.
     QMap<QString, QStringList> alone;
