@@ -57,6 +57,19 @@ struct SwitchStandIns {
         };
         app.Windows.action(LoginLinkEntry(LoginLink::SetPassword), [this](App&) { ++passwordWindows; });
     }
+
+    // The manager opens a copy of the template as the set `name` (file "<name>.vxs"), which
+    // `change`, where given, alters before the switch reads it.
+    void chooseCopy(FreshAccountSet& set, const QString& name, const std::function<void(Database&)>& change = {})
+    {
+        chosenPath = set.copyOfTemplate(name + QStringLiteral(".vxs"));
+        chosenName = name;
+        if (change) {
+            Database other;
+            other.open(chosenPath);
+            change(other);
+        }
+    }
 };
 
 }  // namespace
@@ -96,13 +109,9 @@ void TestAccountSetSwitch::otherSetRunsWizardAndLogin()
     FreshAccountSet set;
     SwitchStandIns s(set.app());
     MForm frame(set.app());
-    s.chosenPath = set.copyOfTemplate(QStringLiteral("另一个账套.vxs"));
-    s.chosenName = QStringLiteral("另一个账套");
-    {
-        Database other;
-        other.open(s.chosenPath);
+    s.chooseCopy(set, QStringLiteral("另一个账套"), [](Database& other) {
         other.execute(QStringLiteral("DELETE FROM sysinfo WHERE ID=1000"));
-    }
+    });
     SwitchAccountSet(set.app());
     QCOMPARE(s.wizards, QList<bool>{true});
     QCOMPARE(s.logins, 1);
@@ -116,14 +125,10 @@ void TestAccountSetSwitch::wizardSkippedWhenSetDoesNotAsk()
     FreshAccountSet set;
     SwitchStandIns s(set.app());
     MForm frame(set.app());
-    s.chosenPath = set.copyOfTemplate(QStringLiteral("另一个账套.vxs"));
-    s.chosenName = QStringLiteral("另一个账套");
-    {
-        Database other;
-        other.open(s.chosenPath);
+    s.chooseCopy(set, QStringLiteral("另一个账套"), [&](Database& other) {
         other.execute(QStringLiteral("UPDATE sysinfo SET setval=0 WHERE ID=1000"));
         other.execute(QStringLiteral("UPDATE thever SET exename=?"), {set.app().AppTitle});
-    }
+    });
     SwitchAccountSet(set.app());
     QVERIFY(s.wizards.isEmpty());
     QCOMPARE(s.logins, 1);
@@ -136,14 +141,10 @@ void TestAccountSetSwitch::otherEditionDoesNotForceTheWizard()
     FreshAccountSet set;
     SwitchStandIns s(set.app());
     MForm frame(set.app());
-    s.chosenPath = set.copyOfTemplate(QStringLiteral("另一个账套.vxs"));
-    s.chosenName = QStringLiteral("另一个账套");
-    {
-        Database other;
-        other.open(s.chosenPath);
+    s.chooseCopy(set, QStringLiteral("另一个账套"), [&](Database& other) {
         other.execute(QStringLiteral("UPDATE sysinfo SET setval=0 WHERE ID=1000"));
         other.execute(QStringLiteral("UPDATE thever SET exename=?"), {set.app().AppTitle + QStringLiteral("（另一版本）")});
-    }
+    });
     SwitchAccountSet(set.app());
     QVERIFY(s.wizards.isEmpty());
     QCOMPARE(s.logins, 1);
@@ -156,8 +157,7 @@ void TestAccountSetSwitch::databaseErrorStillAsksForTheLogin()
     FreshAccountSet set;
     SwitchStandIns s(set.app());
     MForm frame(set.app());
-    s.chosenPath = set.copyOfTemplate(QStringLiteral("另一个账套.vxs"));
-    s.chosenName = QStringLiteral("另一个账套");
+    s.chooseCopy(set, QStringLiteral("另一个账套"));
     s.onWizard = [](App&) { throw DbError(1, QStringLiteral("no such column: shuoming")); };
     MessageScript msgs;
     msgs.expect(QStringLiteral("no such column: shuoming"));
@@ -176,17 +176,13 @@ void TestAccountSetSwitch::olderLayoutIsUpgradedFirst()
     FreshAccountSet set;
     SwitchStandIns s(set.app());
     MForm frame(set.app());
-    s.chosenPath = set.copyOfTemplate(QStringLiteral("旧账套.vxs"));
-    s.chosenName = QStringLiteral("旧账套");
-    {
-        Database other;
-        other.open(s.chosenPath);
+    s.chooseCopy(set, QStringLiteral("旧账套"), [](Database& other) {
         // The goods table as an older release made it: no stock amount, no colours.
         other.executeScript(QStringLiteral(
             "CREATE TABLE TA4old AS SELECT F1, F2, F3, F4, F5, F6, F7, F71, F8, F9, F11, V1, V2, V3, V4, V5, RkF7, "
             "F701, HW, Gys, Fcplj FROM TA4; DROP TABLE TA4; ALTER TABLE TA4old RENAME TO TA4; "
             "INSERT INTO TA4 (F1, F2, F7, F8) VALUES ('G1', '螺丝', 2.5, 4)"));
-    }
+    });
     QStringList columnsAtWizard;
     s.onWizard = [&columnsAtWizard](App& a) {
         const RecordSet cols = a.CurrentDatabase.query(QStringLiteral("PRAGMA table_info(TA4)"));
@@ -211,8 +207,7 @@ void TestAccountSetSwitch::childWindowsClosedBeforeTheSetChanges()
     list->setProperty("Edstu", 0);
     list->setAttribute(Qt::WA_DeleteOnClose);
     frame.MdiArea->addSubWindow(list)->show();
-    s.chosenPath = set.copyOfTemplate(QStringLiteral("另一个账套.vxs"));
-    s.chosenName = QStringLiteral("另一个账套");
+    s.chooseCopy(set, QStringLiteral("另一个账套"));
     SwitchAccountSet(set.app());
     QCOMPARE(s.managerRuns, 1);
     QCOMPARE(s.openChildrenSeenByManager, 0);
