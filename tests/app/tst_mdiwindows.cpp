@@ -95,6 +95,13 @@ struct Frame {
     MForm frame;
 };
 
+// Saves a picture of the main window under `name` when screenshots are asked for.
+void grabWhenAsked(MForm& frame, const QString& name)
+{
+    if (qEnvironmentVariableIsSet("VX_SCREENSHOTS"))
+        GrabWindow(&frame, name);
+}
+
 QAction* command(QWidget* window, const char* name)
 {
     return window->findChild<QAction*>(QString::fromLatin1(name));
@@ -840,13 +847,11 @@ void TestMdiWindows::windowsOpenShowingTheirColumns()
     }
     QStringList wrong = columnsNotShown(sub, QStringLiteral("opened"));
     const int opened = sub->width();
-    if (qEnvironmentVariableIsSet("VX_SCREENSHOTS"))
-        GrabWindow(&f.frame, QStringLiteral("%1-%2-opened").arg(menu).arg(mainWindow.width()));
+    grabWhenAsked(f.frame, QStringLiteral("%1-%2-opened").arg(menu).arg(mainWindow.width()));
     clickRun(sub);
     wrong << columnsNotShown(sub, QStringLiteral("after the run"));
     QVERIFY2(sub->width() >= opened, qPrintable(QStringLiteral("%1 < %2").arg(sub->width()).arg(opened)));
-    if (qEnvironmentVariableIsSet("VX_SCREENSHOTS"))
-        GrabWindow(&f.frame, QStringLiteral("%1-%2").arg(menu).arg(mainWindow.width()));
+    grabWhenAsked(f.frame, QStringLiteral("%1-%2").arg(menu).arg(mainWindow.width()));
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
@@ -951,8 +956,7 @@ void TestMdiWindows::documentWindowsShowTheirLines()
     w->findChild<QTabBar*>(QStringLiteral("TabS"))->setCurrentIndex(1);
     settle();
     wrong << linesNotShown(QStringLiteral("a document shown"));
-    if (qEnvironmentVariableIsSet("VX_SCREENSHOTS"))
-        GrabWindow(&f.frame, QStringLiteral("%1-%2-lines").arg(menu).arg(mainWindow.width()));
+    grabWhenAsked(f.frame, QStringLiteral("%1-%2-lines").arg(menu).arg(mainWindow.width()));
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
