@@ -79,8 +79,8 @@ class TestAccountSetSwitch : public QObject {
 private Q_SLOTS:
     void sameSetReloadsNothing();
     void otherSetRunsWizardAndLogin();
+    void wizardSkippedWhenSetDoesNotAsk_data();
     void wizardSkippedWhenSetDoesNotAsk();
-    void otherEditionDoesNotForceTheWizard();
     void databaseErrorStillAsksForTheLogin();
     void olderLayoutIsUpgradedFirst();
     void childWindowsClosedBeforeTheSetChanges();
@@ -120,30 +120,24 @@ void TestAccountSetSwitch::otherSetRunsWizardAndLogin()
     QCOMPARE(s.passwordWindows, 1);  // the window the login asked for, once
 }
 
-void TestAccountSetSwitch::wizardSkippedWhenSetDoesNotAsk()
+void TestAccountSetSwitch::wizardSkippedWhenSetDoesNotAsk_data()
 {
-    FreshAccountSet set;
-    SwitchStandIns s(set.app());
-    MForm frame(set.app());
-    s.chooseCopy(set, QStringLiteral("另一个账套"), [&](Database& other) {
-        other.execute(QStringLiteral("UPDATE sysinfo SET setval=0 WHERE ID=1000"));
-        other.execute(QStringLiteral("UPDATE thever SET exename=?"), {set.app().AppTitle});
-    });
-    SwitchAccountSet(set.app());
-    QVERIFY(s.wizards.isEmpty());
-    QCOMPARE(s.logins, 1);
+    QTest::addColumn<QString>("edition");  // what follows the program's title in the title the set last ran under
+    QTest::newRow("this edition") << QString();
+    // The switch leaves out start-up's title comparison: a set last configured by
+    // the other edition (setting 1000 at 0) opens without the wizard.
+    QTest::newRow("other edition") << QStringLiteral("（另一版本）");
 }
 
-// The switch leaves out start-up's title comparison: a set last configured by
-// the other edition (setting 1000 at 0) opens without the wizard.
-void TestAccountSetSwitch::otherEditionDoesNotForceTheWizard()
+void TestAccountSetSwitch::wizardSkippedWhenSetDoesNotAsk()
 {
+    QFETCH(QString, edition);
     FreshAccountSet set;
     SwitchStandIns s(set.app());
     MForm frame(set.app());
     s.chooseCopy(set, QStringLiteral("另一个账套"), [&](Database& other) {
         other.execute(QStringLiteral("UPDATE sysinfo SET setval=0 WHERE ID=1000"));
-        other.execute(QStringLiteral("UPDATE thever SET exename=?"), {set.app().AppTitle + QStringLiteral("（另一版本）")});
+        other.execute(QStringLiteral("UPDATE thever SET exename=?"), {set.app().AppTitle + edition});
     });
     SwitchAccountSet(set.app());
     QVERIFY(s.wizards.isEmpty());
