@@ -148,9 +148,9 @@ struct EntryBooks {
     MessageScript msgs;
 };
 
-// A test of a new document: the books `prepare` leaves, changed by `setUp` (settings, goods,
-// the message watch's answers) before the window opens, the messages watched, and a window of `kind` adding a new document. The
-// window goes before the books it reads.
+// A test of a new document: the books `prepare` leaves with the messages watched, changed by
+// `setUp` (settings, goods, the watch's answers) before the window opens, and a window of
+// `kind` adding a new document. The window (the later base) goes before the books it reads.
 struct AddingCase : EntryBooks, AddingWindow {
     explicit AddingCase(const QByteArray& kind, const std::function<void(EntryBooks&)>& setUp = {})
     {
