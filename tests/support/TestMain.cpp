@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -203,6 +204,11 @@ int main(int argc, char** argv)
             args << QStringLiteral("-o") << QStringLiteral("-,txt");
         failures += QTest::qExec(test.get(), args);
         failures += programFaultWarnings(name, logPath);
+        // A class that closed a main window asked the application to quit;
+        // left standing, that request makes every later modal window's exec()
+        // return at once. A turn of the application's own loop takes it.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
     }
     return failures == 0 ? 0 : 1;
 }
