@@ -149,7 +149,12 @@ PrintSetupDialog::PrintSetupDialog(PrintEngine& engine, Database& db, const QStr
     connect(ChkPo1, &QCheckBox::clicked, this, [this](bool on) { ChkPo0->setChecked(!on); });
     connect(ok, &QPushButton::clicked, this, &PrintSetupDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, [this] {
-        m_engine.MyPrinterName = m_openingPrinter;
+        // A printer chosen here became current at once; Cancel makes the
+        // layout's printer current again, over a template's PRINTER line too.
+        if (m_engine.MyPrinterName != m_openingPrinter) {
+            m_engine.MyPrinterName = m_openingPrinter;
+            m_engine.selectPrinter(m_openingPrinter);
+        }
         reject();
     });
 }
@@ -218,7 +223,12 @@ void PrintSetupDialog::loadForms()
 
 void PrintSetupDialog::choosePrinter()
 {
-    m_engine.MyPrinterName = CmbPrinters->currentText();
+    // The chosen printer is current at once, until OK keeps it or Cancel
+    // puts the layout's back.
+    if (const QString chosen = CmbPrinters->currentText(); chosen != m_engine.MyPrinterName) {
+        m_engine.MyPrinterName = chosen;
+        m_engine.selectPrinter(chosen);
+    }
     loadForms();
 }
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QLabel>
@@ -63,6 +64,8 @@ private Q_SLOTS:
     void missingDesignWidthBecomes210();
     void printerPropertiesOpenThePrintersPageSetUp_data();
     void printerPropertiesOpenThePrintersPageSetUp();
+    void cancelPutsTheLayoutsPrinterBack_data();
+    void cancelPutsTheLayoutsPrinterBack();
 
 private:
     void run(int rows, const std::function<void(Myprn*)>& during);
@@ -665,6 +668,57 @@ void TestPrintSetup::printerPropertiesOpenThePrintersPageSetUp()
         }
     });
     QCOMPARE(msgs.pending(), 0);
+}
+
+void TestPrintSetup::cancelPutsTheLayoutsPrinterBack_data()
+{
+    QTest::addColumn<QString>("chosen");   // the printer chosen in the set-up before Cancel
+    QTest::addColumn<QString>("current");  // the printer of the print after Cancel
+    QTest::newRow("another printer chosen") << "Office Printer" << "测试打印机";
+    QTest::newRow("nothing chosen") << QString() << "Label Printer";
+    // Choosing the layout's own printer again makes it current at once.
+    QTest::newRow("another printer, then the layout's") << "Office Printer|测试打印机" << "测试打印机";
+}
+
+// The template's PRINTER line picks this print's printer. Choosing another
+// printer in the set-up makes it current at once; Cancel sets the layout's
+// printer back as the current one, and without a choice leaves it as it was.
+void TestPrintSetup::cancelPutsTheLayoutsPrinterBack()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, current);
+    printers.reset();
+    printers = std::make_unique<FakePrinters::Installation>(
+        set->folder(), true, QStringList{QStringLiteral("Label Printer"), QStringLiteral("Office Printer")});
+    const QString layout = set->app().AppFolder + QStringLiteral("pdan1.vxp");
+    QFile file(layout);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    file.close();
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("PRINTER=label PRINTER\r\n" + text);
+    file.close();
+    set->db().execute(QStringLiteral("insert into PrintSet (Pid,Puser,Pcomputer,Pname,Pfile,I4) values (?,?,?,?,?,?)"),
+                      {Pid, QStringLiteral("001"), ComputerName(), QStringLiteral("测试打印机"),
+                       QStringLiteral("pdan1.vxp"), 0});
+    run(1, [&](Myprn* w) {
+        const QString layoutPrinter = w->engine().MyPrinterName;
+        QCOMPARE(layoutPrinter, QStringLiteral("测试打印机"));
+        QCOMPARE(w->engine().currentPrinter(), QStringLiteral("Label Printer"));
+        bool ran = false;
+        WhenModalOver(w, [&](QWidget* box) {
+            ran = true;
+            for (const QString& name : chosen.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+                box->findChild<QComboBox*>(QStringLiteral("CmbPrinters"))->setCurrentText(name);
+                QCOMPARE(w->engine().currentPrinter(), name);
+            }
+            Button(box, "Command4")->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+        QVERIFY(ran);
+        QCOMPARE(w->engine().MyPrinterName, layoutPrinter);
+        QCOMPARE(w->engine().currentPrinter(), current);
+    });
 }
 
 VX_REGISTER_TEST(TestPrintSetup)
