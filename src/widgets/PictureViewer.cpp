@@ -77,13 +77,25 @@ void ShowPic::layoutPicture()
 void ShowPic::fitOuterSize()
 {
     // The frame is known only once the window system has framed the shown
-    // window; until then it counts as none. Sized again when it changes, and
-    // only then, so a size the user gives the window stays.
-    const QSize frame = frameGeometry().size() - size();
-    if (OuterSize.isEmpty() || frame == FittedFrame)
+    // window; until then it counts as none. The window is sized for each
+    // frame it gets. A window manager framing the window may answer that size
+    // with one of its own, so for two seconds after the frame changed the
+    // size is asked again (a few times at most, so a manager that keeps
+    // refusing it is not asked for ever); after that a size the user gives
+    // the window stays.
+    if (OuterSize.isEmpty())
         return;
-    FittedFrame = frame;
-    resize(OuterSize - frame);
+    const QSize frame = frameGeometry().size() - size();
+    if (frame != FittedFrame || !FitClock.isValid()) {
+        FittedFrame = frame;
+        FitTries = 0;
+        FitClock.start();
+    }
+    const QSize inner = OuterSize - frame;
+    if (size() == inner || FitTries >= 5 || FitClock.hasExpired(2000))
+        return;
+    ++FitTries;
+    resize(inner);
 }
 
 bool ShowPic::event(QEvent* event)
@@ -94,6 +106,7 @@ bool ShowPic::event(QEvent* event)
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Move:
+    case QEvent::Resize:
     case QEvent::Paint:
     case QEvent::WindowActivate:
         fitOuterSize();

@@ -5,6 +5,7 @@
 #include "core/GoodsPicture.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 struct App;
@@ -35,4 +36,6 @@ private:
 
     QSize OuterSize;              // the outer size the layout gave; empty before it
     QSize FittedFrame{-1, -1};    // the frame the window was last sized for
+    QElapsedTimer FitClock;       // since the frame last changed
+    int FitTries = 0;             // sizes asked for that frame, so a refusing manager ends it
 };

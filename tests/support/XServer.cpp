@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -46,8 +47,7 @@ std::unique_ptr<QProcess> WindowManagerAsked()
 
 void RunOnXServer(const char* testClass, const QStringList& tools)
 {
-    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfbRun.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         QSKIP("Xvfb is not installed");
     for (const QString& tool : QStringList{QStringLiteral("xprop"), QStringLiteral("openbox")} + tools)
         QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
@@ -56,19 +56,39 @@ void RunOnXServer(const char* testClass, const QStringList& tools)
     if (QTest::currentDataTag())
         function += QLatin1Char(':') + QString::fromUtf8(QTest::currentDataTag());
     for (const bool managed : {false, true}) {
+        // A server of its own for each run: it picks a free display itself and
+        // writes its number to its standard output, so tests running side by
+        // side never share a display (and one test's window manager).
+        QProcess server;
+        server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                              QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                              QStringLiteral("tcp")});
+        QVERIFY2(server.waitForStarted(5000), "Xvfb did not start");
+        const auto stopServer = qScopeGuard([&server] {
+            server.terminate();
+            if (!server.waitForFinished(5000))
+                server.kill();
+            server.waitForFinished(5000);
+        });
+        QByteArray number;
+        while (!number.endsWith('\n') && server.waitForReadyRead(20000))
+            number += server.readAllStandardOutput();
+        QVERIFY2(number.endsWith('\n'), "Xvfb named no display");
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+        env.remove(QStringLiteral("XAUTHORITY"));
         if (managed)
             env.insert(QString::fromLatin1(ManagerVariable), QStringLiteral("1"));
         else
             env.remove(QString::fromLatin1(ManagerVariable));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        // The child ends within two minutes whatever happens, so xvfb-run stops its server.
-        child.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
-                              QStringLiteral("timeout"), QStringLiteral("-k"), QStringLiteral("5"), QStringLiteral("120"),
-                              QCoreApplication::applicationFilePath(), QString::fromLatin1(testClass), function});
+        // The child ends within two minutes whatever happens.
+        child.start(QStringLiteral("timeout"), {QStringLiteral("-k"), QStringLiteral("5"), QStringLiteral("120"),
+                                                QCoreApplication::applicationFilePath(), QString::fromLatin1(testClass),
+                                                function});
         QVERIFY(child.waitForFinished(180000));
         const QByteArray output = (managed ? "with a window manager:\n" : "without a window manager:\n") + child.readAll();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());

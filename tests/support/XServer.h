@@ -1,7 +1,7 @@
 #pragma once
 // Tests that need a real X server. A test function runs as usual offscreen;
 // where it has an X part, RunOnXServer starts the same test function again in
-// a child of the test executable, under xvfb-run on a screen of 1280 x 800,
+// a child of the test executable, on an Xvfb server of its own (1280 x 800),
 // once without and once with a window manager (openbox). In the child,
 // OnXServer() is true, and WindowManagerAsked() starts the manager when the
 // parent asked for one.

@@ -154,16 +154,18 @@ void TestPictureViewer::outerSizeIsThePictures()
         shown = true;
         auto* img = w->findChild<QLabel*>(QStringLiteral("Img"));
         const auto close = qScopeGuard([img] { QTest::mouseDClick(img, Qt::LeftButton); });
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // A window manager on a busy machine frames the window late: the
+        // waits are long, what is waited for stays the same.
+        QVERIFY(QTest::qWaitForWindowExposed(w, 20000));
         if (manager)
-            QTRY_VERIFY(w->frameGeometry() != w->geometry());
-        QTRY_COMPARE(w->frameGeometry().size(), outer);
+            QTRY_VERIFY_WITH_TIMEOUT(w->frameGeometry() != w->geometry(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->frameGeometry().size(), outer, 20000);
         if (tooBig)
             QCOMPARE(w->frameGeometry().topLeft(), screen.topLeft());
         QCOMPARE(img->pos(), QPoint(0, 0));
         if (tooBig)  // the picture keeps its size, cut off at the window's edges
             QVERIFY(img->width() > w->width());
-    });
+    }, 20000);
     ShowGoodsPicture(set.app(), QStringLiteral("A001"), QStringLiteral("螺丝"));
     QVERIFY(shown);
     if (!OnXServer() && !QTest::currentTestFailed())
