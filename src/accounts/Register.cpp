@@ -4,23 +4,29 @@
 #include "accounts/VoucherForm.h"
 #include "core/WindowRegistry.h"
 
+namespace {
+
+// A voucher window's item for one side, sharing the window `instance` with
+// the other side's item.
+template <class W>
+void registerVoucherSide(WindowRegistry& reg, const QString& item, const QString& instance, DocKind kind)
+{
+    reg.modelessReloadedInMode<W>(
+        item, instance, [kind](App& app, QWidget* parent) { return new W(app, kind, parent); },
+        [kind](App&, const W* w) { return w->lb() == code(kind); });
+}
+
+}  // namespace
+
 void RegisterAccountWindows(WindowRegistry& reg)
 {
     // Each window serves the payable side and the receivable side, one item
     // each: an item chosen while the window shows the other side loads it
     // again on its own side.
-    const auto voucher = [&reg](const QString& item, const QString& window, auto make, DocKind kind) {
-        using W = std::remove_pointer_t<decltype(make(std::declval<App&>(), kind, nullptr))>;
-        reg.modelessReloadedInMode<W>(
-            item, window, [make, kind](App& app, QWidget* parent) { return make(app, kind, parent); },
-            [kind](App&, const W* w) { return w->lb() == code(kind); });
-    };
-    const auto added = [](App& app, DocKind kind, QWidget* parent) { return new YingLst(app, kind, parent); };
-    const auto paid = [](App& app, DocKind kind, QWidget* parent) { return new PayLst(app, kind, parent); };
-    voucher(QStringLiteral("Menu_E00"), QStringLiteral("YingLst"), added, DocKind::AddedPayable);
-    voucher(QStringLiteral("Menu_E01"), QStringLiteral("YingLst"), added, DocKind::AddedReceivable);
-    voucher(QStringLiteral("Menu_EE0"), QStringLiteral("PayLst"), paid, DocKind::Payment);
-    voucher(QStringLiteral("Menu_EE1"), QStringLiteral("PayLst"), paid, DocKind::Receipt);
+    registerVoucherSide<YingLst>(reg, QStringLiteral("Menu_E00"), QStringLiteral("YingLst"), DocKind::AddedPayable);
+    registerVoucherSide<YingLst>(reg, QStringLiteral("Menu_E01"), QStringLiteral("YingLst"), DocKind::AddedReceivable);
+    registerVoucherSide<PayLst>(reg, QStringLiteral("Menu_EE0"), QStringLiteral("PayLst"), DocKind::Payment);
+    registerVoucherSide<PayLst>(reg, QStringLiteral("Menu_EE1"), QStringLiteral("PayLst"), DocKind::Receipt);
     // The ledgers, each item on its side with its caption.
     for (const int lb : {10, -10}) {
         const bool payable = lb == 10;

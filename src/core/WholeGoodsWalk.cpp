@@ -52,10 +52,6 @@ std::optional<bool> wholeStep(Line& l, double* stock, CostWalk* cost, bool& reto
     return changed;
 }
 
-}  // namespace
-
-namespace {
-
 bool walksStock(const PostingRules& rules, WholeWalkPart part)
 {
     return rules.attributeOn && part != WholeWalkPart::Cost;
