@@ -76,10 +76,26 @@ QString rowProblem(const Mapping& m, int r, std::initializer_list<FieldLimit> li
     return QString();
 }
 
+// A new goods or unit stores its code in upper case, also beyond ASCII
+// ("ａ９０１" as "Ａ９０１"), while the code columns compare with NOCASE, which
+// folds ASCII letters only. A code is therefore looked for as written and in
+// its stored form (`WHERE F1 IN (?, ?)`), so the second row of a code finds
+// what its first row stored, and within one file two codes are one when their
+// stored forms are.
+QVariantList codeForms(const QString& code)
+{
+    return {code, code.toUpper()};
+}
+
+QString codeKey(const QString& code)
+{
+    return code.toUpper();
+}
+
 // Reports a goods code met before in the same file: the message for row `r`, or "".
 QString repeatedCode(QHash<QString, int>& seen, const QString& code, int r)
 {
-    const QString key = code.toUpper();
+    const QString key = codeKey(code);
     const auto it = seen.constFind(key);
     if (it != seen.constEnd())
         return QStringLiteral("编码[%1]与第 %2 行的编码重复，同一个文件中每个编码只能出现一次！").arg(code).arg(*it);
@@ -106,7 +122,6 @@ ImportOutcome mappingFailed(const QString& problem)
     return out;
 }
 
-QString asciiUpper(const QString& s) { return s.toUpper(); }
 
 }  // namespace
 
@@ -165,18 +180,18 @@ ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const Ask
     // Questions first: which supplier codes that no unit has may be added.
     QSet<int> addSupplierRows;
     if (m.mapped(GSupplierCode)) {
-        Statement goodsExists(db, QStringLiteral("SELECT 1 FROM TA4 WHERE F1 = ? LIMIT 1"));
-        Statement unitExists(db, QStringLiteral("SELECT 1 FROM TA1 WHERE F1 = ? LIMIT 1"));
+        Statement goodsExists(db, QStringLiteral("SELECT 1 FROM TA4 WHERE F1 IN (?, ?) LIMIT 1"));
+        Statement unitExists(db, QStringLiteral("SELECT 1 FROM TA1 WHERE F1 IN (?, ?) LIMIT 1"));
         QSet<QString> seen, added;
         enum { NotAsked, Add, Skip } answer = NotAsked;
         for (int r = 1; r < rows; ++r) {
             const QString code = codeOf(r);
             if (code.isEmpty())
                 continue;
-            const bool isNew = !seen.contains(asciiUpper(code)) && first(goodsExists, {code}).isNull();
-            seen.insert(asciiUpper(code));
+            const bool isNew = !seen.contains(codeKey(code)) && first(goodsExists, codeForms(code)).isNull();
+            seen.insert(codeKey(code));
             const QString s = m.cell(r, GSupplierCode);
-            if (!isNew || s.isEmpty() || added.contains(asciiUpper(s)) || !first(unitExists, {s}).isNull())
+            if (!isNew || s.isEmpty() || added.contains(codeKey(s)) || !first(unitExists, codeForms(s)).isNull())
                 continue;
             if (answer == NotAsked) {
                 const int a = ask(s);
@@ -187,7 +202,7 @@ ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const Ask
             }
             if (answer == Add) {
                 addSupplierRows.insert(r);
-                added.insert(asciiUpper(s));
+                added.insert(codeKey(s));
             }
         }
     }
@@ -196,7 +211,7 @@ ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const Ask
     ImportOutcome out;
     try {
         Transaction tx(db);
-        Statement find(db, QStringLiteral("SELECT rowid FROM TA4 WHERE F1 = ? LIMIT 1"));
+        Statement find(db, QStringLiteral("SELECT rowid FROM TA4 WHERE F1 IN (?, ?) LIMIT 1"));
         Statement insert(db, QStringLiteral(
             "INSERT INTO TA4 (F1, F2, F3, F4, F5, F6, F7, F71, F8, Fje, V1, V2, V3, V4, V5, RkF7, F701, HW, Gys, Fcplj) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -212,7 +227,7 @@ ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const Ask
         Statement catByCode(db, QStringLiteral("SELECT F2 FROM TA3 WHERE F1 = ? LIMIT 1"));
         Statement catExists(db, QStringLiteral("SELECT 1 FROM TA3 WHERE F1 = ? LIMIT 1"));
         Statement catInsert(db, QStringLiteral("INSERT INTO TA3 (F1, F2) VALUES (?, ?)"));
-        Statement unitKind(db, QStringLiteral("SELECT LB, SCSF FROM TA1 WHERE F1 = ? LIMIT 1"));
+        Statement unitKind(db, QStringLiteral("SELECT LB, SCSF FROM TA1 WHERE F1 IN (?, ?) LIMIT 1"));
         Statement supplierByName(db, QStringLiteral("SELECT F1 FROM TA1 WHERE F2 = ? AND LB = 0 LIMIT 1"));
         Statement unitInsert(db, QStringLiteral("INSERT INTO TA1 (LB, F1, F2) VALUES (0, ?, ?)"));
         const QList<int> categoryCodeCol = namedColumns(in.mapping.value(GCategoryCode), false);
@@ -246,7 +261,7 @@ ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const Ask
                                      });
             if (!problem.isEmpty())
                 return ImportFailure(r, problem);
-            const QVariant rowid = first(find, {code});
+            const QVariant rowid = first(find, codeForms(code));
             const bool isNew = rowid.isNull();
 
             // Category: by name, else by code (cut to its length), else the default.
@@ -325,7 +340,7 @@ ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const Ask
                 if (!supplierName.isEmpty())
                     gys = first(supplierByName, {supplierName}).toString();
             } else {
-                unitKind.bindAll({s});
+                unitKind.bindAll(codeForms(s));
                 if (unitKind.step()) {
                     const int kind = unitKind.column(0).toInt();
                     const bool dual = unitKind.column(1).toDouble() == 1;
@@ -389,12 +404,12 @@ ImportOutcome RunUnitImport(Database& db, const UnitImportInput& in, const AskSk
     // Questions first: codes that belong to a unit of another kind.
     QSet<int> skipped;
     {
-        Statement unitKind(db, QStringLiteral("SELECT LB FROM TA1 WHERE F1 = ? LIMIT 1"));
+        Statement unitKind(db, QStringLiteral("SELECT LB FROM TA1 WHERE F1 IN (?, ?) LIMIT 1"));
         for (int r = 1; r < rows; ++r) {
             const QString c = m.cell(r, UCode);
             if (c.isEmpty())
                 continue;
-            const QVariant found = first(unitKind, {c});
+            const QVariant found = first(unitKind, codeForms(c));
             if (found.isNull() || found.toInt() == kind)
                 continue;
             if (ask(r, c, kindWord(found.toInt())) != MB::OK) {
@@ -410,7 +425,7 @@ ImportOutcome RunUnitImport(Database& db, const UnitImportInput& in, const AskSk
     ImportOutcome out;
     try {
         Transaction tx(db);
-        Statement find(db, QStringLiteral("SELECT rowid, F1 FROM TA1 WHERE F1 = ? LIMIT 1"));
+        Statement find(db, QStringLiteral("SELECT rowid, F1 FROM TA1 WHERE F1 IN (?, ?) LIMIT 1"));
         Statement insert(db, QStringLiteral(
             "INSERT INTO TA1 (F1, F2, F3, F4, F5, F6, F7, NK, LB) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         QString set;
@@ -435,7 +450,7 @@ ImportOutcome RunUnitImport(Database& db, const UnitImportInput& in, const AskSk
             if (!problem.isEmpty())
                 return ImportFailure(r, problem);
             const QString name = m.cell(r, UName).isEmpty() ? c : m.cell(r, UName);
-            find.bindAll({c});
+            find.bindAll(codeForms(c));
             const bool found = find.step();
             const QVariant rowid = found ? find.column(0) : QVariant();
             const QString storedCode = found ? find.column(1).toString() : QString();

@@ -47,6 +47,7 @@ private slots:
     void repeatedCodeUpdatesDescriptiveFields();
     void repeatedCodeInOneFileIsReported_data();
     void repeatedCodeInOneFileIsReported();
+    void codeBeyondAsciiFindsItsGoods();
     void rowBeyondTheWindowsLimitsIsRefused_data();
     void rowBeyondTheWindowsLimitsIsRefused();
     void unitRowBeyondTheWindowsLimitsIsRefused_data();
@@ -172,6 +173,9 @@ void TestImportRuns::repeatedCodeInOneFileIsReported_data()
     QTest::newRow("other case") << "ab1" << "AB1";
     QTest::newRow("blanks around") << "A1" << " A1 ";
     QTest::newRow("# read as 井") << "ab#1" << "AB井1";
+    QTest::newRow("full-width twice") << "ａ９０１" << "ａ９０１";
+    QTest::newRow("full-width in two cases") << "ａ９０１" << "Ａ９０１";
+    QTest::newRow("accented in two cases") << "é901" << "É901";
 }
 
 // A code met twice in one file is reported with both rows; nothing is stored
@@ -187,6 +191,20 @@ void TestImportRuns::repeatedCodeInOneFileIsReported()
     QVERIFY2(out.message.contains(QStringLiteral("第 3 行")) && out.message.contains(QStringLiteral("与第 1 行的编码重复")),
              qPrintable(out.message));
     QCOMPARE(count(set.db(), "TA4"), 0);
+}
+
+// A goods of the books is found by its code in any case of its letters,
+// full-width and accented ones too: the file changes it, never adds a second.
+void TestImportRuns::codeBeyondAsciiFindsItsGoods()
+{
+    FreshAccountSet set;
+    QVERIFY(importGoods(set.db(), {{"ａ９０１", "甲"}, {"é902", "乙"}}, {{GCode, "A"}, {GName, "B"}}).ok());
+    QCOMPARE(goods(set.db(), "Ａ９０１", "F2").toString(), QStringLiteral("甲"));
+    const ImportOutcome out = importGoods(set.db(), {{"ａ９０１", "丙"}, {"é902", "丁"}}, {{GCode, "A"}, {GName, "B"}});
+    QVERIFY2(out.ok(), qPrintable(out.message));
+    QCOMPARE(count(set.db(), "TA4"), 2);
+    QCOMPARE(goods(set.db(), "Ａ９０１", "F2").toString(), QStringLiteral("丙"));
+    QCOMPARE(goods(set.db(), "É902", "F2").toString(), QStringLiteral("丁"));
 }
 
 void TestImportRuns::rowBeyondTheWindowsLimitsIsRefused_data()

@@ -1,4 +1,5 @@
 #include "ExchangeSupport.h"
+#include "core/Posting.h"
 #include "exchange/GridExportService.h"
 #include "exchange/ImportRuns.h"
 #include "exchange/ImportWindows.h"
@@ -87,6 +88,9 @@ private slots:
     void failureAfterConfirmation_data();
     void failureAfterConfirmation();
     void unitWindowLaterRowWins();
+    void unitCodeWrittenTwiceBeyondAsciiIsOneUnit_data();
+    void unitCodeWrittenTwiceBeyondAsciiIsOneUnit();
+    void openingBalanceChainPastWhatIsKeptIsRefused();
     void closingAsksWhileLoaded();
     void escDoesNothing_data();
     void escDoesNothing();
@@ -469,6 +473,86 @@ void TestImportWindows::unitWindowLaterRowWins()
              QStringLiteral("K1|客户甲|新地址|1"));
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT NK FROM TA1 WHERE F1 = 'K1'")).toDouble(), 7.0);
     QVERIFY(!w.loaded());
+}
+
+void TestImportWindows::unitCodeWrittenTwiceBeyondAsciiIsOneUnit_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("full-width twice") << "ａ９０１" << "ａ９０１" << "Ａ９０１";
+    QTest::newRow("full-width, then its capitals") << "ａ９０１" << "Ａ９０１" << "Ａ９０１";
+    QTest::newRow("accented twice") << "é901" << "é901" << "É901";
+    QTest::newRow("ASCII in two cases") << "k901" << "K901" << "K901";
+}
+
+// The later row of a code changes the unit its first row added, whatever
+// letters the code is written in: never two units of one code.
+void TestImportWindows::unitCodeWrittenTwiceBeyondAsciiIsOneUnit()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, stored);
+    FreshAccountSet set;
+    set.loginAs("001");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("u.csv"));
+    writeBytes(path, (first + QStringLiteral(",客户一,旧地址\r\n") + second + QStringLiteral(",客户甲,新地址\r\n")).toUtf8());
+    const int before = set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1")).toInt();
+    A12ExcelForm w(set.app(), UnitKind::Customer);
+    w.resize(1000, 700);
+    w.show();
+    w.openSource(path);
+    map(w, UCode, "A");
+    map(w, UName, "B");
+    map(w, UAddress, "C");
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("此操作危险！"), MB::Yes).expect(QStringLiteral("数据导入成功！"));
+    w.Menu_Run->trigger();
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1")).toInt(), before + 1);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F1 || '|' || F2 || '|' || F3 FROM TA1 WHERE F2 = '客户甲'")).toString(),
+             stored + QStringLiteral("|客户甲|新地址"));
+}
+
+// An opening balance that would carry the unit's balance chain past 1E+15
+// is refused with its row, and nothing of the file is stored.
+void TestImportWindows::openingBalanceChainPastWhatIsKeptIsRefused()
+{
+    FreshAccountSet set;
+    set.loginAs("001");
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    const auto restore = qScopeGuard([&set] { set.app().MainWindow = nullptr; });
+    AddUnit(set.db(), {.code = "S1", .name = "供应", .kind = UnitKind::Supplier, .opening = 100});
+    AddDocument(set.db(), {.number = "RK1", .unit = "S1", .lines = {{.goods = "G", .qty = 1, .price = 50}}});
+    set.db().execute(QStringLiteral("UPDATE TB1 SET F6 = '001', SRT = 'S202405130001', YF = 5E14, FK = 0"));
+    RepostUnitBalance(set.db(), QStringLiteral("0"), QStringLiteral("S1"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("u.csv"));
+    // Row 1 alone is stored in full; row 2's chain reaches 5E14 + 6E14.
+    writeBytes(path, "N1,新供应,1\r\ns1,供应乙,600000000000000\r\n");
+    const int before = set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1")).toInt();
+    A12ExcelForm w(set.app(), UnitKind::Supplier);
+    w.resize(1000, 700);
+    w.show();
+    w.openSource(path);
+    map(w, UCode, "A");
+    map(w, UName, "B");
+    map(w, UOpening, "C");
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("此操作危险！"), MB::Yes).expect(QStringLiteral("导入数据失败！"));
+    w.Menu_Run->trigger();
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.last().text, QStringLiteral("导入数据失败！可能是外部Excel文件格式不正确，或您的设置有误！") + QChar(13) +
+                                   QStringLiteral("第 2 行：单据 RK1 之后 S1 的往来余额[1.1E+15]数值太大，不能超过15位整数！"));
+    QCOMPARE(frame.statusText(4), QStringLiteral("导入失败，请检查Excel文件格式及相关设置"));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1")).toInt(), before);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F2 || '|' || NK FROM TA1 WHERE F1 = 'S1'")).toString(),
+             QStringLiteral("供应|100.0"));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT QM FROM TB1")).toDouble(), 5E14 + 100);
+    QVERIFY(w.loaded());
+    w.clearGrid();
 }
 
 void TestImportWindows::closingAsksWhileLoaded()
