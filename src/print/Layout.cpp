@@ -3,9 +3,12 @@
 #include "core/Files.h"
 #include "core/Rounding.h"
 #include "platform/Database.h"
-#include "platform/SqlFunctions.h"
 
+#include <QHash>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 using namespace LayoutWord;
 
@@ -15,30 +18,93 @@ const QString NoteMark = QStringLiteral("//;;");
 
 }  // namespace
 
-// Plain numbers (the usual case, read for every cell of every page) are
-// converted directly; anything else goes through the general reader.
+// Read for every cell of every page, so it scans the text once by hand.
 double LayoutNumber(const QString& text)
 {
-    if (text.isEmpty())
-        return 0;
-    bool plain = true;
-    for (const QChar c : text)
-        if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('-')) {
-            plain = false;
-            break;
-        }
-    if (plain) {
-        bool ok = false;
-        const double v = text.toDouble(&ok);
-        if (ok)
-            return v;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
     }
-    return LeadingNumber(text);
+    const auto digit = [&text](qsizetype at) { return text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9'); };
+    const qsizetype start = i;
+    qsizetype digits = 0;
+    while (i < n && digit(i))
+        ++i, ++digits;
+    if (i < n && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && digit(i))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return 0;
+    const QByteArray number = QStringView(text).mid(start, i - start).toLatin1();
+    double v = 0;
+    const auto [end, fault] = std::from_chars(number.data(), number.data() + number.size(), v, std::chars_format::fixed);
+    if (fault == std::errc::result_out_of_range)
+        v = std::numeric_limits<double>::infinity();
+    return negative ? -v : v;
 }
 
 qint64 LayoutWholePart(const QString& text)
 {
-    return qint64(std::floor(LayoutNumber(text)));
+    const double v = std::floor(LayoutNumber(text));
+    // 2^63 is the first double past the range; NaN never comes from the reader.
+    if (v >= 9223372036854775808.0)
+        return std::numeric_limits<qint64>::max();
+    if (v < -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return qint64(v);
+}
+
+bool LayoutValueInRange(const QString& key, double v)
+{
+    enum Kind { Text, Side, Width, Extent, RowHeight, Size, Labels, Code, Number };
+    static const QHash<QString, Kind> kinds = [] {
+        QHash<QString, Kind> k;
+        for (const char* key : {"PAPERW", "PAPERH"})
+            k.insert(QLatin1String(key), Side);
+        k.insert(QStringLiteral("DESIGNWIDTH"), Width);
+        for (const char* key : {"TOPMARGIN", "LEFTMARGIN", "LOGOLEFT", "LOGOTOP", "LEFT", "TOP", "RIGHT", "BOTTOM",
+                                "HEIGHT", "SPAC", "TABTOP", "TABBTM", "RCDTOP", "RCDLINETOP",
+                                "RCDLINELEFT", "RCDLINERIGHT"})
+            k.insert(QLatin1String(key), Extent);
+        k.insert(QStringLiteral("ROWHEIGHT"), RowHeight);
+        for (const char* key : {"FONTSIZE", "RCDLINEH"})
+            k.insert(QLatin1String(key), Size);
+        k.insert(QStringLiteral("LABMODE"), Labels);
+        for (const char* key : {"ALIGN", "HIDE", "DEC", "FONTBOLD"})
+            k.insert(QLatin1String(key), Code);
+        for (const char* key : {"VERSION", "ORIENTATION"})
+            k.insert(QLatin1String(key), Number);
+        return k;
+    }();
+    switch (kinds.value(key, Text)) {
+    case Text:
+        return true;
+    case Side:
+        return v > 0 && v <= MaxLayoutExtent;
+    case Width:
+        return v >= 1 && v <= MaxLayoutExtent;
+    case Extent:
+        return std::abs(v) <= MaxLayoutExtent;
+    case RowHeight:
+        // 0 or less: no record table; else a row of a millimetre at the least.
+        return v <= 0 ? v >= -MaxLayoutExtent : v >= 1 && v <= MaxLayoutExtent;
+    case Size:
+        return v >= 0 && v <= MaxLayoutFontSize;
+    case Labels:
+        return v >= 0 && v <= MaxLabMode;
+    case Code:
+        return std::abs(v) <= 32767;
+    case Number:
+        return std::isfinite(v);
+    }
+    return true;
 }
 
 QString ShortNumber(double v)
@@ -162,9 +228,14 @@ void PrintLayout::readFieldProps(double pageHeight)
         if (r.owner != Field)
             continue;
         if (r.key == Value) {
-            n = int(LayoutWholePart(r.value));
+            n = int(std::clamp<qint64>(LayoutWholePart(r.value), std::numeric_limits<int>::min(),
+                                       std::numeric_limits<int>::max()));
             continue;
         }
+        // A value the print cannot draw is passed over as if its row were
+        // missing: the table keeps its previous value, a slot stays empty.
+        if (!LayoutValueInRange(r.key, LayoutNumber(r.value)))
+            continue;
         if (IsTableKey(r.key)) {
             table.set(r.key, LayoutNumber(r.value));
             if (r.key == QLatin1String("TABBTM"))

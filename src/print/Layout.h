@@ -33,10 +33,34 @@ inline const QString TopFrame = QStringLiteral("顶框线");
 inline const QString BottomFrame = QStringLiteral("底框线");
 }  // namespace LayoutWord
 
-// The number a text begins with (0 when none).
+// The number a layout value begins with: after leading blanks an optional
+// sign and ASCII digits with at most one decimal point ("12.5mm" 12.5, "1 5"
+// 1, "2e2" 2); 0 when the value does not begin with one. A run of digits past
+// what a double holds reads as infinity, which no range below takes.
 double LayoutNumber(const QString& text);
-// The whole part of a text's leading number, rounded down.
+// The whole part of a text's leading number, rounded down (saturating at the
+// ends of the 64-bit range).
 qint64 LayoutWholePart(const QString& text);
+
+// The largest page side and the farthest position a layout may name, in
+// millimetres or layout units: the largest page a PDF file can hold (200
+// inches). Larger values are no page anyone prints.
+inline constexpr double MaxLayoutExtent = 5000;
+// The largest font size (points) and line width (pixels) a layout may name.
+inline constexpr double MaxLayoutFontSize = 1000;
+// The most records side by side across a label page, minus one.
+inline constexpr int MaxLabMode = 19;
+// True when `v` is a value the print can draw for a layout key (header,
+// property or record-table key, upper case): page sides and the design
+// width from 1 (PAPERW, PAPERH from above 0) up to MaxLayoutExtent, positions,
+// margins and spacing within plus or minus MaxLayoutExtent (a row height of
+// more than 0 from 1 up: the item table keeps whole numbers), font sizes and
+// line widths from 0 to MaxLayoutFontSize, LABMODE 0 to MaxLabMode, codes
+// (ALIGN, HIDE, DEC, FONTBOLD) within the 16-bit range, and any finite
+// number for the other numeric keys. Keys holding text are always in range.
+// The reader treats a line whose value is out of range as one it cannot
+// read: the layout keeps the value it would have without that line.
+bool LayoutValueInRange(const QString& key, double v);
 // Shortest decimal text of a number (210, 5.5, 241.3).
 QString ShortNumber(double v);
 // True for the property keys an item may carry (LEFT ... SPAC).

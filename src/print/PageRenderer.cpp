@@ -17,9 +17,31 @@ namespace {
 
 const QString Para = QStringLiteral("\n\n");
 
+// A layout value (the item table, a field's slot).
 double Num(const QString& text)
 {
     return LayoutNumber(text);
+}
+
+// A record's value read as a number: plain numbers (nearly every cell) are
+// converted directly; anything else goes through the general reader, which
+// also reads the exponent form the program writes for very small and very
+// large figures ("1E-07").
+double ValueNumber(const QString& text)
+{
+    bool plain = !text.isEmpty();
+    for (const QChar c : text)
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('.') && c != QLatin1Char('-')) {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        if (ok)
+            return v;
+    }
+    return LeadingNumber(text);
 }
 
 double RoundEven(double v)
@@ -133,8 +155,8 @@ QString PrintEngine::ColumnText(int col) const
         if (keyword == QStringLiteral("连接"))
             return (va.isNull() ? QString() : va.toString()) + QLatin1Char(' ') +
                    (vb.isNull() ? QStringLiteral("0") : vb.toString());
-        const double x = va.isNull() ? 0 : Num(va.toString());
-        const double y = vb.isNull() ? 0 : Num(vb.toString());
+        const double x = va.isNull() ? 0 : ValueNumber(va.toString());
+        const double y = vb.isNull() ? 0 : ValueNumber(vb.toString());
         double r = 0;
         if (keyword == QStringLiteral("加法")) r = x + y;
         else if (keyword == QStringLiteral("减法")) r = x - y;
@@ -164,9 +186,9 @@ QString PrintEngine::FieldDecFormat(const QString& text, const QString& decSlot)
     if (d >= 0)
         return FormatIfNumber(text, int(RoundEven(d)));
     if (d == -2)
-        return WholeText(Num(text) * 100);
+        return WholeText(ValueNumber(text) * 100);
     if (d == -1)
-        return WholeText(Num(text) * 10);
+        return WholeText(ValueNumber(text) * 10);
     return text;
 }
 
@@ -174,15 +196,15 @@ QString PrintEngine::ItemDecFormat(const QString& text, bool hasDec, int dec)
 {
     if (!hasDec)
         return text;
-    if (LooksLikeDate(text) && Num(text) != 0)
+    if (LooksLikeDate(text) && ValueNumber(text) != 0)
         return text;
     if (dec >= 0 && dec <= 7)
         return FormatIfNumber(text, dec);
     const QString yuan = QStringLiteral("￥");
     if (dec == -2)
-        return text.startsWith(yuan) ? yuan + WholeText(Num(text.mid(1)) * 100) : WholeText(Num(text) * 100);
+        return text.startsWith(yuan) ? yuan + WholeText(ValueNumber(text.mid(1)) * 100) : WholeText(ValueNumber(text) * 100);
     if (dec == -1)
-        return WholeText(Num(text) * 10);
+        return WholeText(ValueNumber(text) * 10);
     return text;
 }
 
@@ -273,7 +295,9 @@ void PrintEngine::RenderPage(PageSurface& s)
 
     // A layout without a usable record table draws its logo behind and
     // nothing else; that is no fault of the layout.
-    if (m_tableBottom == 0 || table.rowHeight <= 0)
+    // So is a table whose bottom lies past any paper (a page size that came
+    // from elsewhere than the file): its rows could never be counted.
+    if (m_tableBottom == 0 || table.rowHeight <= 0 || !(std::abs(m_tableBottom) <= 2 * MaxLayoutExtent))
         return;
     // Spread the rest of the table height over the rows, so whole rows fill it.
     const double H = m_tableBottom - table.tabTop;
@@ -306,7 +330,7 @@ void PrintEngine::RenderPage(PageSurface& s)
             const QString text = ColumnText(j);
             if (std::find(summed.begin(), summed.end(), j) != summed.end()) {
                 QString& total = m_fieldProps[size_t(j)][SPageSum];
-                total = GeneralNumberText(Num(total) + Num(text));
+                total = GeneralNumberText(ValueNumber(total) + ValueNumber(text));
             }
             drawField(s, j, text, xOffset);
         }
@@ -414,6 +438,9 @@ void PrintEngine::drawItems(PageSurface& s)
         if (r.owner == Field || it.kind == Pending::None)
             continue;
         const QString& k = r.key;
+        // A value the print cannot draw leaves the item as without its row.
+        if (!LayoutValueInRange(k, Num(r.value)))
+            continue;
         const double whole = std::floor(Num(r.value));
         if (k == QLatin1String("LEFT")) it.left = whole;
         else if (k == QLatin1String("TOP")) it.top = whole;

@@ -195,7 +195,7 @@ QString PrintEngine::OpenRecords(const Database& db)
     }
     const qint64 n = myrs.rowCount();
     if (n > 0)
-        MainRcd = LabMode == 0 ? n : (n + LabMode) / (LabMode + 1);
+        MainRcd = LabMode <= 0 ? n : (n + LabMode) / (LabMode + 1);
     myrs.moveFirst();
     m_firstLayout = false;
     CurRcd = 0;

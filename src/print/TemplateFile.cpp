@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -58,6 +59,14 @@ void ReadHeader(PrintLayout& l, const QStringList& lines, const QString& pid, bo
         const double n = LayoutNumber(v);
         if (key == QLatin1String("ITEM"))
             return;
+        // A number the print cannot draw leaves the line unread (the two
+        // 16-bit settings first fail the load past their integer range).
+        if (key == QLatin1String("LABMODE") || key == QLatin1String("RCDLINEH")) {
+            if (!LayoutValueInRange(key, SmallWhole(key, v, n)))
+                continue;
+        } else if (!LayoutValueInRange(key, n)) {
+            continue;
+        }
         if (key == QLatin1String("VERSION")) {
             l.TemplateVersion = n;
         } else if (key == QLatin1String("PID")) {
@@ -135,9 +144,12 @@ void ReadItems(PrintLayout& l, const QStringList& lines)
                 const QString rest = v.mid(1);
                 const double n = LayoutNumber(rest);
                 if (!rest.isEmpty() && ShortNumber(n) == rest) {
-                    currentColumn = int(std::floor(n));
+                    // Whole part; any column past the last counts as 51, outside the range like it.
+                    const double column = std::floor(n);
+                    currentColumn = column < 0 ? -1 : int(std::min(column, 51.0));
                     currentIsField = true;
-                    current = QString::number(currentColumn);
+                    current = currentColumn >= 0 && currentColumn <= 50 ? QString::number(currentColumn)
+                                                                         : ShortNumber(column);
                     l.GdM.push_back({Field, Value, current});
                 } else if (rest == Line) {
                     current = Line;
@@ -155,11 +167,14 @@ void ReadItems(PrintLayout& l, const QStringList& lines)
         const bool table = IsTableKey(key);
         if (!IsPropertyKey(key) && !table)
             continue;
+        // A value the print cannot draw: the line is skipped like one the reader does not know.
+        if (!LayoutValueInRange(key, LayoutNumber(v)))
+            continue;
         const bool textValue = key == QLatin1String("FONTNAME") || key == QLatin1String("FONTBOLD");
         const QString stored = textValue ? v : QString::number(LayoutWholePart(v));
         if (currentIsField) {
             if (currentColumn < 0 || currentColumn > 50)
-                OutOfRange(QStringLiteral("记录集字段编号 %1 超出范围 0-50").arg(currentColumn));
+                OutOfRange(QStringLiteral("记录集字段编号 %1 超出范围 0-50").arg(current));
             if (key == QLatin1String("TOP") && l.TemplateVersion <= 4)
                 continue;
             if (key == QLatin1String("BOTTOM"))

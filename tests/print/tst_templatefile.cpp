@@ -96,6 +96,26 @@ const QStringList HandMade = {
     QStringLiteral("PAPER=A3"),
 };
 
+// What the reader took from a line with `key`: a header key's setting, or the
+// stored value of the last property row of that key ("none" without one).
+QString ReadValue(const PrintEngine& e, const QString& key)
+{
+    const std::map<QString, double> header = {
+        {"PAPERW", e.PaperW},        {"PAPERH", e.PaperH},       {"DESIGNWIDTH", e.DesignWidth},
+        {"TOPMARGIN", -e.TopMargin}, {"LEFTMARGIN", -e.LeftMargin}, {"LOGOLEFT", e.LogoLeft},
+        {"LOGOTOP", e.LogoTop},      {"LABMODE", e.LabMode},     {"RCDLINEH", e.RcdLineH},
+        {"VERSION", e.TemplateVersion}};
+    const auto h = header.find(key);
+    if (h != header.end())
+        return ShortNumber(h->second);
+    for (auto r = e.GdM.rbegin(); r != e.GdM.rend(); ++r)
+        if (r->key == key)
+            return r->value;
+    return QStringLiteral("none");
+}
+
+const QString Nines400 = QString(400, QLatin1Char('9'));
+
 }  // namespace
 
 class TestTemplateFile : public QObject {
@@ -106,6 +126,10 @@ private Q_SLOTS:
     void itemSpecs_data();
     void itemSpecs();
     void headerValues();
+    void numbersAreTheirLeadingDigits_data();
+    void numbersAreTheirLeadingDigits();
+    void valuesThePrintCannotDrawAreSkipped_data();
+    void valuesThePrintCannotDrawAreSkipped();
     void topOfFieldNeedsVersion5_data();
     void topOfFieldNeedsVersion5();
     void variablePropertiesReversedUnderNamedValue();
@@ -181,6 +205,77 @@ void TestTemplateFile::headerValues()
     QCOMPARE(empty.PaperName, QStringLiteral("A4"));
     QCOMPARE(empty.PrnSQL, QString());
     QCOMPARE(empty.DesignWidth, 210.0);
+}
+
+void TestTemplateFile::numbersAreTheirLeadingDigits_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("no exponent") << "PAPERW=2e2" << "2";
+    QTest::newRow("blank ends the number") << "PAPERW=1 50" << "1";
+    QTest::newRow("leading blanks") << "PAPERW=  12.5mm" << "12.5";
+    QTest::newRow("sign") << "PAPERW=+30" << "30";
+    QTest::newRow("point first") << "PAPERW=.5" << "0.5";
+    QTest::newRow("one point only") << "PAPERW=1.2.3" << "1.2";
+    QTest::newRow("full-width digits are no number") << "PAPERW=１２" << "210";
+    QTest::newRow("exponent of a margin") << "TOPMARGIN=1e3" << "1";
+    QTest::newRow("LEFT under a constant") << "LEFT=1 5" << "1";
+    QTest::newRow("FONTSIZE with exponent") << "FONTSIZE=12E1" << "12";
+    QTest::newRow("negative position") << "TOP=-15.5" << "-16";
+}
+
+void TestTemplateFile::numbersAreTheirLeadingDigits()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, read);
+    const PrintEngine e = EngineWith({line, QStringLiteral("ITEM=15"), line});
+    QCOMPARE(ReadValue(e, line.section(QLatin1Char('='), 0, 0)), read);
+}
+
+void TestTemplateFile::valuesThePrintCannotDrawAreSkipped_data()
+{
+    // Each line stands in the header, under a constant and under record
+    // column 0; what was read is the header setting or the property row.
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("labels across: minus one") << "LABMODE=-1" << "0";
+    QTest::newRow("labels across: 20 records") << "LABMODE=19" << "19";
+    QTest::newRow("labels across: 21 records") << "LABMODE=20" << "0";
+    QTest::newRow("paper 5 m") << "PAPERW=5000" << "5000";
+    QTest::newRow("paper past 5 m") << "PAPERW=5000.5" << "210";
+    QTest::newRow("paper 100 m") << "PAPERH=100000" << "297";
+    QTest::newRow("paper of 400 digits") << "PAPERW=" + Nines400 << "210";
+    QTest::newRow("design width under one unit") << "DESIGNWIDTH=0.5" << "210";
+    QTest::newRow("margin 6 m") << "TOPMARGIN=6000" << "0";
+    QTest::newRow("logo 10 m to the left") << "LOGOLEFT=-10000" << "0";
+    QTest::newRow("rule 1000 pixels") << "RCDLINEH=1000" << "1000";
+    QTest::newRow("rule 1001 pixels") << "RCDLINEH=1001" << "1";
+    QTest::newRow("rule of minus one") << "RCDLINEH=-1" << "1";
+    QTest::newRow("version of 400 digits") << "VERSION=" + Nines400 << "0";
+    QTest::newRow("left 5 m") << "LEFT=-5000" << "-5000";
+    QTest::newRow("left past 5 m") << "LEFT=5001" << "none";
+    QTest::newRow("font size 1000") << "FONTSIZE=1000" << "1000";
+    QTest::newRow("font size 5000") << "FONTSIZE=5000" << "none";
+    QTest::newRow("negative font size") << "FONTSIZE=-8" << "none";
+    QTest::newRow("decimals past 16 bits") << "DEC=40000" << "none";
+    QTest::newRow("bold code past 16 bits") << "FONTBOLD=99999" << "none";
+    QTest::newRow("font name") << "FONTNAME=1e308" << "1e308";
+    QTest::newRow("table bottom of 400 digits") << "TABBTM=" + Nines400 << "none";
+    QTest::newRow("row height 6 m") << "ROWHEIGHT=6000" << "none";
+    QTest::newRow("row height 7") << "ROWHEIGHT=7" << "7";
+}
+
+void TestTemplateFile::valuesThePrintCannotDrawAreSkipped()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, read);
+    const PrintEngine e = EngineWith({line, QStringLiteral("ITEM=@0"), line, QStringLiteral("ITEM=文本"), line});
+    QCOMPARE(ReadValue(e, line.section(QLatin1Char('='), 0, 0)), read);
+    // The record table keeps what it had without the line.
+    if (line.startsWith(QLatin1String("TABBTM")))
+        QCOMPARE(e.table.tabBtm, 0.0);
+    if (line.startsWith(QLatin1String("ROWHEIGHT")))
+        QCOMPARE(e.table.rowHeight, read == QLatin1String("none") ? 0.0 : 7.0);
 }
 
 void TestTemplateFile::topOfFieldNeedsVersion5_data()
