@@ -1,11 +1,13 @@
-#include <QHash>
 #include "print/Primitives.h"
+
+#include <QHash>
 
 #include "platform/Messages.h"
 #include "platform/Printing.h"
 #include "print/PageSurface.h"
 
 #include <QFontDatabase>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -83,31 +85,25 @@ int DrawBoxText(PageSurface& s, double x, double y, int& fontSize, bool bold, QS
     if (text.trimmed().isEmpty())
         return 0;
 
-    int n = 0;
-    QString rest = text;
+    const BoxLines broken = BreakBoxText(s, text, boxWidth, spacing, lineHeight <= 0);
     const bool spaced = spacing > 0;
-    while (!rest.isEmpty()) {
-        ++n;
-        const double rowY = y + (n - 1) * lineHeight;
-        const double width = spaced ? Extent(s, rest, spacing) : s.TextWidth(rest);
-        if (boxWidth > 0 && width > boxWidth) {
-            // The longest prefix that fits by its own width; one character always goes.
-            QString p = rest;
-            while (p.size() > 1 && s.TextWidth(p) > boxWidth)
-                p.chop(1);
+    const int n = int(broken.lines.size());
+    for (int i = 0; i < n; ++i) {
+        const QString& line = broken.lines[i];
+        const double rowY = y + i * lineHeight;
+        if (i < n - 1 || !broken.lastFits) {
+            // A line cut at the box's edge starts at the box's left.
             if (spaced) {
-                PrintSpaced(s, p, x, rowY, spacing);
+                PrintSpaced(s, line, x, rowY, spacing);
             } else {
                 s.CurrentX = x;
                 s.CurrentY = rowY;
-                s.Print(p);
+                s.Print(line);
             }
-            rest = rest.mid(p.size());
-            if (lineHeight > 0)
-                continue;
-            break;
+            continue;
         }
         // The last line: aligned when the box has room to spare.
+        const double width = broken.lastWidth;
         if (!spaced) {
             double sx = x;
             if (boxWidth > width) {
@@ -118,14 +114,14 @@ int DrawBoxText(PageSurface& s, double x, double y, int& fontSize, bool bold, QS
             }
             s.CurrentX = sx;
             s.CurrentY = rowY;
-            s.Print(rest);
+            s.Print(line);
         } else if (boxWidth > width && align == 1) {
             // Right to left: the last character ends exactly at the box's right edge.
             double next = x + boxWidth;
-            for (int i = rest.size() - 1; i >= 0; --i) {
-                const QString ch(rest[i]);
+            for (int c = line.size() - 1; c >= 0; --c) {
+                const QString ch(line[c]);
                 const double w = s.TextWidth(ch);
-                const double at = (i == rest.size() - 1) ? next - w : next - spacing - w;
+                const double at = (c == line.size() - 1) ? next - w : next - spacing - w;
                 s.CurrentX = at;
                 s.CurrentY = rowY;
                 s.Print(ch);
@@ -133,11 +129,85 @@ int DrawBoxText(PageSurface& s, double x, double y, int& fontSize, bool bold, QS
             }
         } else {
             const double sx = (boxWidth > width && align == 2) ? x + (boxWidth - width) / 2 : x;
-            PrintSpaced(s, rest, sx, rowY, spacing);
+            PrintSpaced(s, line, sx, rowY, spacing);
         }
-        break;
     }
     return n;
+}
+
+BoxLines BreakBoxText(PageSurface& s, const QString& text, double boxWidth, double spacing, bool firstOnly)
+{
+    BoxLines out;
+    const bool spaced = spacing > 0;
+    const auto fullWidth = [&](const QString& t) { return spaced ? Extent(s, t, spacing) : s.TextWidth(t); };
+    if (boxWidth <= 0) {
+        // No box edge: the whole text is one line.
+        if (!text.isEmpty()) {
+            out.lines << text;
+            out.lastFits = true;
+            out.lastWidth = fullWidth(text);
+        }
+        return out;
+    }
+    // A line is the longest start of the rest whose own width fits the box,
+    // one character at the least. Widths grow with the characters measured,
+    // so that start is found by a search from a guess (the length of the line
+    // before): a line costs a few measures of about its own length, never a
+    // measure of the whole rest.
+    qsizetype at = 0;
+    qsizetype guess = 1;
+    const qsizetype size = text.size();
+    const auto fits = [&](qsizetype length) { return s.TextWidth(text.mid(at, length)) <= boxWidth; };
+    while (at < size) {
+        const qsizetype left = size - at;
+        qsizetype good = 0, bad = left + 1;  // fits(good) or good 0; !fits(bad) or bad past the end
+        qsizetype probe = std::clamp<qsizetype>(guess, 1, left);
+        if (fits(probe)) {
+            good = probe;
+            for (qsizetype step = 1; good < left; step *= 2) {
+                probe = std::min(left, good + step);
+                if (!fits(probe)) {
+                    bad = probe;
+                    break;
+                }
+                good = probe;
+            }
+        } else {
+            bad = probe;
+            for (qsizetype step = 1; bad > 1; step *= 2) {
+                probe = std::max<qsizetype>(1, bad - step);
+                if (fits(probe)) {
+                    good = probe;
+                    break;
+                }
+                bad = probe;
+            }
+        }
+        while (bad - good > 1) {
+            const qsizetype middle = good + (bad - good) / 2;
+            if (fits(middle))
+                good = middle;
+            else
+                bad = middle;
+        }
+        const qsizetype length = std::max<qsizetype>(1, good);
+        const QString line = text.mid(at, length);
+        if (length == left) {
+            // The whole rest fits by its own width; spaced letters may still
+            // make it too wide, and then it is a cut line like the others.
+            const double width = fullWidth(line);
+            out.lines << line;
+            out.lastFits = width <= boxWidth;
+            out.lastWidth = width;
+            return out;
+        }
+        out.lines << line;
+        if (firstOnly)
+            return out;
+        at += length;
+        guess = length;
+    }
+    return out;
 }
 
 void DrawRule(PageSurface& s, double x1, double y1, double x2, double y2, int penWidth, const QColor& colour)

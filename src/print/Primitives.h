@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class PageSurface;
 
@@ -21,6 +22,19 @@ void SetFontNameSafe(PageSurface& surface, const QString& fontName);
 // Answers the number of lines drawn (0 for a blank text).
 int DrawBoxText(PageSurface& surface, double x, double y, int& fontSize, bool bold, QString& text, double boxWidth,
                 double lineHeight, int align, QString& fontName, const QColor& colour, double spacing);
+
+// How DrawBoxText breaks a text in the surface's current font: each line the
+// longest start of the rest that fits the box by its own width (one
+// character at the least); the last line is drawn aligned when it fits with
+// its letter spacing too (`lastFits`, its width `lastWidth`). A box width of
+// 0 or less keeps the text whole; `firstOnly` stops after the first line.
+// The time it takes grows with the text's length, not with its square.
+struct BoxLines {
+    QStringList lines;
+    bool lastFits = false;
+    double lastWidth = 0;
+};
+BoxLines BreakBoxText(PageSurface& surface, const QString& text, double boxWidth, double spacing, bool firstOnly);
 
 // A straight line in the given colour and pen width.
 void DrawRule(PageSurface& surface, double x1, double y1, double x2, double y2, int penWidth, const QColor& colour);

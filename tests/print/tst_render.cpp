@@ -51,6 +51,34 @@ void Draw(PrintEngine& e)
     e.RenderPage(s);
 }
 
+// The lines of a box as the print always broke them: the whole rest is
+// measured, and a start too wide loses one character at a time.
+BoxLines CutOneAtATime(PageSurface& s, const QString& text, double boxWidth, double spacing)
+{
+    BoxLines out;
+    const auto fullWidth = [&](const QString& t) {
+        return spacing > 0 ? s.TextWidth(t) + (t.size() - 1) * spacing : s.TextWidth(t);
+    };
+    QString rest = text;
+    while (!rest.isEmpty()) {
+        const double width = fullWidth(rest);
+        if (boxWidth > 0 && width > boxWidth) {
+            QString p = rest;
+            while (p.size() > 1 && s.TextWidth(p) > boxWidth)
+                p.chop(1);
+            out.lines << p;
+            out.lastFits = false;
+            rest = rest.mid(p.size());
+            continue;
+        }
+        out.lines << rest;
+        out.lastFits = true;
+        out.lastWidth = width;
+        break;
+    }
+    return out;
+}
+
 }  // namespace
 
 class TestRender : public QObject {
@@ -79,6 +107,9 @@ private Q_SLOTS:
     void badSqlIsReported();
     void boxTextLines_data();
     void boxTextLines();
+    void boxLinesAsOneCharacterAtATime_data();
+    void boxLinesAsOneCharacterAtATime();
+    void longTextBreaksIntoFullLines();
     void code39Patterns();
 };
 
@@ -443,6 +474,68 @@ void TestRender::boxTextLines()
     QCOMPARE(font, QStringLiteral("宋体"));
     if (lineHeight == 0)
         QVERIFY(!text.contains(QLatin1Char('\n')));
+}
+
+void TestRender::boxLinesAsOneCharacterAtATime_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("boxChars");  // box width in widths of "0"
+    QTest::addColumn<double>("spacing");
+    const QString mixed = QStringLiteral("维罗仓储有限公司 Vorlix Warehouse Co., Ltd. 地址：上海市浦东新区张江路 1024 号，"
+                                         "电话 021-5080 1234；备注：货到付款，请于每月 25 日前对账。Line, wide WWW and narrow iii.")
+                              .repeated(3);
+    QTest::newRow("mixed, 40 mm") << mixed << 20.0 << 0.0;
+    QTest::newRow("mixed, 7 mm") << mixed << 3.5 << 0.0;
+    QTest::newRow("mixed, spaced") << mixed << 25.0 << 0.8;
+    QTest::newRow("spaced last line too wide") << QStringLiteral("000000") << 6.2 << 0.5;
+    QTest::newRow("narrower than one character") << QStringLiteral("宽字符") << 0.4 << 0.0;
+    QTest::newRow("fits whole") << QStringLiteral("短文本") << 40.0 << 0.0;
+    QTest::newRow("no box") << mixed << 0.0 << 0.0;
+}
+
+void TestRender::boxLinesAsOneCharacterAtATime()
+{
+    QFETCH(QString, text);
+    QFETCH(double, boxChars);
+    QFETCH(double, spacing);
+    ImageSurface s(210, 297, 96);
+    s.FontName = QStringLiteral("宋体");
+    s.FontSize = 10;
+    const double w = s.TextWidth(QStringLiteral("000")) / 3 * boxChars;
+    const BoxLines expected = CutOneAtATime(s, text, w, spacing);
+    const BoxLines broken = BreakBoxText(s, text, w, spacing, false);
+    QCOMPARE(broken.lines, expected.lines);
+    QCOMPARE(broken.lastFits, expected.lastFits);
+    if (expected.lastFits)
+        QCOMPARE(broken.lastWidth, expected.lastWidth);
+    // The first line alone is the first of them.
+    QCOMPARE(BreakBoxText(s, text, w, spacing, true).lines, expected.lines.mid(0, 1));
+}
+
+void TestRender::longTextBreaksIntoFullLines()
+{
+    // 100 000 characters of a remark in a 60 mm box.
+    const QString piece = QStringLiteral("货品备注：Vorlix 仓储 2024-05-17 入库 1,250 件，WWW.iii 检验合格。");
+    QString text;
+    while (text.size() < 100000)
+        text += piece;
+    text.truncate(100000);
+    ImageSurface s(210, 297, 96);
+    s.FontName = QStringLiteral("宋体");
+    s.FontSize = 10;
+    const double box = 60;
+    const BoxLines broken = BreakBoxText(s, text, box, 0, false);
+    QVERIFY(broken.lines.size() > 1000);
+    QCOMPARE(broken.lines.join(QString()), text);
+    QVERIFY(broken.lastFits);
+    // Every line fits, and each but the last would not with the next character.
+    for (qsizetype i = 0, at = 0; i < broken.lines.size(); ++i) {
+        const QString& line = broken.lines[i];
+        at += line.size();
+        QVERIFY2(s.TextWidth(line) <= box, qPrintable(QStringLiteral("line %1 too wide").arg(i)));
+        if (i + 1 < broken.lines.size())
+            QVERIFY2(s.TextWidth(line + text[at]) > box, qPrintable(QStringLiteral("line %1 not full").arg(i)));
+    }
 }
 
 void TestRender::code39Patterns()
