@@ -5,6 +5,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -99,11 +100,27 @@ std::unique_ptr<QPdfWriter> OpenPdfFile(const QString& path, double widthMm, dou
     return pdf;
 }
 
+int PagePictureDpi(double widthMm, double heightMm, int dpi)
+{
+    const double wIn = widthMm > 0 ? widthMm / 25.4 : 0;
+    const double hIn = heightMm > 0 ? heightMm / 25.4 : 0;
+    double d = std::max(1, dpi);
+    if (wIn * hIn * d * d > MaxPagePicturePixels)
+        d = std::floor(std::sqrt(MaxPagePicturePixels / (wIn * hIn)));
+    const double side = std::max(wIn, hIn);
+    if (side * d > MaxPagePictureSide)
+        d = std::floor(MaxPagePictureSide / side);
+    return int(std::max(1.0, d));
+}
+
 QImage BlankPagePicture(double widthMm, double heightMm, int dpi)
 {
-    const double dotsPerMm = dpi / 25.4;
-    QImage image(std::max(1, int(std::lround(widthMm * dotsPerMm))), std::max(1, int(std::lround(heightMm * dotsPerMm))),
-                 QImage::Format_RGB32);
+    const double dotsPerMm = PagePictureDpi(widthMm, heightMm, dpi) / 25.4;
+    // Even at one dot per inch a page past any paper is cut to the largest side.
+    const auto pixels = [dotsPerMm](double mm) {
+        return mm > 0 ? int(std::clamp(std::lround(mm * dotsPerMm), 1L, long(MaxPagePictureSide))) : 1;
+    };
+    QImage image(pixels(widthMm), pixels(heightMm), QImage::Format_RGB32);
     image.setDotsPerMeterX(int(std::lround(dotsPerMm * 1000)));
     image.setDotsPerMeterY(int(std::lround(dotsPerMm * 1000)));
     image.fill(Qt::white);

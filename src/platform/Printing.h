@@ -48,6 +48,15 @@ void SetPrinterPaper(QPrinter& printer, const QString& paperName, double widthMm
 // A PDF file of pages w x h millimetres (the page as seen, orientation applied).
 std::unique_ptr<QPdfWriter> OpenPdfFile(const QString& path, double widthMm, double heightMm, int dpi);
 
-// A white page picture w x h millimetres at `dpi` dots per inch; the picture
-// carries its resolution, so fonts in points come out at their real size.
+// The most pixels a page picture holds (64 MB at four bytes a pixel), and
+// its longest side; a preview of any paper stays within them.
+inline constexpr double MaxPagePicturePixels = 16.0 * 1024 * 1024;
+inline constexpr int MaxPagePictureSide = 16384;
+// The resolution a page picture of w x h millimetres is drawn at: `dpi`, or
+// the largest whole resolution below it (1 at the least) that keeps the
+// picture within the two limits above.
+int PagePictureDpi(double widthMm, double heightMm, int dpi);
+// A white page picture w x h millimetres at PagePictureDpi(w, h, dpi) dots
+// per inch; the picture carries its resolution, so fonts in points come out
+// at their real size and drawing scales with it.
 QImage BlankPagePicture(double widthMm, double heightMm, int dpi);

@@ -581,9 +581,15 @@ void Myprn::done(int r)
     QDialog::done(r);
 }
 
+double Myprn::pictureDotsPerMm() const
+{
+    // A large paper's picture is drawn at a lower resolution (BlankPagePicture).
+    return (m_pageImage.isNull() ? PreviewDpi : m_pageImage.logicalDpiX()) / 25.4;
+}
+
 QPointF Myprn::toLayout(const QPointF& pixel) const
 {
-    const double g = PreviewDpi / 25.4;
+    const double g = pictureDotsPerMm();
     const double pageW = m_engine.pageWidth();
     const double designW = m_engine.DesignWidth > 0 ? m_engine.DesignWidth : pageW;
     return {pixel.x() / g * (designW / pageW) + m_engine.LeftMargin, pixel.y() / g + m_engine.TopMargin};
@@ -591,7 +597,7 @@ QPointF Myprn::toLayout(const QPointF& pixel) const
 
 QPointF Myprn::toPixel(const QPointF& p) const
 {
-    const double g = PreviewDpi / 25.4;
+    const double g = pictureDotsPerMm();
     const double pageW = m_engine.pageWidth();
     const double designW = m_engine.DesignWidth > 0 ? m_engine.DesignWidth : pageW;
     return {(p.x() - m_engine.LeftMargin) * (pageW / designW) * g, (p.y() - m_engine.TopMargin) * g};

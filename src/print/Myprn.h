@@ -62,7 +62,8 @@ public:
     // Saves the changed layout after asking; true when it was written.
     bool SaveLayout();
 
-    // Preview resolution in dots per inch.
+    // Preview resolution in dots per inch; a paper too large for a picture
+    // at it is shown at a lower one (BlankPagePicture).
     static constexpr int PreviewDpi = 96;
 
 protected:
@@ -91,6 +92,8 @@ private:
     void placePage();
     // Puts the window over the main window, when there is one.
     void coverMainWindow();
+    // Pixels per millimetre of the page picture shown.
+    double pictureDotsPerMm() const;
 
     App& m_app;
     PrintEngine m_engine;
