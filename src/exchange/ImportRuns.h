@@ -88,7 +88,8 @@ using AskSkipUnit = std::function<int(int row, const QString& code, const QStrin
 
 // Adds new units of the kind, overwrites the mapped fields of known ones of
 // the same kind and rebuilds the balance chain of a known unit whose opening
-// balance was imported.
+// balance was imported; a chain that would carry a balance past what a
+// number keeps (1E+15) fails the run at that row.
 ImportOutcome RunUnitImport(Database& db, const UnitImportInput& in, const AskSkipUnit& ask);
 
 // ---- document lines --------------------------------------------------------------
