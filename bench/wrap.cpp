@@ -1,5 +1,5 @@
 // Times the line breaking of a text box on a remark of 100 000 characters in
-// a 60 mm box (some 1 800 lines), as a ratio to the least work for it: the
+// a 60 mm box (some 3 700 lines), as a ratio to the least work for it: the
 // text measured once, whole, in the same font on the same page picture.
 
 #include "print/PageSurface.h"
