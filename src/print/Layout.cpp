@@ -3,6 +3,7 @@
 #include "core/Files.h"
 #include "core/Rounding.h"
 #include "platform/Database.h"
+#include "platform/SqlFunctions.h"
 
 #include <QHash>
 #include <algorithm>
@@ -18,8 +19,44 @@ const QString NoteMark = QStringLiteral("//;;");
 
 }  // namespace
 
-// Read for every cell of every page, so it scans the text once by hand.
+// Plain numbers (the usual case, read for every cell of every page) are
+// converted directly; anything else goes through the general reader.
 double LayoutNumber(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    bool plain = true;
+    for (const QChar c : text)
+        if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('-')) {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        if (ok)
+            return v;
+    }
+    return LeadingNumber(text);
+}
+
+qint64 WholePart(double v)
+{
+    v = std::floor(v);
+    // 2^63 is the first double past the range.
+    if (v >= 9223372036854775808.0)
+        return std::numeric_limits<qint64>::max();
+    if (!(v >= -9223372036854775808.0))
+        return std::numeric_limits<qint64>::min();
+    return qint64(v);
+}
+
+qint64 LayoutWholePart(const QString& text)
+{
+    return WholePart(LayoutNumber(text));
+}
+
+double LayoutFileNumber(const QString& text)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -48,17 +85,6 @@ double LayoutNumber(const QString& text)
     if (fault == std::errc::result_out_of_range)
         v = std::numeric_limits<double>::infinity();
     return negative ? -v : v;
-}
-
-qint64 LayoutWholePart(const QString& text)
-{
-    const double v = std::floor(LayoutNumber(text));
-    // 2^63 is the first double past the range; NaN never comes from the reader.
-    if (v >= 9223372036854775808.0)
-        return std::numeric_limits<qint64>::max();
-    if (v < -9223372036854775808.0)
-        return std::numeric_limits<qint64>::min();
-    return qint64(v);
 }
 
 bool LayoutValueInRange(const QString& key, double v)

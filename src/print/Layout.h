@@ -33,14 +33,21 @@ inline const QString TopFrame = QStringLiteral("顶框线");
 inline const QString BottomFrame = QStringLiteral("底框线");
 }  // namespace LayoutWord
 
-// The number a layout value begins with: after leading blanks an optional
-// sign and ASCII digits with at most one decimal point ("12.5mm" 12.5, "1 5"
-// 1, "2e2" 2); 0 when the value does not begin with one. A run of digits past
-// what a double holds reads as infinity, which no range below takes.
+// The number a text begins with (0 when none): plain numbers directly, else
+// the general reader (blanks dropped, an exponent read). For the item table's
+// values, the designer's boxes and record values.
 double LayoutNumber(const QString& text);
-// The whole part of a text's leading number, rounded down (saturating at the
-// ends of the 64-bit range).
+// A number's whole part, rounded down, saturating at the ends of the 64-bit
+// range.
+qint64 WholePart(double v);
+// The whole part of a text's leading number (LayoutNumber), rounded down.
 qint64 LayoutWholePart(const QString& text);
+// The number a value in a layout file begins with: after leading blanks an
+// optional sign and ASCII digits with at most one decimal point ("12.5mm"
+// 12.5, "1 5" 1, "2e2" 2); 0 when the value does not begin with one. A run
+// of digits past what a double holds reads as infinity, which no range below
+// takes.
+double LayoutFileNumber(const QString& text);
 
 // The largest page side and the farthest position a layout may name, in
 // millimetres or layout units: the largest page a PDF file can hold (200

@@ -17,31 +17,9 @@ namespace {
 
 const QString Para = QStringLiteral("\n\n");
 
-// A layout value (the item table, a field's slot).
 double Num(const QString& text)
 {
     return LayoutNumber(text);
-}
-
-// A record's value read as a number: plain numbers (nearly every cell) are
-// converted directly; anything else goes through the general reader, which
-// also reads the exponent form the program writes for very small and very
-// large figures ("1E-07").
-double ValueNumber(const QString& text)
-{
-    bool plain = !text.isEmpty();
-    for (const QChar c : text)
-        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('.') && c != QLatin1Char('-')) {
-            plain = false;
-            break;
-        }
-    if (plain) {
-        bool ok = false;
-        const double v = text.toDouble(&ok);
-        if (ok)
-            return v;
-    }
-    return LeadingNumber(text);
 }
 
 double RoundEven(double v)
@@ -155,8 +133,8 @@ QString PrintEngine::ColumnText(int col) const
         if (keyword == QStringLiteral("连接"))
             return (va.isNull() ? QString() : va.toString()) + QLatin1Char(' ') +
                    (vb.isNull() ? QStringLiteral("0") : vb.toString());
-        const double x = va.isNull() ? 0 : ValueNumber(va.toString());
-        const double y = vb.isNull() ? 0 : ValueNumber(vb.toString());
+        const double x = va.isNull() ? 0 : Num(va.toString());
+        const double y = vb.isNull() ? 0 : Num(vb.toString());
         double r = 0;
         if (keyword == QStringLiteral("加法")) r = x + y;
         else if (keyword == QStringLiteral("减法")) r = x - y;
@@ -186,9 +164,9 @@ QString PrintEngine::FieldDecFormat(const QString& text, const QString& decSlot)
     if (d >= 0)
         return FormatIfNumber(text, int(RoundEven(d)));
     if (d == -2)
-        return WholeText(ValueNumber(text) * 100);
+        return WholeText(Num(text) * 100);
     if (d == -1)
-        return WholeText(ValueNumber(text) * 10);
+        return WholeText(Num(text) * 10);
     return text;
 }
 
@@ -196,15 +174,15 @@ QString PrintEngine::ItemDecFormat(const QString& text, bool hasDec, int dec)
 {
     if (!hasDec)
         return text;
-    if (LooksLikeDate(text) && ValueNumber(text) != 0)
+    if (LooksLikeDate(text) && Num(text) != 0)
         return text;
     if (dec >= 0 && dec <= 7)
         return FormatIfNumber(text, dec);
     const QString yuan = QStringLiteral("￥");
     if (dec == -2)
-        return text.startsWith(yuan) ? yuan + WholeText(ValueNumber(text.mid(1)) * 100) : WholeText(ValueNumber(text) * 100);
+        return text.startsWith(yuan) ? yuan + WholeText(Num(text.mid(1)) * 100) : WholeText(Num(text) * 100);
     if (dec == -1)
-        return WholeText(ValueNumber(text) * 10);
+        return WholeText(Num(text) * 10);
     return text;
 }
 
@@ -330,7 +308,7 @@ void PrintEngine::RenderPage(PageSurface& s)
             const QString text = ColumnText(j);
             if (std::find(summed.begin(), summed.end(), j) != summed.end()) {
                 QString& total = m_fieldProps[size_t(j)][SPageSum];
-                total = GeneralNumberText(ValueNumber(total) + ValueNumber(text));
+                total = GeneralNumberText(Num(total) + Num(text));
             }
             drawField(s, j, text, xOffset);
         }

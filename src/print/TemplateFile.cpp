@@ -56,7 +56,7 @@ void ReadHeader(PrintLayout& l, const QStringList& lines, const QString& pid, bo
             continue;
         const QString key = line.left(eq).toUpper();
         const QString v = line.mid(eq + 1);
-        const double n = LayoutNumber(v);
+        const double n = LayoutFileNumber(v);
         if (key == QLatin1String("ITEM"))
             return;
         // A number the print cannot draw leaves the line unread (the two
@@ -142,7 +142,7 @@ void ReadItems(PrintLayout& l, const QStringList& lines)
             currentIsField = false;
             if (v.startsWith(QLatin1Char('@'))) {
                 const QString rest = v.mid(1);
-                const double n = LayoutNumber(rest);
+                const double n = LayoutFileNumber(rest);
                 if (!rest.isEmpty() && ShortNumber(n) == rest) {
                     // Whole part; any column past the last counts as 51, outside the range like it.
                     const double column = std::floor(n);
@@ -168,10 +168,10 @@ void ReadItems(PrintLayout& l, const QStringList& lines)
         if (!IsPropertyKey(key) && !table)
             continue;
         // A value the print cannot draw: the line is skipped like one the reader does not know.
-        if (!LayoutValueInRange(key, LayoutNumber(v)))
+        if (!LayoutValueInRange(key, LayoutFileNumber(v)))
             continue;
         const bool textValue = key == QLatin1String("FONTNAME") || key == QLatin1String("FONTBOLD");
-        const QString stored = textValue ? v : QString::number(LayoutWholePart(v));
+        const QString stored = textValue ? v : QString::number(WholePart(LayoutFileNumber(v)));
         if (currentIsField) {
             if (currentColumn < 0 || currentColumn > 50)
                 OutOfRange(QStringLiteral("记录集字段编号 %1 超出范围 0-50").arg(current));
@@ -182,12 +182,12 @@ void ReadItems(PrintLayout& l, const QStringList& lines)
             if (table) {
                 if (currentColumn != 0)
                     continue;
-                l.table.set(key, LayoutNumber(v));
+                l.table.set(key, LayoutFileNumber(v));
             } else {
                 const int slot = PrintLayout::SlotOf(key);
                 if (slot >= 0)
                     l.fieldProps()[size_t(currentColumn)][size_t(slot)] =
-                        (key == QLatin1String("DEC") || key == QLatin1String("SPAC")) ? ShortNumber(LayoutNumber(v))
+                        (key == QLatin1String("DEC") || key == QLatin1String("SPAC")) ? ShortNumber(LayoutFileNumber(v))
                                                                                        : v;
             }
             l.GdM.push_back({Field, key, stored});
