@@ -331,6 +331,12 @@ ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const Ask
                     stockAmount = amount;
                 }
             }
+            // Figures worked out of the file's are held to what a number keeps too.
+            for (const auto& [caption, value] : {std::pair{"金额", openingAmount}, std::pair{"成本单价", cost}}) {
+                const QString unkept = UnkeptNumberText(value);
+                if (!unkept.isEmpty())
+                    return ImportFailure(r, QString::fromUtf8(caption) + QStringLiteral("：") + unkept);
+            }
 
             // Fixed supplier.
             QString gys;

@@ -50,6 +50,8 @@ private slots:
     void codeBeyondAsciiFindsItsGoods();
     void rowBeyondTheWindowsLimitsIsRefused_data();
     void rowBeyondTheWindowsLimitsIsRefused();
+    void openingFiguresPastWhatIsKeptAreRefused_data();
+    void openingFiguresPastWhatIsKeptAreRefused();
     void unitRowBeyondTheWindowsLimitsIsRefused_data();
     void unitRowBeyondTheWindowsLimitsIsRefused();
     void lineImportRefusesFiguresThatAreNoNumbers();
@@ -242,6 +244,34 @@ void TestImportRuns::rowBeyondTheWindowsLimitsIsRefused()
     QVERIFY(!out.ok());
     QCOMPARE(out.failedRow, 2);
     QVERIFY2(out.message.contains(QStringLiteral("第 2 行")) && out.message.contains(why), qPrintable(out.message.left(300)));
+    QCOMPARE(count(set.db(), "TA4"), 0);
+}
+
+void TestImportRuns::openingFiguresPastWhatIsKeptAreRefused_data()
+{
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("quantity times cost") << "10000000000" << "1000000" << "0" << "金额：[1E+16]数值太大";
+    QTest::newRow("amount over a small quantity") << "0.000001" << "0" << "100000000000" << "成本单价：[1E+17]数值太大";
+}
+
+// A new goods' opening amount and cost worked out of the file's figures are
+// held to 15 digits like the figures themselves: the row is refused, nothing stored.
+void TestImportRuns::openingFiguresPastWhatIsKeptAreRefused()
+{
+    QFETCH(QString, qty);
+    QFETCH(QString, cost);
+    QFETCH(QString, amount);
+    QFETCH(QString, refusal);
+    FreshAccountSet set;
+    const ImportOutcome out =
+        importGoods(set.db(), {{"G1", "甲", "1", "1", "0"}, {"G2", "乙", qty, cost, amount}},
+                    {{GCode, "A"}, {GName, "B"}, {GOpeningQty, "C"}, {GCost, "D"}, {GAmount, "E"}});
+    QVERIFY(!out.ok());
+    QCOMPARE(out.failedRow, 2);
+    QVERIFY2(out.message.contains(QStringLiteral("第 2 行：") + refusal), qPrintable(out.message));
     QCOMPARE(count(set.db(), "TA4"), 0);
 }
 
