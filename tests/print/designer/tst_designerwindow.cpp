@@ -1,5 +1,6 @@
 #include "platform/Grid.h"
 #include "platform/SystemInfo.h"
+#include "platform/UserSettings.h"
 #include "print/Myprn.h"
 #include "print/PageSurface.h"
 #include "print/PlistPrint.h"
@@ -1254,6 +1255,8 @@ void TestDesignerWindow::movingRightStopsShortOfThePageWidth()
     lines[at] = QStringLiteral("LEFT=%1").arg(left);
     lines[at + 2] = QStringLiteral("RIGHT=%1").arg(left);
     writeDesign(lines);
+    // The printer starts upright, whatever an earlier test made its default.
+    DeleteSetting(QStringLiteral("Vorlixstore"), QStringLiteral("PrinterOrientation"));
     run([&](Myprn* w) {
         QCOMPARE(w->engine().DesignWidth, double(designWidth));
         QCOMPARE(w->engine().pageWidth(), 210.0);
