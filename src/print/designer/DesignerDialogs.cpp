@@ -170,10 +170,11 @@ LogoDialog::LogoDialog(PrintEngine& engine, QWidget* parent) : QDialog(parent), 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(first);
     layout->addLayout(second);
-    // Room for the picture under the controls; a large picture shows its top
-    // left part.
-    layout->addSpacerItem(new QSpacerItem(std::min(Image1->width(), Px(9000)), std::min(Image1->height(), Px(6000)),
-                                          QSizePolicy::Expanding, QSizePolicy::Expanding));
+    // Room for the picture under the controls, 6000 x 3600 twips at least;
+    // a picture larger than 9000 x 6000 shows its top left part.
+    layout->addSpacerItem(new QSpacerItem(std::clamp(Image1->width(), Px(6000), Px(9000)),
+                                          std::clamp(Image1->height(), Px(3600), Px(6000)), QSizePolicy::Expanding,
+                                          QSizePolicy::Expanding));
     connect(ok, &QPushButton::clicked, this, &LogoDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

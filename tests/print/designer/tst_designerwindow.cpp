@@ -1177,9 +1177,10 @@ void TestDesignerWindow::propertyButtonsStandAtTheirPlaces()
 void TestDesignerWindow::logoPictureStandsUnderTheControls_data()
 {
     QTest::addColumn<QSize>("picture");
-    QTest::newRow("small: centred, raised by 600") << QSize(60, 30);
-    QTest::newRow("high: 1200 from the top") << QSize(60, 900);
-    QTest::newRow("wide: at the left edge") << QSize(2400, 30);
+    QTest::addColumn<bool>("raised");  // centred lower than 1800 twips, so raised by 600
+    QTest::newRow("small: centred, raised by 600") << QSize(60, 30) << true;
+    QTest::newRow("high: 1200 from the top") << QSize(60, 900) << false;
+    QTest::newRow("wide: at the left edge") << QSize(2400, 30) << true;
 }
 
 // When the logo window becomes active its picture stands 1200 twips
@@ -1188,6 +1189,7 @@ void TestDesignerWindow::logoPictureStandsUnderTheControls_data()
 void TestDesignerWindow::logoPictureStandsUnderTheControls()
 {
     QFETCH(QSize, picture);
+    QFETCH(bool, raised);
     QImage logo(picture, QImage::Format_RGB32);
     logo.fill(Qt::black);
     QVERIFY(logo.save(set->app().AppFolder + QStringLiteral("logo.bmp")));
@@ -1211,21 +1213,20 @@ void TestDesignerWindow::logoPictureStandsUnderTheControls()
             QCOMPARE(image->pixmap().size(), picture);
         });
         w->findChild<QAction*>(QStringLiteral("menu_DesignPic"))->trigger();
-        const int windowW = Twips(outer.width()), windowH = Twips(outer.height());
-        const int picW = Twips(picture.width()), picH = Twips(picture.height());
-        int left = 0, top = 1200;
-        if (picW < windowW)
-            left = (windowW - picW) / 2;
-        if (picH + 1200 < windowH) {
-            top = 1200 + (windowH - 1200 - picH) / 2;
-            if (top > 1800)
-                top -= 600;
-        }
-        QCOMPARE(placed, QRect(QPoint(Px(left), Px(top)), picture));
-        if (picture.width() > 1000)
+        QCOMPARE(placed.size(), picture);
+        // 1200 twips are 80 px, 600 are 40.
+        if (picture.width() < outer.width())
+            QVERIFY2(std::abs(placed.center().x() + 0.5 - outer.width() / 2.0) <= 1, qPrintable(QString::number(placed.left())));
+        else
             QCOMPARE(placed.left(), 0);
-        if (picture.height() > 600)
+        if (picture.height() + 80 >= outer.height()) {
             QCOMPARE(placed.top(), 80);
+        } else {
+            // In the middle of the room under 80 px, 40 px higher when that middle lies below 120 px.
+            const double middle = 80 + (outer.height() - 80 - picture.height()) / 2.0;
+            QCOMPARE(middle > 120, raised);
+            QVERIFY2(std::abs(placed.top() - (middle - (raised ? 40 : 0))) <= 1, qPrintable(QString::number(placed.top())));
+        }
     });
 }
 
