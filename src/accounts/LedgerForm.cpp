@@ -305,10 +305,12 @@ LedgerForm::LedgerPrint KuanHz::printSetup() const
 
 void KuanHz::stageRows(PlistPrint& job) const
 {
-    // Unit rows and the totals row, in the grid's order (a sorted ledger prints sorted).
+    // Unit rows and the totals row, in the grid's order (a sorted ledger
+    // prints sorted), each keyed by its grid row number.
+    job.KeyDigits = 4;
     for (int i = GD->fixedRows(); i < GD->rows(); ++i)
         if (!GD->textMatrix(i, 1).isEmpty())
-            job.addRow({GD->textMatrix(i, 0), GD->textMatrix(i, 1), GD->textMatrix(i, 6), GD->textMatrix(i, 7),
+            job.addRowNumbered(i, {GD->textMatrix(i, 0), GD->textMatrix(i, 1), GD->textMatrix(i, 6), GD->textMatrix(i, 7),
                         GD->textMatrix(i, 8), GD->textMatrix(i, 9), QString::number(i)});
 }
 
@@ -435,11 +437,13 @@ void KuanMx::stageRows(PlistPrint& job) const
 {
     // Every filled row as it stands, subtotals included (with their unit's
     // code and name), and its grid row number; the spare row is left out. The
-    // staging's row key keeps text order equal to row order at any count.
+    // row key is the grid row number; it keeps text order equal to row order
+    // at any count.
+    job.KeyDigits = 4;
     for (int i = GD->fixedRows(); i < GD->rows() - 1; ++i) {
         QStringList t;
         for (int c = 0; c < 10; ++c)
             t << GD->textMatrix(i, c);
-        job.addRow(t, {double(i)});
+        job.addRowNumbered(i, t, {double(i)});
     }
 }

@@ -394,12 +394,13 @@ void RecordForm::Menu_print_Click()
     job.RptFile = app.AppFolder + printTemplate();
     job.setValue(QStringLiteral("Caption"), windowTitle());
     job.PrnSQL = QStringLiteral("select ") + printFields() + QStringLiteral(" from plist order by F0");
+    job.KeyDigits = 4;
     const QVector<int> columns = printColumns();
     for (int r = 1; r < GD->rows(); ++r) {
         QStringList cells;
         for (int c : columns)
             cells << GD->textMatrix(r, c);
-        job.addRow(cells);
+        job.addRowNumbered(r, cells);
     }
     job.show(this);
 }

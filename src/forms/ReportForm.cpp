@@ -271,6 +271,8 @@ void ReportForm::printList(const ReportListPrint& p)
     job.setValue(QStringLiteral("SumSL"), GD->textMatrix(last, p.qtyCol));
     job.setValue(QStringLiteral("SumJE"), GD->textMatrix(last, p.amountCol));
     job.setValue(QStringLiteral("HpsxName"), app.HpsxName);  // the heading of an attribute column
+    // Each row keyed by its grid row number, the skipped rows leaving gaps.
+    job.KeyDigits = 4;
     for (int r = first; r < GD->rows(); ++r) {
         if (p.goodsRowsOnly && GD->textMatrix(r, 0).isEmpty())
             continue;
@@ -279,7 +281,7 @@ void ReportForm::printList(const ReportListPrint& p)
             t << GD->textMatrix(r, c);
         if (p.rowNumber)
             t << QString::number(r);
-        job.addRow(t);
+        job.addRowNumbered(r, t);
     }
     job.PrnSQL = QStringLiteral("select F1,F2,F4,F5,F3,F6,F7,F8,F9,F10,F11 from plist order by F0");
     job.show(this);

@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "platform/Printing.h"
 #include "print/PageSurface.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -145,6 +146,7 @@ Myprn::Myprn(App& app, QWidget* parent)
         StBar->addWidget(p, 1);
     }
 
+    // The edit strip floats over the page's desk at its own place (placeToolStrip).
     PTool = new QWidget(this);
     PTool->setObjectName(QStringLiteral("PTool"));
     PTool->setVisible(false);
@@ -154,12 +156,7 @@ Myprn::Myprn(App& app, QWidget* parent)
     layout->setSpacing(0);
     layout->setMenuBar(menuBar);
     layout->addWidget(LabConnecting);
-    auto* centre = new QHBoxLayout;
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->setSpacing(0);
-    centre->addWidget(PTool);
-    centre->addWidget(Desk, 1);
-    layout->addLayout(centre, 1);
+    layout->addWidget(Desk, 1);
     layout->addWidget(StBar);
 
     GdTmp = new Grid(this);
@@ -219,6 +216,7 @@ void Myprn::coverMainWindow()
 void Myprn::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
+    placeToolStrip();
     FrmGai->setGeometry(rect());
     // Snapped back once the resize is over, not inside it; a size the window
     // system refuses gives no further resize, so this cannot run for ever.
@@ -318,8 +316,10 @@ void Myprn::layoutPages()
 
 bool Myprn::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Desk && event->type() == QEvent::Resize)
+    if (watched == Desk && event->type() == QEvent::Resize) {
         placePage();
+        placeToolStrip();
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -344,6 +344,21 @@ void Myprn::placePage()
         top = std::min((h - pageH) / 2, h - height);
     }
     Scroll->setGeometry(left, top, width, height);
+}
+
+void Myprn::placeToolStrip()
+{
+    // The strip stands 2 mm from the client area's left and top (the client
+    // area begins under the menu bar) and reaches down to 6 mm above the
+    // status bar; it is as wide as its buttons.
+    const double pxPerMm = PreviewDpi / 25.4;
+    const int clientTop = menuBar->isVisible() ? menuBar->geometry().bottom() + 1 : 0;
+    const double topMm = 2, leftMm = 2, gapMm = 6;
+    const double heightMm = (StBar->geometry().top() - clientTop) / pxPerMm - topMm - gapMm;
+    PTool->setGeometry(qRound(leftMm * pxPerMm), clientTop + qRound(topMm * pxPerMm), Px(ToolStripTwips),
+                       std::max(0, int(std::lround(heightMm * pxPerMm))));
+    PTool->raise();
+    FrmGai->raise();
 }
 
 void Myprn::setNavigation()

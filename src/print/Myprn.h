@@ -35,8 +35,11 @@ public:
     static void InstallDesigner(DesignerHook hook);
 
     // ---- what a designer uses
-    // The column left of the page for the designer's tools (empty and hidden otherwise).
+    // The strip for the designer's tools, over the page's desk at its left
+    // edge (empty and hidden otherwise); its buttons stand in one column
+    // ToolStripTwips wide.
     QWidget* toolArea() const { return PTool; }
+    static constexpr int ToolStripTwips = 320;
     // The page picture, which takes the designer's mouse and keys.
     QLabel* picture() const { return Pic; }
     // Draws over the page picture after every drawing (the selection).
@@ -90,6 +93,7 @@ private:
     // Places the page in the window: centred where the window has room to
     // spare, its scroll bars along the page's right and lower edges.
     void placePage();
+    void placeToolStrip();
     // Puts the window over the main window, when there is one.
     void coverMainWindow();
     // Pixels per millimetre of the page picture shown.

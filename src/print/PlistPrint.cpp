@@ -6,6 +6,8 @@
 #include "print/Myprn.h"
 #include "print/Primitives.h"
 
+#include <algorithm>
+
 void PlistPrint::EnsurePlist(Database& db)
 {
     // The TEMP table shadows the account set's own Plist on this connection.
@@ -27,7 +29,13 @@ void PlistPrint::setValue(const QString& name, const QString& value)
 
 void PlistPrint::addRow(const QStringList& texts, const QList<double>& numbers, const QStringList& memos)
 {
-    m_rows.push_back({texts.mid(0, 15), numbers.mid(0, 7), memos.mid(0, 2)});
+    addRowNumbered(m_rows.size() + 1, texts, numbers, memos);
+}
+
+void PlistPrint::addRowNumbered(qulonglong number, const QStringList& texts, const QList<double>& numbers,
+                                const QStringList& memos)
+{
+    m_rows.push_back({number, texts.mid(0, 15), numbers.mid(0, 7), memos.mid(0, 2)});
 }
 
 void PlistPrint::stage()
@@ -38,10 +46,11 @@ void PlistPrint::stage()
     db.execute(QStringLiteral("delete from temp.Plist"));
     Statement insert(db, QStringLiteral("insert into temp.Plist (F0,F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11,F12,F13,F14,"
                                         "F15,M1,M2,V1,V2,V3,V4,V5,V6,V7) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    const int width = m_rows.size() > 9999 ? int(QString::number(qulonglong(m_rows.size())).size()) : 5;
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        const Row& r = m_rows[i];
-        insert.bind(0, QStringLiteral("%1").arg(qulonglong(i + 1), width, 10, QLatin1Char('0')));
+    int width = KeyDigits;
+    for (const Row& r : m_rows)
+        width = std::max(width, int(QString::number(r.number).size()));
+    for (const Row& r : m_rows) {
+        insert.bind(0, QStringLiteral("%1").arg(r.number, width, 10, QLatin1Char('0')));
         for (int c = 0; c < 15; ++c)
             insert.bind(1 + c, c < r.texts.size() ? QVariant(r.texts[c]) : QVariant());
         for (int c = 0; c < 2; ++c)

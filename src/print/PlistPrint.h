@@ -7,7 +7,7 @@
 //   job.Pid = QStringLiteral("客户档案");           // layout id (key of PrintSet)
 //   job.RptFile = app.AppFolder + "pkh.vxp";       // default template
 //   job.setValue("Caption", windowTitle());        // named values, in order
-//   job.addRow({code, name, phone});               // F1, F2, F3 (F0 = row number)
+//   job.addRow({code, name, phone});               // F1, F2, F3 (F0 = row number, KeyDigits wide)
 //   job.PrnSQL = "select F1,F2,F3 from Plist order by F0";
 //   job.show(this);                                // MyCmd 0 preview, 1 print at once
 //
@@ -32,12 +32,21 @@ public:
     QString PrnSQL;   // SQL over Plist returning the print rows in order
     int MyCmd = 0;    // 0 preview, 1 print all pages and close
 
+    // Row keys (F0): each row's number zero-padded to KeyDigits digits (4
+    // gives "0001", 5 "00001"), so text order is row order. Numbers with more
+    // digits than that widen every key of the print alike, which keeps the order.
+    int KeyDigits = 5;
+
     // A named value (row of the print window's value table) after "RegName".
     void setValue(const QString& name, const QString& value);
     // One staged row: texts into F1..F15 in order, numbers into V1..V7, long
-    // texts (remarks) into M1, M2. F0 gets the row number "00001", "00002" ...
-    // so text order is row order.
+    // texts (remarks) into M1, M2. Its number is its place among the rows
+    // staged (1, 2, ...).
     void addRow(const QStringList& texts, const QList<double>& numbers = {}, const QStringList& memos = {});
+    // The same with the row's own number, such as its row in the window's
+    // grid; numbers must rise from row to row.
+    void addRowNumbered(qulonglong number, const QStringList& texts, const QList<double>& numbers = {},
+                        const QStringList& memos = {});
     int rowCount() const { return int(m_rows.size()); }
 
     // Checks for a printer (NoPrinter(1)), writes the staged rows into Plist
@@ -57,6 +66,7 @@ private:
     App& m_app;
     std::vector<std::pair<QString, QString>> m_values;
     struct Row {
+        qulonglong number;
         QStringList texts;
         QList<double> numbers;
         QStringList memos;

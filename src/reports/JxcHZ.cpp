@@ -338,7 +338,7 @@ void JxcHZ::Menu_print1_Click()
             t << (qtyOnly ? QStringLiteral(" ") : NumText(LeadValue(GD->textMatrix(r, g + 2))));
         }
         t << QString();
-        job.addRow(t, {double(r - 1)});
+        job.addRowNumbered(r, t, {double(r - 1)});
     }
     job.PrnSQL = QStringLiteral("select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11,F12,F13,F14,F15,V1 from plist order by F0");
     job.show(this);
@@ -372,7 +372,7 @@ void JxcHZ::Menu_print2_Click()
         job.setValue(QStringLiteral("SumJE%1").arg(g), GD->textMatrix(last, g + 2));
     }
     for (int r = 2; r <= GD->rows() - 2; ++r)
-        job.addRow({GD->textMatrix(r, 4), GD->textMatrix(r, 5), QString::number(r - 1)},
+        job.addRowNumbered(r, {GD->textMatrix(r, 4), GD->textMatrix(r, 5), QString::number(r - 1)},
                    {LeadValue(GD->textMatrix(r, 8)), LeadValue(GD->textMatrix(r, 11)), LeadValue(GD->textMatrix(r, 14)),
                     LeadValue(GD->textMatrix(r, 17))});
     job.PrnSQL = QStringLiteral("select F1,F2,sum(V1) as JineFmt1,sum(V2) as JineFmt2,sum(V3) as JineFmt3,"

@@ -630,7 +630,9 @@ void TestLedgerWindows::generalLedgerPrint()
     QCOMPARE(p.values.value(QStringLiteral("ToDate")), DateText(Day.addDays(5)));
     QCOMPARE(p.values.value(QStringLiteral("DanWeiLeiXing")), w.LabDW->text());
     QCOMPARE(p.values.value(QStringLiteral("DanWeiName")), w.Cmb->currentText());
-    // The unit's row and the totals row, with their grid row numbers.
+    // The unit's row and the totals row, with their grid row numbers, keyed
+    // by them in four digits.
+    QCOMPARE(p.keys, (QStringList{QStringLiteral("0001"), QStringLiteral("0002")}));
     QCOMPARE(p.rows.size(), 2);
     QCOMPARE(p.rows[0], QStringList(rowTexts(w.GD, 1).mid(0, 2) + rowTexts(w.GD, 1).mid(6, 4) + QStringList{"1"})
                             .join(QLatin1Char('|')));
@@ -665,6 +667,9 @@ void TestLedgerWindows::detailPrintKeepsRowOrderPastTenThousandRows()
     // row number, the unit's subtotal last.
     for (int i = 0; i < p.rows.size(); ++i)
         QCOMPARE(p.rows[i].section(QLatin1Char('|'), 10).toDouble(), double(i + 1));
+    // Keys of five digits, beyond what four hold, keep that order.
+    QCOMPARE(p.keys.first(), QStringLiteral("00001"));
+    QCOMPARE(p.keys.last(), QString::number(n + 2));
     QCOMPARE(p.rows.last().section(QLatin1Char('|'), 3, 3), DetailSubtotalText);
 }
 
@@ -693,6 +698,9 @@ void TestLedgerWindows::detailPrintStagesTheRowsAsTheyStand()
     QCOMPARE(staged, expected);
     QCOMPARE(p.rows[2].section(QLatin1Char('|'), 0, 3),
              QStringLiteral("S1|供应商一||") + DetailSubtotalText);
+    // Keyed by the grid row number in four digits.
+    QCOMPARE(p.keys, (QStringList{QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003"),
+                                  QStringLiteral("0004"), QStringLiteral("0005")}));
 
     bool printed = false;
     WhenModal([&](QWidget* m) {

@@ -21,6 +21,9 @@ StagedPrint CapturePrint(FreshAccountSet& set, const std::function<void()>& prin
         for (const ItemRow& r : e.GdM)
             if (r.key == LayoutWord::Value && !out.values.contains(r.owner))
                 out.values.insert(r.owner, r.value);
+        const RecordSet keys = set.db().query(QStringLiteral("SELECT F0 FROM temp.Plist ORDER BY F0"));
+        for (int i = 0; i < keys.rowCount(); ++i)
+            out.keys << keys.text(i, 0);
         int columns = 0;
         std::vector<QString> cells;
         e.ExportRows(set.db(), columns, cells);

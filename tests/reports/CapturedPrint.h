@@ -16,6 +16,7 @@ struct StagedPrint {
     QString templateFile;  // file name only
     QMap<QString, QString> values;
     QStringList rows;  // each row's fields joined by "|"
+    QStringList keys;  // the staged rows' keys (F0) in their order
 };
 
 // Runs `print` and reads what the print window was handed, then closes it.

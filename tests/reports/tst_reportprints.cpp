@@ -53,19 +53,22 @@ void TestReportPrints::summaryPrints_data()
     QTest::addColumn<QString>("templateFile");
     QTest::addColumn<QString>("categoryLine");
     QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("keys");  // the rows' keys: the grid rows from 2, in five digits
     // Goods rows: the grid's cells, then quantity and amount of opening, in,
     // out and closing, and the row number; the totals row is printed too.
     QTest::newRow("goods") << false << false << "进出存汇总表一" << "Pjcchz.vxp" << "货品类别:所有类别"
                            << QStringList{"G1|G1名称||个|000|无类别|0|0|10|20|4|8|6|12||1",
                                           "G2|G2名称||个|000|无类别|0|0|5|5|0|0|5|5||2",
-                                          "||||||0|0|15|25|4|8|11|17||3"};
+                                          "||||||0|0|15|25|4|8|11|17||3"}
+                           << QStringList{"00002", "00003", "00004"};
     QTest::newRow("goods, quantities only") << false << true << "进出存汇总表一" << "Pjcchz.vxp" << "货品类别:所有类别"
                                             << QStringList{"G1|G1名称||个|000|无类别|0| |10| |4| |6| ||1",
                                                            "G2|G2名称||个|000|无类别|0| |5| |0| |5| ||2",
-                                                           "||||||0| |15| |4| |11| ||3"};
+                                                           "||||||0| |15| |4| |11| ||3"}
+                                            << QStringList{"00002", "00003", "00004"};
     // Category rows: opening, in, out and closing amounts.
     QTest::newRow("categories") << true << false << "进出存汇总表二" << "Pjcclbhz.vxp" << " "
-                                << QStringList{"000|无类别|0|25|8|17"};
+                                << QStringList{"000|无类别|0|25|8|17"} << QStringList{"00002", "00003"};
 }
 
 void TestReportPrints::summaryPrints()
@@ -76,6 +79,7 @@ void TestReportPrints::summaryPrints()
     QFETCH(QString, templateFile);
     QFETCH(QString, categoryLine);
     QFETCH(QStringList, rows);
+    QFETCH(QStringList, keys);
     FreshAccountSet set;
     MayBook(set);
     FakePrinters::Installation printers(set.folder());
@@ -97,6 +101,7 @@ void TestReportPrints::summaryPrints()
     QCOMPARE(p.values.value(QStringLiteral("HPLB")), categoryLine);
     QCOMPARE(p.values.value(QStringLiteral("HP")), QStringLiteral(" "));
     QCOMPARE(p.rows, rows);
+    QCOMPARE(p.keys, keys);
 }
 
 void TestReportPrints::stockListPrint()
@@ -117,6 +122,8 @@ void TestReportPrints::stockListPrint()
     // Code, name, category, unit ... stock, price, amount; the totals row is printed too.
     QCOMPARE(p.rows, (QStringList{"G1|G1名称|无类别|个||0|0|6|2.00|12.00|", "G2|G2名称|无类别|个||0|0|5|1.00|5.00|",
                                   "G3|丙|无类别|个||5|0|2|5.00|10.00|", "|合计：||||||13||27.00|"}));
+    // Keyed by the grid row number in four digits.
+    QCOMPARE(p.keys, (QStringList{"0001", "0002", "0003", "0004"}));
 }
 
 void TestReportPrints::stockPerAttributePrint()
@@ -139,6 +146,7 @@ void TestReportPrints::stockPerAttributePrint()
     // One row per goods and attribute value, without the totals row, numbered after the cells.
     QCOMPARE(p.rows, (QStringList{"G1|G1名称|000|||6 个|2.00|12||1|", "G1|G1名称|000|B||3 个|2.00|6||2|",
                                   "G2|G2名称|000|||5 个|1.00|5||3|"}));
+    QCOMPARE(p.keys, (QStringList{"0001", "0002", "0003"}));
 }
 
 // A list without rows tells so and shows no print window.

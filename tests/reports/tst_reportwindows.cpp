@@ -1305,15 +1305,17 @@ void TestReportWindows::detailPrintStagesRemarks()
         QVERIFY2(window, qPrintable(m->metaObject()->className()));
         shown = true;
         staged = set.db()
-                     .scalar(QStringLiteral("SELECT group_concat(F10 || '|' || F11 || '|' || ifnull(M1, '') || '|' || CAST(V1 AS INTEGER), ';') "
-                                            "FROM (SELECT * FROM temp.Plist ORDER BY F0)"))
+                     .scalar(QStringLiteral("SELECT group_concat(F0 || '|' || F10 || '|' || F11 || '|' || ifnull(M1, '') || '|' || "
+                                            "CAST(V1 AS INTEGER), ';') FROM (SELECT * FROM temp.Plist ORDER BY F0)"))
                      .toString();
         window->close();
     });
     w->Menu_print->trigger();
     QVERIFY(shown);
-    // The out line: no in quantity, and its in amount blank in the layout without amounts.
-    QCOMPARE(staged, QStringLiteral("10|%1|到货's 备注|2;|%2||3").arg(inAmount, quantitiesOnly ? QStringLiteral(" ") : QString()));
+    // The out line: no in quantity, and its in amount blank in the layout
+    // without amounts. Each row keyed by its grid row in seven digits.
+    QCOMPARE(staged, QStringLiteral("0000002|10|%1|到货's 备注|2;0000003||%2||3")
+                         .arg(inAmount, quantitiesOnly ? QStringLiteral(" ") : QString()));
 }
 
 // The detail printed on paper: a supplier's name of eight characters and a

@@ -9,9 +9,13 @@
 #include "print/Primitives.h"
 #include "print/PrintSetStore.h"
 #include "print/designer/Named.h"
+#include "widgets/DesignPlacement.h"
 #include "print/TemplateFile.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
+#include <QEvent>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QCheckBox>
@@ -19,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -139,10 +144,11 @@ LogoDialog::LogoDialog(PrintEngine& engine, QWidget* parent) : QDialog(parent), 
     Opt3 = Named(new QRadioButton(QStringLiteral("更换图片"), this), "Opt3");
     Opt2 = Named(new QRadioButton(QStringLiteral("删除图片"), this), "Opt2");
     ChkBG = Named(new QCheckBox(QStringLiteral("图片浮于字表上"), this), "ChkBG");
+    // The picture keeps its own size; placePicture puts it below the controls.
     Image1 = Named(new QLabel(this), "Image1");
-    Image1->setAlignment(Qt::AlignCenter);
     if (!engine.logoPicture.isNull())
         Image1->setPixmap(QPixmap::fromImage(engine.logoPicture));
+    Image1->resize(Image1->pixmap().size());
     (engine.LogoHide ? Opt0 : Opt1)->setChecked(true);
     ChkBG->setChecked(!engine.LogoBG);
     auto* ok = Button(this, "Cmd0", QStringLiteral("确 定"));
@@ -164,9 +170,41 @@ LogoDialog::LogoDialog(PrintEngine& engine, QWidget* parent) : QDialog(parent), 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(first);
     layout->addLayout(second);
-    layout->addWidget(Image1, 1);
+    // Room for the picture under the controls, 6000 x 3600 twips at least;
+    // a picture larger than 9000 x 6000 shows its top left part.
+    layout->addSpacerItem(new QSpacerItem(std::clamp(Image1->width(), Px(6000), Px(9000)),
+                                          std::clamp(Image1->height(), Px(3600), Px(6000)), QSizePolicy::Expanding,
+                                          QSizePolicy::Expanding));
     connect(ok, &QPushButton::clicked, this, &LogoDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool LogoDialog::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+        placePicture();
+    return handled;
+}
+
+void LogoDialog::placePicture()
+{
+    // In twips, against the window's outer size: the picture at the left
+    // edge, 1200 from the top; centred across when it is narrower than the
+    // window; when there is room below 1200, centred in it and, lying lower
+    // than 1800, raised by 600.
+    const QSize outer = OuterSize(this);
+    const int windowW = Twips(outer.width()), windowH = Twips(outer.height());
+    const int picW = Twips(Image1->width()), picH = Twips(Image1->height());
+    int left = 0, top = 1200;
+    if (picW < windowW)
+        left = (windowW - picW) / 2;
+    if (picH + 1200 < windowH) {
+        top = 1200 + (windowH - 1200 - picH) / 2;
+        if (top > 1800)
+            top -= 600;
+    }
+    Image1->move(Px(left), Px(top));
 }
 
 void LogoDialog::confirm()

@@ -42,7 +42,12 @@ class LogoDialog : public QDialog {
 public:
     LogoDialog(PrintEngine& engine, QWidget* parent = nullptr);
 
+protected:
+    // Each time the window becomes active its picture is placed again.
+    bool event(QEvent* event) override;
+
 private:
+    void placePicture();
     void confirm();
     PrintEngine& m_engine;
     QLineEdit* Txt0;

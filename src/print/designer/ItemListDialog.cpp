@@ -4,7 +4,9 @@
 #include "platform/Messages.h"
 #include "print/PrintEngine.h"
 #include "print/designer/ItemPropertyDialog.h"
+#include "widgets/DesignPlacement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -62,12 +64,12 @@ ItemListDialog::ItemListDialog(PrintEngine& engine, LayoutEditor& editor, int ki
     connect(back, &QAction::triggered, this, &QDialog::accept);
     GD = new Grid(this);
     GD->setObjectName(QStringLiteral("GD"));
+    // The layout holds the menu bar only; the list has its place under it
+    // (placeList), and its second column is left-aligned, numbers too.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setMenuBar(Menu_fun);
-    layout->addWidget(GD);
-    // The height follows the list (fitHeight); the width is the operator's.
-    layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    // The height follows the list (placeList); the width is the operator's.
     resize(420, 420);
     connect(GD, &Grid::doubleClicked_, this, [this] { edit(); });
 }
@@ -92,7 +94,8 @@ bool ItemListDialog::fill()
         for (int r = 0; r < std::min(10, int(rs.rowCount())); ++r)
             for (int c = 0; c < cols; ++c)
                 GD->setTextMatrix(r + 1, c, rs.text(r, c));
-        fitHeight();
+        GD->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+        placeList();
         return true;
     }
     QStringList first, second;
@@ -121,26 +124,72 @@ bool ItemListDialog::fill()
         if (m_kind == 3 && (second[i] == TopFrame || second[i] == BottomFrame))
             GD->setCellForeColor(i + 1, 1, Qt::red);
     }
-    if (m_kind >= 2)
-        GD->setColWidth(0, 0);
+    GD->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+    placeList();
+    shareWidth();
     if (GD->rows() > 1)
         GD->setRow(1);
-    fitHeight();
     return true;
 }
 
-void ItemListDialog::fitHeight()
+void ItemListDialog::shareWidth()
 {
-    // The window is as high as its rows plus 500 twips of room and 700 for
-    // the title and menu bar (ten rows of 240 twips: 3600), up to two thirds
-    // of the screen; the list takes all of it below the menu bar.
-    const int row = Grid::pixelsToTwips(GD->rowHeight());
+    // The columns share the list's width: the variables' two halves less 100
+    // twips each; the constants' and lines' text column the whole width less
+    // 50 and 100, beside their hidden kind column. The record-set fields keep
+    // the widths their texts ask.
+    if (m_kind == 1)
+        return;
+    const int width = Twips(GD->width());
+    if (m_kind == 0) {
+        GD->setColWidth(0, width / 2 - 100);
+        GD->setColWidth(1, width / 2 - 100);
+    } else {
+        GD->setColWidth(0, 0);
+        GD->setColWidth(1, width - (m_kind == 2 ? 50 : 100));
+    }
+}
+
+void ItemListDialog::placeList()
+{
+    // The window's outer height is (rows - 10) x the row height + 3600 twips,
+    // up to two thirds of the screen; the list stands at the top left under
+    // the menu bar, 100 twips narrower and 700 twips lower than the window.
+    const int row = Twips(GD->rowHeight());
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const int most = s ? Grid::pixelsToTwips(s->geometry().height()) * 2 / 3 : 0;
-    int height = GD->rows() * row + 500 + 700;
+    const int most = s ? Twips(s->geometry().height()) * 2 / 3 : 0;
+    int height = (GD->rows() - 10) * row + 3600;
     if (most > 0 && height >= most)
         height = most;
-    GD->setFixedHeight(Grid::twipsToPixels(height - 700));
+    const QSize outer = OuterSize(this);
+    const int frame = outer.height() - this->height();
+    const int client = std::max(0, Px(height) - frame);
+    if (this->height() != client)
+        setFixedHeight(client);
+    const int top = Menu_fun->isVisible() ? Menu_fun->geometry().bottom() + 1 : 0;
+    const int width = GD->width();
+    GD->setGeometry(0, top, std::max(0, outer.width() - Px(100)), std::max(0, Px(height - 700)));
+    // Framed or widened, the list's columns share its new width.
+    if (GD->width() != width && GD->cols() > 0)
+        shareWidth();
+}
+
+bool ItemListDialog::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // On every resize; and a window manager frames the shown window later,
+    // without resizing it, and the frame is part of the window's height.
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+        placeList();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 int ItemListDialog::itemOfListRow(int listRow) const

@@ -31,9 +31,15 @@ public:
     // Records run down the page (false) or across it in 2-20 columns (true), after asking.
     void setDirection(bool across);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
-    // Gives the list the height its rows ask for, within two thirds of the screen.
-    void fitHeight();
+    // Gives the window the height its rows ask for, within two thirds of the
+    // screen, and puts the list in its place.
+    void placeList();
+    // Gives the list's columns their shares of its width.
+    void shareWidth();
     // The VALUE row of the constant or line on list row `listRow`; -1 none.
     int itemOfListRow(int listRow) const;
     PrintEngine& m_engine;

@@ -2,16 +2,15 @@
 
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QFontDatabase>
 #include <cmath>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QPalette>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace LayoutWord;
 
@@ -60,24 +59,21 @@ ItemPropertyDialog::ItemPropertyDialog(LayoutEditor& editor, int kind, int row, 
         if (QByteArray(p.kinds).contains(char('0' + kind)))
             m_catalogue.emplace_back(QString::fromLatin1(p.key), QString::fromUtf8(p.caption));
 
-    // The tool buttons from left to right, in three groups: moves, length, alignment.
-    auto* strip = new QHBoxLayout;
-    strip->setSpacing(Grid::twipsToPixels(40));
+    // The tool strip across the top holds the buttons from left to right in
+    // three groups: moves, length, alignment.
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("Picture1"));
+    PlaceTwips(strip, 120, 70, 4575, 375);
     const char* captions[9] = {"←", "↑", "↓", "→", "长", "短", "左", "右", "中"};
     const char* tips[9] = {"左移", "上移", "下移", "右移", "增长", "缩短", "左对齐", "右对齐", "居中"};
-    for (int i : {0, 1, 2, 3, -1, 4, 5, -1, 6, 8, 7}) {
-        if (i < 0) {
-            strip->addSpacing(Grid::twipsToPixels(160) - strip->spacing());
-            continue;
-        }
-        CmdMove[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
+    const int lefts[9] = {0, 360, 720, 1080, 1560, 1920, 2400, 3120, 2760};
+    for (int i = 0; i < 9; ++i) {
+        CmdMove[i] = new QPushButton(QString::fromUtf8(captions[i]), strip);
         CmdMove[i]->setObjectName(QStringLiteral("CmdMove%1").arg(i));
         CmdMove[i]->setToolTip(QString::fromUtf8(tips[i]));
-        CmdMove[i]->setFixedSize(Grid::twipsToPixels(320), Grid::twipsToPixels(320));
-        strip->addWidget(CmdMove[i]);
+        PlaceTwips(CmdMove[i], lefts[i], 0, 320, 320);
         connect(CmdMove[i], &QPushButton::clicked, this, [this, i] { tool(i); });
     }
-    strip->addStretch(1);
     if (kind == 1)
         for (int i : {1, 2})
             CmdMove[i]->setEnabled(false);
@@ -87,6 +83,7 @@ ItemPropertyDialog::ItemPropertyDialog(LayoutEditor& editor, int kind, int row, 
 
     GD = new Grid(this);
     GD->setObjectName(QStringLiteral("GD"));
+    PlaceTwips(GD, 120, 480, 4575, 3855);
     // The editors stand over the list's cells: light green, the two lists
     // with blue text; each hides when it loses the focus.
     TxtEnter = new QLineEdit(GD->viewport());
@@ -118,21 +115,9 @@ ItemPropertyDialog::ItemPropertyDialog(LayoutEditor& editor, int kind, int row, 
     auto* cancel = new QPushButton(QStringLiteral("取 消"), this);
     cancel->setObjectName(QStringLiteral("Cmd1"));
     // "返 回" on its own at the left, "确 定" and "取 消" together at the right.
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(Grid::twipsToPixels(180));
-    for (QPushButton* b : {back, ok, cancel})
-        b->setFixedSize(Grid::twipsToPixels(975), Grid::twipsToPixels(375));
-    buttons->addWidget(back);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(Grid::twipsToPixels(120), Grid::twipsToPixels(70), Grid::twipsToPixels(75),
-                               Grid::twipsToPixels(90));
-    layout->setSpacing(Grid::twipsToPixels(105));
-    layout->addLayout(strip);
-    layout->addWidget(GD, 1);
-    layout->addLayout(buttons);
+    PlaceTwips(back, 120, 4440, 975, 375);
+    PlaceTwips(ok, 2445, 4440, 975, 375);
+    PlaceTwips(cancel, 3600, 4440, 975, 375);
     resize(Grid::twipsToPixels(4770), Grid::twipsToPixels(4905));
     GD->installEventFilter(this);
 

@@ -302,7 +302,10 @@ bool LayoutDesigner::applyOrdinary(int target, int tool, int step, int shift, bo
     const bool line = m_sel.kind == Line;
     const bool vertical = line && m_sel.left == m_sel.right;
     const bool horizontal = line && m_sel.top == m_sel.bottom;
-    const double pageW = m_engine.DesignWidth > 0 ? m_engine.DesignWidth : m_engine.pageWidth();
+    // Moving right stops short of the page picture's width, which is the
+    // page's width in millimetres after its orientation, whatever the
+    // layout's design width.
+    const double pageW = m_engine.pageWidth();
     const double pageH = m_engine.pageHeight();
     bool metTop = false, metSize = false, metBold = false;
     walk(target, [&](const QString& key, double v) {

@@ -11,6 +11,7 @@
 #include "print/designer/ItemPropertyDialog.h"
 #include "print/designer/PrintSetupDialog.h"
 #include "print/designer/Register.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -30,16 +30,18 @@ struct ToolSpec {
     int index;
     const char* caption;
     const char* tip;
-    int gapBefore;  // pixels of space above the button
+    int top;  // twips from the strip's top
 };
 
-// The strip from top to bottom, grouped as the tools belong together.
+// The strip from top to bottom, grouped as the tools belong together; the
+// edit switch stands above them at the top.
 const ToolSpec Tools[] = {
-    {1, "↑", "上移", 12}, {2, "↓", "下移", 0},     {0, "←", "左移", 0},     {3, "→", "右移", 0},
-    {4, "长", "增长", 12}, {5, "短", "缩短", 0},    {9, "大", "字号或线粗放大", 12}, {10, "小", "字号或线粗减小", 0},
-    {13, "粗", "粗体开关", 12}, {6, "左", "左对齐", 12}, {8, "中", "居中", 0},   {7, "右", "右对齐", 0},
-    {12, "条", "条形码", 12}, {14, "图", "标志图片", 12}, {11, "详", "属性", 12},
+    {1, "↑", "上移", 600},   {2, "↓", "下移", 960},     {0, "←", "左移", 1320},  {3, "→", "右移", 1680},
+    {4, "长", "增长", 2280},  {5, "短", "缩短", 2640},    {9, "大", "字号或线粗放大", 3240}, {10, "小", "字号或线粗减小", 3600},
+    {13, "粗", "粗体开关", 4200}, {6, "左", "左对齐", 4800}, {8, "中", "居中", 5160},  {7, "右", "右对齐", 5520},
+    {12, "条", "条形码", 6120}, {14, "图", "标志图片", 6720}, {11, "详", "属性", 7320},
 };
+const int ToolTwips = Myprn::ToolStripTwips;  // each button square, at the strip's left edge
 
 const QString EditOn = QStringLiteral("★");
 const QString ToolGreen = QStringLiteral("background-color: rgb(192,255,192)");
@@ -63,28 +65,21 @@ PrintDesigner::PrintDesigner(Myprn& window)
 {
     setObjectName(QStringLiteral("PrintDesigner"));
     QWidget* strip = window.toolArea();
-    auto* column = new QVBoxLayout(strip);
-    column->setContentsMargins(2, 2, 2, 2);
-    column->setSpacing(2);
     Cmd = new QPushButton(EditOff, strip);
     Cmd->setObjectName(QStringLiteral("Cmd"));
     Cmd->setToolTip(QStringLiteral("开始编辑"));
-    Cmd->setFixedSize(24, 24);
+    PlaceTwips(Cmd, 0, 0, ToolTwips, ToolTwips);
     Cmd->setStyleSheet(ToolGreen);
-    column->addWidget(Cmd);
     for (const ToolSpec& t : Tools) {
-        if (t.gapBefore)
-            column->addSpacing(t.gapBefore);
         auto* b = new QPushButton(QString::fromUtf8(t.caption), strip);
         b->setObjectName(QStringLiteral("CmdMove%1").arg(t.index));
         b->setToolTip(QString::fromUtf8(t.tip));
-        b->setFixedSize(24, 24);
+        PlaceTwips(b, 0, t.top, ToolTwips, ToolTwips);
         b->setEnabled(false);
         b->setFocusPolicy(Qt::NoFocus);
         if (t.index == LayoutDesigner::Properties || t.index == LayoutDesigner::Barcode)
             b->setStyleSheet(ToolGreen);
         CmdMove[t.index] = b;
-        column->addWidget(b);
         const int index = t.index;
         // A tool acts when it is pressed, not when it is released; the other
         // mouse buttons, which a push button passes over, are taken by the
@@ -93,7 +88,6 @@ PrintDesigner::PrintDesigner(Myprn& window)
                 [this, index] { m_designer.press(index, MaskOf(QApplication::keyboardModifiers())); });
         b->installEventFilter(this);
     }
-    column->addStretch(1);
     // Only the top administrator edits the layout in place; the others keep
     // the print set-up, template and logo commands of the settings menu.
     strip->setVisible(IsTopAdministrator(window.app()));

@@ -188,12 +188,13 @@ void PrintSetupDialog::load()
     TxtH->setText(ShortNumber(m_paperH));
     loadForms();
     (m_engine.Porientation == 2 ? Opt1 : Opt0)->setChecked(true);
-    // The left margin is held in layout units; the window shows millimetres
-    // of the page as it prints, across the page after its orientation.
-    m_pageWidth = m_engine.Porientation == 2 ? m_engine.PaperH : m_engine.PaperW;
-    m_leftMm = -m_engine.LeftMargin * m_pageWidth / m_engine.DesignWidth;
+    // The left margin is held in millimetres of the paper's width; the window
+    // shows it in the layout's design units (DesignWidth of them across).
+    m_paperWidth = m_engine.PaperW;
+    m_left = -m_engine.LeftMargin / (m_paperWidth / m_engine.DesignWidth);
     TxtTop->setText(ShortNumber(-m_engine.TopMargin));
-    TxtLeft->setText(ShortNumber(m_leftMm));
+    // A converted margin shows six digits; left as shown it keeps its exact value.
+    TxtLeft->setText(QString::number(m_left, 'g', 6));
     m_shownTop = TxtTop->text();
     m_shownLeft = TxtLeft->text();
     ChkPo0->setChecked(m_engine.ChangePrinterOrientation);
@@ -321,7 +322,7 @@ void PrintSetupDialog::deletePaper()
     }
     if (MsgBox(QStringLiteral("真的要在打印机[ ") + CmbPrinters->currentText() + QStringLiteral("上删除[") + name +
                    QStringLiteral("]这个纸张类型吗？"),
-               MB::YesNo, ProgramTitle()) != MB::Yes)
+               MB::YesNo | MB::Question, ProgramTitle()) != MB::Yes)
         return;
     if (PrinterSettings::DeleteCustomForm(name)) {
         // The window starts again from the print window's settings, so the
@@ -394,11 +395,11 @@ void PrintSetupDialog::confirm()
     // A margin left as shown keeps its exact value: the shown text is rounded.
     if (TxtTop->text() != m_shownTop)
         m_engine.TopMargin = -LayoutNumber(TxtTop->text().trimmed());
+    // Back from design units to millimetres of the paper's width as it is now set.
+    const double left = TxtLeft->text() != m_shownLeft ? LayoutNumber(TxtLeft->text().trimmed()) : m_left;
+    if (TxtLeft->text() != m_shownLeft || m_engine.PaperW != m_paperWidth)
+        m_engine.LeftMargin = -left * (m_engine.PaperW / m_engine.DesignWidth);
     m_engine.Porientation = Opt0->isChecked() ? 1 : 2;
-    const double pageWidth = m_engine.Porientation == 2 ? m_engine.PaperH : m_engine.PaperW;
-    const double leftMm = TxtLeft->text() != m_shownLeft ? LayoutNumber(TxtLeft->text().trimmed()) : m_leftMm;
-    if (TxtLeft->text() != m_shownLeft || pageWidth != m_pageWidth)
-        m_engine.LeftMargin = -leftMm * m_engine.DesignWidth / pageWidth;
     m_engine.ChangePrinterOrientation = follow;
     accept();
 }

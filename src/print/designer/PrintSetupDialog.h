@@ -41,8 +41,8 @@ private:
     QString m_openingPrinter;
     QString m_paperName;
     double m_paperW = 0, m_paperH = 0;
-    // The page width (mm) and left margin (mm) at opening, and the margin texts shown then.
-    double m_pageWidth = 0, m_leftMm = 0;
+    // The paper width (mm) and the left margin (design units) at opening, and the margin texts shown then.
+    double m_paperWidth = 0, m_left = 0;
     QString m_shownTop, m_shownLeft;
     QComboBox* CmbPrinters;
     QListWidget* List1;

@@ -538,8 +538,8 @@ void TestDesigner::listHeightFollowsItsRows_data()
     QTest::newRow("more than the screen takes") << 150 << 153;
 }
 
-// The list window is as high as its rows ask (its rows and 500 twips of room,
-// the window 700 more), within two thirds of the screen; its height stays so.
+// The list window is (rows - 10) x the row height + 3600 twips high, within
+// two thirds of the screen; the list 700 twips less; its height stays so.
 void TestDesigner::listHeightFollowsItsRows()
 {
     QFETCH(int, extra);
@@ -556,14 +556,14 @@ void TestDesigner::listHeightFollowsItsRows()
     QCOMPARE(gd->rows(), rows);
     const int row = Grid::pixelsToTwips(gd->rowHeight());
     const int most = Grid::pixelsToTwips(list.screen()->geometry().height()) * 2 / 3;
-    const int window = std::min(rows * row + 500 + 700, most);
+    const int window = std::min((rows - 10) * row + 3600, most);
     QCOMPARE(gd->height(), Grid::twipsToPixels(window - 700));
     QCOMPARE(gd->geometry().top(), list.findChild<QMenuBar*>()->geometry().bottom() + 1);
-    // Dragging the window's edge leaves the height as it is.
+    // Dragging the window's edge leaves the height as it is; the list follows the width.
     const int before = list.height();
     list.resize(list.width() + 50, before + 200);
     QCOMPARE(list.height(), before);
-    QCOMPARE(gd->width(), list.width());
+    QTRY_COMPARE(gd->width(), Grid::twipsToPixels(Grid::pixelsToTwips(list.frameGeometry().width()) - 100));
 }
 
 void TestDesigner::listAddsUniqueItems_data()

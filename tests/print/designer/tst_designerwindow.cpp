@@ -1,5 +1,6 @@
 #include "platform/Grid.h"
 #include "platform/SystemInfo.h"
+#include "platform/UserSettings.h"
 #include "print/Myprn.h"
 #include "print/PageSurface.h"
 #include "print/PlistPrint.h"
@@ -12,6 +13,7 @@
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +21,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -137,9 +141,20 @@ private Q_SLOTS:
     void templateChoiceRefusesWithItsOneMessage();
     void savedTemplateKeepsItsMode();
     void printSetUpWithoutPrinterOnlyTells();
+    void toolStripStandsAtItsPlace_data();
+    void toolStripStandsAtItsPlace();
+    void itemListsTakeTheirSizeAndColumns_data();
+    void itemListsTakeTheirSizeAndColumns();
+    void propertyButtonsStandAtTheirPlaces();
+    void logoPictureStandsUnderTheControls_data();
+    void logoPictureStandsUnderTheControls();
+    void movingRightStopsShortOfThePageWidth_data();
+    void movingRightStopsShortOfThePageWidth();
 
 private:
-    void run(const std::function<void(Myprn*)>& during);
+    // Writes the layout file design.vxp from template lines.
+    void writeDesign(const QStringList& lines);
+    void run(const std::function<void(Myprn*)>& during, const QList<QPair<QString, QString>>& values = {});
     std::unique_ptr<FreshAccountSet> set;
     std::unique_ptr<FakePrinters::Installation> printers;
 };
@@ -156,17 +171,24 @@ void TestDesignerWindow::init()
     printers.reset();
     printers = std::make_unique<FakePrinters::Installation>(set->folder());
     QVERIFY(InstallPrintFiles(set->programFolder(), {QStringLiteral("vxp.dat")}));
-    PrintLayout layout;
-    QVERIFY(TemplateFile::ReadLines(layout, Template(), Pid));
-    layout.GdM.erase(layout.GdM.begin(), layout.GdM.begin() + 4);
-    QCOMPARE(TemplateFile::Save(layout, set->app().AppFolder + QStringLiteral("design.vxp")), QString());
+    writeDesign(Template());
     PrintSetStore(set->db()).Assign(Pid, ComputerName(), QStringLiteral("测试打印机"), QStringLiteral("design.vxp"), false);
 }
 
-void TestDesignerWindow::run(const std::function<void(Myprn*)>& during)
+void TestDesignerWindow::writeDesign(const QStringList& lines)
+{
+    PrintLayout layout;
+    QVERIFY(TemplateFile::ReadLines(layout, lines, Pid));
+    layout.GdM.erase(layout.GdM.begin(), layout.GdM.begin() + 4);
+    QCOMPARE(TemplateFile::Save(layout, set->app().AppFolder + QStringLiteral("design.vxp")), QString());
+}
+
+void TestDesignerWindow::run(const std::function<void(Myprn*)>& during, const QList<QPair<QString, QString>>& values)
 {
     PlistPrint job(set->app());
     job.Pid = Pid;
+    for (const auto& [name, value] : values)
+        job.setValue(name, value);
     job.RptFile = set->app().AppFolder + QStringLiteral("vxp.dat");
     for (int i = 1; i <= 5; ++i)
         job.addRow({QStringLiteral("货品%1").arg(i), QStringLiteral("A-%1").arg(i)});
@@ -1006,6 +1028,253 @@ void TestDesignerWindow::printSetUpWithoutPrinterOnlyTells()
         QVERIFY(!w->findChild<QAction*>(QStringLiteral("Menu_SaveSet"))->isVisible());
     });
     QCOMPARE(msgs.pending(), 0);
+}
+
+void TestDesignerWindow::toolStripStandsAtItsPlace_data()
+{
+    QTest::addColumn<QSize>("window");  // invalid: as the window opens
+    QTest::newRow("as opened") << QSize();
+    QTest::newRow("resized") << QSize(900, 640);
+}
+
+// The edit strip stands 2 mm (8 px) from the left and the top of the client
+// area under the menu bar and reaches down to 6 mm (22.7 px) above the status
+// bar, over the page's desk; its buttons are 320 twips square at its left
+// edge, one above the other at the tops of their table.
+void TestDesignerWindow::toolStripStandsAtItsPlace()
+{
+    QFETCH(QSize, window);
+    run([&](Myprn* w) {
+        if (window.isValid()) {
+            w->resize(window);
+            QTRY_COMPARE(w->size(), window);
+        }
+        auto* strip = w->findChild<QWidget*>(QStringLiteral("PTool"));
+        auto* status = w->findChild<QStatusBar*>(QStringLiteral("StBar"));
+        auto* desk = w->findChild<QWidget*>(QStringLiteral("Desk"));
+        QVERIFY(strip->isVisible());
+        const int clientTop = w->findChild<QMenuBar*>()->geometry().bottom() + 1;
+        QTRY_COMPARE(strip->pos(), QPoint(8, clientTop + 8));
+        QCOMPARE(strip->width(), 21);
+        const double height = status->geometry().top() - strip->geometry().top() - 6 * 96 / 25.4;
+        QVERIFY2(std::abs(strip->height() - height) <= 1, qPrintable(QStringLiteral("%1 for %2").arg(strip->height()).arg(height)));
+        // Over the desk, which takes the whole width.
+        QCOMPARE(desk->x(), 0);
+        QWidget* over = w->childAt(strip->geometry().center());
+        QVERIFY(over == strip || strip->isAncestorOf(over));
+        const struct {
+            const char* name;
+            int top;
+        } tools[] = {{"Cmd", 0},         {"CmdMove1", 600},   {"CmdMove2", 960},   {"CmdMove0", 1320},
+                     {"CmdMove3", 1680}, {"CmdMove4", 2280},  {"CmdMove5", 2640},  {"CmdMove9", 3240},
+                     {"CmdMove10", 3600}, {"CmdMove13", 4200}, {"CmdMove6", 4800},  {"CmdMove8", 5160},
+                     {"CmdMove7", 5520}, {"CmdMove12", 6120}, {"CmdMove14", 6720}, {"CmdMove11", 7320}};
+        for (const auto& t : tools)
+            QCOMPARE(Button(w, QString::fromLatin1(t.name))->geometry(), TwipsRect(0, t.top, 320, 320));
+        QCOMPARE(w->childAt(strip->mapTo(w, Button(w, QStringLiteral("Cmd"))->geometry().center())),
+                 Button(w, QStringLiteral("Cmd")));
+    });
+}
+
+void TestDesignerWindow::itemListsTakeTheirSizeAndColumns_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("variables") << "menu_DesignVal" << 0;
+    QTest::newRow("constants") << "menu_DesignStr" << 2;
+    QTest::newRow("lines") << "menu_DesignLine" << 3;
+}
+
+// The list window is (rows - 10) x the row height + 3600 twips high, frame
+// included; the list stands at its top left under the menu bar, 100 twips
+// narrower and 700 twips lower than the window, its rows of their real
+// height. The variables' two columns are half the list less 100 twips each,
+// the constants' text column the list less 50, the lines' the list less
+// 100, beside their hidden kind column; the second column is left-aligned,
+// numbers too.
+void TestDesignerWindow::itemListsTakeTheirSizeAndColumns()
+{
+    QFETCH(QString, menu);
+    QFETCH(int, kind);
+    run(
+        [&](Myprn* w) {
+            bool seen = false;
+            WhenModalOver(w, [&](QWidget* list) {
+                const auto closing = qScopeGuard([list] {
+                    if (list->isVisible())
+                        static_cast<QDialog*>(list)->reject();
+                });
+                QCOMPARE(list->objectName(), QStringLiteral("MyprnDesign"));
+                auto* gd = list->findChild<Grid*>(QStringLiteral("GD"));
+                const int rows = gd->rows();
+                const int row = Twips(gd->rowHeight());
+                QCOMPARE(gd->QTableView::rowHeight(rows - 2), gd->rowHeight());  // the last list row
+                QTRY_COMPARE(list->frameGeometry().height(), Px((rows - 10) * row + 3600));
+                const QRect expected(0, list->findChild<QMenuBar*>()->geometry().bottom() + 1,
+                                     Px(Twips(list->frameGeometry().width()) - 100), Px((rows - 10) * row + 2900));
+                QTRY_COMPARE(gd->geometry(), expected);
+                const int width = Twips(gd->width());
+                if (kind == 0) {
+                    QCOMPARE(gd->columnWidth(0), Px(width / 2 - 100));
+                    QCOMPARE(gd->columnWidth(1), Px(width / 2 - 100));
+                } else {
+                    QCOMPARE(gd->columnWidth(0), 0);
+                    QCOMPARE(gd->columnWidth(1), Px(width - (kind == 2 ? 50 : 100)));
+                }
+                for (int r = 1; r < rows; ++r)
+                    QCOMPARE(gd->gridModel()->effectiveAlignment(r, 1) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+                if (kind == 0) {
+                    int number = -1;
+                    for (int r = 1; r < rows; ++r)
+                        if (gd->textMatrix(r, 0) == QStringLiteral("Total"))
+                            number = r;
+                    QVERIFY(number > 0);
+                    QCOMPARE(gd->textMatrix(number, 1), QStringLiteral("12.5"));
+                }
+                seen = true;
+            });
+            w->findChild<QAction*>(menu)->trigger();
+            QVERIFY(seen);
+        },
+        {{QStringLiteral("Total"), QStringLiteral("12.5")}});
+}
+
+// The property window's "确 定" and "取 消" stand at 2445 and 3600 twips,
+// 4440 from the top, beside "返 回" at 120.
+void TestDesignerWindow::propertyButtonsStandAtTheirPlaces()
+{
+    run([&](Myprn* w) {
+        QMap<QString, QRect> places;
+        WhenModalOver(w, [&](QWidget* list) {
+            const auto closing = qScopeGuard([list] {
+                if (list->isVisible())
+                    static_cast<QDialog*>(list)->reject();
+            });
+            WhenModalOver(list, [&](QWidget* box) {
+                const auto closing = qScopeGuard([box] {
+                    if (box->isVisible())
+                        static_cast<QDialog*>(box)->reject();
+                });
+                QCOMPARE(box->objectName(), QStringLiteral("MyprnDesignBox"));
+                for (const char* name : {"Cmd0", "Cmd1", "Cmd2"})
+                    places.insert(QString::fromLatin1(name), Button(box, QString::fromLatin1(name))->geometry());
+                QCOMPARE(Button(box, QStringLiteral("Cmd0"))->text(), QStringLiteral("确 定"));
+                QCOMPARE(Button(box, QStringLiteral("Cmd1"))->text(), QStringLiteral("取 消"));
+                QCOMPARE(box->findChild<Grid*>(QStringLiteral("GD"))->geometry(), TwipsRect(120, 480, 4575, 3855));
+            });
+            auto* gd = list->findChild<Grid*>(QStringLiteral("GD"));
+            gd->setCurrent(1, 1);
+            QTest::mouseDClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(1, 1).center());
+            QTRY_COMPARE(places.size(), 3);
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignStr"))->trigger();
+        QCOMPARE(places.value(QStringLiteral("Cmd0")), TwipsRect(2445, 4440, 975, 375));
+        QCOMPARE(places.value(QStringLiteral("Cmd1")), TwipsRect(3600, 4440, 975, 375));
+        QCOMPARE(places.value(QStringLiteral("Cmd2")), TwipsRect(120, 4440, 975, 375));
+    });
+}
+
+void TestDesignerWindow::logoPictureStandsUnderTheControls_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<bool>("raised");  // centred lower than 1800 twips, so raised by 600
+    QTest::newRow("small: centred, raised by 600") << QSize(60, 30) << true;
+    QTest::newRow("high: 1200 from the top") << QSize(60, 900) << false;
+    QTest::newRow("wide: at the left edge") << QSize(2400, 30) << true;
+}
+
+// When the logo window becomes active its picture stands 1200 twips
+// from the top; narrower than the window it is centred across; with room
+// under 1200 it is centred in that room and, lower than 1800, raised by 600.
+void TestDesignerWindow::logoPictureStandsUnderTheControls()
+{
+    QFETCH(QSize, picture);
+    QFETCH(bool, raised);
+    QImage logo(picture, QImage::Format_RGB32);
+    logo.fill(Qt::black);
+    QVERIFY(logo.save(set->app().AppFolder + QStringLiteral("logo.bmp")));
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
+    run([&](Myprn* w) {
+        DialogScript files;
+        files.openFile(set->app().AppFolder + QStringLiteral("logo.bmp"));
+        QRect placed;
+        QSize outer;
+        WhenModalOver(w, [&](QWidget* box) {
+            const auto closing = qScopeGuard([box] {
+                if (box->isVisible())
+                    static_cast<QDialog*>(box)->reject();
+            });
+            QCOMPARE(box->objectName(), QStringLiteral("MyprnLogoPic"));
+            auto* image = box->findChild<QLabel*>(QStringLiteral("Image1"));
+            QTRY_VERIFY(box->isActiveWindow());
+            placed = image->geometry();
+            outer = box->frameGeometry().size();
+            QCOMPARE(image->pixmap().size(), picture);
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPic"))->trigger();
+        QCOMPARE(placed.size(), picture);
+        // 1200 twips are 80 px, 600 are 40.
+        if (picture.width() < outer.width())
+            QVERIFY2(std::abs(placed.center().x() + 0.5 - outer.width() / 2.0) <= 1, qPrintable(QString::number(placed.left())));
+        else
+            QCOMPARE(placed.left(), 0);
+        if (picture.height() + 80 >= outer.height()) {
+            QCOMPARE(placed.top(), 80);
+        } else {
+            // In the middle of the room under 80 px, 40 px higher when that middle lies below 120 px.
+            const double middle = 80 + (outer.height() - 80 - picture.height()) / 2.0;
+            QCOMPARE(middle > 120, raised);
+            QVERIFY2(std::abs(placed.top() - (middle - (raised ? 40 : 0))) <= 1, qPrintable(QString::number(placed.top())));
+        }
+    });
+}
+
+void TestDesignerWindow::movingRightStopsShortOfThePageWidth_data()
+{
+    QTest::addColumn<int>("designWidth");
+    QTest::addColumn<int>("left");   // the constant's LEFT
+    QTest::addColumn<int>("moved");  // its LEFT after one press of →
+    // The page picture is 210 mm wide (A4 upright), whatever the design width.
+    QTest::newRow("300 wide, at 208: moves") << 300 << 208 << 209;
+    QTest::newRow("300 wide, at 209: stays") << 300 << 209 << 209;
+    QTest::newRow("190 wide, at 189: moves past the design width") << 190 << 189 << 190;
+}
+
+// → moves an item when LEFT + step stays less than the width of the page
+// picture, the page's millimetres after its orientation.
+void TestDesignerWindow::movingRightStopsShortOfThePageWidth()
+{
+    QFETCH(int, designWidth);
+    QFETCH(int, left);
+    QFETCH(int, moved);
+    QStringList lines = Template();
+    lines.replaceInStrings(QRegularExpression(QStringLiteral("^DESIGNWIDTH=210$")),
+                           QStringLiteral("DESIGNWIDTH=%1").arg(designWidth));
+    const int at = int(lines.indexOf(QStringLiteral("LEFT=120")));
+    QVERIFY(at > 0);
+    lines[at] = QStringLiteral("LEFT=%1").arg(left);
+    lines[at + 2] = QStringLiteral("RIGHT=%1").arg(left);
+    writeDesign(lines);
+    // The printer starts upright, whatever an earlier test made its default.
+    DeleteSetting(QStringLiteral("Vorlixstore"), QStringLiteral("PrinterOrientation"));
+    run([&](Myprn* w) {
+        QCOMPARE(w->engine().DesignWidth, double(designWidth));
+        QCOMPARE(w->engine().pageWidth(), 210.0);
+        auto* designer = w->findChild<PrintDesigner*>(QStringLiteral("PrintDesigner"));
+        QTest::mouseClick(Button(w, QStringLiteral("Cmd")), Qt::LeftButton);
+        QTest::mouseClick(w->picture(), Qt::LeftButton, {}, w->toPixel({left - 1.0, 29.5}).toPoint());
+        QCOMPARE(designer->designer().selection().kind, QStringLiteral("常量"));
+        Press(w, QStringLiteral("CmdMove3"));
+        QCOMPARE(ConstantAt(w->engine().GdM, QString::number(moved)), 1);
+        QCOMPARE(Constant(w->engine().GdM, 1, QStringLiteral("RIGHT")), QString::number(moved));
+        QCOMPARE(designer->designer().selection().left, double(moved));
+        QCOMPARE(w->findChild<QAction*>(QStringLiteral("Menu_SaveSet"))->isVisible(), moved != left);
+        MessageScript msgs;
+        if (moved != left)
+            msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
+        w->close();
+    });
 }
 
 VX_REGISTER_TEST(TestDesignerWindow)

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void printerPropertiesOpenThePrintersPageSetUp();
     void cancelPutsTheLayoutsPrinterBack_data();
     void cancelPutsTheLayoutsPrinterBack();
+    void leftMarginInUnitsOfThePaperWidth_data();
+    void leftMarginInUnitsOfThePaperWidth();
 
 private:
     void run(int rows, const std::function<void(Myprn*)>& during);
@@ -146,7 +148,8 @@ void TestPrintSetup::marginsShowAsTheLayoutHoldsThem()
             Button(box, "Command2")->click();
         });
         w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
-        QCOMPARE(shownLeft, QStringLiteral("10"));
+        // 10 units shown in units of the paper's width: 10 / (148 / 210).
+        QCOMPARE(shownLeft, QStringLiteral("14.1892"));
         QCOMPARE(shownTop, QString::number(-top));
         QCOMPARE(e.LeftMargin, left);
         QCOMPARE(e.TopMargin, top);
@@ -161,8 +164,9 @@ void TestPrintSetup::marginsShowAsTheLayoutHoldsThem()
     QCOMPARE(PdfPageCount(printers->printers->jobs[0], set->folder()), 1);
 }
 
-// A margin typed in the set-up is millimetres on the page as it prints: the
-// two-line document stays one page, its lines move right by the difference.
+// A margin typed in the set-up is taken in units of the paper's width
+// (PaperW / DesignWidth of them make a layout unit): the two-line document
+// stays one page, its lines move right by the difference.
 void TestPrintSetup::typedMarginIsMillimetresOnThePage()
 {
     MessageScript msgs;
@@ -170,20 +174,20 @@ void TestPrintSetup::typedMarginIsMillimetresOnThePage()
         PrintEngine& e = w->engine();
         const QImage before = w->pageImage();
         WhenModalOver(w, [&](QWidget* box) {
-            Edit(box, "TxtLeft")->setText(QStringLiteral("20"));
+            Edit(box, "TxtLeft")->setText(QStringLiteral("28"));
             Button(box, "Command2")->click();
         });
         w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
-        // 20 mm across the 210 mm page, which is 210 layout units wide.
-        QCOMPARE(e.LeftMargin, -20.0 * e.DesignWidth / 210.0);
+        // 28 x (148 / 210) = 19.73 units, each 1 mm of the 210 mm page across.
+        QCOMPARE(e.LeftMargin, -28.0 * (e.PaperW / e.DesignWidth));
         QVERIFY(w->findChild<QAction*>(QStringLiteral("Menu_SaveSet"))->isVisible());
         QCOMPARE(e.MainPages, 1);
         QCOMPARE(e.CurPage, 1);
-        // The page shifted 10 mm to the right: the first 10 mm of the old page
-        // are blank now, and nothing was cut at the bottom.
+        // The page shifted 9.73 mm to the right: the first 9.73 mm of the old
+        // page are blank now, and nothing was cut at the bottom.
         const QImage after = w->pageImage();
         QCOMPARE(after.size(), before.size());
-        const int shift = int(std::lround(10 / 25.4 * Myprn::PreviewDpi));
+        const int shift = int(std::lround((28.0 * 148 / 210 - 10) / 25.4 * Myprn::PreviewDpi));
         const QImage moved = before.copy(0, 0, before.width() - shift, before.height());
         QVERIFY(PictureMismatch(moved, after.copy(shift, 0, after.width() - shift, after.height())) < 0.01);
         w->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
@@ -509,7 +513,7 @@ void TestPrintSetup::failedDeletionTellsTheErrorCode()
     QCOMPARE(msgs.count(), 2);
     const RecordedMessage& question = msgs.recorded()[0];
     QCOMPARE(question.buttons(), MB::YesNo);
-    QCOMPARE(question.icon(), 0);
+    QCOMPARE(question.icon(), MB::Question);
     QCOMPARE(question.title, ProgramTitle());
     QCOMPARE(msgs.last().text, QStringLiteral("Vorlo旧票 删除失败！\r\n\r\nError code: 1902"));
     QCOMPARE(msgs.last().icon(), MB::Information);
@@ -522,13 +526,15 @@ void TestPrintSetup::marginsShowAsTheyAre_data()
     QTest::addColumn<double>("left");
     QTest::addColumn<QString>("shownTop");
     QTest::addColumn<QString>("shownLeft");
-    QTest::newRow("thousandths") << -3.125 << -12.345 << "3.125" << "12.345";
+    // The left margin in units of the paper's width: its units x 210 / 148.
+    QTest::newRow("thousandths") << -3.125 << -12.345 << "3.125" << "17.5166";
     QTest::newRow("whole") << -5.0 << 0.0 << "5" << "0";
-    QTest::newRow("negative margins") << 2.5 << 1.0625 << "-2.5" << "-1.0625";
+    QTest::newRow("negative margins") << 2.5 << 1.0625 << "-2.5" << "-1.5076";
 }
 
-// 上边距 and 左边距 show the margins as they are, not rounded; OK without a
-// change keeps them exactly.
+// 上边距 shows the top margin as it is, not rounded, 左边距 the left margin
+// in units of the paper's width to six digits; OK without a change keeps
+// them exactly.
 void TestPrintSetup::marginsShowAsTheyAre()
 {
     QFETCH(double, top);
@@ -579,9 +585,60 @@ void TestPrintSetup::missingDesignWidthBecomes210()
         });
         w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
         QCOMPARE(e.DesignWidth, 210.0);
-        // A5 across is 210 mm wide: 7 units are 7 mm.
-        QCOMPARE(shownLeft, QStringLiteral("7"));
+        // The paper (A5) is 148 mm wide: 7 units show as 7 / (148 / 210).
+        QCOMPARE(shownLeft, QStringLiteral("9.93243"));
         QCOMPARE(e.LeftMargin, -7.0);
+    });
+}
+
+void TestPrintSetup::leftMarginInUnitsOfThePaperWidth_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QString>("typed");  // "" leaves the shown text
+    QTest::addColumn<double>("stored");
+    QTest::newRow("upright, 5 typed") << 1 << "5" << -5.52632;
+    // The paper's own width counts, not the page's across after turning it.
+    QTest::newRow("across, 5 typed") << 2 << "5" << -5.52632;
+    QTest::newRow("upright, left as shown") << 1 << "" << -10.0;
+}
+
+// 左边距 shows -LeftMargin / (PaperW / DesignWidth); OK stores -(the number
+// typed) x (PaperW / DesignWidth). A4 with a design width of 190 and a left
+// margin of -10 shows 9.04762; 5 typed stores -5.52632.
+void TestPrintSetup::leftMarginInUnitsOfThePaperWidth()
+{
+    QFETCH(int, orientation);
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    MessageScript msgs;
+    run(1, [&](Myprn* w) {
+        PrintEngine& e = w->engine();
+        e.PaperName = QStringLiteral("A4");
+        e.PaperW = 210;
+        e.PaperH = 297;
+        e.Porientation = orientation;
+        e.DesignWidth = 190;
+        e.LeftMargin = -10;
+        QString shown;
+        WhenModalOver(w, [&](QWidget* box) {
+            const auto closing = qScopeGuard([box] {
+                if (box->isVisible())
+                    static_cast<QDialog*>(box)->reject();
+            });
+            shown = Edit(box, "TxtLeft")->text();
+            if (!typed.isEmpty()) {
+                Edit(box, "TxtLeft")->selectAll();
+                QTest::keyClicks(Edit(box, "TxtLeft"), typed);
+            }
+            QTest::mouseClick(Button(box, "Command2"), Qt::LeftButton);
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+        QCOMPARE(shown, QStringLiteral("9.04762"));
+        QCOMPARE(e.PaperW, 210.0);
+        QVERIFY2(std::abs(e.LeftMargin - stored) < 0.00001, qPrintable(QString::number(e.LeftMargin)));
+        if (w->findChild<QAction*>(QStringLiteral("Menu_SaveSet"))->isVisible())
+            msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
+        w->close();
     });
 }
 
