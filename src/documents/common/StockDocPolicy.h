@@ -108,13 +108,22 @@ struct StockDocStorage {
     // A quantity the stock does not cover leaves the line's quantity as it was; otherwise
     // the refused line's quantity becomes 0.
     bool refusedQuantityKept = false;
-    // The returns' number rule. The save goes to the number box without leaving it, so a
-    // number typed there is checked as typed: one reserved today that is not the number the
-    // window holds is refused ("系统内已经有其它单据使用了 N 这个单号!"). The saved number
-    // stays reserved, the reservation moving to it when the number was changed. Otherwise the
-    // save leaves the number box first (a typed number becomes the window's own) and releases
-    // the window's number.
+    // The returns' number rule. The window holds the number its add reserved (or the edited
+    // document's own, not reserved); leaving the number box reserves nothing, and a cancel
+    // releases the held number only after an add. The save goes to the number box without
+    // leaving it, so a number typed there is checked as typed: one that another operator
+    // reserved today and that is not the number the window holds is refused ("系统内已经有其它单据使用了
+    // N 这个单号!"). The saved number stays reserved, the reservation moving to it when the
+    // number was changed. Otherwise a number typed into the box is reserved when the box is
+    // left, the save leaves the number box first (a typed number becomes the window's own) and
+    // releases the window's number, and a cancel releases it in either edit state.
     bool numberKeptReserved = false;
+    // The flag the window's reservations carry in DanNo: its edit state (1 adding, 2 editing),
+    // or 0 whatever the state.
+    bool reservedWithEditState = true;
+    // A new date proposes the date's next number and moves the window's reservation to it;
+    // otherwise the number is only proposed, and the save reserves it.
+    bool dateChangeReserves = true;
     // The save takes the blanks and line breaks out of the number only after the date
     // questions and the counter-party check: a No or a refusal there leaves it as typed.
     bool numberCleanedAfterChecks = false;
