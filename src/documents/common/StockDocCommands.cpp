@@ -365,7 +365,8 @@ void StockDocForm::saveDocument()
             return;
         }
     } catch (const DbError& e) {
-        MsgBox(e.description(), Info, Tip);
+        // A failure of the save itself: its own description, without a title.
+        MsgBox(e.description(), Info, QString());
         return;
     }
     if (!keepsNumber) {

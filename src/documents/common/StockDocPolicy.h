@@ -79,6 +79,9 @@ struct StockDocTexts {
     QString unitPickerToolTip;  // the unit picker button's tool tip ("" = none)
     // With the list's amount column hidden, its note column takes a quarter of the list's width.
     bool wideNoteWithoutAmount = false;
+    // The fields of the search dialog's statement head, as the kind's list query names them
+    // ("" = the receipts'). The list is loaded by the answer's condition alone.
+    QString searchColumns;
     // The most characters the header and footer boxes other than the number and the note
     // take (the extra header item, for one); 0 = no limit of the window's own.
     int boxMaxLength = 0;
