@@ -524,7 +524,10 @@ void StockDocForm::auditDocuments()
                 continue;
             }
             m_gd->setTextMatrix(rows[i], 4, m_app.OperatorName);
-            m_gd->setTextMatrix(rows[i], 5, FormatNumber(done[i].amount, m_app.AmountFormat));
+            // The posted amount in the form the audit of the shown document gives it.
+            m_gd->setTextMatrix(rows[i], StockDocListAmountColumn,
+                                m_policy.texts.amountAsNumberText ? NumText(done[i].amount)
+                                                                  : FormatNumber(done[i].amount, m_app.AmountFormat));
         }
         // The list's highlighted row follows: the next command acts on the row it shows.
         DocListRow = m_gd->rows() - 1;

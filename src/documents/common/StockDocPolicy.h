@@ -173,7 +173,9 @@ struct BalanceRule {
     // The settlement combo's items: [0] to the account, [1] settled; unpaid and paid texts.
     QStringList unpaidSettlement;
     QStringList paidSettlement;
-    bool alwaysSettled = false;  // index 1 whatever the amounts do (department modes)
+    // The save stores index 1 whatever the amounts do (department modes); the posting, as
+    // for every kind, follows the index the document is stored with.
+    bool alwaysSettled = false;
     // The paid amount and settlement controls are offered (not in department modes; a
     // department document that is not always settled is booked wholly to the account).
     bool settlementOffered = true;
