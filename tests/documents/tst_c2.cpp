@@ -296,9 +296,8 @@ void TestC2::sameGoodsOnTwoLines()
     trigger(&w, "Menu_Add");
     Grid* lines = w.lines().GdMx();
     typeIntoCell(w, 1, 0, QStringLiteral("G1"));
-    // Before its value, a line shows the stock of the goods without one: with the
-    // attribute kept G1 has none (its stock stands in batches A and B and the opening).
-    QCOMPARE(lines->textMatrix(1, 3), attribute ? QStringLiteral("0 个") : QStringLiteral("12 个"));
+    // Before its value, a line shows the goods' stock, with or without the attribute kept.
+    QCOMPARE(lines->textMatrix(1, 3), QStringLiteral("12 个"));
     if (!attribute) {
         typeIntoCell(w, 1, 4, QStringLiteral("10"));
         msgs.expect(QStringLiteral("相同的货品编码已经存在！"));

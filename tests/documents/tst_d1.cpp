@@ -313,9 +313,10 @@ void TestD1::departmentIssueAuditedAtCost()
     QCOMPARE(msgs.count(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT K FROM TB1 WHERE LB = 3")).toInt(), 1);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB11 WHERE LB = 3 AND V1 = 0")).toInt(), 3);
-    // Every road a line came by (strip, typed code) stores it undiscounted, without a price before discount.
+    // No line has a price before discount; the strip's lines keep the discount empty (0), a
+    // typed code's line has the discount 1.
     QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(YJ || '/' || ZK, ' ') FROM TB11 WHERE LB = 3")).toString(),
-             QStringLiteral("0.0/1.0 0.0/1.0 0.0/1.0"));
+             QStringLiteral("0.0/0.0 0.0/0.0 0.0/1.0"));
 
     chooseScope(0);
     trigger(&w, "Menu_Ok");

@@ -788,9 +788,12 @@ void TestStockDocKinds::auditOfEveryUnauditedReadsEachOnce()
     QCOMPARE(headerReads(statements).size(), 4);
     QCOMPARE(lineReads(statements).size(), 4);
     QCOMPARE(list->rows(), 4);
+    // An outbound kind lists the posted amount as its plain number text.
+    const QString amount = kind.policy().texts.amountAsNumberText ? NumText(valued)
+                                                                  : FormatNumber(valued, set.app().AmountFormat);
     for (int r = 1; r < list->rows(); ++r) {
         QCOMPARE(list->textMatrix(r, 4), set.app().OperatorName);
-        QCOMPARE(list->textMatrix(r, 5), FormatNumber(valued, set.app().AmountFormat));
+        QCOMPARE(list->textMatrix(r, 5), amount);
     }
     QCOMPARE(control<QLineEdit>(w.get(), "Txt0")->text(), list->textMatrix(list->rows() - 1, 0));
 }
