@@ -115,7 +115,7 @@ void VoucherForm::leaveEditExtras()
 bool VoucherForm::prepareAdd()
 {
     try {
-        ProposedNumber = ProposeVoucherNumber(app.CurrentDatabase, Side, QDate::currentDate());
+        ProposedNumber = ProposeVoucherNumber(app.CurrentDatabase, Side, QDate::currentDate(), app.OperatorName);
     } catch (const DbError& e) {
         MsgBox(e.description(), MB::OKOnly | MB::Information, Hint);
         return false;

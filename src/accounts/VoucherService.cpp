@@ -202,10 +202,11 @@ RecordList ListVouchers(const Database& db, const QString& statement, const QStr
     return list;
 }
 
-QString ProposeVoucherNumber(const Database& db, const VoucherSide& side, const QDate& today)
+QString ProposeVoucherNumber(const Database& db, const VoucherSide& side, const QDate& today,
+                             const QString& askingOperator)
 {
     if (!side.dailyNumbers)
-        return NextDocNumber(db, side.prefix, QStringLiteral("TB1"), today);
+        return NextDocNumber(db, side.prefix, QStringLiteral("TB1"), today, askingOperator);
     const QString stem = side.prefix + today.toString(QStringLiteral("yyMMdd"));
     const RecordSet used =
         db.query(QStringLiteral("select F1 from TB1 where F1>=? and F1<?"), {stem, stem + QChar(0xFFFF)});
@@ -214,7 +215,7 @@ QString ProposeVoucherNumber(const Database& db, const VoucherSide& side, const 
         taken.insert(used.text(r, 0).toUpper());
     for (int serial = 1; serial <= MaxDailySerial; ++serial) {
         const QString candidate = stem + QStringLiteral("%1").arg(serial, 4, 10, QLatin1Char('0'));
-        if (!taken.contains(candidate) && IsDocNumberFree(db, candidate))
+        if (!taken.contains(candidate) && IsDocNumberFree(db, candidate, askingOperator))
             return candidate;
     }
     return {};

@@ -99,8 +99,10 @@ RecordList ListVouchers(const Database& db, const QString& statement, const QStr
 // The number a new voucher is offered: the side's prefix, today as yymmdd and
 // a serial. Monthly sides: NextDocNumber over TB1 (NoFreeDocNumber when the
 // month is full). Daily sides: the first serial of today not in TB1 and not
-// reserved in DanNo today; "" when none up to 9999 is left.
-QString ProposeVoucherNumber(const Database& db, const VoucherSide& side, const QDate& today);
+// reserved in DanNo today by another operator than `askingOperator`; "" when
+// none up to 9999 is left.
+QString ProposeVoucherNumber(const Database& db, const VoucherSide& side, const QDate& today,
+                             const QString& askingOperator);
 
 // The value of an amount field under the rule of every typed figure
 // (TypedNumber): sign allowed, blanks ignored; nullopt for an empty field and

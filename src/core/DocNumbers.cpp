@@ -46,7 +46,8 @@ void writeReservation(Database& db, const QString& number, int editState, const 
 
 }  // namespace
 
-QString NextDocNumber(const Database& db, const QString& prefix, const QString& table, const QDate& date)
+QString NextDocNumber(const Database& db, const QString& prefix, const QString& table, const QDate& date,
+                      const QString& askingOperator)
 {
     const QString stem = prefix + QString::number(date.year()).right(2)
                          + QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
@@ -70,8 +71,9 @@ QString NextDocNumber(const Database& db, const QString& prefix, const QString& 
     }
 
     const RecordSet reserved =
-        db.query(QStringLiteral("select DanF1 from DanNo where DanF1>=? and DanF1<? and DTTM>=? and DTTM<?"),
-                 rangeOf(stem) + today());
+        db.query(QStringLiteral("select DanF1 from DanNo where DanF1>=? and DanF1<? and DTTM>=? and DTTM<? "
+                                "and ifnull(Other,'')<>?"),
+                 rangeOf(stem) + today() + QVariantList{askingOperator});
     QSet<QString> reservedToday;
     for (int r = 0; r < reserved.rowCount(); ++r)
         reservedToday.insert(reserved.text(r, 0).trimmed().toUpper());
@@ -87,34 +89,33 @@ QString NextDocNumber(const Database& db, const QString& prefix, const QString& 
     return NoFreeDocNumber;
 }
 
-QString ReserveNextDocNumber(App& app, const QString& prefix, const QString& table, const QDate& date,
-                             int editState)
+QString ReserveNextDocNumber(App& app, const QString& prefix, const QString& table, const QDate& date, int flag)
 {
     Database& db = app.CurrentDatabase;
     Transaction tx(db);
-    const QString number = NextDocNumber(db, prefix, table, date);
-    if (number != NoFreeDocNumber)
-        writeReservation(db, number, editState, app.OperatorName);
+    const QString number = NextDocNumber(db, prefix, table, date, app.OperatorName);
+    writeReservation(db, number, flag, app.OperatorName);
     tx.commit();
     return number;
 }
 
-bool IsDocNumberFree(const Database& db, QString& number)
+bool IsDocNumberFree(const Database& db, QString& number, const QString& askingOperator)
 {
     number = number.trimmed();
     try {
-        return !db.scalarRow(QStringLiteral("select 1 from DanNo where DanF1=? and DTTM>=? and DTTM<? limit 1"),
-                             QVariantList{number} + today())
+        return !db.scalarRow(QStringLiteral("select 1 from DanNo where DanF1=? and DTTM>=? and DTTM<? "
+                                            "and ifnull(Other,'')<>? limit 1"),
+                             QVariantList{number} + today() + QVariantList{askingOperator})
                     .has_value();
     } catch (...) {
         return true;
     }
 }
 
-bool IsDocNumberFree(const Database& db, const QString& number)
+bool IsDocNumberFree(const Database& db, const QString& number, const QString& askingOperator)
 {
     QString copy = number;
-    return IsDocNumberFree(db, copy);
+    return IsDocNumberFree(db, copy, askingOperator);
 }
 
 void ReserveNumber(App& app, QString& number, int editState)

@@ -7,9 +7,10 @@
 // Reservations of earlier days carry no weight. A number has at most one
 // reservation: reserving it replaces whatever reservation it had, another
 // operator's included (DanNo.Other names who reserved it last), and releasing
-// it removes its reservation, whoever made it. Every reservation of today
-// blocks a proposal, the proposing operator's own ones included (a second
-// window of the same operator must not get the same number).
+// it removes its reservation, whoever made it. A reservation of today by
+// another operator makes a number taken; the asking operator's own
+// reservations never do (a number the operator left reserved by an
+// interrupted add earlier in the day is proposed to that operator again).
 
 #include <QDate>
 #include <QString>
@@ -23,21 +24,21 @@ inline const QString NoFreeDocNumber = QStringLiteral("请录入单据号");
 
 // The proposed number for a document of `prefix` dated `date`: the serial
 // after the highest one of the latest day of the month in `table` ("TB1"),
-// skipping serials used on any day of the month and numbers reserved today.
-// Reads only; throws DbError.
-QString NextDocNumber(const Database& db, const QString& prefix, const QString& table, const QDate& date);
+// skipping serials used on any day of the month and numbers that another
+// operator than `askingOperator` reserved today. Reads only; throws DbError.
+QString NextDocNumber(const Database& db, const QString& prefix, const QString& table, const QDate& date,
+                      const QString& askingOperator);
 
 // Proposes a number like NextDocNumber and reserves it for the operator, in
 // one write transaction, so two workstations never get the same number.
-// Answers NoFreeDocNumber (and reserves nothing) when the month is full.
-// Throws DbError.
-QString ReserveNextDocNumber(App& app, const QString& prefix, const QString& table, const QDate& date,
-                             int editState);
+// When the month is full the answer is NoFreeDocNumber, and that text is
+// what is reserved. `flag` goes into DanNo.Flg. Throws DbError.
+QString ReserveNextDocNumber(App& app, const QString& prefix, const QString& table, const QDate& date, int flag);
 
-// True when no reservation of today holds the number; trims the caller's
-// text. A failed look-up counts as free.
-bool IsDocNumberFree(const Database& db, QString& number);
-bool IsDocNumberFree(const Database& db, const QString& number);
+// True unless another operator than `askingOperator` reserved the number
+// today; trims the caller's text. A failed look-up counts as free.
+bool IsDocNumberFree(const Database& db, QString& number, const QString& askingOperator);
+bool IsDocNumberFree(const Database& db, const QString& number, const QString& askingOperator);
 
 // Reserves the number for the logged-in operator for today in place of any
 // reservation it had; trims the caller's text. An empty number is not

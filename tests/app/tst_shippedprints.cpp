@@ -163,17 +163,20 @@ Stage Stocktaking(int plan)
                                                                          {"SumSl", "60"},
                                                                          {"FuZhu", "月末盘点"},
                                                                          {"Caption", "库存盘点单"},
-                                                                         {"ExtraItem", "订单号码：PD-31"},
-                                                                         {"HpsxName", "批号"}})
+                                                                         {"订单号码", "订单号码：PD-31"}})
             job.setValue(name, value);
     };
 }
 
 // The reserved unit a count is kept against is no party to it: its code and
 // record stay off the count's paper.
-const QStringList CountUnit{"KH", "单位编码", "单位地址", "联系人"};
+const QStringList CountUnit{"KH", "单位编码", "单位地址", "联系人", "订单号码"};
 
-const QStringList DocumentHeadings{"序号", "编码", "名称", "规格", "批号", "数量", "单价", "金额", "备注"};
+// The extra header item is handed over under its caption, which the shipped templates
+// cannot know: they leave it off the page.
+const QStringList ExtraItemUnplaced{"订单号码"};
+
+const QStringList DocumentHeadings{"序号", "编码", "名称", "规格", "属性", "数量", "单价", "金额", "备注"};
 
 // ---- prints staged as their windows stage them
 
@@ -257,19 +260,22 @@ const QStringList SummaryNames{"F6", "F9"};
 QList<Case> Cases()
 {
     QList<Case> c;
-    c << Case{"receipt, plan 1", "pdan1.vxp", Receipt(0), DocumentHeadings, {3}, {"F2"}, {"KH"}}
-      << Case{"receipt, plan 2", "pdan2.vxp", Receipt(1), DocumentHeadings, {3}, {"F2"}, {"KH"}}
+    c << Case{"receipt, plan 1", "pdan1.vxp", Receipt(0), DocumentHeadings, {3}, {"F2"}, {"KH"}, ExtraItemUnplaced}
+      << Case{"receipt, plan 2", "pdan2.vxp", Receipt(1), DocumentHeadings, {3}, {"F2"}, {"KH"}, ExtraItemUnplaced}
       // Plan 1 is the delivery print while prices are hidden: no price before discount there.
-      << Case{"delivery, plan 1", "pckd1.vxp", Delivery(0), DocumentHeadings, {3, 9, 10}, {"F2"}, {"KH"}}
-      << Case{"delivery, plan 2", "pckd2.vxp", Delivery(1), DocumentHeadings + QStringList{"原价", "折扣"}, {3}, {"F2"}, {"KH"}}
+      << Case{"delivery, plan 1", "pckd1.vxp", Delivery(0), DocumentHeadings, {3, 9, 10}, {"F2"}, {"KH"},
+              ExtraItemUnplaced}
+      << Case{"delivery, plan 2", "pckd2.vxp", Delivery(1), DocumentHeadings + QStringList{"原价", "折扣"}, {3}, {"F2"},
+              {"KH"}, ExtraItemUnplaced}
       << Case{"stocktaking, plan 1", "ppd1.vxp", Stocktaking(0),
-              {"序号", "编码", "名称", "规格", "批号", "账面数", "盘点数", "差异数", "单价"}, {3}, {"F2"}, {},
+              {"序号", "编码", "名称", "规格", "属性", "账面数", "盘点数", "差异数", "单价"}, {3}, {"F2"}, {},
               CountUnit}
       << Case{"stocktaking, plan 2", "ppd2.vxp", Stocktaking(1),
-              {"序号", "编码", "名称", "规格", "批号", "账面数", "盘点数", "差异数", "单价"}, {3}, {"F2"}, {},
+              {"序号", "编码", "名称", "规格", "属性", "账面数", "盘点数", "差异数", "单价"}, {3}, {"F2"}, {},
               CountUnit}
       << Case{"delivery note", "psh.vxp", Delivery(2),
-              {"序号", "编码", "名称", "规格", "单位", "数量", "原价", "折扣", "单价", "金额"}, {7}, {"F2"}, {"KH"}};
+              {"序号", "编码", "名称", "规格", "单位", "数量", "原价", "折扣", "单价", "金额"}, {7}, {"F2"}, {"KH"},
+              ExtraItemUnplaced};
 
     c << Case{"suppliers", "pkh.vxp",
               Staged("客户档案", "pkh.vxp", "select F1,F2,F3,F4,F5,F6,F7 from plist order by F0",

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void nextDocNumber_data();
     void nextDocNumber();
     void reserveNextDocNumberReservesTheProposal();
+    void fullMonthReservesTheNoNumberText();
     void secondWorkstationGetsAnotherNumber();
     void proposalWaitsForAnotherWorkstationsWrite();
     void searchAndReservationShareOneWriteLock();
@@ -93,7 +94,7 @@ void TestDocNumbers::nextDocNumber_data()
     QTest::newRow("reserved today by another operator")
         << QStringList() << QStringList{"RK2405120001|张三|0"} << "RK" << may12 << "RK2405120002";
     QTest::newRow("reserved today by the same operator")
-        << QStringList() << QStringList{"RK2405120001|系统管理员|0"} << "RK" << may12 << "RK2405120002";
+        << QStringList() << QStringList{"RK2405120001|系统管理员|0"} << "RK" << may12 << "RK2405120001";
     QTest::newRow("yesterday's reservation does not block")
         << QStringList() << QStringList{"RK2405120001|张三|1"} << "RK" << may12 << "RK2405120001";
     QTest::newRow("latest serial 9999") << QStringList{"RK2405109999"} << QStringList() << "RK" << may12
@@ -128,7 +129,7 @@ void TestDocNumbers::nextDocNumber()
         const QStringList parts = r.split(QLatin1Char('|'));
         AddReservation(set.db(), parts[0], parts[1], parts[2].toInt());
     }
-    QCOMPARE(NextDocNumber(set.db(), prefix, QStringLiteral("TB1"), date), expected);
+    QCOMPARE(NextDocNumber(set.db(), prefix, QStringLiteral("TB1"), date, set.app().OperatorName), expected);
 }
 
 void TestDocNumbers::reserveNextDocNumberReservesTheProposal()
@@ -146,9 +147,25 @@ void TestDocNumbers::reserveNextDocNumberReservesTheProposal()
     QCOMPARE(row.text(0, 1), QStringLiteral("系统管理员"));
     QVERIFY(row.text(0, 2).startsWith(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
 
-    // The same operator's second window gets the next number.
-    QCOMPARE(ReserveNextDocNumber(set.app(), QStringLiteral("RK"), QStringLiteral("TB1"), date, 1),
-             QStringLiteral("RK2405120002"));
+    // The operator's own reservation does not make the number taken for that operator.
+    QCOMPARE(ReserveNextDocNumber(set.app(), QStringLiteral("RK"), QStringLiteral("TB1"), date, 0),
+             QStringLiteral("RK2405120001"));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT Flg FROM DanNo WHERE DanF1=?"), {QStringLiteral("RK2405120001")})
+                 .toInt(),
+             0);
+}
+
+void TestDocNumbers::fullMonthReservesTheNoNumberText()
+{
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    DocSpec doc;
+    doc.number = QStringLiteral("RK2405109999");
+    AddDocument(set.db(), doc);
+    QCOMPARE(ReserveNextDocNumber(set.app(), QStringLiteral("RK"), QStringLiteral("TB1"), QDate(2024, 5, 12), 1),
+             NoFreeDocNumber);
+    QCOMPARE(ReservationCount(set.db(), NoFreeDocNumber), 1);
+    QCOMPARE(ReservedBy(set.db(), NoFreeDocNumber), QStringLiteral("系统管理员"));
 }
 
 void TestDocNumbers::secondWorkstationGetsAnotherNumber()
@@ -222,7 +239,7 @@ void TestDocNumbers::isDocNumberFree_data()
     QTest::addColumn<bool>("free");
     QTest::newRow("not reserved") << "" << 0 << "RK2405120001" << true;
     QTest::newRow("reserved today by another operator") << "张三" << 0 << "RK2405120001" << false;
-    QTest::newRow("reserved today by the same operator") << "系统管理员" << 0 << "RK2405120001" << false;
+    QTest::newRow("reserved today by the same operator") << "系统管理员" << 0 << "RK2405120001" << true;
     QTest::newRow("reserved yesterday") << "张三" << 1 << "RK2405120001" << true;
     QTest::newRow("other case") << "张三" << 0 << "rk2405120001" << false;
     QTest::newRow("quote in the number") << "" << 0 << "RK'01" << true;
@@ -238,7 +255,7 @@ void TestDocNumbers::isDocNumberFree()
     set.loginAs(QStringLiteral("001"));
     if (!reservedBy.isEmpty())
         AddReservation(set.db(), QStringLiteral("RK2405120001"), reservedBy, daysAgo);
-    QCOMPARE(IsDocNumberFree(set.db(), number), free);
+    QCOMPARE(IsDocNumberFree(set.db(), number, set.app().OperatorName), free);
 }
 
 void TestDocNumbers::isDocNumberFreeTrimsCallersText()
@@ -246,7 +263,7 @@ void TestDocNumbers::isDocNumberFreeTrimsCallersText()
     FreshAccountSet set;
     AddReservation(set.db(), QStringLiteral("RK2405120001"), QStringLiteral("张三"));
     QString number = QStringLiteral("  RK2405120001 ");
-    QVERIFY(!IsDocNumberFree(set.db(), number));
+    QVERIFY(!IsDocNumberFree(set.db(), number, QStringLiteral("系统管理员")));
     QCOMPARE(number, QStringLiteral("RK2405120001"));
 }
 
@@ -298,7 +315,8 @@ void TestDocNumbers::reserveNumberReplacesAnyReservation()
     QCOMPARE(ReservationCount(set.db(), QStringLiteral("RK2405120007")), 1);
     QCOMPARE(ReservedBy(set.db(), QStringLiteral("RK2405120007")), QStringLiteral("系统管理员"));
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT Flg FROM DanNo WHERE DanF1=?"), {QStringLiteral("RK2405120007")}).toInt(), 2);
-    QVERIFY(!IsDocNumberFree(set.db(), QStringLiteral("RK2405120007")));
+    QVERIFY(IsDocNumberFree(set.db(), QStringLiteral("RK2405120007"), set.app().OperatorName));
+    QVERIFY(!IsDocNumberFree(set.db(), QStringLiteral("RK2405120007"), QStringLiteral("张三")));
 }
 
 void TestDocNumbers::releaseNumberRemovesEveryReservation()

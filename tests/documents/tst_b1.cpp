@@ -48,6 +48,8 @@
 class TestB1 : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void productionReceiptPostsItsStoredSettlement_data();
+    void productionReceiptPostsItsStoredSettlement();
     void addAuditUnauditDelete_data();
     void addAuditUnauditDelete();
     void auditEveryUnauditedDocument();
@@ -257,6 +259,50 @@ void TestB1::amountBeyondWhatIsKeptIsRefusedAtSave()
     QCOMPARE(w.Edstu, 1);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB11")).toInt(), 0);
+}
+
+void TestB1::productionReceiptPostsItsStoredSettlement_data()
+{
+    QTest::addColumn<int>("settlement");
+    QTest::addColumn<double>("yf");
+    QTest::addColumn<double>("qm");
+    QTest::newRow("to the account") << 0 << 6.0 << 46.0;
+    QTest::newRow("settled") << 1 << 0.0 << 40.0;
+}
+
+// A production receipt is chained into its department's balance by the amounts and the
+// settlement index it is stored with, as any receipt: index 0 books the amount to the
+// department.
+void TestB1::productionReceiptPostsItsStoredSettlement()
+{
+    QFETCH(int, settlement);
+    QFETCH(double, yf);
+    QFETCH(double, qm);
+    FreshAccountSet set;
+    prepareDocBooks(set, DocSide::Supplier, false, 40);
+    Database& db = set.db();
+    StockDoc production = stockDoc(QStringLiteral("SC1"), QDate::currentDate(), QStringLiteral("P001"),
+                                   {stockLine(QStringLiteral("G1"), 2, 3)});
+    QCOMPARE(SaveStockDoc(set.app(), ProductionReceiptPolicy(), QStringLiteral("生产入库单"), production, {}),
+             QString());
+    // Stored with the index the window held when the save's amount text was rewritten.
+    db.execute(QStringLiteral("UPDATE TB1 SET K = ? WHERE F1 = 'SC1'"), {settlement});
+    MessageScript msgs;
+    ProductionReceiptWindow w(set.app());
+    w.resize(1000, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Grid* list = control<Grid>(&w, "GD");
+    QCOMPARE(list->textMatrix(1, 0), QStringLiteral("SC1"));
+    chooseScope(0);
+    trigger(&w, "Menu_Ok");
+    QTRY_COMPARE_WITH_TIMEOUT(list->textMatrix(1, 4), set.app().OperatorName, 10000);
+    const RecordSet head = db.query(QStringLiteral("SELECT QC, YF, FK, QM FROM TB1 WHERE F1 = 'SC1'"));
+    QCOMPARE(head.value(0, 0).toDouble(), 40.0);
+    QCOMPARE(head.value(0, 1).toDouble(), yf);
+    QCOMPARE(head.value(0, 2).toDouble(), 0.0);
+    QCOMPARE(head.value(0, 3).toDouble(), qm);
+    QCOMPARE(msgs.count(), 0);
 }
 
 void TestB1::addAuditUnauditDelete_data()

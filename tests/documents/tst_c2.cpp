@@ -46,6 +46,8 @@
 class TestC2 : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void committedCodeTakesTheGoodsStock_data();
+    void committedCodeTakesTheGoodsStock();
     void countAuditUnaudit();
     void cellsKeepCountAndDifferenceTogether_data();
     void cellsKeepCountAndDifferenceTogether();
@@ -58,7 +60,7 @@ private Q_SLOTS:
     void importedCountGetsTheTypedAnswer();
     void importedLinesCountAgainstTheirOwnStock_data();
     void importedLinesCountAgainstTheirOwnStock();
-    void lineWithoutValueShowsTheStockItIsMeasuredAgainst();
+    void lineWithoutValueIsRebasedByTheAudit();
     void scannedCodeAddsToItsCount();
     void dateKeepsAfterTheLatestDocument();
     void printStagesBookCountAndDifference();
@@ -294,9 +296,8 @@ void TestC2::sameGoodsOnTwoLines()
     trigger(&w, "Menu_Add");
     Grid* lines = w.lines().GdMx();
     typeIntoCell(w, 1, 0, QStringLiteral("G1"));
-    // Before its value, a line shows the stock of the goods without one: with the
-    // attribute kept G1 has none (its stock stands in batches A and B and the opening).
-    QCOMPARE(lines->textMatrix(1, 3), attribute ? QStringLiteral("0 个") : QStringLiteral("12 个"));
+    // Before its value, a line shows the goods' stock, with or without the attribute kept.
+    QCOMPARE(lines->textMatrix(1, 3), QStringLiteral("12 个"));
     if (!attribute) {
         typeIntoCell(w, 1, 4, QStringLiteral("10"));
         msgs.expect(QStringLiteral("相同的货品编码已经存在！"));
@@ -564,9 +565,9 @@ void TestC2::importedLinesCountAgainstTheirOwnStock()
 }
 
 // With the attribute kept, goods posted both with and without values: a typed line without
-// a value shows the stock of the goods without one as its book quantity, and the audit
-// books the difference the window showed.
-void TestC2::lineWithoutValueShowsTheStockItIsMeasuredAgainst()
+// a value shows the goods' stock as its book quantity, and the audit re-bases it on the
+// stock of the goods without a value.
+void TestC2::lineWithoutValueIsRebasedByTheAudit()
 {
     FreshAccountSet set;
     prepare(set, true);
@@ -581,9 +582,9 @@ void TestC2::lineWithoutValueShowsTheStockItIsMeasuredAgainst()
     trigger(&w, "Menu_Add");
     Grid* lines = w.lines().GdMx();
     typeIntoCell(w, 1, 0, QStringLiteral("G1"));
-    QCOMPARE(LeadValue(lines->textMatrix(1, 3)), 5.0);
+    QCOMPARE(LeadValue(lines->textMatrix(1, 3)), 15.0);
     typeIntoCell(w, 1, 4, QStringLiteral("4"));
-    QCOMPARE(LeadValue(lines->textMatrix(1, 5)), -1.0);
+    QCOMPARE(LeadValue(lines->textMatrix(1, 5)), -11.0);
     trigger(&w, "Menu_save");
     QCOMPARE(msgs.count(), 0);
     QCOMPARE(w.Edstu, 0);
@@ -593,6 +594,51 @@ void TestC2::lineWithoutValueShowsTheStockItIsMeasuredAgainst()
     QCOMPARE(db.scalar(QStringLiteral("SELECT Z5 FROM TB11 WHERE LB = 7")).toDouble(), 5.0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT F6 FROM TB11 WHERE LB = 7")).toDouble(), -1.0);
     QCOMPARE(stock(db, QStringLiteral("G1")), 14.0);
+}
+
+void TestC2::committedCodeTakesTheGoodsStock_data()
+{
+    QTest::addColumn<bool>("attribute");
+    QTest::newRow("without attribute") << false;
+    QTest::newRow("with attribute") << true;
+}
+
+// A code committed into a line gives it the goods' stock (TA4.F8), a blank and the unit
+// as its book quantity, with or without an attribute kept. Imported with a batch, a line
+// counted below its batch's stock shows its loss red.
+void TestC2::committedCodeTakesTheGoodsStock()
+{
+    QFETCH(bool, attribute);
+    FreshAccountSet set;
+    prepare(set, attribute);
+    set.app().ExcelLineImport = 1;
+    Database& db = set.db();
+    DocSpec in{QStringLiteral("RK1"), QDate::currentDate().addDays(-1), QStringLiteral("A001")};
+    in.lines = {{QStringLiteral("G1"), 3, 3, attribute ? QStringLiteral("A") : QString()},
+                {QStringLiteral("G1"), 2, 3}};
+    AddDocument(db, in);
+    PostDocument(db, PostingRules::of(set.app()), in.number, QStringLiteral("系统管理员"), {}, OutPriceRule::Zero);
+    QCOMPARE(stock(db, QStringLiteral("G1")), 8.0);
+    MessageScript msgs;
+    C2 w(set.app());
+    w.resize(1000, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    trigger(&w, "Menu_Add");
+    Grid* lines = w.lines().GdMx();
+    typeIntoCell(w, 1, 0, QStringLiteral("G1"));
+    QCOMPARE(lines->textMatrix(1, 3), QStringLiteral("8 个"));
+    if (!attribute)
+        return;
+    trigger(&w, "Menu_cancel");
+    trigger(&w, "Menu_Add");
+    QTemporaryDir dir;
+    importWorkbookLines(&w, countFile(dir, QStringLiteral("G1,1,A\n")), msgs, QStringLiteral("成功写入 1 行数据！"),
+                        CountByValueMapping);
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(lines->textMatrix(1, 2), QStringLiteral("A"));
+    QVERIFY(LeadValue(lines->textMatrix(1, 5)) < 0);
+    QCOMPARE(lines->cellForeColor(1, 5), QColor(Qt::red));
 }
 
 // The strip counts: a new goods starts counted at the scanned quantity, the same code

@@ -44,6 +44,8 @@
 class TestD1 : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void auditedListAmountIsItsNumberText_data();
+    void auditedListAmountIsItsNumberText();
     void salesLinesWithCustomerPricesAndDiscounts();
     void shortageOnCommitAndAuditWritesNothing();
     void departmentIssueAuditedAtCost();
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void addChecksTheUnitItLeaves();
     void enterInTheAssemblyRowMovesOn();
     void stripLinesInNumberTextAtTheSalePrice();
+    void stripLineDiscountCellsOfTheMode_data();
+    void stripLineDiscountCellsOfTheMode();
     void stripIncreaseRefusedByTheStock();
     void typedCodeShowsItsProposal_data();
     void typedCodeShowsItsProposal();
@@ -98,6 +102,40 @@ void copyTemplates(FreshAccountSet& set)
 }
 
 }  // namespace
+
+void TestD1::auditedListAmountIsItsNumberText_data()
+{
+    QTest::addColumn<int>("scope");
+    QTest::newRow("the shown document") << 0;
+    QTest::newRow("every unaudited document") << 1;
+}
+
+// Audited from the scope dialog, a document's list row shows its posted amount as its
+// plain number text, whichever scope posted it.
+void TestD1::auditedListAmountIsItsNumberText()
+{
+    QFETCH(int, scope);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    StockDoc doc = stockDoc(QStringLiteral("CK1"), QDate::currentDate(), QStringLiteral("B001"),
+                            {stockLine(QStringLiteral("G1"), 3, 9)});
+    QCOMPARE(SaveStockDoc(set.app(), SalesDeliveryPolicy(), QStringLiteral("销售发货单"), doc, {}), QString());
+    MessageScript msgs;
+    D1 w(set.app(), false);
+    w.resize(1000, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Grid* list = control<Grid>(&w, "GD");
+    QCOMPARE(list->textMatrix(1, 0), QStringLiteral("CK1"));
+    QCOMPARE(list->textMatrix(1, 5), QStringLiteral("27.00"));
+    chooseScope(scope);
+    trigger(&w, "Menu_Ok");
+    QTRY_COMPARE_WITH_TIMEOUT(list->textMatrix(1, 4), set.app().OperatorName, 10000);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT F6 FROM TB1 WHERE F1 = 'CK1'")).toString(), set.app().OperatorName);
+    QCOMPARE(list->textMatrix(1, 5), QStringLiteral("27"));
+    QCOMPARE(msgs.count(), 0);
+}
 
 void TestD1::salesLinesWithCustomerPricesAndDiscounts()
 {
@@ -275,9 +313,10 @@ void TestD1::departmentIssueAuditedAtCost()
     QCOMPARE(msgs.count(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT K FROM TB1 WHERE LB = 3")).toInt(), 1);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB11 WHERE LB = 3 AND V1 = 0")).toInt(), 3);
-    // Every road a line came by (strip, typed code) stores it undiscounted, without a price before discount.
+    // No line has a price before discount; the strip's lines keep the discount empty (0), a
+    // typed code's line has the discount 1.
     QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(YJ || '/' || ZK, ' ') FROM TB11 WHERE LB = 3")).toString(),
-             QStringLiteral("0.0/1.0 0.0/1.0 0.0/1.0"));
+             QStringLiteral("0.0/0.0 0.0/0.0 0.0/1.0"));
 
     chooseScope(0);
     trigger(&w, "Menu_Ok");
@@ -855,6 +894,48 @@ void TestD1::stripLinesInNumberTextAtTheSalePrice()
     QCOMPARE(w.Edstu, 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT -F6 || '/' || F7 || '/' || -F8 FROM TB11")).toString(),
              QStringLiteral("3.0/9.0/27.0"));
+}
+
+void TestD1::stripLineDiscountCellsOfTheMode_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("before");    // the price before discount, column 4
+    QTest::addColumn<QString>("discount");  // column 5
+    QTest::addColumn<double>("storedDiscount");
+    QTest::newRow("sales") << false << "B001.客户一" << "9" << "1" << 1.0;
+    QTest::newRow("department") << true << "P001.部门一" << "" << "" << 0.0;
+}
+
+// A line taken from the quick-entry strip: in sales mode its price before discount is its
+// price and its discount 1; in department mode both cells stay empty and the line is
+// stored with the discount 0.
+void TestD1::stripLineDiscountCellsOfTheMode()
+{
+    QFETCH(bool, department);
+    QFETCH(QString, unit);
+    QFETCH(QString, before);
+    QFETCH(QString, discount);
+    QFETCH(double, storedDiscount);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    MessageScript msgs;
+    D1 w(set.app(), department);
+    w.resize(1000, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(unit);
+    stripLine(w, QStringLiteral("G1"), QStringLiteral("2"));
+    Grid* lines = w.lines().GdMx();
+    QCOMPARE(lines->textMatrix(1, 0), QStringLiteral("G1"));
+    QCOMPARE(lines->textMatrix(1, 4), before);
+    QCOMPARE(lines->textMatrix(1, 5), discount);
+    trigger(&w, "Menu_save");
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w.Edstu, 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT ZK FROM TB11")).toDouble(), storedDiscount);
 }
 
 // An increase the stock does not cover is told; the line keeps its quantity and the

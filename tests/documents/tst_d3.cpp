@@ -44,6 +44,8 @@ private Q_SLOTS:
     void proposedPriceFollowsTheMode_data();
     void proposedPriceFollowsTheMode();
     void printStagesTheShownDocument();
+    void printHandsOverItsValuesInOrder_data();
+    void printHandsOverItsValuesInOrder();
     void refusedWhileAStocktakingIsOpen();
     void lineOfADeletedGoodsIsKept();
     void mainMenuOpensEachMode();
@@ -78,6 +80,13 @@ void prepare(FreshAccountSet& set)
 }
 
 const QString AuditQuestion = QStringLiteral("审核后单据将不可修改！");
+
+// The return's shipped print layouts in the test's program folder.
+void installReturnLayouts(FreshAccountSet& set)
+{
+    for (const char* file : {"pdan1.vxp", "pdan2.vxp"})
+        QFile::copy(QStringLiteral(VX_BIN_DIR "/") + QLatin1String(file), set.programFolder() + QLatin1String(file));
+}
 
 }  // namespace
 
@@ -279,8 +288,7 @@ void TestD3::printStagesTheShownDocument()
     QCOMPARE(SaveStockDoc(set.app(), CustomerReturnPolicy(), StockDocTypeName(db, CustomerReturnPolicy()), doc, {}),
              QString());
     FakePrinters::Installation printers(set.folder());
-    for (const char* file : {"pdan1.vxp", "pdan2.vxp"})
-        QFile::copy(QStringLiteral(VX_BIN_DIR "/") + QLatin1String(file), set.programFolder() + QLatin1String(file));
+    installReturnLayouts(set);
     MessageScript msgs;
     D3 w(set.app(), false);
     QCOMPARE(control<QAction>(&w, "Menu_prn0")->text(), QStringLiteral("&1.货品退库单(方案一)"));
@@ -301,6 +309,65 @@ void TestD3::printStagesTheShownDocument()
                                       QStringLiteral("<none>")}));
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Plist")).toInt(), 2);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Plist WHERE F1 = 'G2' OR F2 = 'G2'")).toInt(), 1);
+}
+
+void TestD3::printHandsOverItsValuesInOrder_data()
+{
+    QTest::addColumn<int>("plan");
+    QTest::addColumn<QString>("extra");  // the extra header item's text ("" = none)
+    QTest::newRow("plan 1") << 0 << "";
+    QTest::newRow("plan 2") << 1 << "";
+    QTest::newRow("plan 1, extra item") << 0 << "DD-9";
+    QTest::newRow("plan 2, extra item") << 1 << "DD-9";
+}
+
+// A return's print hands the template its own named values, in their order, and no others;
+// the extra header item under its caption when the document has one.
+void TestD3::printHandsOverItsValuesInOrder()
+{
+    QFETCH(int, plan);
+    QFETCH(QString, extra);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    const int setting = CustomerReturnPolicy().docType().extraItemSetting();
+    db.execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = ?"), {setting});
+    db.execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (?, 1, '订单号')"), {setting});
+    StockDoc doc = stockDoc(QStringLiteral("TK1"), QDate::currentDate(), QStringLiteral("B001"),
+                            {stockLine(QStringLiteral("G2"), 3, 4)});
+    doc.head.extra = extra;
+    QCOMPARE(SaveStockDoc(set.app(), CustomerReturnPolicy(), StockDocTypeName(db, CustomerReturnPolicy()), doc, {}),
+             QString());
+    FakePrinters::Installation printers(set.folder());
+    installReturnLayouts(set);
+    MessageScript msgs;
+    D3 w(set.app(), false);
+    w.resize(1000, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QStringList names;
+    QString extraValue;
+    WhenModal([&](QWidget* preview) {
+        const PrintEngine& engine = qobject_cast<Myprn*>(preview)->engine();
+        // The handed values, up to the engine's own (%AUTO_…) and the layout's items.
+        for (const ItemRow& row : engine.GdM) {
+            if (row.key != QLatin1String("VALUE"))
+                continue;
+            if (row.owner.startsWith(QLatin1Char('%')))
+                break;
+            names << row.owner;
+        }
+        extraValue = namedValue(engine, QStringLiteral("订单号"));
+        preview->close();
+    });
+    trigger(&w, plan == 0 ? "Menu_prn0" : "Menu_prn1");
+    QCOMPARE(msgs.count(), 0);
+    QStringList expected{"RegName", "DanNo", "rq", "KH", "Zhidan", "Shenhe", "SumJe", "SumJeDX", "SumSl", "FuZhu",
+                         "KHtype", "Caption"};
+    if (!extra.isEmpty())
+        expected << QStringLiteral("订单号");
+    QCOMPARE(names, expected);
+    QCOMPARE(extraValue, extra.isEmpty() ? QStringLiteral("<none>") : QStringLiteral("订单号：") + extra);
 }
 
 void TestD3::refusedWhileAStocktakingIsOpen()
@@ -849,7 +916,8 @@ void TestD3::changedNumberTakesTheReservation()
     stripLine(w, QStringLiteral("G1"), QStringLiteral("2"));
     trigger(&w, "Menu_save");
     const QString reservations = QStringLiteral("SELECT group_concat(DanF1 || ':' || Flg) FROM DanNo");
-    QCOMPARE(db.scalar(reservations).toString(), given + QStringLiteral(":1"));
+    // The add's reservation carries the flag 0 and outlives the save.
+    QCOMPARE(db.scalar(reservations).toString(), given + QStringLiteral(":0"));
     db.execute(QStringLiteral("INSERT INTO DanNo (DanF1, Flg, Other, DTTM) VALUES ('OLD', 2, '张三', '2000-01-01')"));
 
     trigger(&w, "Menu_edit");
@@ -857,7 +925,7 @@ void TestD3::changedNumberTakesTheReservation()
     trigger(&w, "Menu_save");
     QCOMPARE(w.Edstu, 0);
     const QString untouched = db.scalar(reservations).toString();
-    QCOMPARE(untouched, given + QStringLiteral(":1,OLD:2"));
+    QCOMPARE(untouched, given + QStringLiteral(":0,OLD:2"));
 
     trigger(&w, "Menu_edit");
     control<QLineEdit>(&w, "Txt0")->setText(QStringLiteral("TK9"));

@@ -171,10 +171,8 @@ void TestOutboundPrint::namedValuesInOrder()
     for (const auto& [n, v] : job.values())
         names << n;
     QCOMPARE(names, (QStringList{"DanNo", "rq", "KH", "KHBM", "Zhidan", "Shenhe", "SumJe", "SumJeDX", "SumSl", "FuZhu",
-                                 "KHtype", "Caption", "客户地址", "客户电话", "客户传真", "客户方联系人", "订单号",
-                                 "ExtraItem", "HpsxName"}));
-    // The extra item also under a fixed name, for templates whatever the item is called.
-    QCOMPARE(value(job, "ExtraItem"), QStringLiteral("订单号：DD-7"));
+                                 "KHtype", "Caption", "客户地址", "客户电话", "客户传真", "客户方联系人", "订单号"}));
+    QCOMPARE(value(job, "订单号"), QStringLiteral("订单号：DD-7"));
     QCOMPARE(value(job, "DanNo"), QStringLiteral("CK2405130001"));
     QCOMPARE(value(job, "KHBM"), QStringLiteral("B001"));
     QCOMPARE(value(job, "Shenhe"), QStringLiteral("张三"));

@@ -37,7 +37,7 @@ private Q_SLOTS:
     void lineWithoutTheAttributeItsStockNeedsIsRefused();
     void failedSaveLeavesTheStoredDocument();
     void lastSalePricesKept();
-    void departmentIssueNeverTouchesTheAccount();
+    void departmentIssueChainedByItsStoredSettlement();
     void searchConditionCannotEscapeTheKindFilter();
     void backDatedIntoEachOthersHistoryMatchesPerLineCycle_data();
     void backDatedIntoEachOthersHistoryMatchesPerLineCycle();
@@ -322,7 +322,9 @@ void TestOutboundService::lastSalePricesKept()
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM KhPrice WHERE F0 = 'P001'")).toInt(), 0);
 }
 
-void TestOutboundService::departmentIssueNeverTouchesTheAccount()
+// An issue is stored settled, whatever the caller hands in; the posting follows the index
+// a document is stored with, so a row stored with index 0 books its amount.
+void TestOutboundService::departmentIssueChainedByItsStoredSettlement()
 {
     FreshAccountSet set;
     prepare(set, true);
@@ -330,7 +332,6 @@ void TestOutboundService::departmentIssueNeverTouchesTheAccount()
     post(set, PurchaseReceiptPolicy(), stockDoc(QStringLiteral("R1"), QDate(2024, 5, 1), QStringLiteral("A001"),
                                                 {stockLine(QStringLiteral("G1"), 2, 2, QStringLiteral("A")),
                                                  stockLine(QStringLiteral("G1"), 2, 3, QStringLiteral("B"))}));
-    // Whatever settlement the caller hands in, an issue is stored and posted settled.
     StockDoc doc = stockDoc(QStringLiteral("L1"), QDate(2024, 5, 2), QStringLiteral("P001"),
                             {stockLine(QStringLiteral("G1"), 1, 9, QStringLiteral("A")),
                              stockLine(QStringLiteral("G1"), 2, 9, QStringLiteral("B"))});
@@ -341,9 +342,9 @@ void TestOutboundService::departmentIssueNeverTouchesTheAccount()
     db.execute(QStringLiteral("UPDATE TB1 SET K = 0 WHERE F1 = 'L1'"));  // an older program's row
     QCOMPARE(AuditStockDoc(set.app(), DepartmentIssuePolicy(), QStringLiteral("L1")), QString());
     const RecordSet head = db.query(QStringLiteral("SELECT QC, YF, FK, QM, F9 FROM TB1 WHERE F1 = 'L1'"));
-    QCOMPARE(head.value(0, 1).toDouble(), 0.0);
+    QCOMPARE(head.value(0, 1).toDouble(), 27.0);
     QCOMPARE(head.value(0, 2).toDouble(), 0.0);
-    QCOMPARE(head.value(0, 3).toDouble(), head.value(0, 0).toDouble());
+    QCOMPARE(head.value(0, 3).toDouble(), head.value(0, 0).toDouble() + 27.0);
     // Valued at cost: 1 x 2.50 and 2 x 2.50 (moving average of 4 at 10.00).
     const RecordSet lines = db.query(QStringLiteral("SELECT F8, C8, C238 FROM TB11 WHERE F0 = 'L1' ORDER BY Oid"));
     for (int r = 0; r < 2; ++r) {

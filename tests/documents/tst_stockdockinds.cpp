@@ -46,6 +46,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPalette>
 #include <QRegularExpression>
@@ -131,6 +132,12 @@ private Q_SLOTS:
     void destroyedWindowLeavesTheBooksAlone();
     void colourFollowsItsLineWhenAnEarlierLineGoes_data();
     void colourFollowsItsLineWhenAnEarlierLineGoes();
+    void numberReservationsOfTheKind_data();
+    void numberReservationsOfTheKind();
+    void failedSaveToldWithoutTitle_data();
+    void failedSaveToldWithoutTitle();
+    void searchHeadOfTheKind_data();
+    void searchHeadOfTheKind();
 };
 
 namespace {
@@ -781,9 +788,12 @@ void TestStockDocKinds::auditOfEveryUnauditedReadsEachOnce()
     QCOMPARE(headerReads(statements).size(), 4);
     QCOMPARE(lineReads(statements).size(), 4);
     QCOMPARE(list->rows(), 4);
+    // An outbound kind lists the posted amount as its plain number text.
+    const QString amount = kind.policy().texts.amountAsNumberText ? NumText(valued)
+                                                                  : FormatNumber(valued, set.app().AmountFormat);
     for (int r = 1; r < list->rows(); ++r) {
         QCOMPARE(list->textMatrix(r, 4), set.app().OperatorName);
-        QCOMPARE(list->textMatrix(r, 5), FormatNumber(valued, set.app().AmountFormat));
+        QCOMPARE(list->textMatrix(r, 5), amount);
     }
     QCOMPARE(control<QLineEdit>(w.get(), "Txt0")->text(), list->textMatrix(list->rows() - 1, 0));
 }
@@ -2049,6 +2059,172 @@ void TestStockDocKinds::colourFollowsItsLineWhenAnEarlierLineGoes()
     colourRow(*mine, myLines, 3);
     QCOMPARE(db.scalar(lineColours, {no}).toString(), QStringLiteral("1G2:%1 2G3:%1 3G4:%1").arg(redValue));
     QCOMPARE(msgs.count(), 2);
+}
+
+void TestStockDocKinds::numberReservationsOfTheKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("addFlag");           // DanNo.Flg of the add's reservation
+    QTest::addColumn<int>("dateFlag");          // that of a new date's number while editing; -1 = none
+    QTest::addColumn<bool>("cancelReleases");   // a cancel after the edit releases that number
+    QTest::newRow("purchase receipt") << "purchase receipt" << 1 << 2 << true;
+    QTest::newRow("sales delivery") << "sales delivery" << 0 << 0 << true;
+    QTest::newRow("purchase return") << "purchase return" << 0 << 0 << false;
+    QTest::newRow("customer return") << "customer return" << 0 << -1 << false;
+    QTest::newRow("stocktaking") << "stocktaking" << 1 << 2 << true;
+}
+
+// The number a window holds in DanNo, from the add to the cancel, and from an edit begun
+// on a list row the clerk clicked to its cancel. A number the same operator left reserved
+// earlier today is proposed again.
+void TestStockDocKinds::numberReservationsOfTheKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, addFlag);
+    QFETCH(int, dateFlag);
+    QFETCH(bool, cancelReleases);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    MessageScript msgs;
+    const QString reservations =
+        QStringLiteral("SELECT ifnull(group_concat(DanF1 || '/' || Other || '/' || Flg), '') FROM DanNo");
+    const QString me = set.app().OperatorName;
+    QString given;
+    {
+        auto w = openDocKind(set.app(), kind);
+        showActive(w.get());
+        trigger(w.get(), "Menu_Add");
+        given = control<QLineEdit>(w.get(), "Txt0")->text();
+        QVERIFY(given.endsWith(QStringLiteral("0001")));
+        trigger(w.get(), "Menu_cancel");
+        QCOMPARE(db.scalar(reservations).toString(), QString());
+        // An add of this operator broke off earlier today and left its number reserved.
+        db.execute(QStringLiteral("INSERT INTO DanNo (DanF1, Flg, Other, DTTM) VALUES (?, 1, ?, ?)"),
+                   {given, me, QDateTime::currentDateTime().addSecs(-60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+        trigger(w.get(), "Menu_Add");
+        QCOMPARE(control<QLineEdit>(w.get(), "Txt0")->text(), given);
+        QCOMPARE(db.scalar(reservations).toString(), QStringLiteral("%1/%2/%3").arg(given, me).arg(addFlag));
+        trigger(w.get(), "Menu_cancel");
+        QCOMPARE(db.scalar(reservations).toString(), QString());
+    }
+
+    saveDocOfKind(set, kind, QStringLiteral("N1"));
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    Grid* list = control<Grid>(w.get(), "GD");
+    QCOMPARE(list->textMatrix(1, 0), QStringLiteral("N1"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->cellRect(1, 1).center());
+    trigger(w.get(), "Menu_edit");
+    QCOMPARE(w->Edstu, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(w->lines().TxtEnter()->hasFocus(), 10000);
+    QCOMPARE(db.scalar(reservations).toString(), QString());
+
+    // A new date gives the document the date's number.
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    control<QDateEdit>(w.get(), "DTP1")->setDate(tomorrow);
+    const QString renumbered = control<QLineEdit>(w.get(), "Txt0")->text();
+    QVERIFY2(renumbered.contains(tomorrow.toString(QStringLiteral("yyMMdd"))), qPrintable(renumbered));
+    const QString held = dateFlag < 0 ? QString() : QStringLiteral("%1/%2/%3").arg(renumbered, me).arg(dateFlag);
+    QCOMPARE(db.scalar(reservations).toString(), held);
+    trigger(w.get(), "Menu_cancel");
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(control<QLineEdit>(w.get(), "Txt0")->text(), QStringLiteral("N1"));
+    QCOMPARE(db.scalar(reservations).toString(), cancelReleases ? QString() : held);
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestStockDocKinds::failedSaveToldWithoutTitle_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"purchase receipt", "sales delivery", "department issue", "purchase return",
+                             "customer return", "stocktaking"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// A statement of the save that fails is told by the error's description, information icon
+// and no title; the window stays in its edit state and nothing is stored.
+void TestStockDocKinds::failedSaveToldWithoutTitle()
+{
+    QFETCH(QString, kind);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    db.execute(QStringLiteral("CREATE TRIGGER refuse_tb11 BEFORE INSERT ON TB11 BEGIN "
+                              "SELECT RAISE(ABORT, 'line refused by the test'); END"));
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    trigger(w.get(), "Menu_Add");
+    stripLine(*w, QStringLiteral("G1"), QStringLiteral("2"));
+    msgs.expect(QStringLiteral("数据库操作出错"));
+    trigger(w.get(), "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.last().title, QString());
+    QCOMPARE(msgs.last().icon(), int(MB::Information));
+    QCOMPARE(w->Edstu, 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
+}
+
+void TestStockDocKinds::searchHeadOfTheKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("head");
+    const QString receipts = QStringLiteral("select TB1.F1,TB1.F2,TA1.F2 AS LB,TB1.F5,TB1.F6,TB1.F9,TB1.F10,TB1.F3,TB1.K9,"
+                                            "TB1.K,TB1.Kstr,TB1.OD,TB1.BColor,TB1.FColor  from TB1 left join TA1 on "
+                                            "TB1.F3=TA1.F1  ");
+    const QString outbound = QStringLiteral("select TB1.F1,TB1.F2,TA1.F2 AS LB,TB1.F5,TB1.F6,TB1.F9,TB1.F10,TB1.F3,TB1.ZZCP,"
+                                            "TB1.ZZSL,TB1.MCGG,TB1.K9,TB1.K,TB1.Kstr,TB1.OD,TB1.BColor,TB1.FColor  from "
+                                            "TB1 left join TA1 on TB1.F3=TA1.F1  ");
+    const QString returns = QStringLiteral("select TB1.F1,TB1.F2,TA1.F2 AS LB,TB1.F5,TB1.F6,-TB1.F9,TB1.F10,TB1.F3,-TB1.K9,"
+                                           "TB1.K,TB1.Kstr,TB1.OD,TB1.BColor,TB1.FColor  from TB1 left join TA1 on "
+                                           "TB1.F3=TA1.F1  ");
+    const QString count = QStringLiteral("select TB1.F1,TB1.F2,TB1.OD,TB1.F5,TB1.F6,TB1.F9,TB1.F10,TB1.F3,TB1.K9,TB1.K,"
+                                         "TB1.Kstr,TB1.OD,TB1.BColor,TB1.FColor  from TB1 left join TA1 on TB1.F3=TA1.F1  ");
+    QTest::newRow("purchase receipt") << "purchase receipt" << receipts;
+    QTest::newRow("sales delivery") << "sales delivery" << outbound;
+    QTest::newRow("department issue") << "department issue" << outbound;
+    QTest::newRow("purchase return") << "purchase return" << returns;
+    QTest::newRow("customer return") << "customer return" << returns;
+    QTest::newRow("stocktaking") << "stocktaking" << count;
+}
+
+// The search dialog gets the kind's own statement head; a search by number lists the
+// document as the kind's list shows it.
+void TestStockDocKinds::searchHeadOfTheKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, head);
+    FreshAccountSet set;
+    prepare(set);
+    saveDocOfKind(set, kind == QLatin1String("department issue") ? QStringLiteral("sales delivery") : kind,
+                  QStringLiteral("N1"));
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    Grid* list = control<Grid>(w.get(), "GD");
+    QStringList shown;
+    for (int c = 0; c < list->cols(); ++c)
+        shown << list->textMatrix(1, c);
+    QString handed;
+    WhenModal([&handed](QWidget* d) {
+        auto* q = qobject_cast<Query*>(d);
+        QVERIFY(q);
+        handed = q->SqlHeadstr;
+        q->CmbF->setCurrentIndex(0);
+        q->CmbF_Click();
+        q->cmbGx->setCurrentText(QStringLiteral("等于(=)"));
+        q->Txt->setText(QStringLiteral("N1"));
+        q->CmdQuery->click();
+    });
+    trigger(w.get(), "Menu_query");
+    QCOMPARE(handed, head);
+    if (kind != QLatin1String("department issue")) {
+        QCOMPARE(list->rows(), 2);
+        for (int c = 0; c < list->cols(); ++c)
+            QCOMPARE(list->textMatrix(1, c), shown[c]);
+    }
+    QCOMPARE(msgs.count(), 0);
 }
 
 VX_REGISTER_TEST(TestStockDocKinds)

@@ -176,15 +176,14 @@ void TestStocktaking::uncountedLineIsRefusedAndZeroWritesOff()
     const QString attr = attribute ? QStringLiteral("A") : QString();
     const double book = BookQuantity(set.app(), QStringLiteral("G1"), attr);
     QCOMPARE(book, attribute ? 3.0 : 6.0);
-    // A new line starts from the stock of the goods without a value (its whole stock
-    // without the attribute; with it, G1's opening 3 and batch A stand outside) and its
-    // cost; unknown codes give none.
+    // A new line starts from the goods' stock (TA4.F8), with or without the attribute,
+    // and its cost; unknown codes give none.
     const QVector<CountLine> fresh = CountLinesFor(set.app(), {QStringLiteral("G1"), QStringLiteral("NONE"),
                                                                QStringLiteral("G2")});
     QCOMPARE(fresh.size(), 2);
-    QCOMPARE(fresh[0].book, attribute ? 0.0 : 6.0);
+    QCOMPARE(fresh[0].book, 6.0);
     QCOMPARE(fresh[1].goods, QStringLiteral("G2"));
-    QCOMPARE(fresh[1].book, BookQuantity(set.app(), QStringLiteral("G2")));
+    QCOMPARE(fresh[1].book, num(db, QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G2'")));
     QCOMPARE(fresh[0].price, CountLineFor(set.app(), QStringLiteral("G1"))->price);
 
     CountDoc doc = countDoc(QStringLiteral("PD1"), QDate(2024, 5, 13),
@@ -340,16 +339,18 @@ void TestStocktaking::aLineWithoutValueShowsTheStockItIsMeasuredAgainst()
 
     QCOMPARE(BookQuantity(set.app(), QStringLiteral("G1")), 5.0);
     QCOMPARE(BookQuantity(set.app(), QStringLiteral("G1"), QStringLiteral("A")), 7.0);
-    QCOMPARE(GoodsForLine(set.app(), StocktakingPolicy(), QStringLiteral("G1"))->book, 5.0);
-    QCOMPARE(CountLinesFor(set.app(), {QStringLiteral("G1")}).value(0).book, 5.0);
+    // A new line starts at the goods' stock; the audit re-bases a line without a value on
+    // the stock of the goods without one.
+    QCOMPARE(GoodsForLine(set.app(), StocktakingPolicy(), QStringLiteral("G1"))->book, 15.0);
+    QCOMPARE(CountLinesFor(set.app(), {QStringLiteral("G1")}).value(0).book, 15.0);
     std::optional<CountLine> line = CountLineFor(set.app(), QStringLiteral("G1"));
     QVERIFY(line);
-    QCOMPARE(line->book, 5.0);
+    QCOMPARE(line->book, 15.0);
 
     line->counted = 4;
     CountDoc doc = countDoc(QStringLiteral("PD1"), QDate(2024, 5, 13), {*line});
     QCOMPARE(SaveStocktaking(set.app(), doc, {}), QString());
-    QCOMPARE(num(db, QStringLiteral("SELECT F6 FROM TB11 WHERE F0 = 'PD1'")), -1.0);
+    QCOMPARE(num(db, QStringLiteral("SELECT F6 FROM TB11 WHERE F0 = 'PD1'")), -11.0);
     QCOMPARE(AuditStocktaking(set.app(), QStringLiteral("PD1")), QString());
     QCOMPARE(num(db, QStringLiteral("SELECT Z5 FROM TB11 WHERE F0 = 'PD1'")), 5.0);
     QCOMPARE(num(db, QStringLiteral("SELECT F6 FROM TB11 WHERE F0 = 'PD1'")), -1.0);

@@ -363,6 +363,12 @@ bool LineEditor::EnterHPBM()
         // The proposed price whether or not the operator may see cost prices: a
         // hidden price is still the goods' price, never 0.
         putGoodsOnLine(row, *goods, *figure);
+        // A department's line from the strip has no price before discount and no discount:
+        // both cells stay empty, and the line is stored with the discount 0.
+        if (m_policy.department()) {
+            setCell(row, LineRole::OriginalPrice, QString());
+            setCell(row, LineRole::Discount, QString());
+        }
         m_curMxR = row;
         if (ownRole) {
             m_columns[stripCol].commit(*this, row, QString::number(*figure, 'g', 17));

@@ -79,7 +79,8 @@ void StockDocForm::addDocument()
         m_dtp->setDate(date);
     }
     try {
-        m_txt[0]->setText(ReserveNextDocNumber(m_app, DocNumberPrefix, QStringLiteral("TB1"), today, Edstu));
+        m_txt[0]->setText(
+            ReserveNextDocNumber(m_app, DocNumberPrefix, QStringLiteral("TB1"), today, reservationFlag()));
     } catch (const DbError& e) {
         MsgBox(e.description(), Info, Tip);
     }
@@ -117,12 +118,14 @@ void StockDocForm::editDocument()
     }
     Edstu = 2;
     EnterEditMode(doc ? &*doc : nullptr);
+    // The window holds the document's own number, not reserved: it is stored. Held before
+    // the focus moves on, so that passing through the number box reserves nothing.
+    DocHeldNumber = m_txt[0]->text();
     m_cmbLB->setEditText(m_gd->textMatrix(DocListRow, 7).trimmed() + QLatin1Char('.') + m_txt[2]->text().trimmed());
     m_lines->stripCode()->setFocus();
     m_txt[3]->setText(m_app.OperatorName);
     m_lines->ensureBlankLastRow();
     m_lines->editAt(m_lines->GdMx()->rows() - 1, LineRole::Code);
-    DocHeldNumber = m_txt[0]->text();
     QString dateText = m_txt[1]->text();
     try {
         const QSignalBlocker block(m_dtp);
@@ -178,7 +181,8 @@ void StockDocForm::deleteDocument()
 void StockDocForm::cancelEdit()
 {
     m_lines->commitEditor();
-    ReleaseNumber(m_app, DocHeldNumber);
+    if (Edstu == 1 || !m_policy.storage.numberKeptReserved)
+        ReleaseNumber(m_app, DocHeldNumber);
     Edstu = 0;
     LeaveEditMode();
     ShowDocument();
@@ -200,9 +204,11 @@ void StockDocForm::dateChanged()
     }
     m_txt[1]->setText(DateText(m_dtp->date()));
     try {
-        const QString next = NextDocNumber(m_app.CurrentDatabase, DocNumberPrefix, QStringLiteral("TB1"), m_dtp->date());
+        const QString next =
+            NextDocNumber(m_app.CurrentDatabase, DocNumberPrefix, QStringLiteral("TB1"), m_dtp->date(), m_app.OperatorName);
         m_txt[0]->setText(next);
-        holdNumber(next);
+        if (m_policy.storage.dateChangeReserves)
+            holdNumber(next);
     } catch (const DbError& e) {
         MsgBox(e.description(), Info, Tip);
     }
@@ -216,7 +222,13 @@ void StockDocForm::numberEdited()
     SqlSafe(number);
     if (number != m_txt[0]->text())
         m_txt[0]->setText(number);
-    holdNumber(number);
+    if (!m_policy.storage.numberKeptReserved)
+        holdNumber(number);
+}
+
+int StockDocForm::reservationFlag() const
+{
+    return m_policy.storage.reservedWithEditState ? Edstu : 0;
 }
 
 // Moves the window's reservation to `number`, taking it over from whoever reserved it.
@@ -226,7 +238,7 @@ void StockDocForm::holdNumber(const QString& number)
         return;
     ReleaseNumber(m_app, DocHeldNumber);
     DocHeldNumber = number;
-    ReserveNumber(m_app, DocHeldNumber, Edstu);
+    ReserveNumber(m_app, DocHeldNumber, reservationFlag());
 }
 
 void StockDocForm::saveDocument()
@@ -326,7 +338,7 @@ void StockDocForm::saveDocument()
         MsgBox(zero, Info, QString());
         return;
     }
-    if (keepsNumber && number != DocHeldNumber && !IsDocNumberFree(m_app.CurrentDatabase, number)) {
+    if (keepsNumber && number != DocHeldNumber && !IsDocNumberFree(m_app.CurrentDatabase, number, m_app.OperatorName)) {
         MsgBox(QStringLiteral("系统内已经有其它单据使用了 ") + number + QStringLiteral(" 这个单号!"));
         return;
     }
@@ -353,7 +365,8 @@ void StockDocForm::saveDocument()
             return;
         }
     } catch (const DbError& e) {
-        MsgBox(e.description(), Info, Tip);
+        // A failure of the save itself: its own description, without a title.
+        MsgBox(e.description(), Info, QString());
         return;
     }
     if (!keepsNumber) {
@@ -511,7 +524,10 @@ void StockDocForm::auditDocuments()
                 continue;
             }
             m_gd->setTextMatrix(rows[i], 4, m_app.OperatorName);
-            m_gd->setTextMatrix(rows[i], 5, FormatNumber(done[i].amount, m_app.AmountFormat));
+            // The posted amount in the form the audit of the shown document gives it.
+            m_gd->setTextMatrix(rows[i], StockDocListAmountColumn,
+                                m_policy.texts.amountAsNumberText ? NumText(done[i].amount)
+                                                                  : FormatNumber(done[i].amount, m_app.AmountFormat));
         }
         // The list's highlighted row follows: the next command acts on the row it shows.
         DocListRow = m_gd->rows() - 1;

@@ -142,10 +142,11 @@ void StockDocForm::Menu_query_Click()
     QStringList headers;
     for (int c = 0; c < m_gd->cols(); ++c)
         headers << m_gd->textMatrix(0, c);
-    const QString answer = RunQuery(m_app, this, StockDocSearchHead(), StockDocSearchFields(headers), 0);
+    const QString head = StockDocSearchHead(m_policy.texts.searchColumns);
+    const QString answer = RunQuery(m_app, this, head, StockDocSearchFields(headers), 0);
     if (m_tabs->currentIndex() == 1)
         m_tabs->setCurrentIndex(0);
-    const std::optional<QString> condition = StockDocSearchCondition(answer);
+    const std::optional<QString> condition = StockDocSearchCondition(answer, head);
     if (condition)
         LoadDocList(*condition, {}, true);
 }

@@ -8,10 +8,12 @@
 #include "platform/Database.h"
 #include "print/PlistPrint.h"
 
-QString StockDocSearchHead()
+QString StockDocSearchHead(const QString& columns)
 {
-    return QStringLiteral("select TB1.F1,TB1.F2,TA1.F2 AS LB,TB1.F5,TB1.F6,TB1.F9,TB1.F10,TB1.F3,TB1.K9,TB1.K,"
-                          "TB1.Kstr,TB1.OD,TB1.BColor,TB1.FColor  from TB1 left join TA1 on TB1.F3=TA1.F1  ");
+    const QString fields = columns.isEmpty() ? QStringLiteral("TB1.F1,TB1.F2,TA1.F2 AS LB,TB1.F5,TB1.F6,TB1.F9,TB1.F10,"
+                                                              "TB1.F3,TB1.K9,TB1.K,TB1.Kstr,TB1.OD,TB1.BColor,TB1.FColor")
+                                             : columns;
+    return QStringLiteral("select ") + fields + QStringLiteral("  from TB1 left join TA1 on TB1.F3=TA1.F1  ");
 }
 
 QVector<QueryField> StockDocSearchFields(const QStringList& listHeaders)
@@ -29,11 +31,11 @@ QVector<QueryField> StockDocSearchFields(const QStringList& listHeaders)
     return fields;
 }
 
-std::optional<QString> StockDocSearchCondition(const QString& answer)
+std::optional<QString> StockDocSearchCondition(const QString& answer, const QString& head)
 {
     if (answer.isEmpty())
         return std::nullopt;
-    QString rest = answer.startsWith(StockDocSearchHead()) ? answer.mid(StockDocSearchHead().size()) : answer;
+    QString rest = answer.startsWith(head) ? answer.mid(head.size()) : answer;
     rest = rest.trimmed();
     if (rest.startsWith(QLatin1String("Where "), Qt::CaseInsensitive))
         rest = rest.mid(6).trimmed();

@@ -14,9 +14,10 @@
 
 class Database;
 
-// The statement head the search dialog's answer starts with: the list's
-// fields through a left join, so a document whose unit is gone is found too.
-QString StockDocSearchHead();
+// The statement head the search dialog's answer starts with: the kind's list
+// fields (`columns`, as the kind's list query names them; empty = the
+// receipts') through a left join, so a document whose unit is gone is found too.
+QString StockDocSearchHead(const QString& columns = {});
 
 // The searchable header fields, captioned by the list grid's headers (by list
 // column); the extra header item (list column 11) only when its caption is set.
@@ -24,7 +25,7 @@ QVector<QueryField> StockDocSearchFields(const QStringList& listHeaders);
 
 // The condition of a search answer, without the head and " Where " ("" = every
 // document); nullopt when the search was cancelled (an empty answer).
-std::optional<QString> StockDocSearchCondition(const QString& answer);
+std::optional<QString> StockDocSearchCondition(const QString& answer, const QString& head = StockDocSearchHead());
 
 // The header and footer texts of a line export: caption,value pairs joined by
 // ","; the footer's two parts separated by a carriage return.

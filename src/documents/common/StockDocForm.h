@@ -147,6 +147,7 @@ private:
     void dateChanged();
     void numberEdited();
     void holdNumber(const QString& number);
+    int reservationFlag() const;
     bool postShown();
     void showAuditRefusal(const AuditedDoc& done);
 

@@ -79,6 +79,9 @@ struct StockDocTexts {
     QString unitPickerToolTip;  // the unit picker button's tool tip ("" = none)
     // With the list's amount column hidden, its note column takes a quarter of the list's width.
     bool wideNoteWithoutAmount = false;
+    // The fields of the search dialog's statement head, as the kind's list query names them
+    // ("" = the receipts'). The list is loaded by the answer's condition alone.
+    QString searchColumns;
     // The most characters the header and footer boxes other than the number and the note
     // take (the extra header item, for one); 0 = no limit of the window's own.
     int boxMaxLength = 0;
@@ -108,13 +111,22 @@ struct StockDocStorage {
     // A quantity the stock does not cover leaves the line's quantity as it was; otherwise
     // the refused line's quantity becomes 0.
     bool refusedQuantityKept = false;
-    // The returns' number rule. The save goes to the number box without leaving it, so a
-    // number typed there is checked as typed: one reserved today that is not the number the
-    // window holds is refused ("系统内已经有其它单据使用了 N 这个单号!"). The saved number
-    // stays reserved, the reservation moving to it when the number was changed. Otherwise the
-    // save leaves the number box first (a typed number becomes the window's own) and releases
-    // the window's number.
+    // The returns' number rule. The window holds the number its add reserved (or the edited
+    // document's own, not reserved); leaving the number box reserves nothing, and a cancel
+    // releases the held number only after an add. The save goes to the number box without
+    // leaving it, so a number typed there is checked as typed: one that another operator
+    // reserved today and that is not the number the window holds is refused ("系统内已经有其它单据使用了
+    // N 这个单号!"). The saved number stays reserved, the reservation moving to it when the
+    // number was changed. Otherwise a number typed into the box is reserved when the box is
+    // left, the save leaves the number box first (a typed number becomes the window's own) and
+    // releases the window's number, and a cancel releases it in either edit state.
     bool numberKeptReserved = false;
+    // The flag the window's reservations carry in DanNo: its edit state (1 adding, 2 editing),
+    // or 0 whatever the state.
+    bool reservedWithEditState = true;
+    // A new date proposes the date's next number and moves the window's reservation to it;
+    // otherwise the number is only proposed, and the save reserves it.
+    bool dateChangeReserves = true;
     // The save takes the blanks and line breaks out of the number only after the date
     // questions and the counter-party check: a No or a refusal there leaves it as typed.
     bool numberCleanedAfterChecks = false;
@@ -161,7 +173,9 @@ struct BalanceRule {
     // The settlement combo's items: [0] to the account, [1] settled; unpaid and paid texts.
     QStringList unpaidSettlement;
     QStringList paidSettlement;
-    bool alwaysSettled = false;  // index 1 whatever the amounts do (department modes)
+    // The save stores index 1 whatever the amounts do (department modes); the posting, as
+    // for every kind, follows the index the document is stored with.
+    bool alwaysSettled = false;
     // The paid amount and settlement controls are offered (not in department modes; a
     // department document that is not always settled is booked wholly to the account).
     bool settlementOffered = true;

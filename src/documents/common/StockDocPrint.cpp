@@ -143,15 +143,8 @@ QString StageStockDocPrint(App& app, const StockDocPolicy& policy, const QString
         for (int i = 0; i < policy.print.unitValues.size(); ++i)
             job.setValue(policy.print.unitValues[i].first, unit.text(0, i + 1));
     const QString extraCaption = SettingText(db, policy.docType().extraItemSetting());
-    if (!extraCaption.isEmpty() && !h.extra.trimmed().isEmpty()) {
-        const QString extra = extraCaption + QStringLiteral("：") + h.extra.trimmed();
-        job.setValue(extraCaption, extra);
-        // The same under a fixed name, which a template can place whatever the item is called.
-        job.setValue(QStringLiteral("ExtraItem"), extra);
-    }
-    // The heading of the attribute column of the line plans.
-    if (!plan.perGoods)
-        job.setValue(QStringLiteral("HpsxName"), app.HpsxName);
+    if (!extraCaption.isEmpty() && !h.extra.trimmed().isEmpty())
+        job.setValue(extraCaption, extraCaption + QStringLiteral("：") + h.extra.trimmed());
     job.PrnSQL = !plan.perGoods ? policy.print.lineSql : pricesShown ? GoodsQuery : GoodsQueryNoPrices;
     job.MyCmd = 0;
     return {};

@@ -582,7 +582,7 @@ BalanceMove StockDocBalanceMove(const Database& db, const StockDocPolicy& policy
     // The move follows the stored amounts: a return (stored negative) lowers the balance.
     const int sign = policy.docType().headerSign;
     BalanceMove m;
-    if (head.settlement == 1 || policy.balance.alwaysSettled) {
+    if (head.settlement == 1) {
         m.yf = sign * head.paid;
         m.fk = sign * head.paid;
     } else {
@@ -753,9 +753,9 @@ std::optional<StockDocLine> GoodsForLine(const App& app, const StockDocPolicy& p
     l.goods = rs.text(0, 0);
     l.name = GoodsNameSpec(rs.value(0, 1), rs.value(0, 2));
     l.unit = rs.text(0, 3);
-    // A count line starts without a value: while the attribute is kept its book quantity
-    // is the stock of the goods without one, the stock its audit measures it against.
-    l.book = app.HpsxName.isEmpty() ? rs.number(0, 4) : BookQuantity(app, l.goods);
+    // A count line starts at the goods' stock, with or without an attribute kept; a value
+    // entered on it then gives it the value's posted stock.
+    l.book = rs.number(0, 4);
     const double price = policy.pricing.proposePrice ? policy.pricing.proposePrice(app, l.goods, unit, date) : 0.0;
     l.price = RoundToPattern(price, app.PriceFormat);
     l.proposed = l.price;

@@ -117,7 +117,8 @@ AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeN
     // Number, save and audit under one write lock: the number cannot be taken
     // meanwhile, and a refused audit takes the save back with it.
     Transaction tx(db);
-    doc.head.number = NextDocNumber(db, StockDocNumberPrefix(db, typeName), QStringLiteral("TB1"), QDate::currentDate());
+    doc.head.number = NextDocNumber(db, StockDocNumberPrefix(db, typeName), QStringLiteral("TB1"), QDate::currentDate(),
+                                    app.OperatorName);
     if (doc.head.number == NoFreeDocNumber)
         return refused(QStringLiteral("本月已没有可用的单据号，自动出库单没有保存。"));
     if (const QString r = SaveStockDoc(app, policy, typeName, doc, {}); !r.isEmpty())

@@ -30,6 +30,10 @@ StockDocPolicy stockReturnPolicy()
                          {LineRole::Remark, QStringLiteral("备注")},
                          {LineRole::Proposed, {}}};
     p.storage.numberKeptReserved = true;
+    p.texts.searchColumns = QStringLiteral("TB1.F1,TB1.F2,TA1.F2 AS LB,TB1.F5,TB1.F6,-TB1.F9,TB1.F10,TB1.F3,-TB1.K9,"
+                                           "TB1.K,TB1.Kstr,TB1.OD,TB1.BColor,TB1.FColor");
+    p.storage.reservedWithEditState = false;
+    p.storage.dateChangeReserves = false;
     p.storage.numberCleanedAfterChecks = true;
     // The goods pickers of the lines never add a goods record.
     p.storage.pickerQuickAdd = false;

@@ -195,6 +195,8 @@ StockDocPolicy StocktakingPolicy()
     p.texts.tabNoun = QStringLiteral("盘点单");
     p.texts.importCaption = QStringLiteral("从Excel文件中读取盘点单明细");
     p.texts.boxMaxLength = 49;
+    p.texts.searchColumns = QStringLiteral("TB1.F1,TB1.F2,TB1.OD,TB1.F5,TB1.F6,TB1.F9,TB1.F10,TB1.F3,TB1.K9,TB1.K,"
+                                           "TB1.Kstr,TB1.OD,TB1.BColor,TB1.FColor");
     p.storage.columns = countColumns();
     p.storage.importLayout = LineImportLayout::stocktakingLayout();
     // A scanned code adds to its line's count; a new line starts counted at the scan.

@@ -86,9 +86,8 @@ namespace {
 const QString GoodsLineSql =
     QStringLiteral("SELECT F1, F2, F5, F4, ifnull(F7, 0), ifnull(F8, 0) FROM TA4 WHERE F1 = ? LIMIT 1");
 
-// `stock` is the goods' TA4.F8; while the attribute is kept the line, still without a
-// value, is measured against the stock of the goods without one.
-CountLine goodsLine(const App& app, int priceDecimals, const QString& goods, const QString& name, const QString& spec,
+// `stock` is the goods' TA4.F8, the line's book quantity until a value is entered on it.
+CountLine goodsLine(int priceDecimals, const QString& goods, const QString& name, const QString& spec,
                     const QString& unit, double cost, double stock)
 {
     CountLine l;
@@ -96,7 +95,7 @@ CountLine goodsLine(const App& app, int priceDecimals, const QString& goods, con
     l.name = name + QLatin1Char('/') + spec;
     l.unit = unit;
     l.price = RoundToDecimals(cost, priceDecimals);
-    l.book = app.HpsxName.isEmpty() ? stock : BookQuantity(app, goods);
+    l.book = stock;
     return l;
 }
 
@@ -107,7 +106,7 @@ std::optional<CountLine> CountLineFor(const App& app, const QString& code)
     const RecordSet rs = app.CurrentDatabase.query(GoodsLineSql, {code.trimmed()});
     if (rs.isEmpty())
         return std::nullopt;
-    return goodsLine(app, PatternDecimals(app.PriceFormat), rs.text(0, 0), rs.text(0, 1), rs.text(0, 2), rs.text(0, 3),
+    return goodsLine(PatternDecimals(app.PriceFormat), rs.text(0, 0), rs.text(0, 1), rs.text(0, 2), rs.text(0, 3),
                      rs.number(0, 4), rs.number(0, 5));
 }
 
@@ -120,7 +119,7 @@ QVector<CountLine> CountLinesFor(App& app, const QStringList& codes)
     for (const QString& code : codes) {
         look.bindAll({code.trimmed()});
         if (look.step())
-            lines << goodsLine(app, priceDecimals, look.text(0), look.text(1), look.text(2), look.text(3),
+            lines << goodsLine(priceDecimals, look.text(0), look.text(1), look.text(2), look.text(3),
                                look.real(4), look.real(5));
         look.reset();
     }

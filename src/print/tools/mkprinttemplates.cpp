@@ -72,7 +72,9 @@ Spec Landscape(int fontSize = 9)
 // ---- stock documents: the shared document print (StageStockDocPrint)
 
 // Above the table: the counter-party (its label is a named value of its
-// own), number, date, the extra header item and the counter-party's record.
+// own), number, date and the counter-party's record. The extra header item is
+// handed over under its own caption, which a template cannot know: it stays
+// off the page.
 QVector<Line> DocumentHead(const QString& code, const QString& address, const QString& phone, const QString& fax,
                            const QString& contact, const QString& mobile,
                            const QString& party = QStringLiteral("@KHtype"))
@@ -80,7 +82,6 @@ QVector<Line> DocumentHead(const QString& code, const QString& address, const QS
     Line last{{QStringLiteral("传真："), fax, 1}, {QStringLiteral("联系人："), contact, 1}};
     if (!mobile.isEmpty())
         last << Value{QStringLiteral("手机："), mobile, 1};
-    last << Value{QString(), QStringLiteral("ExtraItem"), 1.4};
     return {{{party, QStringLiteral("KH"), 2.2},
              {QStringLiteral("单据号码："), QStringLiteral("DanNo"), 1.3},
              {QStringLiteral("日期："), QStringLiteral("rq"), 1}},
@@ -99,17 +100,20 @@ QVector<Line> DocumentFoot()
              {QStringLiteral("审核："), QStringLiteral("Shenhe"), 1}}};
 }
 
+const QString AttributeHeading = QStringLiteral("属性");
+
 // One printed row per document line. The quantity column carries the unit
 // ("5 个"), so the goods' unit (column 3) is not printed a second time.
-// `attribute` is the attribute value's column, `discounts` the columns of the
-// price before discount and the discount (-1: not printed).
+// `attribute` is the attribute value's column, headed by the template (the
+// print hands over no caption for it), `discounts` the columns of the price
+// before discount and the discount (-1: not printed).
 QVector<Column> DocumentColumns(int attribute, int original, int discount)
 {
     QVector<Column> c{Col(8, QStringLiteral("序号"), 0.6, Serial, Centre),
                       Col(0, QStringLiteral("编码"), 1.1, Code),
                       Col(1, QStringLiteral("名称"), 1.8, Name),
                       Col(2, QStringLiteral("规格"), 1.1, SpecText),
-                      Col(attribute, QStringLiteral("@HpsxName"), 1, Batch),
+                      Col(attribute, AttributeHeading, 1, Batch),
                       Col(4, QStringLiteral("数量"), 1.1, QuantityUnit, Right)};
     if (original >= 0)
         c << Col(original, QStringLiteral("原价"), 0.9, Price, Right) << Col(discount, QStringLiteral("折扣"), 0.7, Rate, Right);
@@ -165,19 +169,17 @@ Spec Outbound(int plan)
 // counted and difference quantities and the unit price; the totals are the
 // book quantity and the difference amount. A count is the warehouse's own:
 // the reserved unit "0000" it is kept against is no party to it, so the head
-// holds the number, the date and the extra header item, and none of the
-// unit's code and record that the print hands over.
+// holds the number and the date, and none of the unit's code and record that
+// the print hands over.
 Spec Stocktaking(int plan)
 {
     Spec s = DocumentPage(plan);
-    s.head = {{{QStringLiteral("单据号码："), QStringLiteral("DanNo"), 1.3},
-               {QStringLiteral("日期："), QStringLiteral("rq"), 1},
-               {QString(), QStringLiteral("ExtraItem"), 1.4}}};
+    s.head = {{{QStringLiteral("单据号码："), QStringLiteral("DanNo"), 1.3}, {QStringLiteral("日期："), QStringLiteral("rq"), 1}}};
     s.columns = {Col(8, QStringLiteral("序号"), 0.6, Serial, Centre),
                  Col(0, QStringLiteral("编码"), 1.1, Code),
                  Col(1, QStringLiteral("名称"), 1.8, Name),
                  Col(2, QStringLiteral("规格"), 1.1, SpecText),
-                 Col(9, QStringLiteral("@HpsxName"), 1, Batch),
+                 Col(9, AttributeHeading, 1, Batch),
                  Col(4, QStringLiteral("账面数"), 1.1, QuantityUnit, Right),
                  Col(5, QStringLiteral("盘点数"), 1.1, QuantityUnit, Right),
                  Col(6, QStringLiteral("差异数"), 1.1, QuantityUnit, Right),
