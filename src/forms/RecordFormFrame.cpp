@@ -197,7 +197,9 @@ void RecordForm::start(const Shape& shape, const QString& statement)
     if (!S.closeQuestion.isEmpty())
         Guard->setDropQuestion([this] {
             const MessageScope command(this);
-            if (MsgBox(S.closeQuestion, MB::YesNo | MB::Question, QStringLiteral("提示")) != MB::Yes)
+            // No is the default: a Return that meets the question keeps the typed entry.
+            if (MsgBox(S.closeQuestion, MB::YesNo | MB::Question | MB::DefaultButton2, QStringLiteral("提示")) !=
+                MB::Yes)
                 return false;
             Menu_cancel_Click();
             return true;
