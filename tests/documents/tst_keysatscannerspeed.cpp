@@ -360,21 +360,24 @@ void TestKeysAtScannerSpeed::typedAfterAPickerOnAnXServer_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("batch");
     QTest::addColumn<QString>("qty");
-    for (const char* kind : {"sales delivery", "department issue", "purchase return"}) {
-        const QString k = QString::fromLatin1(kind);
-        QTest::addRow("%s batch picker", kind) << k << int(Place::BatchPicker) << QString() << QStringLiteral("XB2\r")
-                                               << QStringLiteral("\r\r2.5\r") << QStringLiteral("G1")
-                                               << QStringLiteral("XB2") << QStringLiteral("2.5 个");
-        QTest::addRow("%s goods picker by Ctrl+F", kind)
-            << k << int(Place::CodePicker) << QStringLiteral("XB2^f") << QString() << QStringLiteral("\r\r\r2.5\r")
-            << QStringLiteral("XB2") << QString() << QStringLiteral("2.5 个");
-        QTest::addRow("%s strip's goods picker", kind)
-            << k << int(Place::StripPicker) << QStringLiteral("XB2") << QString() << QStringLiteral("\r2.5\r")
-            << QStringLiteral("XB2") << QString() << QStringLiteral("2.5 个");
-    }
+    QTest::addColumn<int>("delayMs");
+    for (const char* kind : {"sales delivery", "department issue", "purchase return"})
+        for (const int delayMs : {0, 5, 10}) {
+            const QString k = QString::fromLatin1(kind);
+            QTest::addRow("%s batch picker %d ms", kind, delayMs)
+                << k << int(Place::BatchPicker) << QString() << QStringLiteral("XB2\r") << QStringLiteral("\r\r2.5\r")
+                << QStringLiteral("G1") << QStringLiteral("XB2") << QStringLiteral("2.5 个") << delayMs;
+            QTest::addRow("%s goods picker by Ctrl+F %d ms", kind, delayMs)
+                << k << int(Place::CodePicker) << QStringLiteral("XB2^f") << QString()
+                << QStringLiteral("\r\r\r2.5\r") << QStringLiteral("XB2") << QString() << QStringLiteral("2.5 个")
+                << delayMs;
+            QTest::addRow("%s strip's goods picker %d ms", kind, delayMs)
+                << k << int(Place::StripPicker) << QStringLiteral("XB2") << QString() << QStringLiteral("\r2.5\r")
+                << QStringLiteral("XB2") << QString() << QStringLiteral("2.5 个") << delayMs;
+        }
 }
 
-// Keys 0, 5 and 10 ms apart, five times each, with a window manager and without one.
+// The row's keys, its delay apart, five times, with a window manager and without one.
 void TestKeysAtScannerSpeed::typedAfterAPickerOnAnXServer()
 {
     if (!OnXServer()) {
@@ -384,13 +387,13 @@ void TestKeysAtScannerSpeed::typedAfterAPickerOnAnXServer()
     const std::unique_ptr<QProcess> manager = WindowManagerAsked();
     if (QTest::currentTestFailed())
         return;
-    for (const int delayMs : {0, 5, 10})
-        for (int trial = 1; trial <= 5; ++trial) {
-            qInfo("keys %d ms apart, trial %d", delayMs, trial);
-            scanXB2(typeOnX(delayMs), false, true);
-            if (QTest::currentTestFailed())
-                return;
-        }
+    QFETCH(int, delayMs);
+    for (int trial = 1; trial <= 5; ++trial) {
+        qInfo("trial %d", trial);
+        scanXB2(typeOnX(delayMs), false, true);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 VX_REGISTER_TEST(TestKeysAtScannerSpeed)
