@@ -63,6 +63,7 @@ VoucherForm::VoucherForm(App& app, DocKind kind, QWidget* parent)
     s.deleteFailureText = QStringLiteral("删除失败，数据没有改变：");
     s.listTakesFocus = false;  // after a save or a cancel the tab strip keeps the focus
     s.designSize = QSize(7500, 5600);
+    s.pageBottomMargin = 400;
     // Opening: the vouchers of this month, by date.
     start(s, VoucherOpeningStatement(Side, QDate::currentDate()));
     // A click on the list writes the status line for its row, also on the

@@ -116,7 +116,7 @@ void VoucherForm::layoutExtras(const QRect& client)
     // The voucher page leaves 100 twips free at the right and 400 below; the
     // list lies over it, as large.
     Frm->setGeometry(client.x(), client.y(), std::max(0, client.width() - Px(100)),
-                     std::max(0, client.height() - Px(400)));
+                     std::max(0, client.height() - Px(shape().pageBottomMargin)));
     GD->setGeometry(Frm->geometry());
 }
 

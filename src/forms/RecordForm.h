@@ -146,6 +146,7 @@ protected:
         int columnMargin = 50;    // twips taken off each list column's share
         int listBottomMargin = 400;  // twips the list grid leaves free below it in the tab strip's client area
         QSize designSize;         // twips of the area under the menu bar the window is designed for
+        int pageBottomMargin = 0;    // twips the detail page leaves free below it in the tab strip's client area
         bool listTakesFocus = true;  // showing the list tab gives the list the focus
         QString keepOneText;      // refusal when the last record would be deleted
         // Digits of the permission word each command asks.

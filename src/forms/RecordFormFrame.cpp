@@ -119,8 +119,16 @@ QSize RecordForm::sizeHint() const
     // The designed area under the menu bar (or what a detail page laid out by
     // its own layout asks), and wide enough for every command of the bar.
     QSize design(Px(S.designSize.width()), Px(S.designSize.height()));
-    if (Frm->layout())
+    if (Frm->layout()) {
         design = design.expandedTo(Frm->sizeHint() + QSize(0, TabS->sizeHint().height()));
+    } else {
+        // Every control placed on the page shows whole, also one shown only
+        // in some state (the posting time, an entry aid), which is hidden now.
+        int bottom = 0;
+        for (const QWidget* control : Frm->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            bottom = std::max(bottom, control->geometry().bottom() + 1);
+        design.setHeight(std::max(design.height(), TabS->sizeHint().height() + bottom + Px(S.pageBottomMargin)));
+    }
     return {std::max(design.width(), Menus->sizeHint().width()), Menus->sizeHint().height() + design.height()};
 }
 
@@ -197,7 +205,9 @@ void RecordForm::start(const Shape& shape, const QString& statement)
     if (!S.closeQuestion.isEmpty())
         Guard->setDropQuestion([this] {
             const MessageScope command(this);
-            if (MsgBox(S.closeQuestion, MB::YesNo | MB::Question, QStringLiteral("提示")) != MB::Yes)
+            // No is the default: a Return that meets the question keeps the typed entry.
+            if (MsgBox(S.closeQuestion, MB::YesNo | MB::Question | MB::DefaultButton2, QStringLiteral("提示")) !=
+                MB::Yes)
                 return false;
             Menu_cancel_Click();
             return true;

@@ -1,6 +1,9 @@
 #include "widgets/KeyHandOver.h"
 
+#include "platform/WindowKeyboard.h"
+
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QEventLoop>
 #include <QHash>
@@ -8,34 +11,16 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
-#include <cstdlib>
 #include <deque>
 #include <memory>
-#include <xcb/xcb.h>
 
 namespace {
-
-// Gives `window` the keyboard. On X11 a window manager would move it there only some time
-// after it was asked, and once the picker has left the screen the keys typed in between
-// reach no window: so the server moves it at once, and the round trip returns once it has.
-// A window not on the screen (minimised) is left to the window manager.
-void takeKeyboardAtOnce(QWindow* window)
-{
-    auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")
-                    ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                    : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection || !window->isExposed()) {
-        window->requestActivate();
-        return;
-    }
-    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
-    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
 
 // How long the key catcher waits for the keyboard before the picker shows anyway, and
 // the opener's window for it after the picker closed.
 constexpr int CatchWaitMs = 500;
+// How long the keys after a picker wait at most for the opener's window to be active again.
+constexpr int ActivationWaitMs = 3000;
 
 using KeyQueue = std::deque<std::unique_ptr<QEvent>>;
 
@@ -77,9 +62,12 @@ bool goesOnToAParent(QObject* watched)
 // While any wait, every key reaching the window queues behind them.
 class WindowKeys : public QObject {
 public:
-    // The keys of `window`, made when none wait yet.
-    static WindowKeys& of(QWidget* window)
+    // The keys of the window `widget` stands in, made when none wait yet. The keys are
+    // those of its top-level window, which the window system sends them to: a document
+    // window in the main window's area has no keyboard of its own.
+    static WindowKeys& of(QWidget* widget)
     {
+        QWidget* window = widget->window();
         QPointer<WindowKeys>& keys = registry()[window];
         if (!keys)
             keys = new WindowKeys(window);
@@ -90,15 +78,35 @@ public:
     void release()
     {
         --m_guards;
+        // The box the last step left the focus in is the one the keys go to.
+        if (m_guards == (m_awaitingActivation ? 1 : 0) && m_window)
+            m_intended = m_window->focusWidget();
         next();
         finishWhenIdle();
     }
+
+    // Holds the keys until the window is active again, for at most ActivationWaitMs: the
+    // window system gives it the keyboard only some time after a picker closed, and its
+    // activation may put the focus into another box than the one the opener's step chose
+    // (a child of the main window's area gives it back to the box it had before). The
+    // keys typed meanwhile follow the opener's choice.
+    void holdUntilActive()
+    {
+        if (!m_window || m_awaitingActivation || m_window->isActiveWindow())
+            return;
+        m_awaitingActivation = true;
+        m_activationDeadline = QDeadlineTimer(ActivationWaitMs);
+        hold();
+        // Queued: the activation has put the focus where the window system's rules put it.
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &WindowKeys::activated, Qt::QueuedConnection);
+        QTimer::singleShot(ActivationWaitMs, this, &WindowKeys::activated);
+    }
     // The keys waiting for `window`, taken away: typed after the step that now opens a
     // picker began, they are the picker's.
-    static KeyQueue take(QWidget* window)
+    static KeyQueue take(QWidget* widget)
     {
         KeyQueue keys;
-        if (WindowKeys* waiting = registry().value(window))
+        if (WindowKeys* waiting = widget ? registry().value(widget->window()) : nullptr)
             std::swap(keys, waiting->m_keys);
         return keys;
     }
@@ -176,6 +184,20 @@ private:
         QCoreApplication::postEvent(this, new QEvent(TurnEvent));
     }
 
+    void activated()
+    {
+        if (!m_awaitingActivation || !m_window ||
+            (!m_window->isActiveWindow() && !m_activationDeadline.hasExpired()))
+            return;
+        m_awaitingActivation = false;
+        disconnect(qApp, &QGuiApplication::focusWindowChanged, this, &WindowKeys::activated);
+        QWidget* focus = QApplication::focusWidget();
+        if (m_guards == 1 && m_intended && m_intended != focus && m_intended->window() == m_window &&
+            m_intended->isVisible() && m_intended->isEnabled() && m_window->isActiveWindow())
+            m_intended->setFocus(Qt::ActiveWindowFocusReason);
+        release();
+    }
+
     void finishWhenIdle()
     {
         if (m_guards > 0 || m_due || !m_keys.empty() || m_sending)
@@ -186,6 +208,9 @@ private:
     }
 
     QPointer<QWidget> m_window;
+    QPointer<QWidget> m_intended;  // the box the last step left the focus in
+    bool m_awaitingActivation = false;
+    QDeadlineTimer m_activationDeadline;
     KeyQueue m_keys;
     int m_guards = 0;
     bool m_due = false;  // a turn is posted
@@ -231,7 +256,7 @@ public:
                 return;
             m_closed = true;
             if (m_opener && m_opener->isVisible())
-                takeKeyboardAtOnce(m_opener->windowHandle());
+                TakeKeyboardAtOnce(m_opener->windowHandle());
         });
         const int result = m_picker.exec();
         m_closed = true;
@@ -240,6 +265,8 @@ public:
         if (m_opener && m_opener->isVisible() && (!focus || sideOf(focus) != Side::Elsewhere))
             m_opener->activateWindow();
         takeKeysOnTheirWay();
+        if (m_opener && m_opener->isVisible())
+            WindowKeys::of(m_opener).holdUntilActive();
         delete m_catcher;
         m_catcher = nullptr;
         qApp->removeEventFilter(this);
@@ -318,7 +345,7 @@ private:
 
     void catchKeyboard()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        if (!KeyboardFollowsWindowSystemFocus())
             return;
         // The catcher's window stands under the picker's, which the picker never blocks.
         m_picker.winId();

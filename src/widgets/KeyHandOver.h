@@ -22,8 +22,9 @@ class QWidget;
 // exec() of `picker`, whose parent widget stands in the opener's window.
 int ExecHandingKeysOn(QDialog& picker);
 
-// For the life of this guard, keys that reach `window` wait; then they go, in the order
-// typed, to the widget that has the focus. A step that moves the focus to another box and
+// For the life of this guard, keys that reach the top-level window `window` stands in (an
+// MDI child's main window) wait; then they go, in the order typed, to the widget that has
+// the focus. A step that moves the focus to another box and
 // runs the event loop on the way (a cell editor closed on one cell and opened on the next)
 // holds them, so that keys typed meanwhile reach the box the step ends in. Guards of one
 // window nest: the keys go when the outermost ends.

@@ -14,6 +14,7 @@
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
+#include "support/ShownBoxes.h"
 #include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
 
@@ -25,7 +26,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +71,8 @@ private Q_SLOTS:
     void listColumnsFollowTheWindowAfterASort_data();
     void listColumnsFollowTheWindowAfterASort();
     void closingWithAnUnsavedEntryAsks();
+    void returnOnTheDropQuestionKeepsTheEntry_data();
+    void returnOnTheDropQuestionKeepsTheEntry();
     void cancelledAddLeavesABlankRowForTheNext();
     void commandsAskTheSidesDigit_data();
     void commandsAskTheSidesDigit();
@@ -836,6 +841,52 @@ void TestVoucherWindows::closingWithAnUnsavedEntryAsks()
     QVERIFY(!w->isVisible());
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
+}
+
+void TestVoucherWindows::returnOnTheDropQuestionKeepsTheEntry_data()
+{
+    QTest::addColumn<bool>("toOtherSide");
+    QTest::newRow("增加应付 closed") << false;
+    QTest::newRow("增加应付 switched to 增加应收") << true;
+}
+
+// The question before a typed voucher is given up, by the window's close or by
+// the window's other item, offers 否 as its default: a Return that meets it
+// keeps the window on its side with the entry as typed.
+void TestVoucherWindows::returnOnTheDropQuestionKeepsTheEntry()
+{
+    QFETCH(bool, toOtherSide);
+    Books b;
+    App& app = b.set.app();
+    RegisterAccountWindows(app.Windows);
+    QVERIFY(OpenWindow(app, QStringLiteral("Menu_E00")));
+    QPointer<VoucherForm> w = qobject_cast<VoucherForm*>(OpenedWindow(app, QStringLiteral("Menu_E00")));
+    QVERIFY(w);
+    const auto closeWindow = qScopeGuard([&w] {
+        if (!w)
+            return;
+        if (w->Edstu != 0)
+            w->Menu_cancel_Click();
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    trigger(*w, "Menu_Add");
+    field(*w, 5)->setText(QStringLiteral("12.5"));
+    {
+        ShownBoxes boxes;
+        boxes.answerByKey(Qt::Key_Return);
+        if (toOtherSide)
+            OpenWindow(app, QStringLiteral("Menu_E01"));
+        else
+            w->close();
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.first().lines, QStringList{QStringLiteral("正在编辑的凭证还没有保存，确实要放弃吗？")});
+    }
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->lb(), code(DocKind::AddedPayable));
+    QCOMPARE(w->Edstu, 1);
+    QCOMPARE(field(*w, 5)->text(), QStringLiteral("12.5"));
 }
 
 void TestVoucherWindows::cancelledAddLeavesABlankRowForTheNext()

@@ -28,7 +28,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -136,6 +138,8 @@ private Q_SLOTS:
     void aRunWidensTheWindowUnlessTheClerkSizedIt();
     void documentWindowsShowTheirLines_data();
     void documentWindowsShowTheirLines();
+    void voucherPagesShowWhole_data();
+    void voucherPagesShowWhole();
     void aFirstSaveWidensTheVoucherWindow_data();
     void aFirstSaveWidensTheVoucherWindow();
     void pairedItemsShareOneWindow_data();
@@ -958,6 +962,61 @@ void TestMdiWindows::documentWindowsShowTheirLines()
     wrong << linesNotShown(QStringLiteral("a document shown"));
     grabWhenAsked(f.frame, QStringLiteral("%1-%2-lines").arg(menu).arg(mainWindow.width()));
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+void TestMdiWindows::voucherPagesShowWhole_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QSize>("mainWindow");
+    for (const QSize size : {QSize(1600, 1000), QSize(1280, 800)})
+        for (const char* menu : {"Menu_E00", "Menu_E01", "Menu_EE0", "Menu_EE1"})
+            QTest::addRow("%s in %dx%d", menu, size.width(), size.height()) << QString::fromLatin1(menu) << size;
+}
+
+// A voucher window opens with every control of its voucher page whole in
+// sight: the posting-time line under the summary, which operator "001" reads,
+// stands inside the page, the window and the main window's area.
+void TestMdiWindows::voucherPagesShowWhole()
+{
+    QFETCH(QString, menu);
+    QFETCH(QSize, mainWindow);
+    FreshAccountSet set;
+    BuildMainMenu(set.app().Menus);
+    LoadSettings(set.app());
+    Frame f(set, mainWindow);
+    MessageScript msgs;
+    QMdiSubWindow* sub = f.openSettled(set.app(), menu);
+    QVERIFY(sub);
+    QWidget* w = sub->widget();
+    command(w, "Menu_Add")->trigger();
+    settle();
+    auto* page = w->findChild<QFrame*>(QStringLiteral("Frm"));
+    auto* postingTime = w->findChild<QLabel*>(QStringLiteral("Lab9"));
+    QVERIFY(page && postingTime);
+    QVERIFY(page->isVisible());
+    QVERIFY(postingTime->isVisible());
+    QWidget* area = f.frame.MdiArea->viewport();
+    QStringList cut;
+    for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isVisible())
+            continue;
+        const QRect onPage = control->geometry();
+        const QRect inWindow(control->mapTo(w, QPoint(0, 0)), control->size());
+        const QRect inArea(control->mapTo(area, QPoint(0, 0)), control->size());
+        if (!page->rect().contains(onPage) || !w->rect().contains(inWindow) || !area->rect().contains(inArea))
+            cut << QStringLiteral("%1 at %2,%3 %4x%5 on a page of %6x%7 in a window of %8x%9")
+                       .arg(control->objectName())
+                       .arg(inWindow.x())
+                       .arg(inWindow.y())
+                       .arg(inWindow.width())
+                       .arg(inWindow.height())
+                       .arg(page->width())
+                       .arg(page->height())
+                       .arg(w->width())
+                       .arg(w->height());
+    }
+    command(w, "Menu_cancel")->trigger();
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 void TestMdiWindows::aFirstSaveWidensTheVoucherWindow_data()

@@ -16,11 +16,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -39,6 +42,8 @@ private Q_SLOTS:
     void postedToTheWindowAsThePickerCloses();
     void typedOnAnXServer_data();
     void typedOnAnXServer();
+    void typedAfterAPickerOnAnXServer_data();
+    void typedAfterAPickerOnAnXServer();
 };
 
 namespace {
@@ -117,6 +122,30 @@ QList<Key> keysOf(const QString& keys)
     return out;
 }
 
+// Records the boxes of `window` other than `expected` that a key press reaches.
+class StrayKeys : public QObject {
+public:
+    StrayKeys(QWidget* window, QList<QWidget*> expected) : m_window(window), m_expected(std::move(expected))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~StrayKeys() override { qApp->removeEventFilter(this); }
+    QStringList boxes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::KeyPress && box && m_window->isAncestorOf(box) && !m_expected.contains(box))
+            boxes << box->objectName();
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QList<QWidget*> m_expected;
+};
+
 // Types `keys` into `target`, which has the focus.
 using Typist = std::function<void(QWidget* target, const QString& keys)>;
 
@@ -156,7 +185,9 @@ Typist typeOnX(int delayMs)
 // sends them there once the window has the keyboard again while the picker's close is still
 // queued. On an X server the keyboard types on from the place, or from the picker as it
 // shows, without waiting. The first line then holds the row's code, batch and quantity.
-void scanXB2(const Typist& type, bool afterChoiceToWindow = false)
+// `inArea`: the document window stands in an MDI area, as the main window shows it, whose
+// window has the keyboard.
+void scanXB2(const Typist& type, bool afterChoiceToWindow = false, bool inArea = false)
 {
     QFETCH(QString, kind);
     QFETCH(int, place);
@@ -168,11 +199,22 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false)
                  {{QStringLiteral("G1"), 5, 2, QStringLiteral("XA1")}, {QStringLiteral("G1"), 3, 2, QStringLiteral("XB2")}});
     AddGoods(set.db(), {QStringLiteral("XB2"), QStringLiteral("垫圈")});
     MessageScript msgs;
+    std::unique_ptr<QMdiArea> area;
+    if (inArea)
+        area = std::make_unique<QMdiArea>();
     auto w = openDocKind(set.app(), kind);
-    w->resize(1000, 600);
+    QWidget* window = w.get();
+    if (area) {
+        area->resize(1100, 700);
+        area->addSubWindow(w.get())->resize(1000, 600);
+        window = area.get();
+    } else {
+        w->resize(1000, 600);
+    }
+    window->show();
     w->show();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
     trigger(w.get(), "Menu_Add");
     LineEditor& lines = w->lines();
     const bool batch = at == Place::BatchCell || at == Place::BatchPicker;
@@ -184,6 +226,9 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false)
     QWidget* target = strip ? static_cast<QWidget*>(lines.stripCode()) : lines.TxtEnter();
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
+
+    // No key reaches another box of the window.
+    StrayKeys stray(w.get(), {lines.TxtEnter(), lines.stripCode(), w->findChild<QLineEdit*>(QStringLiteral("TxtSL"))});
 
     QFETCH(QString, before);
     QFETCH(QString, search);
@@ -219,6 +264,17 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false)
             },
             10000);
     }
+    // A window the keys left open (a picker, a message) is closed a while after the keys, so
+    // that the checks below fail instead of waiting under it for ever.
+    QTimer leftOpen;
+    leftOpen.setSingleShot(true);
+    QObject::connect(&leftOpen, &QTimer::timeout, [] {
+        if (QWidget* open = QApplication::activeModalWidget()) {
+            qWarning("%s was left open", qPrintable(open->objectName()));
+            open->close();
+        }
+    });
+    leftOpen.start(15000);
     // Keys at the place; on X those of Ctrl+F's picker follow at once.
     type(target, OnXServer() && at == Place::CodePicker ? before + after : before);
     if (at == Place::StripPicker) {
@@ -231,11 +287,14 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false)
     const int qtyCol = lines.col(kind == QLatin1String("stocktaking") ? CountedRole : LineRole::Quantity);
     QFETCH(QString, qty);
     QTRY_COMPARE_WITH_TIMEOUT(lines.GdMx()->textMatrix(1, qtyCol), qty, 10000);
+    leftOpen.stop();
     QTEST(lines.cell(1, LineRole::Code), "code");
     QTEST(lines.cell(1, LineRole::Attribute), "batch");
     if (isPicker(at) && !OnXServer())
         QCOMPARE(listedFirst, QStringLiteral("XB2"));
     QCOMPARE(msgs.count(), 0);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(stray.boxes, QStringList());
 }
 
 }  // namespace
@@ -286,6 +345,55 @@ void TestKeysAtScannerSpeed::typedOnAnXServer()
     }
     // Elsewhere the row runs again in a child of this test, on an X server of its own.
     RunOnXServer("TestKeysAtScannerSpeed", {QStringLiteral("xdotool")});
+}
+
+// After each picker the clerk's keys go on at once, in the windows that issue from stock:
+// the batch picker from its button, the goods picker from the code cell (Ctrl+F) and from
+// the strip.
+void TestKeysAtScannerSpeed::typedAfterAPickerOnAnXServer_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("batch");
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<int>("delayMs");
+    for (const char* kind : {"sales delivery", "department issue", "purchase return"})
+        for (const int delayMs : {0, 5, 10}) {
+            const QString k = QString::fromLatin1(kind);
+            QTest::addRow("%s batch picker %d ms", kind, delayMs)
+                << k << int(Place::BatchPicker) << QString() << QStringLiteral("XB2\r") << QStringLiteral("\r\r2.5\r")
+                << QStringLiteral("G1") << QStringLiteral("XB2") << QStringLiteral("2.5 个") << delayMs;
+            QTest::addRow("%s goods picker by Ctrl+F %d ms", kind, delayMs)
+                << k << int(Place::CodePicker) << QStringLiteral("XB2^f") << QString()
+                << QStringLiteral("\r\r\r2.5\r") << QStringLiteral("XB2") << QString() << QStringLiteral("2.5 个")
+                << delayMs;
+            QTest::addRow("%s strip's goods picker %d ms", kind, delayMs)
+                << k << int(Place::StripPicker) << QStringLiteral("XB2") << QString() << QStringLiteral("\r2.5\r")
+                << QStringLiteral("XB2") << QString() << QStringLiteral("2.5 个") << delayMs;
+        }
+}
+
+// The row's keys, its delay apart, five times, with a window manager and without one.
+void TestKeysAtScannerSpeed::typedAfterAPickerOnAnXServer()
+{
+    if (!OnXServer()) {
+        RunOnXServer("TestKeysAtScannerSpeed", {QStringLiteral("xdotool")});
+        return;
+    }
+    const std::unique_ptr<QProcess> manager = WindowManagerAsked();
+    if (QTest::currentTestFailed())
+        return;
+    QFETCH(int, delayMs);
+    for (int trial = 1; trial <= 5; ++trial) {
+        qInfo("trial %d", trial);
+        scanXB2(typeOnX(delayMs), false, true);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 VX_REGISTER_TEST(TestKeysAtScannerSpeed)

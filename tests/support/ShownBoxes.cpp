@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 ShownBoxes::ShownBoxes()
@@ -29,7 +30,13 @@ ShownBoxes::~ShownBoxes()
 
 ShownBoxes& ShownBoxes::answer(const QString& caption)
 {
-    m_answers.push_back(caption);
+    m_answers.push_back({caption, 0});
+    return *this;
+}
+
+ShownBoxes& ShownBoxes::answerByKey(int key)
+{
+    m_answers.push_back({QString(), key});
     return *this;
 }
 
@@ -45,9 +52,18 @@ void ShownBoxes::handle(QWidget* box)
     }
     shown.append({label ? label->text().split(QLatin1Char('\n')) : QStringList(), box->windowTitle(),
                   label && label->textFormat() == Qt::PlainText});
-    const QString caption = m_answers.empty() ? QString() : m_answers.front();
+    const Answer answer = m_answers.empty() ? Answer() : m_answers.front();
+    const QString& caption = answer.caption;
     if (!m_answers.empty())
         m_answers.pop_front();
+    if (answer.key != 0) {
+        QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+        QTest::keyClick(target, Qt::Key(answer.key));
+        // A key the box does not answer leaves no box open behind a failing test.
+        if (box->isVisible())
+            QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+        return;
+    }
     if (message) {
         for (QAbstractButton* b : message->buttons())
             if (b->text() == caption) {

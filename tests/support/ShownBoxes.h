@@ -36,12 +36,18 @@ public:
 
     // The next box is answered by its button of this caption (an input box by "确定").
     ShownBoxes& answer(const QString& caption);
+    // The next box is answered by a key pressed on it (Qt::Key_Return: its default button).
+    ShownBoxes& answerByKey(int key);
 
     QList<ShownBox> shown;
 
 private:
     void handle(QWidget* box);
-    std::deque<QString> m_answers;
+    struct Answer {
+        QString caption;
+        int key = 0;
+    };
+    std::deque<Answer> m_answers;
     QPointer<QWidget> m_handled;
     QPointer<QTimer> m_watch;
     std::unique_ptr<MessageSink> m_previous;
