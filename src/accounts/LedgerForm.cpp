@@ -91,7 +91,7 @@ LedgerForm::LedgerForm(App& a, int lb, const QString& caption, const char* name,
     // The panel shows while a ledger is read; the reading neither yields nor stops.
     addBusyPanel();
     // Copy only, of the current cell: ledger rows carry no stored colours.
-    addPopup({}, GridContextMenu::CopyFrom::CurrentCell);
+    addPopup();
     // The status line follows clicks on the grid; moving by the keys leaves it.
     RecordStatusLine::Options status;
     status.totalsRow = true;

@@ -2,6 +2,7 @@
 
 #include "admin/SysFunHpsx.h"
 #include "admin/SysfunODset.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/EditFocusColour.h"
 #include "widgets/LabelButton.h"
 #include "widgets/WidgetHooks.h"
@@ -179,8 +180,13 @@ void SysFuncSet::setExtraItemEntry(int i, const QString& entry)
     const int row = CmbDan->itemData(i).toInt();
     for (int slot = 0; slot < LabStar.size(); ++slot) {
         if (DocTypes()[size_t(slot)].extraItemSetting() == row) {
-            LabStar[slot]->setToolTip(entry);
-            LabStar[slot]->raise();
+            // The mark stands 180 twips left of the type's name box, on its line.
+            QLabel* star = LabStar[slot];
+            const QLineEdit* name = TxtDan[slot];
+            star->adjustSize();
+            star->move(name->x() - Px(180), name->y() + (name->height() - star->height()) / 2);
+            star->setToolTip(entry);
+            star->raise();
             LabStar[slot]->show();
         }
     }

@@ -1,5 +1,6 @@
 #include "admin/SysFuncSet.h"
 
+#include "widgets/DesignPlacement.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/LabelButton.h"
 
@@ -196,14 +197,13 @@ void SysFuncSet::buildPage2(QFrame* page)
                 g->addWidget(LabInfo[flowLabel[k]], line, 0);
             }
             LabStar[slot] = named(new QLabel(QStringLiteral("☆"), FrmDan[k]), idx("LabStar", slot));
-            QSizePolicy keep = LabStar[slot]->sizePolicy();
-            keep.setRetainSizeWhenHidden(true);
-            LabStar[slot]->setSizePolicy(keep);
+            // The mark is placed beside the name box when it is shown, in the
+            // gap the empty column keeps.
             LabStar[slot]->hide();
             TxtDan[slot] = named(new QLineEdit(QString::fromUtf8(t.wizard.defaultName), FrmDan[k]), idx("TxtDan", slot));
             TxtH[slot] = named(new QLineEdit(QString::fromLatin1(t.wizard.defaultPrefix), FrmDan[k]), idx("TxtH", slot));
             TxtH[slot]->setMaximumWidth(40);
-            g->addWidget(LabStar[slot], line, 1);
+            g->setColumnMinimumWidth(1, Px(180));
             g->addWidget(TxtDan[slot], line, 2);
             g->addWidget(TxtH[slot], line, 3);
             if (t.isReturn()) {

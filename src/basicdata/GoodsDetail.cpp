@@ -355,7 +355,7 @@ void GoodsDetail::placePictureButtons()
     // Browsing, the view button takes the places of both; editing, each has
     // the import button's width.
     const int width = cmdOpen->isHidden() ? 2 * PictureButtonWidth : PictureButtonWidth;
-    const int left = cmdOpen->isHidden() ? PictureLeft : PictureLeft + PictureButtonWidth - 15;
+    const int left = cmdOpen->isHidden() ? PictureLeft : PictureLeft + PictureButtonWidth;
     PlaceTwips(CmdShow, left, PictureButtonTop, width, 330);
 }
 

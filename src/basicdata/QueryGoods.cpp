@@ -39,7 +39,7 @@ QWidget* PickerParent(App& app, QWidget* parent)
     return app.MainWindow ? app.MainWindow->widget() : nullptr;
 }
 
-void PlaceSelectButton(Grid* grid, QPushButton* button)
+void PlaceSelectButton(Grid* grid, QPushButton* button, int raiseTwips)
 {
     const int row = grid->row();
     if (grid->textMatrix(row, 0).isEmpty()) {
@@ -48,10 +48,14 @@ void PlaceSelectButton(Grid* grid, QPushButton* button)
     }
     // At the grid's right end; a list longer than the grid shows (13 rows)
     // has a scroll bar there, and the button stands 280 twips further left.
+    // Its top is the current cell's top in the grid, raised as the picker
+    // says. A button without a fixed size takes the row's height.
     const QRect cell = grid->cellRect(row, 0);
-    button->resize(button->sizeHint().width(), std::max(cell.height(), 18));
+    if (button->minimumSize() != button->maximumSize())
+        button->resize(button->sizeHint().width(), std::max(cell.height(), 18));
     const int clear = grid->rows() > 13 ? Px(280) : 0;
-    button->move(std::max(0, grid->width() - button->width() - clear - grid->viewport()->x()), cell.y());
+    const QPoint inGrid(grid->width() - button->width() - clear, grid->viewport()->y() + cell.y() - Px(raiseTwips));
+    button->move(button->parentWidget()->mapFromGlobal(grid->mapToGlobal(inGrid)));
     button->show();
     button->raise();
 }
@@ -118,7 +122,7 @@ QueryGoods::QueryGoods(App& app_, QWidget* parent) : QDialog(parent), app(app_)
     Cmd2 = button("Cmd2", QStringLiteral("↑ 返 回 上 层"));
     GD = new Grid(this);
     GD->setObjectName(QStringLiteral("GD"));
-    CmdOK = new QPushButton(QStringLiteral("←选定"), GD->viewport());
+    CmdOK = new QPushButton(QStringLiteral("←选定"), GD->parentWidget());
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
     CmdOK->setAutoDefault(false);
     CmdOK->hide();
@@ -158,7 +162,8 @@ QueryGoods::QueryGoods(App& app_, QWidget* parent) : QDialog(parent), app(app_)
     grid->addLayout(bottom, 4, 0, 1, 6);
     resize(760, 520);
 
-    new GridContextMenu(app, GD);
+    // A right click copies the cell it is made on, which becomes current.
+    new GridContextMenu(app, GD, {}, GridContextMenu::CopyFrom::ClickedCell);
     new GridColumnAutoWiden(app, GD);
     sortMenu = new ColumnSortMenu(
         GD, [](int col) { return col == 3 ? ColumnSortMenu::Kind::Number : ColumnSortMenu::Kind::Text; }, 3);
@@ -358,7 +363,7 @@ void QueryGoods::resizeEvent(QResizeEvent* e)
 
 void QueryGoods::placeSelectButton()
 {
-    PlaceSelectButton(GD, CmdOK);
+    PlaceSelectButton(GD, CmdOK, 50);
 }
 
 void QueryGoods::GD_DblClick()

@@ -46,7 +46,7 @@ void PickGoodsInto(App& app, QLineEdit* box, QWidget* parent);
 // caller, else the main window), and the floating "←选定" button placed at
 // the right end of the grid's current row, hidden on a row without a key.
 QWidget* PickerParent(App& app, QWidget* parent);
-void PlaceSelectButton(Grid* grid, QPushButton* button);
+void PlaceSelectButton(Grid* grid, QPushButton* button, int raiseTwips);
 
 class QueryGoods : public QDialog {
     Q_OBJECT

@@ -1,6 +1,8 @@
 #include "basicdata/QueryGys.h"
 
+#include "basicdata/QueryGoods.h"
 #include "core/App.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/GridColumnAutoWiden.h"
@@ -13,65 +15,68 @@
 #include "platform/Messages.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 QueryGys::QueryGys(App& app, QWidget* parent) : QDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("QueryGys"));
     setWindowTitle(QStringLiteral("   "));
     setModal(true);
-    auto* outer = new QVBoxLayout(this);
+    // Every control stands at its design place in the frame, which fills the window.
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::StyledPanel);
-    outer->addWidget(frame);
-    auto* grid = new QGridLayout(frame);
+    PlaceTwips(frame, 60, 60, FrameWidth, FrameHeight);
+    setFixedSize(Px(FrameWidth + 120), Px(FrameHeight + 120));
     const char* captions[6] = {"编码", "名称", "地址", "电话", "传真", "备注"};
+    // Labels and boxes of the two rows of three search fields.
+    const int labelLeft[3] = {120, 2880, 5520};
+    const int boxLeft[3] = {600, 3285, 5970};
+    const int labelTop[2] = {315, 795};
+    const int boxTop[2][3] = {{240, 240, 240}, {705, 720, 720}};
     for (int i = 0; i < 6; ++i) {
         auto* label = new QLabel(QString::fromUtf8(captions[i]), frame);
         label->setObjectName(QStringLiteral("Lab%1").arg(i));
+        label->adjustSize();
+        label->move(Px(labelLeft[i % 3]), Px(labelTop[i / 3]));
         auto* box = new QLineEdit(frame);
         box->setObjectName(QStringLiteral("Txt%1").arg(i));
+        PlaceTwips(box, boxLeft[i % 3], boxTop[i / 3][i % 3], 2055, 330);
         // Enter moves on as Tab does: box after box, from the remark on to the buttons.
         EnterAsTab(box);
         Lab.push_back(label);
         Txt.push_back(box);
-        grid->addWidget(label, i / 3, (i % 3) * 2);
-        grid->addWidget(box, i / 3, (i % 3) * 2 + 1);
     }
-    auto* buttons = new QHBoxLayout;
     Cmd0 = new QPushButton(QStringLiteral("→ 新 增 档 案"), frame);
     Cmd1 = new QPushButton(QStringLiteral("↓ 模 糊 查 询"), frame);
     Cmd2 = new QPushButton(QStringLiteral("↑ 返 回 上 层"), frame);
+    const int buttonLeft[3] = {405, 3045, 5685};
     int index = 0;
     for (QPushButton* b : {Cmd0, Cmd1, Cmd2}) {
         b->setObjectName(QStringLiteral("Cmd%1").arg(index));
         b->setAutoDefault(false);
-        b->setMinimumHeight(Grid::twipsToPixels(375));
-        buttons->addWidget(b);
+        PlaceTwips(b, buttonLeft[index], 1185, 2055, 375);
         connect(b, &QPushButton::clicked, this, [this, index] { Cmd_Click(index); });
         ++index;
     }
-    grid->addLayout(buttons, 2, 0, 1, 6);
     GD = new Grid(frame);
     GD->setObjectName(QStringLiteral("GD"));
-    GD->setMinimumSize(Grid::twipsToPixels(7905), Grid::twipsToPixels(3375));
-    grid->addWidget(GD, 3, 0, 1, 6);
+    PlaceTwips(GD, GridLeft, GridTop, GridWidth, 3375);
     LabStu = new QLabel(QStringLiteral("共   行   当前是第   行"), frame);  // until the list is filled
     LabStu->setObjectName(QStringLiteral("LabStu"));
-    grid->addWidget(LabStu, 4, 0, 1, 6, Qt::AlignRight);
-    CmdOK = new QPushButton(QStringLiteral("←选定"), GD->viewport());
+    // Room to the frame's right edge for the longest status text.
+    LabStu->setGeometry(Px(4800), Px(5155), Px(FrameWidth - 4800 - 60), LabStu->sizeHint().height());
+    // The choose button floats over the grid beside the current row.
+    CmdOK = new QPushButton(QStringLiteral("←选定"), frame);
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
     // Not the dialog's default: an Enter that reaches the dialog chooses nothing.
     CmdOK->setAutoDefault(false);
     QFont bold = CmdOK->font();
     bold.setBold(true);
     CmdOK->setFont(bold);
-    CmdOK->setFixedSize(Grid::twipsToPixels(855), Grid::twipsToPixels(260) + 2);
+    CmdOK->setFixedSize(Px(855), Px(260));
     CmdOK->hide();
     connect(CmdOK, &QPushButton::clicked, this, &QueryGys::choose);
     connect(GD, &Grid::doubleClicked_, this, &QueryGys::choose);
@@ -114,8 +119,7 @@ void QueryGys::SetUnitPickerHeader()
     GD->clear();
     GD->setHeaders({QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("地址"), QStringLiteral("电话"),
                     QStringLiteral("传真"), QStringLiteral("备注")});
-    const int width = Grid::pixelsToTwips(GD->viewport()->width() > 100 ? GD->viewport()->width()
-                                                                          : GD->minimumWidth());
+    const int width = GridWidth;
     for (int c = 0; c < 6; ++c) {
         GD->setColWidth(c, (c == 0 || c == 5) ? width / 11 : width / 5);
         GD->setColAlignment(c, Qt::AlignCenter);
@@ -163,14 +167,8 @@ void QueryGys::GD_RowColChange()
         const QSignalBlocker block(GD);
         GD->selectRows(GD->row(), GD->row());
     }
-    if (!GD->textMatrix(GD->row(), 0).isEmpty()) {
-        const QRect cell = GD->cellRect(GD->row(), 0);
-        CmdOK->move(GD->viewport()->width() - CmdOK->width(), cell.top());
-        CmdOK->show();
-        CmdOK->raise();
-    } else {
-        CmdOK->hide();
-    }
+    // 35 twips above the current cell's top.
+    PlaceSelectButton(GD, CmdOK, 35);
     ShowUnitPickerStatus();
 }
 

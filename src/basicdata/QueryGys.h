@@ -52,6 +52,13 @@ private:
     void QuickAddUnit();
     UnitPickerBoxes boxes() const;
 
+    // The design places (twips) the choose button and the columns reckon with.
+    static constexpr int FrameWidth = 8145;
+    static constexpr int FrameHeight = 5520;
+    static constexpr int GridLeft = 120;
+    static constexpr int GridTop = 1665;
+    static constexpr int GridWidth = 7905;
+
     App& app;
     bool Activated = false;
     bool WithDualRole = false;

@@ -47,7 +47,7 @@ QueryHPSX::QueryHPSX(App& app_, QWidget* parent) : QDialog(parent), app(app_)
         b->setAutoDefault(false);
     GD = new Grid(this);
     GD->setObjectName(QStringLiteral("GD"));
-    CmdOK = new QPushButton(QStringLiteral("←选定"), GD->viewport());
+    CmdOK = new QPushButton(QStringLiteral("←选定"), GD->parentWidget());
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
     CmdOK->setAutoDefault(false);
     CmdOK->hide();
@@ -156,7 +156,7 @@ void QueryHPSX::QueryHpsxList()
 
 void QueryHPSX::placeSelectButton()
 {
-    PlaceSelectButton(GD, CmdOK);
+    PlaceSelectButton(GD, CmdOK, 20);
 }
 
 void QueryHPSX::GD_DblClick()

@@ -154,7 +154,6 @@ bool DeleteUnit(Database& db, const QString& code, int kind, const LoadedUnit* l
     if (loaded && !StoredUnitIsLoaded(db, kind, *loaded))
         return false;
     db.execute(QStringLiteral("DELETE FROM TA1 WHERE F1 = ? AND LB = ?"), {code.trimmed(), kind});
-    db.execute(QStringLiteral("DELETE FROM KhPrice WHERE F0 = ?"), {code.trimmed()});
     tx.commit();
     return true;
 }

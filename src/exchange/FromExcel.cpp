@@ -3,6 +3,8 @@
 #include "core/SqlText.h"
 #include "exchange/ImportRuns.h"
 #include "exchange/ImportWindows.h"
+#include "widgets/DesignPlacement.h"
+#include "widgets/WidgetHooks.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 
@@ -72,6 +74,8 @@ FromExcelForm::FromExcelForm(App& a, QWidget* parent) : ImportForm(a, goodsKind(
     showRow(12, !app.isWarehouseEdition());
     for (int k = 13; k <= 17; ++k)
         showRow(k, false);
+    // The frame's layout has placed the other choosers when the posted call runs.
+    OnResize(Frm, [this] { QMetaObject::invokeMethod(this, &FromExcelForm::placeSupplierRows, Qt::QueuedConnection); });
     addPicture();
     showHint(QStringLiteral("请选择Excel文件"));
     coverMainWindow();
@@ -81,8 +85,8 @@ void FromExcelForm::showRow(int k, bool on)
 {
     CmbCol[k]->setVisible(on);
     Lab[k < 12 ? k : k + 2]->setVisible(on);
-    // The shown rows of the last line stand one after another: the supplier's
-    // code and name choosers follow the attribute's, or take its place.
+    // The shown rows of the last line stand one after another. The supplier's
+    // code and name keep their two cells but are placed by placeSupplierRows.
     int cell = 0;
     for (bool shown : {true, false})
         for (int row : {GSalePrice, GLocation, GSupplierCode, GSupplierName, GRefPrice, GFeeRate}) {
@@ -90,10 +94,37 @@ void FromExcelForm::showRow(int k, bool on)
                 continue;
             for (QWidget* w : {static_cast<QWidget*>(Lab[row + 2]), static_cast<QWidget*>(CmbCol[row])})
                 mappingLayout()->removeWidget(w);
-            mappingLayout()->addWidget(Lab[row + 2], 2, cell * 2, Qt::AlignRight);
-            mappingLayout()->addWidget(CmbCol[row], 2, cell * 2 + 1);
+            if (row == GSupplierCode)
+                m_supplierCell = cell;
+            if (row != GSupplierCode && row != GSupplierName) {
+                mappingLayout()->addWidget(Lab[row + 2], 2, cell * 2, Qt::AlignRight);
+                mappingLayout()->addWidget(CmbCol[row], 2, cell * 2 + 1);
+            }
             ++cell;
         }
+    mappingLayout()->activate();
+    placeSupplierRows();
+}
+
+void FromExcelForm::placeSupplierRows()
+{
+    if (CmbCol[GSupplierCode]->isHidden())
+        return;
+    // The supplier's code follows the attribute's chooser 60 twips on, or
+    // stands in the attribute's place; each chooser overlaps its label's end
+    // by 90 twips, and the name follows the code 60 twips on.
+    const QRect place = mappingLayout()->cellRect(2, m_supplierCell * 2);
+    int x = CmbCol[GLocation]->isHidden() ? place.left() : CmbCol[GLocation]->geometry().right() + 1 + Px(60);
+    for (int row : {GSupplierCode, GSupplierName}) {
+        QLabel* label = Lab[row + 2];
+        QComboBox* chooser = CmbCol[row];
+        label->adjustSize();
+        label->move(x, place.center().y() - label->height() / 2);
+        const QSize size = CmbCol[GMinStock]->size();
+        chooser->setGeometry(label->x() + label->width() - Px(90), place.center().y() - size.height() / 2, size.width(), size.height());
+        chooser->raise();
+        x = chooser->geometry().right() + 1 + Px(60);
+    }
 }
 
 void FromExcelForm::run()

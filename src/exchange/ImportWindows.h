@@ -22,6 +22,11 @@ public:
 
 protected:
     void run() override;
+
+private:
+    // The supplier's code and name choosers, chained after the attribute's.
+    void placeSupplierRows();
+    int m_supplierCell = 0;
 };
 
 class A12ExcelForm : public ImportForm {

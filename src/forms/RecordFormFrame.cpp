@@ -134,12 +134,14 @@ QSize RecordForm::sizeHint() const
 
 void RecordForm::Form_Resize()
 {
-    // W is the window's outer width; the buttons stand on the tab strip's row, at its right.
+    // W is the window's outer width; the buttons stand on the tab strip's row,
+    // at its right, their places measured from the outer frame's edge.
     const int w = Twips(OuterSize(this).width());
-    CmDan0->move(Px(w - 2 * PrevNextWidth - 300), 0);
-    CmDan1->move(Px(w - PrevNextWidth - 300), 0);
+    const int inset = OuterOffset(this, Client).x();
+    CmDan0->move(Px(w - 2 * PrevNextWidth - 300) - inset, 0);
+    CmDan1->move(Px(w - PrevNextWidth - 300) - inset, 0);
     if (CmdFexcel)
-        CmdFexcel->move(Px(w - ImportWidth - 200), 0);
+        CmdFexcel->move(Px(w - ImportWidth - 200) - inset, 0);
     TabS->setGeometry(0, 0, Client->width(), TabS->sizeHint().height());
     const QRect client = tabClientRect();
     GD->setGeometry(client.x(), client.y(), std::max(0, client.width() - Px(100)),

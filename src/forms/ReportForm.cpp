@@ -100,6 +100,11 @@ int ReportForm::gridHeightWithin(int top, int height) const
     return std::min(height, Twips(Client->height()) - top);
 }
 
+int ReportForm::widthWithin(int left, int width) const
+{
+    return std::min(width, Twips(Client->width()) - left);
+}
+
 QAction* ReportForm::addMenuItem(const char* name, const QString& caption)
 {
     QAction* a = MenuBar->addAction(caption);

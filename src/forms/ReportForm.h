@@ -90,6 +90,9 @@ protected:
     // height, and a grid reaching past the window's bottom would hide its
     // last rows and its scroll bar.
     int gridHeightWithin(int top, int height) const;
+    // The same for a width (twips) from `left`: a grid that ends past the
+    // window's right edge would hide its last column and its scroll bar.
+    int widthWithin(int left, int width) const;
     // The period "统计日期：由" DTP0 "至" DTP1 at row, col (four cells; not
     // placed when the member places by design).
     void addPeriod(int row, int col, int toSpan = 1);
@@ -105,7 +108,7 @@ protected:
     void addBusyPanel();
     // The grid's popup: copy, and row colours written to `target` when it has one.
     void addPopup(RowColourTarget target = {},
-                  GridContextMenu::CopyFrom from = GridContextMenu::CopyFrom::ClickedCell);
+                  GridContextMenu::CopyFrom from = GridContextMenu::CopyFrom::ByKind);
     // The grid column holding a row's goods code, its name standing right of
     // it: a double click shows the picture of the goods of the current row
     // (or of the row double-clicked), when that row has a code.

@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "reports/StockStatistics.h"
 #include "widgets/BusyPointer.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/GridColumnAutoWiden.h"
 #include "widgets/NoRightsRefusal.h"
@@ -15,12 +16,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -36,22 +35,30 @@ C11::C11(App& a, QWidget* parent) : ReportForm(a, QStringLiteral("仓库存货�
     Menu_print = addMenuItem("Menu_print", QStringLiteral("&P.打印"));
     Menu_Return = addMenuItem("Menu_Return", QStringLiteral("&R.返回"));
 
+    setDesignSize(11880, 7590);
+    placeByDesign([this] { layoutWindow(); });
     QWidget* frm = Frm;
-    QGridLayout* g = FrmLayout;
     auto edit = [&](const char* name) {
         auto* e = new QLineEdit(frm);
         e->setObjectName(QString::fromLatin1(name));
         return e;
     };
-    CmbLB = AddCategoryFilter(frm, g, 0, 0, QStringLiteral("类别"), "CmbLB").combo;
-    const GoodsFilterPart goods = AddGoodsFilter(frm, g, 0, 2, QStringLiteral("货品编码"),
+    const CategoryFilterPart category = AddCategoryFilter(frm, nullptr, 0, 0, QStringLiteral("类别"), "CmbLB");
+    category.label->setObjectName(QStringLiteral("Labe2"));
+    CmbLB = category.combo;
+    const GoodsFilterPart goods = AddGoodsFilter(frm, nullptr, 0, 0, QStringLiteral("货品编码"),
                                                  [this](QLineEdit* box) { PickGoodsInto(app, box, this); });
+    goods.label->setObjectName(QStringLiteral("Labe3"));
     Txt = goods.Txt;
     CmdQuery = goods.CmdQuery;
+    auto* nameLabel = new QLabel(QStringLiteral("货品名称"), frm);
+    nameLabel->setObjectName(QStringLiteral("Labe1"));
     TxtF2 = edit("TxtF2");
     LabSX = new QLabel(app.HpsxName, frm);
     LabSX->setObjectName(QStringLiteral("LabSX"));
     TxtSX = edit("TxtSX");
+    auto* specLabel = new QLabel(QStringLiteral("规格"), frm);
+    specLabel->setObjectName(QStringLiteral("Labe0"));
     TxtF5 = edit("TxtF5");
     // The remark label is also the switch between the two remark modes.
     // It reads "货品备注" until the first list is made, then the goods term's "备注".
@@ -59,17 +66,27 @@ C11::C11(App& a, QWidget* parent) : ReportForm(a, QStringLiteral("仓库存货�
     LabBZ->setObjectName(QStringLiteral("LabBZ"));
     LabBZ->setFlat(true);
     TxtF6 = edit("TxtF6");
-    g->addWidget(new QLabel(QStringLiteral("货品名称"), frm), 0, 5);
-    g->addWidget(TxtF2, 0, 6);
-    g->addWidget(LabSX, 1, 0);
-    g->addWidget(TxtSX, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("规格"), frm), 1, 2);
-    g->addWidget(TxtF5, 1, 3);
-    g->addWidget(LabBZ, 1, 5);
-    g->addWidget(TxtF6, 1, 6);
-    Command1 = addRunButton("Command1", 0, 7, 2);
+    Command1 = addRunButton("Command1", 0, 0, 1);
+    // Two rows of three label and box pairs, the run button at the right
+    // between them; the picker lies over the right end of the code box.
+    const struct {
+        QWidget* w;
+        int left, top, width, height;
+    } places[] = {{category.label, 120, 240, 0, 0}, {CmbLB, 1080, 165, 1800, 330},
+                  {goods.label, 3000, 240, 0, 0},    {Txt, 3960, 165, 2220, 330},
+                  {CmdQuery, 5895, 197, 255, 265},   {nameLabel, 6300, 240, 0, 0},
+                  {TxtF2, 7260, 165, 2220, 330},     {LabSX, 120, 720, 0, 0},
+                  {TxtSX, 1080, 660, 1800, 330},     {specLabel, 3000, 720, 0, 0},
+                  {TxtF5, 3960, 660, 2220, 330},     {LabBZ, 6300, 690, 900, 270},
+                  {TxtF6, 7260, 660, 2220, 330},     {Command1, 9720, 412, 1335, 375}};
+    for (const auto& p : places)
+        PlaceFilterControl(p.w, p.left, p.top, p.width, p.height);
+    CmdQuery->raise();
 
-    addPopup();  // copy only
+    // Copy only; a right click makes the clicked cell current first.
+    addPopup({}, GridContextMenu::CopyFrom::ClickedCell);
+    // Each column takes its share of the window however wide its texts are.
+    GD->setColumnsShareWidth(false);
     setNumberColumns({5, 6, 7});
     auto* sort = new ColumnSortMenu(GD, [](int c) {
         if (c >= 5 && c <= 7)
@@ -89,6 +106,20 @@ C11::C11(App& a, QWidget* parent) : ReportForm(a, QStringLiteral("仓库存货�
     CmbLB->addItem(QString());
     CmbLB->addItems(CategoryFilterItems(app.CurrentDatabase));
     CmbLB->setCurrentIndex(-1);
+}
+
+void C11::layoutWindow()
+{
+    // The frame and the grid take the window's outer width (the grid ends at
+    // its edge); the nine columns share it anew at every resize.
+    const QSize outer = OuterSize(this);
+    const int W = Twips(outer.width());
+    const int H = Twips(outer.height());
+    PlaceTwipsIfItFits(Frm, 0, 0, widthWithin(0, W), FrameHeight);
+    PlaceTwipsIfItFits(GD, 0, FrameHeight, widthWithin(0, W), gridHeightWithin(FrameHeight, H - FrameHeight - 700));
+    const int column = qRound(W / 9.0 - 30);
+    for (int c = 0; c < 9; ++c)
+        GD->setColWidth(c, column);
 }
 
 bool C11::inboundRemarkMode() const

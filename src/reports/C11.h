@@ -40,5 +40,7 @@ protected:
     bool generate() override;
 
 private:
+    static constexpr int FrameHeight = 1215;  // twips: two rows of inputs
     void setHeader();
+    void layoutWindow();
 };

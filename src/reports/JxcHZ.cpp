@@ -9,13 +9,13 @@
 #include "print/PlistPrint.h"
 #include "reports/StockStatistics.h"
 #include "widgets/BusyPointer.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/NoRightsRefusal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QLabel>
@@ -39,7 +39,8 @@ JxcHZ::JxcHZ(App& a, QWidget* parent) : StockMovementForm(a, QStringLiteral("货
     ChkQuery = new QCheckBox(QStringLiteral("只统计本期发生进出的") + app.GoodsTerm, Frm);
     ChkQuery->setObjectName(QStringLiteral("ChkQuery"));
     ChkQuery->setChecked(true);
-    static_cast<QGridLayout*>(Frm->layout())->addWidget(ChkQuery, 0, 5);
+    PlaceTwips(ChkQuery, 6600, 195, 2895, 300);
+    PlaceTwips(Cmd, 9600, 405, 1335, 375);
 
     aaaa = MenuBar->addAction(QStringLiteral("库存表"));
     aaaa->setObjectName(QStringLiteral("aaaa"));

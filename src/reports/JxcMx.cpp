@@ -7,14 +7,15 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "print/PlistPrint.h"
+#include "forms/ReportFilters.h"
 #include "widgets/BusyPointer.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/NoRightsRefusal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -26,13 +27,15 @@ JxcMx::JxcMx(App& a, QWidget* parent) : StockMovementForm(a, QStringLiteral("货
     setObjectName(QStringLiteral("JxcMx"));
     Labe2->setText(app.GoodsTerm + QStringLiteral("类别"));
     Labe3->setText(app.GoodsTerm + QStringLiteral("编码"));
+    Labe2->adjustSize();
+    Labe3->adjustSize();
     LabOD = new QLabel(QStringLiteral("订单号码"), Frm);
     LabOD->setObjectName(QStringLiteral("LabOD"));
     TxtOD = new QLineEdit(Frm);
     TxtOD->setObjectName(QStringLiteral("TxtOD"));
-    auto* grid = static_cast<QGridLayout*>(Frm->layout());
-    grid->addWidget(LabOD, 0, 5);
-    grid->addWidget(TxtOD, 0, 6);
+    PlaceFilterControl(LabOD, 6600, 240);
+    PlaceTwips(TxtOD, 7590, 158, 1215, 375);
+    PlaceTwips(Cmd, 8880, 405, 1335, 375);
 
     Menu_YanSuan = MenuBar->addAction(QStringLiteral("&Y.验算"));
     Menu_YanSuan->setObjectName(QStringLiteral("Menu_YanSuan"));
@@ -79,13 +82,17 @@ void JxcMx::decideOrderBox()
     LabOD->setText(show ? captions.first() : QString());
     LabOD->setVisible(show);
     TxtOD->setVisible(show);
-    if (!show) {
-        // Without the box the check box takes the label's place in the upper
-        // line and the run button the check box's place below it.
-        FrmLayout->removeWidget(ChK);
-        FrmLayout->removeWidget(Cmd);
-        FrmLayout->addWidget(ChK, 0, 5);
-        FrmLayout->addWidget(Cmd, 1, 5);
+    if (show) {
+        // The label sizes itself to its caption; the box and the run button
+        // follow it, 100 twips apart.
+        LabOD->adjustSize();
+        TxtOD->move(LabOD->x() + LabOD->width() + Px(100), TxtOD->y());
+        Cmd->move(TxtOD->x() + TxtOD->width() + Px(100), Cmd->y());
+    } else {
+        // Without the box the run button takes the check box's place below
+        // (at the code box's top) and the check box the label's place above.
+        Cmd->move(ChK->x(), Txt->y());
+        ChK->move(LabOD->pos());
     }
 }
 

@@ -8,28 +8,30 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "reports/StockMovement.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 StockMovementForm::StockMovementForm(App& a, const QString& caption, QWidget* parent) : ReportForm(a, caption, parent)
 {
-    addPeriod(0, 0, 2);
+    setDesignSize(11880, 7590);
+    placeByDesign([this] { layoutWindow(); });
+    addPeriod(0, 0);
     Labe0 = PeriodFrom;
     Labe0->setObjectName(QStringLiteral("Labe0"));
     Labe1 = PeriodTo;
     Labe1->setObjectName(QStringLiteral("Labe1"));
     const CategoryFilterPart category =
-        AddCategoryFilter(Frm, FrmLayout, 1, 0, app.GoodsTerm + QStringLiteral("类别:"), "Comb");
+        AddCategoryFilter(Frm, nullptr, 0, 0, app.GoodsTerm + QStringLiteral("类别:"), "Comb");
     Labe2 = category.label;
     Labe2->setObjectName(QStringLiteral("Labe2"));
     Comb = category.combo;
-    const GoodsFilterPart goods = AddGoodsFilter(Frm, FrmLayout, 1, 2, app.GoodsTerm + QStringLiteral("编码:"),
+    const GoodsFilterPart goods = AddGoodsFilter(Frm, nullptr, 0, 0, app.GoodsTerm + QStringLiteral("编码:"),
                                                  [this](QLineEdit* box) {
                                                      PickGoodsInto(app, box, this);
                                                      Cmd->setFocus();
@@ -40,20 +42,43 @@ StockMovementForm::StockMovementForm(App& a, const QString& caption, QWidget* pa
     CmdQuery = goods.CmdQuery;
     ChK = new QCheckBox(QStringLiteral("只统计数量"), Frm);
     ChK->setObjectName(QStringLiteral("ChK"));
-    FrmLayout->addWidget(ChK, 1, 5);
-    Cmd = addRunButton("Cmd", 0, 7, 2);
-    FrmLayout->setColumnStretch(6, 1);
+    Cmd = addRunButton("Cmd", 0, 0, 1);
+    // The period above, category and goods code below; the picker lies over
+    // the right end of the code box. A member places its own controls and
+    // the run button.
+    const struct {
+        QWidget* w;
+        int left, top, width, height;
+    } places[] = {{Labe0, 120, 240, 0, 0},         {DTP0, 1560, 158, 1935, 375}, {Labe1, 4020, 240, 0, 0},
+                  {DTP1, 4560, 158, 1935, 375},    {Labe2, 330, 720, 0, 0},      {Comb, 1560, 660, 1935, 330},
+                  {Labe3, 3600, 720, 0, 0},        {Txt, 4560, 638, 1935, 375},  {CmdQuery, 6215, 670, 255, 320},
+                  {ChK, 6600, 675, 1455, 300}};
+    for (const auto& p : places)
+        PlaceFilterControl(p.w, p.left, p.top, p.width, p.height);
+    CmdQuery->raise();
 
     GD->setFixedRows(2);
     addBusyPanel();
     // Once a run has ended the panel reads "正在读取  ..." (or the goods being read).
     setLaterBusyCaption(QStringLiteral("正在读取  ..."));
     // Copy only, of the current cell: report rows carry no stored colours.
-    addPopup({}, GridContextMenu::CopyFrom::CurrentCell);
+    addPopup();
 
     connect(ChK, &QCheckBox::toggled, this, [this] { layoutColumns(); });
     // The totals row has no goods: a double click on it shows nothing.
     setPictureGoodsColumn(0, PictureRow::UnderMouse);
+}
+
+void StockMovementForm::layoutWindow()
+{
+    // The frame and the grid follow the window's outer size; the grid ends at
+    // the window's edge where the frame's border leaves it less room.
+    const QSize outer = OuterSize(this);
+    const int W = Twips(outer.width());
+    const int H = Twips(outer.height());
+    PlaceTwipsIfItFits(Frm, 0, 0, widthWithin(0, W - 100), FrameHeight);
+    PlaceTwipsIfItFits(GD, 0, FrameHeight, widthWithin(0, W - 100), gridHeightWithin(FrameHeight, H - FrameHeight - 500));
+    layoutColumns();
 }
 
 void StockMovementForm::openReport()

@@ -30,6 +30,9 @@ public:
 protected:
     StockMovementForm(App& app, const QString& caption, QWidget* parent);
 
+    // The filter frame's height in twips: two lines of inputs.
+    static constexpr int FrameHeight = 1215;
+
     // Called once by the member's constructor, after its own controls exist:
     // categories, default period, quantity-only rule, first run.
     void openReport();
@@ -39,4 +42,5 @@ protected:
 
 private:
     void fillCategoryCombo();
+    void layoutWindow();
 };

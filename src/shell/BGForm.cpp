@@ -76,8 +76,13 @@ void BGForm::Form_Resize()
     const double w = width() * kTwips;
     const double h = height() * kTwips;
     Lab->adjustSize();
-    LabBig[0]->adjustSize();
-    LabBig[1]->adjustSize();
+    // The labels size themselves to their text: an empty big text takes no room.
+    for (QLabel* big : LabBig) {
+        if (big->text().isEmpty())
+            big->resize(0, 0);
+        else
+            big->adjustSize();
+    }
     Lab->raise();
     LabBig[0]->raise();
     LabBig[1]->raise();

@@ -307,6 +307,25 @@ void MForm::placeBackground()
     Bg->Form_Resize();
 }
 
+bool MForm::event(QEvent* event)
+{
+    // A window manager frames the window only after it is shown, and a frame
+    // changes the outer size without resizing the window: the background
+    // follows the frame when it comes.
+    const bool handled = QMainWindow::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::WindowActivate:
+        if (Bg && Bg->size() != frameGeometry().size())
+            placeBackground();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
 bool MForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == MdiArea->viewport() && event->type() == QEvent::Resize) {

@@ -56,7 +56,7 @@ public:
     QAction* menuAction(const QString& name) const { return Actions.value(name); }
 
     QMdiArea* MdiArea;
-    BGForm* Bg;
+    BGForm* Bg = nullptr;
     QStatusBar* Stb;
     std::array<QLabel*, 5> Panels;  // StbPanel1 .. StbPanel5
     QWidget* PanelStrip;
@@ -64,6 +64,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -24,3 +24,7 @@ int Twips(int pixels);
 // frame it is shown in, title bar and borders included (its MDI frame, or its
 // own frame on the desktop).
 QSize OuterSize(const QWidget* window);
+// Where `w` (a widget of `window`) has its top left corner, in pixels from the
+// outer frame's top left corner of `window` (as OuterSize measures it): a
+// place reckoned from the frame's edge is this much further left on `w`.
+QPoint OuterOffset(const QWidget* window, const QWidget* w);

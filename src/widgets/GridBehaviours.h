@@ -69,8 +69,11 @@ public:
     enum class CopyFrom {
         ClickedCell,  // the cell under the mouse becomes current; nothing on the header
         CurrentCell,  // the current cell, wherever the grid is clicked, header included; nothing moves
+        // The usual choice: a popup that colours rows acts on the clicked
+        // row's cell, a copy-only popup copies the current cell.
+        ByKind,
     };
-    GridContextMenu(App& app, Grid* grid, RowColourTarget target = {}, CopyFrom from = CopyFrom::ClickedCell);
+    GridContextMenu(App& app, Grid* grid, RowColourTarget target = {}, CopyFrom from = CopyFrom::ByKind);
 
     // Runs the whole popup for the cell at (row, col): the menu at `globalPos`,
     // then the colour write for the chosen item.

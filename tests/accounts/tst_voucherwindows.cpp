@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
+#include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/ShownBoxes.h"
 #include "support/StatusFrame.h"
@@ -20,10 +21,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -81,6 +84,8 @@ private Q_SLOTS:
     void menuItemsOpenTheirSide();
     void commandMessagesStandOverTheirWindow_data();
     void commandMessagesStandOverTheirWindow();
+    void copyOffersTheCurrentCell_data();
+    void copyOffersTheCurrentCell();
 };
 
 namespace {
@@ -1080,6 +1085,40 @@ void TestVoucherWindows::commandMessagesStandOverTheirWindow()
     QCOMPARE(b.messages.last().window.data(), static_cast<QWidget*>(a));
     if (a->Edstu != 0)
         a->Menu_cancel_Click();
+}
+
+void TestVoucherWindows::copyOffersTheCurrentCell_data()
+{
+    kinds();
+}
+
+// A right click on the voucher list copies the current cell, wherever the
+// click lands, and moves nothing.
+void TestVoucherWindows::copyOffersTheCurrentCell()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, unit);
+    Books b;
+    for (const char* number : {"V1", "V2"})
+        AddVoucher(b.set.app(), DocKind(kind), QString::fromLatin1(number), QDate::currentDate(), unit, 4);
+    auto w = openWindow(b.set.app(), DocKind(kind));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    Grid* g = w->GD;
+    g->setCurrent(1, 0);
+    const QString current = g->textMatrix(1, 0);
+    QVERIFY(!current.isEmpty());
+    QVERIFY(g->textMatrix(2, 0) != current);
+    QString caption;
+    WhenPopup([&](QMenu* m) {
+        caption = m->findChild<QAction*>(QStringLiteral("Menu_ClipCopy"))->text();
+        m->close();
+    });
+    const QPoint at = g->cellRect(2, 0).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, g->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(g->viewport(), &click);
+    QTRY_COMPARE_WITH_TIMEOUT(caption, QStringLiteral("&C.复制“") + current + QStringLiteral("”"), 10000);
+    QCOMPARE(g->row(), 1);
+    QCOMPARE(g->col(), 0);
 }
 
 VX_REGISTER_TEST(TestVoucherWindows)

@@ -9,6 +9,7 @@
 #include "support/Keyboard.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -520,6 +521,8 @@ void WizardWindowTest::extraItemsDialogWritesBack()
     LoadedAccountSet set;
     set.db().execute(QStringLiteral("UPDATE sysinfo SET setval=1 WHERE ID=182"));
     SysFuncSet wizard(set.app());
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
     next(&wizard);
     QCOMPARE(wizard.extraItemEntry(1), QStringLiteral("显示-订单号"));
 
@@ -557,6 +560,13 @@ void WizardWindowTest::extraItemsDialogWritesBack()
     QVERIFY(!child<QLabel>(&wizard, QStringLiteral("LabStar1"))->isHidden());
     QVERIFY(child<QLabel>(&wizard, QStringLiteral("LabStar4"))->isHidden());
     QVERIFY(!child<QLabel>(&wizard, QStringLiteral("LabStarSM"))->isHidden());
+    // A mark stands 180 twips left of its type's name box, on its line.
+    for (int slot : {0, 1}) {
+        const QRect star = child<QLabel>(&wizard, QStringLiteral("LabStar%1").arg(slot))->geometry();
+        const QRect name = child<QLineEdit>(&wizard, QStringLiteral("TxtDan%1").arg(slot))->geometry();
+        QCOMPARE(star.x(), name.x() - Px(180));
+        QVERIFY(qAbs(star.center().y() - name.center().y()) <= 1);
+    }
 
     // The save writes what the dialog left.
     for (int i = 0; i < 3; ++i)

@@ -455,7 +455,8 @@ void TestA4::detailStandsAtItsDesignPlaces()
     Trigger(&w, "Menu_edit");
     QCOMPARE(places(), browsing);
     QCOMPARE(d.cmdOpen->geometry(), TwipsRect(9360, 2280, 1095, 330));
-    QCOMPARE(d.CmdShow->geometry(), TwipsRect(10440, 2280, 1095, 330));
+    // Editing, the view button stands right beside the import button.
+    QCOMPARE(d.CmdShow->geometry(), TwipsRect(9360 + 1095, 2280, 1095, 330));
     QCOMPARE(d.CmdQGys->isVisible(), supplier);
     Trigger(&w, "Menu_cancel");
     QCOMPARE(d.CmdShow->geometry(), TwipsRect(9360, 2280, 2190, 330));

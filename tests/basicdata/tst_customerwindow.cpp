@@ -6,18 +6,22 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
+#include "widgets/DesignPlacement.h"
 #include "support/Keyboard.h"
 #include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -47,11 +51,14 @@ private Q_SLOTS:
     void folderPathLimits();
     void folderPopupItems_data();
     void folderPopupItems();
-    void deleteRemovesQuotations();
+    void deleteKeepsQuotations();
     void pickerQuickAdd();
     void pickerQuickAddRefusals();
     void pickerEmptyRowIsNoChoice();
     void pickerCellWidensItsColumn();
+    void pickerStandsAtItsDesignPlaces_data();
+    void pickerStandsAtItsDesignPlaces();
+    void pickerCopiesTheCurrentCell();
     void pickerEnterMovesOn_data();
     void pickerEnterMovesOn();
     void keywordSearch();
@@ -579,7 +586,9 @@ void TestCustomerWindow::folderPopupItems()
     QCOMPARE(shown, items);
 }
 
-void TestCustomerWindow::deleteRemovesQuotations()
+// A deleted customer's quotation rows stay: only its unit row goes, also
+// when quotations are all that name its code.
+void TestCustomerWindow::deleteKeepsQuotations()
 {
     QuoteBooks set;
     AddUnit(set.db(), {QStringLiteral("K1"), QStringLiteral("甲客户"), UnitKind::Customer});
@@ -589,8 +598,10 @@ void TestCustomerWindow::deleteRemovesQuotations()
     A2 w(set.app());
     msgs.expect(QStringLiteral("真的要删除甲客户的资料吗？"), MB::Yes);
     Trigger(&w, "Menu_del");
-    QCOMPARE(quotes(set.db()), QString());
+    QCOMPARE(msgs.pending(), 0);
     QCOMPARE(GridCodes(&w), QStringList{QStringLiteral("K2")});
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT COUNT(*) FROM TA1 WHERE F1 = 'K1'")).toInt(), 0);
+    QCOMPARE(quotes(set.db()), QStringLiteral("K1:G1:3.0:"));
 }
 
 void TestCustomerWindow::pickerQuickAdd()
@@ -690,6 +701,95 @@ void TestCustomerWindow::pickerCellWidensItsColumn()
     PickUnit(set.app(), &caller, 0, QStringLiteral("供应商档案"), false);
     QVERIFY2(before < needed, qPrintable(QStringLiteral("fits already: %1 of %2").arg(before).arg(needed)));
     QVERIFY(after >= needed);
+}
+
+void TestCustomerWindow::pickerStandsAtItsDesignPlaces_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("shift");  // twips the choose button stands left of the grid's edge
+    QTest::newRow("12 units") << 12 << 0;
+    QTest::newRow("13 units") << 13 << 280;
+    QTest::newRow("20 units") << 20 << 280;
+}
+
+// The unit picker's controls stand at their design places in its frame; the
+// choose button stands at the grid's right edge beside the current row, clear
+// of the scroll bar that a list of 13 units or more shows.
+void TestCustomerWindow::pickerStandsAtItsDesignPlaces()
+{
+    QFETCH(int, units);
+    QFETCH(int, shift);
+    RecordBooks set;
+    for (int i = 1; i <= units; ++i)
+        AddUnit(set.db(), {QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("供应%1").arg(i),
+                           UnitKind::Supplier});
+    QWidget caller;
+    QMap<QString, QRect> at;
+    QRect ok;
+    QRect okSecond;
+    int cellTop = 0;
+    int secondTop = 0;
+    WhenModal([&](QWidget* d) {
+        auto* p = qobject_cast<QueryGys*>(d);
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        for (QWidget* w : std::initializer_list<QWidget*>{p->Txt[0], p->Txt[4], p->Cmd0, p->Cmd1, p->Cmd2, p->GD, p->LabStu})
+            at[w->objectName()] = w->geometry();
+        at[QStringLiteral("Lab3")] = QRect(p->Lab[3]->pos(), QSize());
+        ok = p->CmdOK->geometry();
+        cellTop = p->GD->y() + p->GD->viewport()->y() + p->GD->cellRect(1, 0).top();
+        p->GD->setCurrent(2, 1);
+        okSecond = p->CmdOK->geometry();
+        secondTop = p->GD->y() + p->GD->viewport()->y() + p->GD->cellRect(2, 0).top();
+        if (const QString dir = qEnvironmentVariable("VX_SCREENSHOTS"); !dir.isEmpty())
+            p->grab().save(dir + QStringLiteral("/QueryGys-%1.png").arg(units));
+        p->Cmd2->click();
+    });
+    PickUnit(set.app(), &caller, 0, QStringLiteral("供应商档案"), false);
+    QCOMPARE(at.value(QStringLiteral("Txt0")), TwipsRect(600, 240, 2055, 330));
+    QCOMPARE(at.value(QStringLiteral("Txt4")), TwipsRect(3285, 720, 2055, 330));
+    QCOMPARE(at.value(QStringLiteral("Lab3")).topLeft(), TwipsRect(120, 795, 0, 0).topLeft());
+    QCOMPARE(at.value(QStringLiteral("Cmd0")), TwipsRect(405, 1185, 2055, 375));
+    QCOMPARE(at.value(QStringLiteral("Cmd1")), TwipsRect(3045, 1185, 2055, 375));
+    QCOMPARE(at.value(QStringLiteral("Cmd2")), TwipsRect(5685, 1185, 2055, 375));
+    QCOMPARE(at.value(QStringLiteral("GD")), TwipsRect(120, 1665, 7905, 3375));
+    QCOMPARE(at.value(QStringLiteral("LabStu")).topLeft(), TwipsRect(4800, 5155, 0, 0).topLeft());
+    QCOMPARE(ok.size(), TwipsRect(0, 0, 855, 260).size());
+    QCOMPARE(ok.x(), Px(120 + 7905) - Px(855) - Px(shift));
+    QCOMPARE(ok.y(), cellTop - Px(35));
+    QCOMPARE(okSecond.x(), ok.x());
+    QCOMPARE(okSecond.y(), secondTop - Px(35));
+}
+
+// A right click on the picker's list copies the current cell, wherever the
+// click lands, and moves nothing.
+void TestCustomerWindow::pickerCopiesTheCurrentCell()
+{
+    RecordBooks set;
+    AddUnit(set.db(), {QStringLiteral("S1"), QStringLiteral("甲供应"), UnitKind::Supplier});
+    AddUnit(set.db(), {QStringLiteral("S2"), QStringLiteral("乙供应"), UnitKind::Supplier});
+    QWidget caller;
+    QString caption;
+    int row = 0;
+    int col = 0;
+    WhenModal([&](QWidget* d) {
+        auto* p = qobject_cast<QueryGys*>(d);
+        // A row change makes the row's first cell current.
+        p->GD->setCurrent(1, 1);
+        WhenPopup([&](QMenu* m) {
+            caption = m->findChild<QAction*>(QStringLiteral("Menu_ClipCopy"))->text();
+            m->close();
+        });
+        const QPoint at = p->GD->cellRect(2, 1).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, p->GD->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(p->GD->viewport(), &click);
+        row = p->GD->row();
+        col = p->GD->col();
+        p->Cmd2->click();
+    });
+    PickUnit(set.app(), &caller, 0, QStringLiteral("供应商档案"), false);
+    QCOMPARE(caption, QStringLiteral("&C.复制“S1”"));
+    QCOMPARE(row, 1);
+    QCOMPARE(col, 0);
 }
 
 void TestCustomerWindow::pickerEnterMovesOn_data()

@@ -9,6 +9,7 @@
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "widgets/DesignPlacement.h"
 #include "support/Popups.h"
 
 #include <QAction>
@@ -283,7 +284,7 @@ void TestQueryGoods::selectButtonStandsAtTheRowsRightEnd()
             gd->setRow(r);
             QApplication::processEvents();
             QVERIFY(ok->isVisible());
-            button << ok->geometry();
+            button << QRect(gd->viewport()->mapFrom(w, ok->mapTo(w, QPoint(0, 0))), ok->size());
             const QPoint gridRight = gd->viewport()->mapFrom(gd, QPoint(gd->width() - 1 - qRound(280 / 15.0), 0));
             row << QRect(QPoint(0, gd->cellRect(r, 0).top()), QPoint(gridRight.x(), gd->cellRect(r, 0).bottom()));
         }
@@ -291,9 +292,10 @@ void TestQueryGoods::selectButtonStandsAtTheRowsRightEnd()
     });
     PickGoods(set->app(), GoodsPickRequest{});
     QCOMPARE(button.size(), 2);
+    // 50 twips above the row's top.
     for (int i = 0; i < button.size(); ++i) {
         QCOMPARE(button[i].right(), row[i].right());
-        QCOMPARE(button[i].top(), row[i].top());
+        QCOMPARE(button[i].top(), row[i].top() - Px(50));
     }
 }
 
@@ -458,16 +460,25 @@ void TestQueryGoods::attributePickerChoosesAValue()
     db.execute(QStringLiteral("INSERT INTO TB11 (F0, F1, HPSX, F6, SRT) VALUES ('D', 'A1', 'L1', 5, 'S202405130001001'), "
                               "('D', 'A1', 'L2', 0, 'S202405130001002')"));
     int rows = 0;
+    int okTop = 0;
+    int okRight = 0;
     WhenModal([&](QWidget* w) {
         QCOMPARE(w->windowTitle(), QStringLiteral("批号选择"));
         Grid* gd = child<Grid>(w, "GD");
         rows = gd->rows();
         gd->setRow(1);
-        QTest::mouseClick(child<QPushButton>(w, "CmdOK"), Qt::LeftButton);
+        // The select button stands 20 twips above the current cell's top, at the grid's right end.
+        auto* ok = child<QPushButton>(w, "CmdOK");
+        const QRect cell = gd->cellRect(1, 0);
+        okTop = ok->mapTo(w, QPoint(0, 0)).y() - gd->viewport()->mapTo(w, cell.topLeft()).y();
+        okRight = ok->mapTo(w, QPoint(ok->width(), 0)).x() - gd->mapTo(w, QPoint(gd->width(), 0)).x();
+        QTest::mouseClick(ok, Qt::LeftButton);
     });
     AttributePickRequest req{QString(), QStringLiteral("A1"), QDate(2024, 5, 13), StockDirection::Out, QString()};
     QCOMPARE(PickAttributeValue(set->app(), req), QStringLiteral("L1"));
     QCOMPARE(rows, 2);
+    QCOMPARE(okTop, -Px(20));
+    QCOMPARE(okRight, 0);
     // Left by its back button or its close box, the picker answers the caller's own text.
     WhenModal([](QWidget* w) { QTest::mouseClick(child<QPushButton>(w, "Cmd2"), Qt::LeftButton); });
     req.preset = QStringLiteral("L9");

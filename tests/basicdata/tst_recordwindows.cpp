@@ -9,9 +9,11 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
+#include "support/MdiFrame.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void widenedColumnHoldsUntilTheNextResize();
     void topButtonsStandAtTheTopRight_data();
     void topButtonsStandAtTheTopRight();
+    void topButtonsMeasureFromTheFramesEdge_data();
+    void topButtonsMeasureFromTheFramesEdge();
     void listColumnsAreSharesOfTheWholeGrid_data();
     void listColumnsAreSharesOfTheWholeGrid();
     void detailBoxesStandAtTheirDesignPlaces_data();
@@ -112,6 +116,18 @@ UnitKind kindOfWindow(const QString& kind)
     if (kind == QLatin1String("customers"))
         return UnitKind::Customer;
     return kind == QLatin1String("departments") ? UnitKind::Department : UnitKind::Supplier;
+}
+
+// Three records U1 to U3 for the window of `kind`.
+void addThreeRecords(RecordBooks& set, const QString& kind)
+{
+    for (const char* c : {"U1", "U2", "U3"}) {
+        const QString code = QString::fromLatin1(c);
+        if (kind == QLatin1String("goods"))
+            AddGoods(set.db(), {code, QStringLiteral("货品") + code});
+        else
+            AddUnit(set.db(), {code, QStringLiteral("单位") + code, kindOfWindow(kind)});
+    }
 }
 
 // Pixels of a design rectangle in twips.
@@ -727,36 +743,64 @@ void TestRecordWindows::topButtonsStandAtTheTopRight()
     QFETCH(QString, kind);
     QFETCH(bool, imports);
     RecordBooks set;
-    for (const char* c : {"U1", "U2", "U3"}) {
-        const QString code = QString::fromLatin1(c);
-        if (kind == QLatin1String("goods"))
-            AddGoods(set.db(), {code, QStringLiteral("货品") + code});
-        else
-            AddUnit(set.db(), {code, QStringLiteral("单位") + code, kindOfWindow(kind)});
-    }
+    addThreeRecords(set, kind);
     auto w = openRecords(set.app(), kind, {960, 600});
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    // The places are measured from the window's outer right edge.
+    // The places are measured from the window's outer edges; the buttons'
+    // own area starts `inset` pixels into the frame.
     const int width = w->frameGeometry().width();
+    const int inset = w->CmDan0->parentWidget()->mapTo(w.get(), QPoint(0, 0)).x() + w->x() - w->frameGeometry().x();
     const QColor paleGreen(0xC0, 0xFF, 0xC0);
     QVERIFY(w->CmDan0->isHidden() && w->CmDan1->isHidden());
     QCOMPARE(w->CmdFexcel != nullptr, imports);
     if (imports) {
         QVERIFY(w->CmdFexcel->isVisible());
-        QCOMPARE(w->CmdFexcel->geometry(), QRect(width - 126, 0, 113, 20));
+        QCOMPARE(w->CmdFexcel->geometry(), QRect(width - 126 - inset, 0, 113, 20));
         QCOMPARE(faceCorners(w->CmdFexcel), QList<QColor>(4, paleGreen));
     }
     w->GD->setCurrent(2, 0);
     w->TabS->setCurrentIndex(1);
     QVERIFY(w->CmDan0->isVisible() && w->CmDan1->isVisible());
-    QCOMPARE(w->CmDan0->geometry(), QRect(width - 182, 0, 81, 20));
-    QCOMPARE(w->CmDan1->geometry(), QRect(width - 101, 0, 81, 20));
+    QCOMPARE(w->CmDan0->geometry(), QRect(width - 182 - inset, 0, 81, 20));
+    QCOMPARE(w->CmDan1->geometry(), QRect(width - 101 - inset, 0, 81, 20));
     for (QPushButton* b : {w->CmDan0, w->CmDan1})
         QCOMPARE(faceCorners(b), QList<QColor>(4, paleGreen));
     if (imports)
         QVERIFY(w->CmdFexcel->isHidden());
     w->resize(1100, 600);
-    QTRY_COMPARE(w->CmDan1->geometry(), QRect(w->frameGeometry().width() - 101, 0, 81, 20));
+    QTRY_COMPARE(w->CmDan1->geometry(), QRect(w->frameGeometry().width() - 101 - inset, 0, 81, 20));
+}
+
+void TestRecordWindows::topButtonsMeasureFromTheFramesEdge_data()
+{
+    topButtonsStandAtTheTopRight_data();
+}
+
+// In the main window's frame the top buttons' places are reckoned from the
+// frame's outer right edge, its border included: on a 15000-twip frame
+// "下一个↓" starts at 13485 twips and ends 300 twips from the edge,
+// "上一个↑" at 12270 beside it, and "Excel数据导入↓" ends 200 twips from it.
+void TestRecordWindows::topButtonsMeasureFromTheFramesEdge()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, imports);
+    RecordBooks set;
+    addThreeRecords(set, kind);
+    QMdiArea area;
+    std::unique_ptr<RecordForm> owned = openRecords(set.app(), kind, {960, 600});
+    RecordForm* w = owned.release();
+    w->setAttribute(Qt::WA_DeleteOnClose, true);
+    QMdiSubWindow* frame = ShowInMdiFrame(area, w, {1000, 640});
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(w->mapTo(frame, QPoint(0, 0)).x() > 0);
+    const auto inFrame = [frame](QWidget* b) { return QRect(b->mapTo(frame, QPoint(0, 0)), b->size()); };
+    if (imports)
+        QTRY_COMPARE(inFrame(w->CmdFexcel).x(), Px(15000 - 1695 - 200));
+    w->GD->setCurrent(2, 0);
+    w->TabS->setCurrentIndex(1);
+    QTRY_VERIFY(w->CmDan1->isVisible());
+    QCOMPARE(inFrame(w->CmDan1).x(), Px(13485));
+    QCOMPARE(inFrame(w->CmDan0).x(), Px(12270));
 }
 
 void TestRecordWindows::listColumnsAreSharesOfTheWholeGrid_data()

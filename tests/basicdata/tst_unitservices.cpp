@@ -26,7 +26,7 @@ private Q_SLOTS:
     void failedEditChangesNothing();
     void openingBalanceRechainsAuditedRows();
     void dualRoleKeptWhenTheSettingIsOff();
-    void deleteRemovesQuotations();
+    void deleteKeepsQuotations();
     void inUseAndKeepOne();
     void keywordStatement();
 };
@@ -257,16 +257,19 @@ void TestUnitServices::dualRoleKeptWhenTheSettingIsOff()
     QCOMPARE(db.scalar(QStringLiteral("SELECT SCSF FROM TA1 WHERE F1 = 'S1'")).toInt(), 0);
 }
 
-void TestUnitServices::deleteRemovesQuotations()
+// A deleted customer's quotation rows stay, and a customer given its code
+// later finds them.
+void TestUnitServices::deleteKeepsQuotations()
 {
     FreshAccountSet set;
     Database& db = set.db();
     AddUnit(db, {QStringLiteral("C1"), QStringLiteral("甲客户"), UnitKind::Customer});
     db.execute(QStringLiteral("INSERT INTO KhPrice (F0, F1, F7) VALUES ('C1', 'G1', 3)"));
-    DeleteUnit(db, QStringLiteral("C1"), code(UnitKind::Customer));
+    QVERIFY(DeleteUnit(db, QStringLiteral("C1"), code(UnitKind::Customer)));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TA1 WHERE F1 = 'C1'")).toInt(), 0);
     UnitRecord r = unit(QStringLiteral("C1"), QStringLiteral("新客户"));
     QCOMPARE(SaveUnit(db, r, adding(UnitKind::Customer)).status, RecordSaveStatus::Saved);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM KhPrice")).toInt(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT F0 || '|' || F1 FROM KhPrice")).toString(), QStringLiteral("C1|G1"));
 }
 
 void TestUnitServices::inUseAndKeepOne()

@@ -10,6 +10,7 @@
 #include "support/Scripted.h"
 #include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -707,8 +708,9 @@ void TestImportWindows::supplierChoosersFollowTheAttribute_data()
     QTest::newRow("in the attribute's place") << false;
 }
 
-// The supplier's code and name choosers stand side by side right after the
-// attribute's chooser, or where it would stand when there is none.
+// The supplier's code and name choosers follow the attribute's chooser in its
+// line, or stand in its place when there is none: each label 60 twips after
+// the chooser before it, each chooser overlapping its label's end by 90 twips.
 void TestImportWindows::supplierChoosersFollowTheAttribute()
 {
     QFETCH(bool, attribute);
@@ -718,38 +720,38 @@ void TestImportWindows::supplierChoosersFollowTheAttribute()
                      {attribute ? QStringLiteral("产地") : QString()});
     set.app().InboundRefPrice = 1;
     set.app().Menus.add(QString(), QStringLiteral("Menu_AA0"), QStringLiteral("供应商资料"));
-    // Lefts and tops read while the window shows, compared once it is closed.
-    QMap<QString, int> at;
+    // Places read while the window shows, compared once it is closed.
+    QMap<QString, QRect> at;
     bool attributeShown = false;
     WhenModal([&](QWidget* w) {
         auto* form = qobject_cast<FromExcelForm*>(w);
         if (!form)
             return;
-        form->layout()->activate();
+        form->resize(1000, 600);
+        QTest::qWaitFor([form] { return form->CmbCol[GSupplierCode]->x() > form->Lab[16]->x(); }, 10000);
         QCoreApplication::processEvents();
-        // The cell of the supplier code, counted as in the rows above: after
-        // the sale price (when shown) and the attribute (when shown).
-        const int first = int(!form->CmbCol[GSalePrice]->isHidden()) + int(attribute);
         attributeShown = !form->CmbCol[GLocation]->isHidden();
-        at["code"] = form->CmbCol[GSupplierCode]->x();
-        at["name"] = form->CmbCol[GSupplierName]->x();
-        at["cell"] = form->CmbCol[first]->x();
-        at["next cell"] = form->CmbCol[first + 1]->x();
-        at["code top"] = form->CmbCol[GSupplierCode]->y();
-        at["name top"] = form->CmbCol[GSupplierName]->y();
-        at["name label"] = form->Lab[19]->x();
-        at["code right"] = form->CmbCol[GSupplierCode]->geometry().right();
-        at["name right"] = form->CmbCol[GSupplierName]->geometry().right();
-        at["price label"] = form->Lab[17]->x();
+        at["attribute"] = form->CmbCol[GLocation]->geometry();
+        at["code label"] = form->Lab[16]->geometry();
+        at["code"] = form->CmbCol[GSupplierCode]->geometry();
+        at["name label"] = form->Lab[19]->geometry();
+        at["name"] = form->CmbCol[GSupplierName]->geometry();
+        at["price label"] = form->Lab[17]->geometry();
+        at["sale price"] = form->CmbCol[GSalePrice]->geometry();
         form->reject();
     });
     QVERIFY(!FromExcel(set.app(), set.app().GoodsTerm));
     QCOMPARE(attributeShown, attribute);
-    QCOMPARE(at["code"], at["cell"]);
-    QCOMPARE(at["name"], at["next cell"]);
-    QCOMPARE(at["name top"], at["code top"]);
-    QVERIFY(at["name label"] > at["code right"]);
-    QVERIFY(at["price label"] > at["name right"]);
+    if (attribute)
+        QCOMPARE(at["code label"].x(), at["attribute"].right() + 1 + Px(60));
+    else
+        QVERIFY(at["code label"].x() > at["sale price"].right());
+    QCOMPARE(at["code"].x(), at["code label"].right() + 1 - Px(90));
+    QCOMPARE(at["name label"].x(), at["code"].right() + 1 + Px(60));
+    QCOMPARE(at["name"].x(), at["name label"].right() + 1 - Px(90));
+    QCOMPARE(at["name"].y(), at["code"].y());
+    QVERIFY(qAbs(at["code label"].center().y() - at["code"].center().y()) <= 1);
+    QVERIFY(at["price label"].x() > at["name"].x());
 }
 
 void TestImportWindows::unitWindow()

@@ -8,6 +8,7 @@
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "support/XServer.h"
 #include "ShellTestSupport.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -78,6 +80,7 @@ private Q_SLOTS:
     void loadShowsTitleAndSetName();
     void personalSettingsReachTheBackground();
     void backgroundTakesTheFramesOuterSize();
+    void backgroundCoversTheFrameFromTheStart();
     void setFromCommandLineShowsNoName();
     void exitAsksAndNoKeepsRunning();
     void exitYesBacksUpAndAssociates();
@@ -132,6 +135,26 @@ void TestMainWindow::backgroundTakesTheFramesOuterSize()
     SetBackgroundLabelsVisible(set.app(), true);
     bg->Form_Resize();
     QVERIFY(qAbs(bg->LabBig[0]->x() * 2 + bg->LabBig[0]->width() - outer.width()) <= 1);
+}
+
+// Under a window manager the frame comes after the window is shown: the
+// background takes the outer size then, without waiting for a resize.
+void TestMainWindow::backgroundCoversTheFrameFromTheStart()
+{
+    const std::unique_ptr<QProcess> manager = WindowManagerAsked();
+    if (QTest::currentTestFailed())
+        return;
+    FreshAccountSet set;
+    MForm frame(set.app());
+    frame.resize(900, 600);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    BGForm* bg = frame.background();
+    QTRY_COMPARE_WITH_TIMEOUT(bg->geometry(), QRect(QPoint(0, 0), frame.frameGeometry().size()), 10000);
+    if (manager)
+        QVERIFY(frame.frameGeometry().size() != frame.size());
+    if (!OnXServer() && !QTest::currentTestFailed())
+        RunOnXServer("TestMainWindow");
 }
 
 void TestMainWindow::personalSettingsReachTheBackground()

@@ -129,6 +129,9 @@ void TestSmallWindows::backgroundWithEmptyTextAndNarrowWindow()
     QLabel* shadow = bg.LabBig[0];
     QVERIFY(qAbs(shadow->x() + shadow->width() / 2 - 10) <= 1);
     QCOMPARE(bg.LabBig[1]->pos(), shadow->pos() - QPoint(3, 2));
+    // Both big labels shrink to nothing.
+    QCOMPARE(shadow->size(), QSize(0, 0));
+    QCOMPARE(bg.LabBig[1]->size(), QSize(0, 0));
 }
 
 void TestSmallWindows::backgroundKeepsPictureWhenFileUnreadable()
