@@ -29,6 +29,8 @@ StockDocPolicy stockReturnPolicy()
                          {LineRole::Amount, QStringLiteral("小计金额")},
                          {LineRole::Remark, QStringLiteral("备注")},
                          {LineRole::Proposed, {}}};
+    // Every shown line column takes a seventh of the grid less 50 twips.
+    UseLineShares(p.storage, LineShare{7, 50, 1});
     p.storage.numberKeptReserved = true;
     p.storage.numberCleanedAfterChecks = true;
     // The goods pickers of the lines never add a goods record.
