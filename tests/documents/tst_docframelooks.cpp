@@ -571,7 +571,7 @@ void TestDocFrameLooks::listColumnsOfNoWidthWidenWhenEntered_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("pricesSeen");
-    for (const char* kind : {"purchase receipt", "sales delivery", "customer return", "stocktaking"})
+    for (const char* kind : {"purchase receipt", "sales delivery", "purchase return", "customer return"})
         QTest::newRow(kind) << QString::fromLatin1(kind) << true;
     QTest::newRow("purchase receipt, amounts hidden") << "purchase receipt" << false;
 }
