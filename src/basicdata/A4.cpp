@@ -211,8 +211,14 @@ void A4::placeListColumns()
         w[5] = 0;
         w[6] = 2 * w[0];
     }
-    for (int c = 0; c < GoodsListColumns && c < GD->cols(); ++c)
-        GD->setColWidth(c, std::max(0, w[c]));
+    // Columns 7 to 14 hold data the list does not show (class code, sale price, stock ...):
+    // narrowed to nothing, they widen when the current cell moves into them.
+    for (int c = 0; c < GoodsListColumns && c < GD->cols(); ++c) {
+        if (c >= 7 && c <= 14)
+            GD->setColWidthZero(c);
+        else
+            GD->setColWidth(c, std::max(0, w[c]));
+    }
 }
 
 void A4::showRecordExtras()

@@ -95,9 +95,11 @@ void SetGoodsListHeader(Grid* grid, const QString& theHname, const QString& attr
         grid->setColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
     for (int c : {3, 4})
         grid->setColAlignment(c, Qt::AlignCenter);
+    // The columns of data the list does not show take no room; the current cell may still
+    // move into them, which widens them.
     for (int c = 7; c <= 14; ++c)
-        grid->setColWidth(c, 0);
-    grid->setColWidth(17, 0);
+        grid->setColWidthZero(c);
+    grid->setColWidthZero(17);
 }
 
 void FillGoodsGrid(Grid* grid, GoodsListRows rows)

@@ -49,8 +49,8 @@ ReportForm::ReportForm(App& a, const QString& caption, QWidget* parent) : QWidge
 
     GD = new Grid(this);
     GD->setObjectName(QStringLiteral("GD"));
-    // The members lay their columns out as shares of the grid's width.
-    GD->setColumnsShareWidth(true);
+    // The members lay their columns out as shares of the grid's width, none narrower than
+    // its share: the grid ends at the window's edge and scrolls when they are wider.
     root->addWidget(GD, 1);
 
     GD->viewport()->installEventFilter(this);

@@ -19,7 +19,8 @@
 // sort) a shown column is also at least as wide as its headings and as the
 // widest text it holds, so nothing a cell holds is cut; a long text (not a
 // figure) counts only up to a cap and shows whole in its tool tip. Hidden
-// columns (width 0) stay hidden. The widest texts are found from a table of
+// columns (width 0) stay hidden; a column narrowed to 0 without hiding it
+// takes no room until it is given a width. The widest texts are found from a table of
 // character widths, so a fill of 100 000 rows lays out no cell.
 //
 // A window that lays its columns out as shares of the grid's width says so
@@ -229,6 +230,13 @@ public:
     // column, a negative width restores the default.
     int colWidth(int col) const;
     void setColWidth(int col, int twips);
+    // Width 0 without hiding the column: it takes no room, yet the current cell
+    // moves into it (arrow keys, Home and End, code), where a window widens it
+    // to the cell's text (FitGridColumn). A hidden column (setColWidth 0) is
+    // never entered.
+    void setColWidthZero(int col);
+    // The current cell may move into the column: it is shown or only narrowed to 0.
+    bool colEnterable(int col) const;
     // Pixels a column needs to show its headings and texts whole (long texts
     // up to the cap); 0 for a column out of range.
     int neededWidth(int col) const;
@@ -342,6 +350,7 @@ private:
     // ---- column widths (GridWidths.cpp)
     struct ColumnWidth {
         int least = -1;    // pixels set by code or the user; -1 the default, 0 hidden
+        bool enterable = false;  // with least 0: narrowed to nothing, not hidden
         int heading = 0;   // pixels the fixed rows' texts need
         int content = 0;   // pixels the data rows' texts need (long texts capped)
     };

@@ -317,7 +317,7 @@ void Grid::applyWidth(int col, int givenUp)
 {
     const ColumnWidth& w = m_widths[size_t(col)];
     QScopedValueRollback<bool> applying(m_applying, true);
-    if (w.least == 0) {
+    if (w.least == 0 && !w.enterable) {
         if (!isColumnHidden(col))
             setColumnHidden(col, true);
         return;
@@ -363,7 +363,23 @@ void Grid::setColWidth(int col, int twips)
         return;
     columnsChanged();
     m_widths[size_t(col)].least = twips < 0 ? -1 : twipsToPixels(twips);
+    m_widths[size_t(col)].enterable = false;
     applyWidths(col, col);
+}
+
+void Grid::setColWidthZero(int col)
+{
+    if (col < 0 || col >= cols())
+        return;
+    columnsChanged();
+    m_widths[size_t(col)].least = 0;
+    m_widths[size_t(col)].enterable = true;
+    applyWidths(col, col);
+}
+
+bool Grid::colEnterable(int col) const
+{
+    return col >= 0 && col < cols() && !isColumnHidden(col);
 }
 
 int Grid::neededWidth(int col) const

@@ -249,8 +249,10 @@ bool StatisticsReportForm::BuildStatsList()
     m_hasBuilt = item != nullptr;
     if (item)
         m_built = *item;
-    // Prices and amounts follow the type the list is built for.
+    // Prices and amounts follow the type the list is built for; the columns follow them at
+    // once, whether or not the build finds anything.
     ShowPrices = !amountsHidden();
+    layoutColumns();
 
     StatFilter f;
     f.member = m_row.member;

@@ -208,6 +208,15 @@ bool ChildFrameFit::columnsFit() const
     return true;
 }
 
+int ChildFrameFit::columnsOver() const
+{
+    int over = 0;
+    for (const Grid* grid : m_frame->findChildren<Grid*>())
+        if (grid->isVisible())
+            over += std::max(0, grid->wantedColumnsWidth() - grid->columnRoom());
+    return over;
+}
+
 void ChildFrameFit::widenToColumns()
 {
     // A window may lay its columns out from its width (each a share of it), so
@@ -220,9 +229,15 @@ void ChildFrameFit::widenToColumns()
     int wide = m_area->viewport()->width();
     if (wide <= narrow)
         return;
+    const int overNarrow = columnsOver();
     setFrameSize({wide, m_frame->height()});
-    if (!columnsFit())
+    if (!columnsFit()) {
+        // Columns that grow with the window never fit: the window keeps its width and its
+        // grid scrolls. Columns of their own widths show more of them in the wider window.
+        if (overNarrow - columnsOver() < (wide - narrow) / 2)
+            setFrameSize({narrow, m_frame->height()});
         return;
+    }
     while (wide - narrow > 1) {
         const int mid = (narrow + wide) / 2;
         setFrameSize({mid, m_frame->height()});

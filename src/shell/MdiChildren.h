@@ -89,6 +89,7 @@ protected:
 private:
     bool columnsFit() const;
     void widenToColumns();
+    int columnsOver() const;  // pixels the shown grids' columns want beyond their room
     void setFrameSize(const QSize& size);
     void keepInArea();
     QMdiSubWindow* m_frame;

@@ -17,10 +17,11 @@ void FitGridColumn(App& app, Grid* grid, int column, const QString& text)
     QCoreApplication::processEvents();
     if (!guard || column < 0 || column >= guard->cols())
         return;
-    // A hidden column (width 0) is hidden on purpose: it stays hidden.
-    const int present = guard->colWidth(column);
-    if (present == 0)
+    // A hidden column is hidden on purpose (a right, a setting): it stays hidden.
+    // A column only narrowed to 0 widens like any other.
+    if (!guard->colEnterable(column))
         return;
+    const int present = guard->colWidth(column);
     const QFont font = app.MainWindow ? app.MainWindow->backgroundFont() : QApplication::font();
     const double twips = QFontMetricsF(font).horizontalAdvance(text) * Grid::TwipsPerPixel + 100;
     // The grid keeps whole pixels: round up so the text really fits.

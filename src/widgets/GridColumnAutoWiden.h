@@ -8,7 +8,8 @@ class Grid;
 struct App;
 
 // Widens a grid column to fit a text in the background font plus 100 twips;
-// never narrows, leaves hidden (width 0) and unknown columns alone.
+// never narrows. A column narrowed to 0 widens too; hidden and unknown columns
+// are left alone.
 void FitGridColumn(App& app, Grid* grid, int column, const QString& text);
 
 // Attached to a grid (and owned by it): each time the current cell moves,

@@ -12,6 +12,7 @@
 #include "core/Posting.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
+#include "forms/ReportForm.h"
 #include "platform/Database.h"
 #include "platform/ProgramIcon.h"
 #include "reports/C1.h"
@@ -752,9 +753,16 @@ QStringList columnsNotShown(QMdiSubWindow* sub, const QString& when)
     const QSize area = sub->mdiArea()->viewport()->size();
     if (sub->x() < 0 || sub->x() + sub->width() > area.width())
         out << when + QStringLiteral(": frame at %1 + %2 outside the area's %3").arg(sub->x()).arg(sub->width()).arg(area.width());
-    if (gd->viewport()->width() < gd->shownColumnsWidth())
+    // A report lays its columns out as shares of its grid's width, none narrower than its
+    // share: the grid ends at the window's edge and scrolls. Another window shows them all.
+    if (qobject_cast<ReportForm*>(sub->widget())) {
+        if (gd->mapTo(sub->widget(), QPoint(gd->width(), 0)).x() > sub->widget()->width())
+            out << when + QStringLiteral(": grid ends at %1 past the window's %2")
+                              .arg(gd->mapTo(sub->widget(), QPoint(gd->width(), 0)).x()).arg(sub->widget()->width());
+    } else if (gd->viewport()->width() < gd->shownColumnsWidth()) {
         out << when + QStringLiteral(": columns of %1 px in a grid of %2 px, frame %3 of %4")
                           .arg(gd->shownColumnsWidth()).arg(gd->viewport()->width()).arg(sub->width()).arg(area.width());
+    }
     if (gd->horizontalScrollBar()->value() != 0 || gd->columnViewportPosition(0) != 0)
         out << when + QStringLiteral(": scrolled to %1").arg(gd->horizontalScrollBar()->value());
     return out;

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void refusedSaveLeavesTheFocusOnTheCode_data();
     void refusedSaveLeavesTheFocusOnTheCode();
     void listSortTakesEveryGoods();
+    void listDataColumnsWidenWhenEntered_data();
+    void listDataColumnsWidenWhenEntered();
     void refPriceFollowsTheStructureWhenShown();
     void conversionAsksNoRight();
     void structureExportHasItsTitle();
@@ -962,6 +964,52 @@ void TestA4::listSortTakesEveryGoods()
     QCOMPARE(GridCodes(&w), (QStringList{"CP-01", "LM-M3", "LS-M3", "ZZ-1"}));
     sortByHeader(0);
     QCOMPARE(GridCodes(&w), (QStringList{"ZZ-1", "LS-M3", "LM-M3", "CP-01"}));
+    QCOMPARE(msgs.count(), 0);
+    closeWindow(&w);
+}
+
+void TestA4::listDataColumnsWidenWhenEntered_data()
+{
+    QTest::addColumn<bool>("costSeen");
+    QTest::newRow("cost seen") << true;
+    QTest::newRow("cost not seen") << false;
+}
+
+// The list's data columns of no width (class code, sale price ... stock) take the current
+// cell from the arrow keys and widen to its text, so the stock column can be sorted, as
+// numbers; the cost price hidden from the operator is never entered.
+void TestA4::listDataColumnsWidenWhenEntered()
+{
+    QFETCH(bool, costSeen);
+    GoodsBooks set;
+    set.app().CanSeeCost = costSeen ? -1 : 0;
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F8 = 1200 WHERE F1 = 'LS-M3'"));
+    MessageScript msgs;
+    A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(900, 600));
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Grid* gd = w.GD;
+    for (int c = 7; c <= 14; ++c)
+        QCOMPARE(gd->colWidth(c), 0);
+    QTest::mouseClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(1, 4).center());
+    QCOMPARE(gd->col(), 4);
+    QTest::keyClick(gd, Qt::Key_Right);
+    QCOMPARE(gd->col(), costSeen ? 5 : 6);
+    QCOMPARE(gd->colWidth(5) > 0, costSeen);
+    const QFontMetricsF metrics(QApplication::font());
+    for (int c = gd->col() + 1; c <= 14; ++c) {
+        QTest::keyClick(gd, Qt::Key_Right);
+        QCOMPARE(gd->col(), c);
+        const int wanted = int(std::ceil(metrics.horizontalAdvance(gd->textMatrix(1, c)))) * 15 + 100;
+        QTRY_VERIFY2_WITH_TIMEOUT(gd->colWidth(c) >= wanted,
+                                  qPrintable(QStringLiteral("column %1: %2 twips").arg(c).arg(gd->colWidth(c))), 10000);
+    }
+    // The stock column's caption takes a click: its sort orders the goods by their stock as numbers.
+    WhenPopup([](QMenu* menu) { ChoosePopupItem(menu, QStringLiteral("Menu_sortBy")); });
+    QHeaderView* header = gd->horizontalHeader();
+    gd->scrollTo(gd->model()->index(0, 14));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(14) + header->sectionSize(14) / 2, header->height() / 2));
+    QTRY_COMPARE_WITH_TIMEOUT(GridCodes(&w), (QStringList{"CP-01", "LM-M3", "LS-M3"}), 10000);
     QCOMPARE(msgs.count(), 0);
     closeWindow(&w);
 }

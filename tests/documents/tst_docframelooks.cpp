@@ -7,10 +7,14 @@
 #include "platform/Grid.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
+#include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QMenu>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +24,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -42,6 +47,10 @@ private Q_SLOTS:
     void assemblyRowIsTheHeadersSecondRow();
     void detailFrameTellsWhileADocumentIsRead_data();
     void detailFrameTellsWhileADocumentIsRead();
+    void columnsTakeTheirSharesOfTheGrids_data();
+    void columnsTakeTheirSharesOfTheGrids();
+    void listColumnsOfNoWidthWidenWhenEntered_data();
+    void listColumnsOfNoWidthWidenWhenEntered();
 };
 
 using WindowMaker = std::function<StockDocForm*(App&)>;
@@ -455,6 +464,159 @@ void TestDocFrameLooks::detailFrameTellsWhileADocumentIsRead()
     QVERIFY(!whileFilled.isEmpty());
     QCOMPARE(whileFilled.count(QStringLiteral("数据读取中…")), whileFilled.size());
     QCOMPARE(frm->title(), QString());
+    QCOMPARE(msgs.count(), 0);
+}
+
+namespace {
+
+// The twips a column's width rule gives on a grid `W` twips wide. The rule is a sum of
+// terms "d/l" (W / d - l, rounded) or "d/lxk" (k times that); "-" is a hidden column.
+int ruleTwips(const QString& rule, int W)
+{
+    int sum = 0;
+    for (const QString& term : rule.split(QLatin1Char('+'))) {
+        const QStringList times = term.split(QLatin1Char('x'));
+        const QStringList parts = times[0].split(QLatin1Char('/'));
+        sum += times.value(1, QStringLiteral("1")).toInt() *
+               int(std::nearbyint(double(W) / parts[0].toInt() - parts[1].toInt()));
+    }
+    return sum;
+}
+
+// Each column of `grid` against its rule, at the grid's present width.
+void compareWidths(Grid* grid, const QString& rules, const QString& which)
+{
+    const int W = grid->width() * Grid::TwipsPerPixel;
+    const QStringList rule = rules.split(QLatin1Char(' '));
+    for (int c = 0; c < rule.size(); ++c) {
+        const int expected = rule[c] == QLatin1String("-") ? 0 : Grid::twipsToPixels(ruleTwips(rule[c], W));
+        QVERIFY2(Grid::twipsToPixels(grid->colWidth(c)) == expected,
+                 qPrintable(QStringLiteral("%1 column %2 on %3 twips: %4 px, not %5 (%6)")
+                                .arg(which).arg(c).arg(W).arg(Grid::twipsToPixels(grid->colWidth(c)))
+                                .arg(expected).arg(rule[c])));
+    }
+}
+
+}  // namespace
+
+void TestDocFrameLooks::columnsTakeTheirSharesOfTheGrids_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("attribute");
+    QTest::addColumn<bool>("pricesSeen");
+    QTest::addColumn<bool>("discounts");
+    QTest::addColumn<QString>("list");   // columns 0 to 6
+    QTest::addColumn<QString>("lines");  // every line column
+    const QString seventh = QStringLiteral("7/0 7/0 7/0 7/0 7/0 7/0 7/0");
+    const QString noAmount = QStringLiteral("7/0 7/0 7/0 7/0 7/0 - 7/0");
+    QTest::newRow("receipt") << "purchase receipt" << true << true << false << seventh
+                             << "8/50 8/50x2 8/50 8/50 8/50 8/50 8/50 -";
+    QTest::newRow("receipt, no attribute, amounts hidden")
+        << "purchase receipt" << false << false << false << noAmount << "8/50 8/50x2+8/50 - 8/50 - - 8/50+8/50 -";
+    QTest::newRow("delivery") << "sales delivery" << true << true << false << seventh
+                              << "8/50 8/50x2 8/50 8/50 - - 8/50 8/50 8/50 -";
+    QTest::newRow("delivery with discounts") << "sales delivery" << true << true << true << seventh
+                                             << "8/50 8/50x2 8/50 12/0 12/0 12/0 12/0 12/0 12/0 -";
+    QTest::newRow("delivery, prices hidden") << "sales delivery" << true << false << true
+                                             << "7/0 7/0 7/0 7/0 7/0 - 4/0"
+                                             << "8/50 8/50x2+8/50 8/50 8/50 - - - - 8/50+8/50 -";
+    QTest::newRow("department issue") << "department issue" << true << true << false
+                                      << "7/0 7/0 7/0 7/0 7/0 - 4/0" << "8/50 8/50x2 8/50 8/50 - - 8/50 8/50 8/50 -";
+    QTest::newRow("return to supplier") << "purchase return" << true << true << false << seventh
+                                        << "7/50 7/50 7/50 7/50 7/50 7/50 7/50 -";
+    QTest::newRow("return to supplier, prices hidden") << "purchase return" << true << false << false << noAmount
+                                                       << "7/50 7/50+7/50 7/50 7/50 - - 7/50+7/50 -";
+    QTest::newRow("return to stock") << "customer return" << true << true << false << seventh
+                                     << "7/50 7/50 7/50 7/50 7/50 7/50 7/50 -";
+    QTest::newRow("stocktaking") << "stocktaking" << true << true << false
+                                 << "7/20 7/20 7/20 7/20 7/20 7/20 7/20"
+                                 << "8/50 8/50x2 8/50 12/0 12/0 12/0 12/0 12/0 12/0";
+    QTest::newRow("stocktaking, no attribute, prices hidden")
+        << "stocktaking" << false << false << false << "7/20 7/20 7/20 7/20 7/20 - 7/20"
+        << "8/50 8/50x2+12/0 - 12/0 12/0 12/0 - - 12/0+12/0";
+}
+
+// The list's columns 0 to 6 take a seventh of its width each, and the lines' columns
+// their kind's shares of the line grid's width, with prices hidden moving the price's
+// share to the name and the amount's to the remark; at two window sizes.
+void TestDocFrameLooks::columnsTakeTheirSharesOfTheGrids()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, attribute);
+    QFETCH(bool, pricesSeen);
+    QFETCH(bool, discounts);
+    QFETCH(QString, list);
+    QFETCH(QString, lines);
+    FreshAccountSet set;
+    prepareDocBooks(set, DocSide::Customer, attribute);
+    captionExtraItem(set, kind, QStringLiteral("仓库"));
+    if (!pricesSeen) {
+        set.app().CanSeeCost = 0;
+        set.app().CanSeeProfit = 0;
+    }
+    set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = 3196"));
+    set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval) VALUES (3196, ?)"), {discounts ? 1 : 0});
+    MessageScript msgs;
+    std::unique_ptr<StockDocForm> w = shown(set.app(), kind);
+    for (const QSize size : {QSize(1000, 620), QSize(1260, 760)}) {
+        w->resize(size);
+        QApplication::processEvents();
+        compareWidths(control<Grid>(w.get(), "GD"), list, QStringLiteral("list"));
+        compareWidths(w->lines().GdMx(), lines, QStringLiteral("lines"));
+    }
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestDocFrameLooks::listColumnsOfNoWidthWidenWhenEntered_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("pricesSeen");
+    for (const char* kind : {"purchase receipt", "sales delivery", "purchase return", "customer return"})
+        QTest::newRow(kind) << QString::fromLatin1(kind) << true;
+    QTest::newRow("purchase receipt, amounts hidden") << "purchase receipt" << false;
+}
+
+// The list's columns after the note take no room, yet the arrow keys move into them and
+// the column entered widens to its text (the counter-party's code), so it can be sorted;
+// the amount hidden from the operator is never entered.
+void TestDocFrameLooks::listColumnsOfNoWidthWidenWhenEntered()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, pricesSeen);
+    FreshAccountSet set;
+    prepareDocBooks(set, DocSide::Customer, false);
+    if (!pricesSeen)
+        set.app().CanSeeCost = 0;
+    for (const char* number : {"N3", "N1", "N2"})
+        saveDocOfKind(set, kind, QString::fromLatin1(number));
+    MessageScript msgs;
+    std::unique_ptr<StockDocForm> w = shown(set.app(), kind);
+    Grid* gd = control<Grid>(w.get(), "GD");
+    QCOMPARE(gd->rows(), 4);
+    QCOMPARE(gd->colWidth(7), 0);
+    QTest::mouseClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(1, 4).center());
+    QCOMPARE(gd->col(), 4);
+    QTest::keyClick(gd, Qt::Key_Right);
+    QCOMPARE(gd->col(), pricesSeen ? 5 : 6);
+    if (!pricesSeen)
+        QCOMPARE(gd->colWidth(5), 0);
+    while (gd->col() < 7)
+        QTest::keyClick(gd, Qt::Key_Right);
+    QCOMPARE(gd->col(), 7);
+    const QString code = gd->textMatrix(1, 7);
+    const int wanted = int(std::ceil(QFontMetricsF(QApplication::font()).horizontalAdvance(code))) * 15 + 100;
+    QTRY_VERIFY_WITH_TIMEOUT(gd->colWidth(7) >= wanted, 10000);
+    // Its caption now takes a click: the sort is offered for it.
+    QString caption;
+    WhenPopup([&caption](QMenu* menu) {
+        caption = menu->findChild<QAction*>(QStringLiteral("Menu_sortBy"))->text();
+        ChoosePopupItem(menu, QStringLiteral("Menu_sortBy"));
+    }, 500);
+    QHeaderView* header = gd->horizontalHeader();
+    gd->scrollTo(gd->model()->index(0, 7));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(7) + header->sectionSize(7) / 2, header->height() / 2));
+    QTRY_COMPARE_WITH_TIMEOUT(caption, QStringLiteral("按") + gd->textMatrix(0, 7) + QStringLiteral("排序"), 10000);
     QCOMPARE(msgs.count(), 0);
 }
 

@@ -1451,9 +1451,10 @@ void TestStockDocKinds::linesShowTheirFirstColumnAfterASave()
     QFETCH(int, remarkCol);
     FreshAccountSet set;
     prepare(set);
-    // A goods name as long as a clerk's, and sales with a discount column.
+    // A goods name as long as a clerk's, longer than the name column's share of the lines,
+    // and sales with a discount column.
     set.db().execute(QStringLiteral("UPDATE TA4 SET F2 = ? WHERE F1 = 'G1'"),
-                     {QStringLiteral("不锈钢六角头螺栓全螺纹M8×40")});
+                     {QStringLiteral("不锈钢六角头螺栓全螺纹M8×40（镀锌钝化，性能等级A2-70）")});
     set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = 3196"));
     set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval) VALUES (3196, 1)"));
     MessageScript msgs;

@@ -53,6 +53,9 @@ private Q_SLOTS:
     void unitPicker();
     void pricesFollowTheListedType_data();
     void pricesFollowTheListedType();
+    void pricesShowAfterABuildThatFindsNothing();
+    void columnsKeepTheirThirteenths_data();
+    void columnsKeepTheirThirteenths();
     void printsThroughTheMenus_data();
     void printsThroughTheMenus();
     void printsInASetWithoutPrices_data();
@@ -472,6 +475,74 @@ void chooseType(StatisticsReportForm* w, int index)
 }
 
 }  // namespace
+
+// Prices follow the type a build is for also when it finds nothing: after a list of every
+// type (amounts hidden from an operator without the cost right), an empty list of the
+// customers' type shows its price and amount columns.
+void TestStatisticsWindows::pricesShowAfterABuildThatFindsNothing()
+{
+    FreshAccountSet set;
+    book(set);
+    departmentsAndCustomers(set, true);
+    set.app().CanSeeCost = 0;
+    StatisticsReportForm* w = open(set, QStringLiteral("Menu_DD6"));
+    QVERIFY(w);
+    const QList<int> amounts = StatShapeOf(StatMember::Lst).hiddenWithAmounts;
+    QVERIFY(!amounts.isEmpty());
+    chooseType(w, 2);
+    QVERIFY(w->GD->rows() > 2);
+    QVERIFY(!w->ShowPrices);
+    for (int c : amounts)
+        QCOMPARE(w->GD->colWidth(c), 0);
+    w->findChild<QDateEdit*>(QStringLiteral("DTP0"))->setDate(QDate(2023, 5, 1));
+    w->findChild<QDateEdit*>(QStringLiteral("DTP1"))->setDate(QDate(2023, 5, 31));
+    chooseType(w, 1);
+    QCOMPARE(w->GD->textMatrix(1, 0), QString());
+    QVERIFY(w->ShowPrices);
+    for (int c : amounts)
+        QVERIFY2(w->GD->colWidth(c) > 0, qPrintable(QString::number(c)));
+    closeWindow(w);
+}
+
+void TestStatisticsWindows::columnsKeepTheirThirteenths_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QList<int>>("columns");  // each the grid's width / 13
+    QTest::newRow("stocktaking") << "Menu_C3" << QList<int>{0, 1, 2, 3, 4, 5, 6, 8};
+    QTest::newRow("inbound, the extra item beside the name") << "Menu_BB6" << QList<int>{0, 1, 2};
+    QTest::newRow("gross profit, the extra item beside the number") << "Menu_Eml" << QList<int>{0, 2};
+}
+
+// The columns a statistics window lays out as a thirteenth of its grid's width are each
+// that wide, the extra item's column too, although together they take more than the
+// grid: the grid ends at the window's edge and scrolls.
+void TestStatisticsWindows::columnsKeepTheirThirteenths()
+{
+    QFETCH(QString, item);
+    QFETCH(QList<int>, columns);
+    FreshAccountSet set;
+    bookFor(set, item);
+    for (DocType type : {DocType::Stocktaking, DocType::PurchaseReceipt, DocType::PurchaseReturn,
+                         DocType::ProductionReceipt, DocType::ReworkReturn, DocType::DepartmentIssue,
+                         DocType::DepartmentReturn, DocType::SalesDelivery, DocType::CustomerReturn}) {
+        const int setting = DocTypeOf(type).extraItemSetting();
+        set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = ?"), {setting});
+        set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (?, 1, '仓库')"), {setting});
+    }
+    StatisticsReportForm* w = open(set, item);
+    QVERIFY(w);
+    QVERIFY(w->GD->rows() > 2);
+    QVERIFY(!w->LabOD->text().isEmpty());
+    const int W = Twips(w->GD->width());
+    for (int c : columns)
+        QVERIFY2(w->GD->columnWidth(c) == Px(W / 13),
+                 qPrintable(QStringLiteral("column %1: %2 px, not %3").arg(c).arg(w->GD->columnWidth(c)).arg(Px(W / 13))));
+    int total = 0;
+    for (int c = 0; c < w->GD->cols(); ++c)
+        total += w->GD->isColumnHidden(c) ? 0 : w->GD->columnWidth(c);
+    QVERIFY(total > w->GD->viewport()->width());
+    closeWindow(w);
+}
 
 // The unit picker offers the chosen type's counter-parties and hands its
 // choice to the unit box; closed without a choice it leaves the box alone.

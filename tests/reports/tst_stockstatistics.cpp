@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void stockListFrame();
     void stockListColumnsWithoutPrices_data();
     void stockListColumnsWithoutPrices();
+    void stockListColumnsKeepTheirNinths_data();
+    void stockListColumnsKeepTheirNinths();
     void stockListPaintsTheListedCells_data();
     void stockListPaintsTheListedCells();
     void quantityPromptAsksAgainForNoNumber_data();
@@ -553,6 +556,40 @@ void TestStockStatistics::stockListColumnsWithoutPrices()
     QVERIFY(qAbs(shown(4) - Px(W / 20 + unitNinths * (W / 9))) <= 1);
     QVERIFY(qAbs(shown(8) - Px(priceNinths * (W / 9))) <= 1);
     QCOMPARE(shown(9), shown(8));
+}
+
+void TestStockStatistics::stockListColumnsKeepTheirNinths_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<int>("width");
+    QTest::newRow("no location row") << QString() << 1200;
+    QTest::newRow("location row") << QStringLiteral("货位") << 1200;
+    QTest::newRow("location row, narrow window") << QStringLiteral("货位") << 900;
+}
+
+// Each column laid out as a ninth of the grid's width is a ninth wide, also when the
+// location row adds its column and the columns then take more than the grid: the grid
+// ends at the window's edge and scrolls.
+void TestStockStatistics::stockListColumnsKeepTheirNinths()
+{
+    QFETCH(QString, location);
+    QFETCH(int, width);
+    FreshAccountSet set;
+    MayBook(set);
+    if (!location.isEmpty())
+        set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (7714, 1, ?)"), {location});
+    QMdiArea area;
+    auto* list = new C1(set.app());
+    QMdiSubWindow* frame = ShowInMdiFrame(area, list, {width, 600});
+    QCOMPARE(frame->width(), width);
+    const int W = Twips(list->GD->width());
+    QList<int> ninths{0, 1, 2, 3, 7, 10};
+    if (!location.isEmpty())
+        ninths << 13;
+    for (int c : ninths)
+        QVERIFY2(list->GD->columnWidth(c) == Px(W / 9),
+                 qPrintable(QStringLiteral("column %1: %2 px, not %3").arg(c).arg(list->GD->columnWidth(c)).arg(Px(W / 9))));
+    QCOMPARE(list->GD->columnWidth(13) > 0, !location.isEmpty());
 }
 
 // A goods' stored colour paints the cells its record fills: columns 0 to 10,

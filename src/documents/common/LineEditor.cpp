@@ -635,7 +635,7 @@ void LineEditor::clear()
     for (int c = 0; c < m_columns.size(); ++c)
         m_grid->setFixedAlignment(c, Qt::AlignCenter);
     for (int c = 0; c < m_columns.size(); ++c)
-        if (m_columns[c].weight == 0 || !m_columns[c].shown(*this))
+        if (!m_columns[c].share->shown() || !m_columns[c].shown(*this))
             m_grid->setColWidth(c, 0);
     m_lineNos.fill(0);
     m_curMxR = 1;
@@ -715,16 +715,36 @@ void LineEditor::stopEditing()
         w->hide();
 }
 
-void LineEditor::fitColumns(int width)
+int LineEditor::fitColumns(int gridTwips)
 {
+    // Each shown column takes its share of the grid's width; while prices and amounts are
+    // hidden, the price's share goes to the name and the amount's to the remark.
+    const bool discounts = discountsOn();
+    const auto share = [&](int c) {
+        const LineColumn& column = m_columns[c];
+        return (discounts && column.discountShare ? *column.discountShare : *column.share).of(gridTwips);
+    };
+    QVector<int> widths(m_columns.size(), 0);
+    for (int c = 0; c < m_columns.size(); ++c)
+        widths[c] = share(c);
+    if (amountsHidden()) {
+        const auto move = [&](LineRole from, LineRole to) {
+            const int f = m_policy.columnOf(from);
+            const int t = m_policy.columnOf(to);
+            if (f >= 0 && t >= 0)
+                widths[t] += widths[f];
+        };
+        move(LineRole::Price, LineRole::Name);
+        move(LineRole::Amount, LineRole::Remark);
+    }
     int total = 0;
-    for (int c = 0; c < m_columns.size(); ++c)
-        if (m_grid->colWidth(c) > 0)
-            total += m_columns[c].weight;
-    const int lineWidth = std::max(m_grid->viewport()->width(), width) - 4;
-    for (int c = 0; c < m_columns.size(); ++c)
-        if (total > 0 && m_columns[c].weight > 0 && m_grid->colWidth(c) > 0)
-            m_grid->setColWidth(c, Grid::pixelsToTwips(std::max(60, lineWidth * m_columns[c].weight / total)));
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (!m_grid->colEnterable(c))
+            continue;
+        m_grid->setColWidth(c, std::max(0, widths[c]));
+        total += Grid::twipsToPixels(std::max(0, widths[c]));
+    }
+    return total;
 }
 
 void LineEditor::pickIntoEditor(QPushButton* button, const std::function<QString()>& pick)

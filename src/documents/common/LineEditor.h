@@ -95,7 +95,9 @@ public:
     void linesChanged();
     void sumTotals();
     void showCurrentLine();  // the grid's row follows the current line; the owner shows the status
-    void fitColumns(int width);  // the shown columns share `width` pixels by their weights
+    // The shown columns take their shares of the grid's width `gridTwips`; answers the
+    // pixels they take together before any widens to its texts.
+    int fitColumns(int gridTwips);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -73,6 +73,13 @@ FigureRule FigureWithSign(SignDropped sign)
     return [](const App& app, double v) { return TypedFigure{app.NoNegativeQty == 1 ? std::abs(v) : v, {}}; };
 }
 
+int LineShare::of(int gridTwips) const
+{
+    if (divisor <= 0)
+        return 0;
+    return times * int(std::nearbyint(double(gridTwips) / divisor - less));
+}
+
 LineColumn StandardLineColumn(LineRole role, const QString& header)
 {
     LineColumn c;
@@ -84,11 +91,11 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
     c.editable = [](const LineCells&, bool hasGoods) { return hasGoods; };
     c.commit = [role](LineCells& cells, int row, const QString& text) { cells.setCell(row, role, text); };
     c.next = [](const LineCells&, int) { return to(LineRole::Remark); };
+    c.share = LineShare{};
     c.numeric = role == LineRole::Quantity || role == LineRole::OriginalPrice || role == LineRole::Discount ||
                 role == LineRole::Price || role == LineRole::Amount;
     switch (role) {
     case LineRole::Code:
-        c.weight = 14;
         c.defaultHeader = [](const App& app) { return app.GoodsTerm + QStringLiteral("编码"); };
         c.show = [](const App&, const StockDocLine& l) { return l.goods; };
         c.store = [](StockDocLine& l, const QString& t) { l.goods = t.trimmed(); };
@@ -101,7 +108,8 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
         };
         break;
     case LineRole::Name:
-        c.weight = 24;
+        // The name and specification take two columns' room.
+        c.share = LineShare{8, 50, 2};
         c.defaultHeader = [](const App& app) { return app.GoodsTerm + QStringLiteral("名称/规格"); };
         c.show = [](const App&, const StockDocLine& l) { return l.name; };
         c.store = [](StockDocLine& l, const QString& t) { l.name = t; };
@@ -111,7 +119,6 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
         c.next = [](const LineCells&, int) { return to(LineRole::Code); };
         break;
     case LineRole::Attribute:
-        c.weight = 10;
         c.defaultHeader = [](const App& app) { return app.HpsxName; };
         c.show = [](const App&, const StockDocLine& l) { return l.attr; };
         c.store = [](StockDocLine& l, const QString& t) { l.attr = t; };
@@ -126,7 +133,6 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
         c.next = [](const LineCells&, int) { return to(LineRole::Quantity); };
         break;
     case LineRole::Quantity:
-        c.weight = 12;
         c.show = [](const App&, const StockDocLine& l) { return NumText(l.qty) + QLatin1Char(' ') + l.unit; };
         c.store = [](StockDocLine& l, const QString& t) {
             l.qty = LeadValue(t);
@@ -152,7 +158,6 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
         };
         break;
     case LineRole::OriginalPrice:
-        c.weight = 10;
         c.shown = [](const LineCells& cells) { return cells.discountsOn(); };
         c.show = [](const App& app, const StockDocLine& l) { return price(app, l.originalPrice); };
         c.store = [](StockDocLine& l, const QString& t) { l.originalPrice = t.toDouble(); };
@@ -165,7 +170,6 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
         c.next = [](const LineCells&, int) { return to(LineRole::Discount); };
         break;
     case LineRole::Discount:
-        c.weight = 8;
         c.shown = [](const LineCells& cells) { return cells.discountsOn(); };
         c.show = [](const App&, const StockDocLine& l) { return l.discount == 0 ? QString() : NumText(l.discount); };
         c.store = [](StockDocLine& l, const QString& t) { l.discount = t.toDouble(); };
@@ -183,7 +187,6 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
         c.next = [](const LineCells&, int) { return to(LineRole::Price); };
         break;
     case LineRole::Price:
-        c.weight = 10;
         c.shown = [](const LineCells& cells) { return !cells.amountsHidden(); };
         c.show = [](const App& app, const StockDocLine& l) { return price(app, l.price); };
         c.store = [](StockDocLine& l, const QString& t) { l.price = t.toDouble(); };
@@ -197,7 +200,6 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
         c.next = [](const LineCells&, int) { return to(LineRole::Amount); };
         break;
     case LineRole::Amount:
-        c.weight = 12;
         c.shown = [](const LineCells& cells) { return !cells.amountsHidden(); };
         c.show = [](const App& app, const StockDocLine& l) { return amount(app, l.amount); };
         c.store = [](StockDocLine& l, const QString& t) { l.amount = t.toDouble(); };
@@ -213,14 +215,13 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
         };
         break;
     case LineRole::Remark:
-        c.weight = 16;
         c.show = [](const App&, const StockDocLine& l) { return l.remark; };
         c.store = [](StockDocLine& l, const QString& t) { l.remark = t; };
         c.next = [](const LineCells&, int) { return to(LineRole::Code, 1); };
         break;
     case LineRole::Proposed:
         // The price proposed when the goods was put on the line: kept, never shown.
-        c.weight = 0;
+        c.share = LineShare{0, 0, 1};
         c.shown = [](const LineCells&) { return false; };
         c.show = [](const App&, const StockDocLine& l) { return l.proposed ? NumText(*l.proposed) : QString(); };
         c.store = [](StockDocLine& l, const QString& t) {
@@ -230,7 +231,6 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
         c.editable = [](const LineCells&, bool) { return false; };
         break;
     default:
-        c.weight = 10;
         break;
     }
     return c;
@@ -242,8 +242,8 @@ LineColumn CompletedLineColumn(const LineColumn& column)
     LineColumn c = column;
     if (!c.defaultHeader)
         c.defaultHeader = standard.defaultHeader;
-    if (c.weight < 0)
-        c.weight = standard.weight;
+    if (!c.share)
+        c.share = standard.share;
     if (!c.shown)
         c.shown = standard.shown;
     if (!c.show)

@@ -3,7 +3,7 @@
 // grid is, by role. One row per role says how a line shows in the cell, how
 // the cell is read back into the line, when the cell editor opens on it, what
 // committing the editor does, which cell Enter goes to next and the column's
-// share of the grid's width. The window reads these rows in one loop; a kind
+// width as a share of the grid's width. The window reads these rows in one loop; a kind
 // adds roles of its own (from LineRole::KindOwn up) with their rows in its
 // policy's columns, without touching the window.
 
@@ -58,12 +58,26 @@ bool AttributeInUse(const LineCells& cells);
 // The rule of a quantity, price or amount cell that takes any number and drops its sign by `sign`.
 FigureRule FigureWithSign(SignDropped sign);
 
+// A line column's width as a share of the line grid's width V (twips): times x (V / divisor
+// - less), rounded to whole twips. A divisor of 0: the column is never shown.
+struct LineShare {
+    int divisor = 8;
+    int less = 50;
+    int times = 1;
+
+    bool shown() const { return divisor > 0; }
+    int of(int gridTwips) const;
+};
+
 struct LineColumn {
     LineRole role;
     QString header;  // "" = the role's own header (goods word, attribute name ...)
     // Rules; those left empty are the role's standard ones (StandardLineColumn).
     std::function<QString(const App&)> defaultHeader;
-    int weight = -1;  // share of the grid's width; 0 = never shown; -1 = the role's
+    // The column's width from the grid's (a kind gives its own); the role's when not given.
+    std::optional<LineShare> share;
+    // The width while the discount columns are in use and prices are shown, when it differs.
+    std::optional<LineShare> discountShare;
     std::function<bool(const LineCells&)> shown;                     // the column has a width
     std::function<QString(const App&, const StockDocLine&)> show;  // the cell of a stored line
     std::function<void(StockDocLine&, const QString&)> store;      // the cell read into a line

@@ -363,24 +363,20 @@ QSize StockDocForm::sizeHint() const
     const int menus = layout() && layout()->menuBar() ? layout()->menuBar()->sizeHint().height() : 0;
     const QSize design(Px(m_policy.design.windowWidth),
                        menus + m_tabs->sizeHint().height() + Px(m_policy.design.detailHeight));
-    // The list's columns share its width; the lines need the width at which theirs show whole.
+    // The list's columns are shares of its width; the lines need the width at which theirs
+    // show their texts within their shares.
     const int lines = m_linesWidthHint + Px(100);
-    return {std::max({design.width(), lines, m_gd->sizeHint().width() + Px(100)}), design.height()};
+    return {std::max(design.width(), lines), design.height()};
 }
 
 int StockDocForm::linesShowingWidth()
 {
-    // The lines' columns are shares of the grid's width inside its frame, none narrower than
-    // its heading and texts: the least grid width at which they show side by side, with room
-    // kept for a scroll bar, is found by trying widths as the lines would be laid out at each;
-    // then the lines are laid out again as they stand.
+    // The lines' columns are shares of the grid's width, none narrower than its share (its
+    // heading and texts may widen it): the least grid width at which every column shows its
+    // texts within its share is found by trying widths as the lines would be laid out at
+    // each; then the lines are laid out again as they stand.
     Grid* grid = m_lines->GdMx();
-    const int frame = 2 * grid->frameWidth();
-    const int reserved = grid->width() - grid->columnRoom();  // the frame and a scroll bar
-    const auto fits = [&](int width) {
-        m_lines->fitColumns(width - frame);
-        return grid->wantedColumnsWidth() <= width - reserved;
-    };
+    const auto fits = [&](int width) { return grid->wantedColumnsWidth() <= m_lines->fitColumns(Twips(width)); };
     int narrow = Px(m_policy.design.header.width());
     int wide = 4 * narrow;
     int found = wide;
@@ -399,12 +395,14 @@ int StockDocForm::linesShowingWidth()
 
 void StockDocForm::fitColumns()
 {
-    // The list's shown columns share its width (where the kind says so, the note takes a
-    // quarter of it while the amount is hidden); the lines' by what they hold.
-    const int listWidth = std::max(m_gd->viewport()->width(), m_gd->columnRoom());
+    // The list's columns 0 to 6 take a seventh of its width each (less the kind's margin);
+    // where the kind says so, the note takes a quarter of it while the amount is hidden.
+    // The lines' columns take their shares of the line grid's width.
+    const int W = Twips(m_gd->width());
     const bool wideNote = m_policy.texts.wideNoteWithoutAmount && !listShowsAmount();
-    for (int c = 0; c < m_gd->cols(); ++c)
-        if (m_gd->colWidth(c) > 0)
-            m_gd->setColWidth(c, Grid::pixelsToTwips(std::max(96, (c == 6 && wideNote ? listWidth / 4 : listWidth / 7) - 2)));
-    m_lines->fitColumns(m_lines->GdMx()->columnRoom());
+    const int seventh = int(std::nearbyint(W / 7.0)) - m_policy.design.listColumnLess;
+    for (int c = 0; c < std::min(7, m_gd->cols()); ++c)
+        if (m_gd->colEnterable(c))
+            m_gd->setColWidth(c, c == 6 && wideNote ? int(std::nearbyint(W / 4.0)) : seventh);
+    m_lines->fitColumns(Twips(m_lines->GdMx()->width()));
 }

@@ -27,8 +27,11 @@ void StockDocForm::SetListGridHeader()
                       QString(), QString(), QString(), m_lab[9]->text()});
     for (int c = 0; c < StockDocListColumns; ++c)
         m_gd->setFixedAlignment(c, Qt::AlignCenter);
+    // The columns after the note hold what the list does not show (the counter-party's code,
+    // the paid amount, the extra item ...): narrowed to nothing, they widen when the current
+    // cell moves into them.
     for (int c = 7; c < StockDocListColumns; ++c)
-        m_gd->setColWidth(c, 0);
+        m_gd->setColWidthZero(c);
     if (fixedUnit() && m_lab[9]->text().isEmpty())
         m_gd->setColWidth(2, 0);
     if (!listShowsAmount())

@@ -15,6 +15,13 @@ int StockDocStorage::columnOf(LineRole role) const
     return -1;
 }
 
+void UseLineShares(StockDocStorage& storage, const LineShare& share)
+{
+    for (LineColumn& c : storage.columns)
+        if (CompletedLineColumn(c).share->shown())
+            c.share = share;
+}
+
 QString BalanceRule::settlementText(double paid, int index) const
 {
     const QStringList& items = paid != 0 ? paidSettlement : unpaidSettlement;

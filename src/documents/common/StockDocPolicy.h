@@ -165,6 +165,9 @@ struct StockDocStorage {
     int columnOf(LineRole role) const;  // -1 when the kind has no such column
 };
 
+// Every column of `storage` that is ever shown takes `share` of the line grid's width.
+void UseLineShares(StockDocStorage& storage, const LineShare& share);
+
 // The counter-party's account: how the stored amounts move its balance.
 struct BalanceRule {
     // YF/FK are negated for units of this kind (and, with negateUnknownUnit, for a unit gone from TA1).
@@ -321,6 +324,8 @@ struct StockDocDesign {
     int linesRest = 600;        // GdMx's height: Frm's, less the header's, the footer's and this
     int browseTop = 0;          // the previous/next buttons' top
     int stripWidth = 6000;      // the quick-entry strip PicLRQ
+    // The list's columns 0 to 6 take a seventh of its width less this many twips each.
+    int listColumnLess = 0;
     // Without an extra header item the header ends this far after the unit box.
     int afterUnit = 500;
     // Lab8, the settlement text, stands where the settlement combo CmbK stands.

@@ -36,6 +36,11 @@ StockDocPolicy outboundPolicy()
                  {LineRole::Amount, QStringLiteral("小计金额")},
                  {LineRole::Remark, QStringLiteral("备注")},
                  {LineRole::Proposed, {}}};
+    // With the discount columns in use, the quantity, prices, amount and remark take a twelfth
+    // of the grid each.
+    for (LineRole role : {LineRole::Quantity, LineRole::OriginalPrice, LineRole::Discount, LineRole::Price,
+                          LineRole::Amount, LineRole::Remark})
+        p.storage.columns[p.storage.columnOf(role)].discountShare = LineShare{12, 0, 1};
     // An outbound price loses its sign only where the books take no negative figures, as
     // its quantity and amount do.
     p.storage.columns[p.storage.columnOf(LineRole::Price)].figure = FigureWithSign(SignDropped::WithNoNegativeQty);

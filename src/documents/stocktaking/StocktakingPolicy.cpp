@@ -87,7 +87,6 @@ QVector<LineColumn> countColumns()
     attr.next = [](const LineCells&, int) { return to(CountedRole); };
 
     LineColumn book{BookRole, QStringLiteral("帐面数")};
-    book.weight = 12;
     book.show = [](const App&, const StockDocLine& l) { return quantityText(l.book, l.unit); };
     book.store = [](StockDocLine& l, const QString& t) {
         l.book = LeadValue(t);
@@ -96,7 +95,6 @@ QVector<LineColumn> countColumns()
     book.editable = [](const LineCells&, bool) { return false; };
 
     LineColumn counted{CountedRole, QStringLiteral("实盘数")};
-    counted.weight = 12;
     counted.numeric = true;
     counted.show = [](const App&, const StockDocLine& l) { return countedText(l.counted.value_or(0), l); };
     counted.store = [](StockDocLine& l, const QString& t) {
@@ -133,8 +131,13 @@ QVector<LineColumn> countColumns()
     for (LineColumn* c : {&difference, &amount})
         c->alarm = [](const LineCells& cells, int row) { return LeadValue(cells.cell(row, LineRole::Quantity)) < 0; };
 
-    return {code,       StandardLineColumn(LineRole::Name), attr, book, counted, difference, price, amount,
-            StandardLineColumn(LineRole::Remark, QStringLiteral("备注"))};
+    LineColumn remark = StandardLineColumn(LineRole::Remark, QStringLiteral("备注"));
+    // Code and attribute take an eighth of the grid less 50 twips, the name twice that; the
+    // figures and the remark a twelfth each.
+    for (LineColumn* c : {&book, &counted, &difference, &price, &amount, &remark})
+        c->share = LineShare{12, 0, 1};
+
+    return {code, StandardLineColumn(LineRole::Name), attr, book, counted, difference, price, amount, remark};
 }
 
 // A printed count: book, counted and difference quantities with the unit, and the price;
@@ -197,6 +200,7 @@ StockDocPolicy StocktakingPolicy()
     p.texts.boxMaxLength = 49;
     p.texts.searchColumns = QStringLiteral("TB1.F1,TB1.F2,TB1.OD,TB1.F5,TB1.F6,TB1.F9,TB1.F10,TB1.F3,TB1.K9,TB1.K,"
                                            "TB1.Kstr,TB1.OD,TB1.BColor,TB1.FColor");
+    p.design.listColumnLess = 20;
     p.storage.columns = countColumns();
     p.storage.importLayout = LineImportLayout::stocktakingLayout();
     // A scanned code adds to its line's count; a new line starts counted at the scan.

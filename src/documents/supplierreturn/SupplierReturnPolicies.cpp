@@ -20,6 +20,8 @@ StockDocPolicy returnPolicy()
                          {LineRole::Amount, QStringLiteral("小计金额")},
                          {LineRole::Remark, QStringLiteral("备注")},
                          {LineRole::Proposed, {}}};
+    // Every shown line column takes a seventh of the grid less 50 twips.
+    UseLineShares(p.storage, LineShare{7, 50, 1});
     // Only values that have stock can be returned; the cell takes them from the picker only.
     p.storage.attributeOut = true;
     p.storage.attributeFromPicker = true;
