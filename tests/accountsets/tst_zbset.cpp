@@ -5,6 +5,7 @@
 #include "core/MainFrame.h"
 #include "platform/AccountSetLock.h"
 #include "support/Fixture.h"
+#include "support/Popups.h"
 #include "support/Keyboard.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
@@ -73,9 +74,7 @@ struct RepairRecorder {
 // Picks an item of the popup menu that the next command pops up.
 void chooseFromNextPopup(const QString& action)
 {
-    QTimer::singleShot(50, [action] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu);
+    WhenPopup([action](QMenu* menu) {
         QAction* a = menu->findChild<QAction*>(action);
         QVERIFY(a);
         menu->setActiveAction(a);

@@ -1054,8 +1054,7 @@ void TestStockDocEntry::attributeCellTakesTypingOnlyWhereItIsNotPicked()
                                        [&opened](QWidget* picker) {
                                            opened = true;
                                            picker->close();
-                                       },
-                                       1000);
+                                       });
     QTest::keyClicks(editor, QStringLiteral("xb2"));
     QTest::qWait(100);
     QVERIFY(!opened);

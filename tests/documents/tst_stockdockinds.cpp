@@ -306,7 +306,7 @@ void TestStockDocKinds::sortOfferedFromThreeDocuments()
     WhenPopup([&caption](QMenu* menu) {
         caption = menu->findChild<QAction*>(QStringLiteral("Menu_sortBy"))->text();
         ChoosePopupItem(menu, QStringLiteral("Menu_sortBy"));
-    }, 500);
+    });
     if (dragged) {
         QWidget* vp = list->viewport();
         const QPoint first = list->cellRect(1, 0).center(), last = list->cellRect(documents, 0).center();

@@ -234,7 +234,7 @@ void TestReportWindows::summarySortsByAColumnCaption()
     QPointer<QTimer> watch = WhenPopup([&offered](QMenu* menu) {
         offered = true;
         menu->close();
-    }, 500);
+    });
     clickCaption(0, 15);
     QTest::qWait(600);
     QVERIFY(!offered);
@@ -248,7 +248,7 @@ void TestReportWindows::summarySortsByAColumnCaption()
     watch = WhenPopup([&offered](QMenu* menu) {
         offered = true;
         menu->close();
-    }, 500);
+    });
     clickCaption(1, 15);
     QTest::qWait(600);
     QVERIFY(!offered);

@@ -143,7 +143,7 @@ void TestGridBehaviours::noSortOfferOnShortLists()
     const QPointer<QTimer> wait = WhenPopup([&offered](QMenu* menu) {
         offered = true;
         menu->close();
-    }, 300);
+    });
     g.selectColumn(0);
     sort.offerAt(0, QPoint(10, 10));
     QTest::qWait(400);
@@ -198,7 +198,7 @@ void TestGridBehaviours::sortOfferedByReleaseOverAWholeColumn()
     const QPointer<QTimer> wait = WhenPopup([&caption](QMenu* menu) {
         caption = menu->findChild<QAction*>(QStringLiteral("Menu_sortBy"))->text();
         ChoosePopupItem(menu, QStringLiteral("Menu_sortBy"));
-    }, 500);
+    });
     if (how == QLatin1String("header")) {
         QHeaderView* header = g->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -385,7 +385,7 @@ void TestGridBehaviours::noPopupWhileEditing()
     WhenPopup([&shown](QMenu* m) {
         shown = true;
         m->close();
-    }, 300);
+    });
     menu.popupAt(1, 0, QPoint(10, 10));
     QTest::qWait(400);
     QVERIFY(!shown);
