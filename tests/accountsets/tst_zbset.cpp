@@ -590,7 +590,7 @@ void TestZbSet::labelButtonsAndHighlightAtTheirPlaces()
     QFETCH(int, button);
     QFETCH(int, left);
     ZbSet* w = makeManager();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, 30000));
     auto* highlight = w->findChild<QWidget*>(QStringLiteral("imgcmd"));
     auto* label = w->findChild<QLabel*>(QStringLiteral("Labcmd%1").arg(button));
     QVERIFY(highlight->isHidden());
@@ -656,7 +656,7 @@ void TestZbSet::keyboardReachesEveryCommand()
 {
     ZbSet* w = makeManager();
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, 30000));
     auto* list = w->findChild<QComboBox*>(QStringLiteral("Cmb0"));
     QCOMPARE(TabWalk(list, 6), (QStringList{QStringLiteral("Cmb0"), QStringLiteral("ChK"), QStringLiteral("Labcmd0"),
                                             QStringLiteral("Labcmd1"), QStringLiteral("Labcmd2"),

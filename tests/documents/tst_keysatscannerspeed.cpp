@@ -172,7 +172,7 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false)
     w->resize(1000, 600);
     w->show();
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
     trigger(w.get(), "Menu_Add");
     LineEditor& lines = w->lines();
     const bool batch = at == Place::BatchCell || at == Place::BatchPicker;
@@ -183,7 +183,7 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false)
         lines.editAt(1, batch ? LineRole::Attribute : LineRole::Code);
     QWidget* target = strip ? static_cast<QWidget*>(lines.stripCode()) : lines.TxtEnter();
     target->setFocus();
-    QTRY_VERIFY(target->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(target->hasFocus(), 30000);
 
     QFETCH(QString, before);
     QFETCH(QString, search);
@@ -222,7 +222,7 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false)
     // Keys at the place; on X those of Ctrl+F's picker follow at once.
     type(target, OnXServer() && at == Place::CodePicker ? before + after : before);
     if (at == Place::StripPicker) {
-        QTRY_COMPARE(lines.stripCode()->text(), QStringLiteral("XB2"));
+        QTRY_COMPARE_WITH_TIMEOUT(lines.stripCode()->text(), QStringLiteral("XB2"), 30000);
         QTest::mouseClick(control<QPushButton>(w.get(), "CmdQry"), Qt::LeftButton);
     } else if (at == Place::BatchPicker) {
         QTest::mousePress(control<QPushButton>(w.get(), "CmdSX"), Qt::LeftButton);

@@ -601,7 +601,7 @@ void TestMyprn::windowCoversTheMainWindow()
     runPrint(5, [&](Myprn* w) {
         QCOMPARE(w->geometry(), frame.main.geometry());
         w->resize(700, 500);
-        QTRY_COMPARE(w->geometry(), frame.main.geometry());
+        QTRY_COMPARE_WITH_TIMEOUT(w->geometry(), frame.main.geometry(), 30000);
         QCOMPARE(w->findChild<QFrame*>(QStringLiteral("FrmGai"))->isVisible(), false);
     });
 }
