@@ -26,7 +26,7 @@ namespace {
 // the active modal window.
 void WhenModalNamed(const QString& name, std::function<void(QWidget*)> action)
 {
-    WhenShown(
+    WhenBlocking(
         [name]() -> QWidget* {
             QWidget* w = QApplication::activeModalWidget();
             return w && w->objectName() == name ? w : nullptr;

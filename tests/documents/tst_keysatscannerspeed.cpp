@@ -192,11 +192,6 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false)
     if (isPicker(at)) {
         WhenModal(
             [&](QWidget* picker) {
-                // A picker the keys left wrong is not left open for ever.
-                const auto closeOnFailure = qScopeGuard([picker] {
-                    if (QTest::currentTestFailed())
-                        picker->close();
-                });
                 auto* box = control<QLineEdit>(picker, at == Place::BatchPicker ? "Txt" : "Txt0");
                 Grid* list = control<Grid>(picker, "GD");
                 // On X the keyboard types on from here without waiting for the list.
@@ -216,8 +211,7 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false)
                 QVERIFY(windowFocus);
                 type(list, after.left(1));
                 type(windowFocus, after.mid(1));
-            },
-            10000);
+            });
     }
     // Keys at the place; on X those of Ctrl+F's picker follow at once.
     type(target, OnXServer() && at == Place::CodePicker ? before + after : before);

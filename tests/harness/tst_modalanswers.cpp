@@ -118,7 +118,8 @@ private Q_SLOTS:
     void probeEndsWithTheWindowNamed_data();
     void probeEndsWithTheWindowNamed();
     void hangIsReportedWithItsWindow();
-    void watcherPassesOverTheWindowAlreadyOpen();
+    void watcherPassesOverAWindowTheTestShows_data();
+    void watcherPassesOverAWindowTheTestShows();
 };
 
 namespace {
@@ -226,21 +227,37 @@ void TestModalAnswers::hangIsReportedWithItsWindow()
     QVERIFY2(lines.contains(QStringLiteral("HANG   : active modal window: \" 挂住的窗口\" (QDialog)")), qPrintable(run.output));
 }
 
-// A watcher armed while a modal window is open (the window the test shows
-// itself) answers the next one and leaves the open one alone.
-void TestModalAnswers::watcherPassesOverTheWindowAlreadyOpen()
+// A modal window the test shows itself (with show(), as a test drives a
+// modal wizard) is never taken for the dialog a watcher waits for, whether
+// the watcher was armed before it showed or while it is open; the dialog
+// shown with exec() over it is answered.
+void TestModalAnswers::watcherPassesOverAWindowTheTestShows_data()
 {
+    QTest::addColumn<bool>("armedFirst");
+    QTest::newRow("armed before the show") << true;
+    QTest::newRow("armed while it is open") << false;
+}
+
+void TestModalAnswers::watcherPassesOverAWindowTheTestShows()
+{
+    QFETCH(bool, armedFirst);
     QDialog outer;
     outer.setModal(true);
     outer.setWindowTitle(QStringLiteral("outer"));
+    QWidget* answered = nullptr;
+    auto arm = [&answered] {
+        WhenModal([&answered](QWidget* w) {
+            answered = w;
+            w->close();
+        });
+    };
+    if (armedFirst)
+        arm();
     outer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&outer, 30000));
     QCOMPARE(QApplication::activeModalWidget(), &outer);
-    QWidget* answered = nullptr;
-    WhenModal([&answered](QWidget* w) {
-        answered = w;
-        w->close();
-    });
+    if (!armedFirst)
+        arm();
     // The watcher polls while the outer window is the active modal one.
     QTest::qWait(200);
     QVERIFY(!answered);

@@ -74,7 +74,7 @@ void FreshAccountSet::loginAs(const QString& code)
 
 void WhenModal(std::function<void(QWidget*)> action)
 {
-    WhenShown([] { return QApplication::activeModalWidget(); }, std::move(action));
+    WhenBlocking([] { return QApplication::activeModalWidget(); }, std::move(action));
 }
 
 void WhenExportWindow(const QString& path, int type)

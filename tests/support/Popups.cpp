@@ -26,8 +26,9 @@ bool IsOpenModalOrPopup(const QWidget* w)
 // One armed watcher: the timer that polls, and what it waits for.
 class ShownWatcher : public QTimer {
 public:
-    ShownWatcher(std::function<QWidget*()> find, std::function<void(QWidget*)> action)
-        : QTimer(qApp), m_run(CurrentTestRun()), m_find(std::move(find)), m_action(std::move(action))
+    ShownWatcher(std::function<QWidget*()> find, std::function<void(QWidget*)> action, bool blocking)
+        : QTimer(qApp), m_run(CurrentTestRun()), m_find(std::move(find)), m_action(std::move(action)),
+          m_deeperThan(blocking ? QThread::currentThread()->loopLevel() : -1)
     {
         if (QWidget* open = m_find())
             m_before << open;
@@ -57,6 +58,8 @@ private:
     QWidget* candidate()
     {
         m_before.removeIf([](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
+        if (QThread::currentThread()->loopLevel() <= m_deeperThan)
+            return nullptr;
         QWidget* shown = m_find();
         return shown && !m_before.contains(shown) ? shown : nullptr;
     }
@@ -86,6 +89,7 @@ private:
     const QByteArray m_run;
     std::function<QWidget*()> m_find;
     std::function<void(QWidget*)> m_action;
+    const int m_deeperThan;  // the event loop level it was armed in, for a blocking window; else -1
     QList<QPointer<QWidget>> m_before;
     QPointer<QWidget> m_handling;
     bool m_acting = false;
@@ -162,7 +166,12 @@ private:
 
 QPointer<QTimer> WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> action)
 {
-    return new ShownWatcher(std::move(find), std::move(action));
+    return new ShownWatcher(std::move(find), std::move(action), false);
+}
+
+QPointer<QTimer> WhenBlocking(std::function<QWidget*()> find, std::function<void(QWidget*)> action)
+{
+    return new ShownWatcher(std::move(find), std::move(action), true);
 }
 
 QPointer<QTimer> WhenPopup(std::function<void(QMenu*)> action)

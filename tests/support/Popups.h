@@ -31,6 +31,12 @@ QByteArray CurrentTestRun();
 // may delete the returned timer when it is done.
 QPointer<QTimer> WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> action);
 
+// Like WhenShown, for a modal window the program runs with exec(): `find` is
+// asked only inside an event loop deeper than the one the watcher was armed
+// in (the window's own), so a modal window the test shows itself with show()
+// and drives from its own code is never taken for the one it waits for.
+QPointer<QTimer> WhenBlocking(std::function<QWidget*()> find, std::function<void(QWidget*)> action);
+
 // Runs `action` on the next popup menu that opens.
 QPointer<QTimer> WhenPopup(std::function<void(QMenu*)> action);
 

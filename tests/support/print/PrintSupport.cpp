@@ -203,7 +203,7 @@ PrintedPdf PrintToPdf(App& app, PlistPrint& job, const QString& folder, const Re
 void WhenModalOver(QWidget* current, std::function<void(QWidget*)> action)
 {
     QPointer<QWidget> over(current);
-    WhenShown(
+    WhenBlocking(
         [over] {
             QWidget* w = QApplication::activeModalWidget();
             return w != over ? w : nullptr;
