@@ -24,6 +24,16 @@ function(vx_library name)
   target_precompile_headers(${name} REUSE_FROM vx_pch)
 endfunction()
 
+# How long one test class may run (seconds): far beyond a quiet run, so a
+# busy machine does not end a test that works. VX_TEST_TIMEOUT tells the test
+# runner the same limit: shortly before it, a test still running prints its
+# test function and its open windows and ends. QTEST_DISABLE_STACK_DUMP keeps
+# Qt Test from stopping a failing test under a debugger.
+set(VX_TEST_TIMEOUT 600)
+function(vx_test_environment out)
+  set(${out} "QT_QPA_PLATFORM=offscreen;VX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;QTEST_DISABLE_STACK_DUMP=1;VX_TEST_TIMEOUT=${ARGN}" PARENT_SCOPE)
+endfunction()
+
 # vx_test_folder(<folder> DEPS <targets...>)
 # One test executable per test folder. Each tst_*.cpp holds one Qt Test class
 # registered with VX_REGISTER_TEST(Class); every class becomes its own CTest
@@ -43,9 +53,8 @@ function(vx_test_folder folder)
     foreach(line ${lines})
       string(REGEX REPLACE "^VX_REGISTER_TEST\\(([A-Za-z0-9_]+)\\).*" "\\1" cls "${line}")
       add_test(NAME ${folder}/${cls} COMMAND ${exe} ${cls})
-      set_tests_properties(${folder}/${cls} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
-        TIMEOUT 600)
+      vx_test_environment(env ${VX_TEST_TIMEOUT})
+      set_tests_properties(${folder}/${cls} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${VX_TEST_TIMEOUT})
     endforeach()
   endforeach()
 endfunction()

@@ -431,7 +431,7 @@ void TestLedgerWindows::detailRunWithoutRowsLeavesTheStatusLine()
         KuanMx w(b.app(), lb, QStringLiteral("明细"));  // the current period holds no row
         w.resize(1000, 500);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
         QCOMPARE(w.GD->rows(), 2);
         QCOMPARE(frame.statusText(4), QStringLiteral("共 9 条记录 当前为第 4 条"));
         runOver(w);

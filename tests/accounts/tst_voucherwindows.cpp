@@ -246,7 +246,7 @@ void TestVoucherWindows::refusalsKeepTheEntry()
     PostStockDocument(b.set.app(), QStringLiteral("RK9"), QDate::currentDate(), QStringLiteral("S1"), 10);
     auto w = openWindow(b.set.app(), DocKind(kind));
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
     trigger(*w, "Menu_Add");
     if (!number.isEmpty())
         field(*w, 0)->setText(number.trimmed());
@@ -259,7 +259,7 @@ void TestVoucherWindows::refusalsKeepTheEntry()
     QCOMPARE(w->Edstu, 1);
     QCOMPARE(w->TabS->currentIndex(), 1);
     // Every refusal leaves the focus on the number field, in its focus colour.
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field(*w, 0)));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(field(*w, 0)), 30000);
     QCOMPARE(field(*w, 0)->palette().color(QPalette::Base), QColor(192, 255, 192));
     // A unit found before the refusal stands completed to code and name.
     QCOMPARE(field(*w, 2)->text(), shownUnit);
@@ -335,18 +335,18 @@ void TestVoucherWindows::downThenEnterTakesTheFirstUnit()
     Books b;
     auto w = openWindow(b.set.app(), DocKind(kind));
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
     trigger(*w, "Menu_Add");
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field(*w, 0)));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(field(*w, 0)), 30000);
     // Number, Enter: the unit box stands over the empty unit field.
     QTest::keyClick(field(*w, 0), Qt::Key_Return);
     auto* units = w->findChild<QComboBox*>(QStringLiteral("CmbEnter2"));
-    QTRY_VERIFY(units->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(units->hasFocus(), 30000);
     QCOMPARE(units->currentText(), QString());
     QTest::keyClick(units, Qt::Key_Down);
     QCOMPARE(units->currentText(), first);
     QTest::keyClick(units, Qt::Key_Return);
-    QTRY_VERIFY(field(*w, 5)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(field(*w, 5)->hasFocus(), 30000);
     QCOMPARE(field(*w, 2)->text(), first);
     QTest::keyClicks(field(*w, 5), QStringLiteral("8"));
     trigger(*w, "Menu_save");
@@ -380,18 +380,18 @@ void TestVoucherWindows::enterWalksThePaymentPage()
     Books b;
     auto w = openWindow(b.set.app(), DocKind(kind));
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
     trigger(*w, "Menu_Add");
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field(*w, 0)));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(field(*w, 0)), 30000);
     // The date and unit fields hand the focus to their picker and box.
     const QString entered = from == QLatin1String("DTP") ? QStringLiteral("Txt1")
                             : from == QLatin1String("CmbEnter2") ? QStringLiteral("Txt2")
                                                                  : from;
     w->findChild<QWidget*>(entered)->setFocus(Qt::MouseFocusReason);
     QWidget* start = w->findChild<QWidget*>(from);
-    QTRY_VERIFY(start->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(start->hasFocus(), 30000);
     QTest::keyClick(start, Qt::Key_Return);
-    QTRY_COMPARE(QApplication::focusWidget()->objectName(), to);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget()->objectName(), to, 30000);
     trigger(*w, "Menu_cancel");
 }
 
@@ -408,15 +408,15 @@ void TestVoucherWindows::focusedFieldTurnsPaleGreenWhileEditing()
     Books b;
     auto w = openWindow(b.set.app(), DocKind(kind));
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
     QLineEdit* amount = field(*w, 5);
     const QColor own = amount->palette().color(QPalette::Base);
     trigger(*w, "Menu_Add");
     amount->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY(amount->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(amount->hasFocus(), 30000);
     QCOMPARE(amount->palette().color(QPalette::Base), QColor(192, 255, 192));
     field(*w, 6)->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY(field(*w, 6)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(field(*w, 6)->hasFocus(), 30000);
     QCOMPARE(amount->palette().color(QPalette::Base), own);
     QCOMPARE(field(*w, 6)->palette().color(QPalette::Base), QColor(192, 255, 192));
 }
@@ -437,12 +437,12 @@ void TestVoucherWindows::voucherPageStandsInTwoColumns()
     Books b;
     auto w = openWindow(b.set.app(), DocKind(kind));
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
     const QRect client(0, w->TabS->height(), w->Client->width(), w->Client->height() - w->TabS->height());
     const QRect page(client.x(), client.y(), client.width() - 7, client.height() - 27);
     QCOMPARE(w->GD->geometry(), page);
     trigger(*w, "Menu_Add");
-    QTRY_VERIFY(field(*w, 0)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(field(*w, 0)->hasFocus(), 30000);
     QCOMPARE(w->Frm->geometry(), page);
     const auto px = [](int left, int top, int width) {
         return QRect(Grid::twipsToPixels(left), Grid::twipsToPixels(top), Grid::twipsToPixels(width),
@@ -464,10 +464,10 @@ void TestVoucherWindows::voucherPageStandsInTwoColumns()
     QCOMPARE(w->Lab9->width(), 440);
     // The entry aids lie over their fields.
     field(*w, 1)->setFocus();
-    QTRY_VERIFY(w->DTP->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(w->DTP->isVisible(), 30000);
     QCOMPARE(w->DTP->geometry(), field(*w, 1)->geometry());
     field(*w, 2)->setFocus();
-    QTRY_VERIFY(w->CmbEnter2->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(w->CmbEnter2->isVisible(), 30000);
     QCOMPARE(w->CmbEnter2->geometry(), field(*w, 2)->geometry());
     trigger(*w, "Menu_cancel");
 }
@@ -495,8 +495,8 @@ void TestVoucherWindows::fieldsShowForColumnsWithAWidth()
     AddVoucher(b.set.app(), DocKind::Payment, QStringLiteral("FK1"), QDate::currentDate(), QStringLiteral("S1"), 30);
     auto w = openWindow(b.set.app(), DocKind::Payment);
     w->resize(windowWidth, 500);
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QTRY_COMPARE(w->width(), windowWidth);
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QTRY_COMPARE_WITH_TIMEOUT(w->width(), windowWidth, 30000);
     const int each = std::max(0, qRound(Grid::pixelsToTwips(w->GD->width()) / 8.0) - 60);
     const int twips[9] = {each, each, 2 * each, 0, 0, each, each, each, each};
     for (int c = 0; c < 9; ++c)
@@ -528,14 +528,14 @@ void TestVoucherWindows::tabStripKeepsTheFocusAfterAnEntry()
     Books b;
     auto w = openWindow(b.set.app(), DocKind(kind));
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
     trigger(*w, "Menu_Add");
     field(*w, 2)->setText(DocKind(kind) == DocKind::AddedPayable ? QStringLiteral("S1") : QStringLiteral("C1"));
     field(*w, 5)->setText(QStringLiteral("8"));
     trigger(*w, ending.toLatin1().constData());
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(w->TabS->currentIndex(), 0);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->TabS));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w->TabS), 30000);
 }
 
 void TestVoucherWindows::anUnchangedEditKeepsTheStoredAmount_data()
@@ -595,7 +595,7 @@ void TestVoucherWindows::aPickerWithoutAChoiceLeavesTheUnit()
     Books b;
     auto w = openWindow(b.set.app(), DocKind::Payment);
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
     trigger(*w, "Menu_Add");
     field(*w, 2)->setText(QStringLiteral("S1"));
     WhenModal([emptyRow](QWidget* d) {
@@ -611,7 +611,7 @@ void TestVoucherWindows::aPickerWithoutAChoiceLeavesTheUnit()
     });
     w->CmdQGys->click();
     QCOMPARE(field(*w, 2)->text(), QStringLiteral("S1"));
-    QTRY_VERIFY(field(*w, 5)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(field(*w, 5)->hasFocus(), 30000);
     trigger(*w, "Menu_cancel");
 }
 
@@ -681,7 +681,7 @@ void TestVoucherWindows::clickOnTheListWritesTheStatusLine()
         for (const char* number : {"V1", "V2"})
             AddVoucher(b.set.app(), DocKind(kind), QString::fromLatin1(number), QDate::currentDate(), unit, 4);
         auto w = openWindow(b.set.app(), DocKind(kind));
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
         QCOMPARE(frame.statusText(4), QStringLiteral("共 2 条记录 当前为第 1 条"));
         frame.setStatusText(4, QStringLiteral("其他窗口"));
         QTest::mouseClick(w->GD->viewport(), Qt::LeftButton, {}, w->GD->cellRect(w->GD->row(), w->GD->col()).center());
@@ -793,7 +793,7 @@ void TestVoucherWindows::listColumnsFollowTheWindowAfterASort()
     Books b;
     AddVoucher(b.set.app(), DocKind::AddedPayable, QStringLiteral("YF1"), QDate::currentDate(), QStringLiteral("S1"), 5);
     auto w = openWindow(b.set.app(), DocKind::AddedPayable);
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
     Grid* gd = w->GD;
     const bool byTime = sorts.contains(VoucherSortByTime);
     for (int item : sorts)
@@ -805,7 +805,7 @@ void TestVoucherWindows::listColumnsFollowTheWindowAfterASort()
 
     const int before = gd->width();
     w->resize(width, 500);
-    QTRY_VERIFY(gd->width() != before);
+    QTRY_VERIFY_WITH_TIMEOUT(gd->width() != before, 30000);
     // Columns 0 to 8 each take an eighth of the list less 60 twips, rounded, however
     // narrow that is; the unit two of them; the two unused columns stay hidden. As
     // everywhere, the grid shows no column narrower than its heading and texts need.
@@ -1073,10 +1073,10 @@ void TestVoucherWindows::commandMessagesStandOverTheirWindow()
     QMdiSubWindow* otherWindow = area.addSubWindow(other);
     area.resize(1000, 700);
     area.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QVERIFY(QTest::qWaitForWindowExposed(&area, 30000));
     area.setActiveSubWindow(otherWindow);
     other->GD->setFocus();
-    QTRY_VERIFY(other->isAncestorOf(QApplication::focusWidget()));
+    QTRY_VERIFY_WITH_TIMEOUT(other->isAncestorOf(QApplication::focusWidget()), 30000);
     b.messages.expect(message);
     for (const QString& command : commands)
         a->findChild<QAction*>(command)->trigger();

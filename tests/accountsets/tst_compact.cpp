@@ -305,8 +305,7 @@ void TestCompact::reminder()
             QCOMPARE(window->windowTitle(), QStringLiteral("测试账套 账套文件压缩 -") + set.setPath());
             info = window->LabInfo->text();
             window->Cmd[1]->click();
-        },
-        300);
+        });
     CompactReminder(set.app());
     QTest::qWait(400);
     QCOMPARE(shown, !expected.isEmpty());

@@ -46,7 +46,7 @@ void TestMaintenanceEscape::escLeavesTheWindowOpen()
     MessageScript msgs;  // any message would fail the test
     DialogScript dialogs;  // so would a file dialog
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
     auto* control = w->findChild<QWidget*>(focus);
     QVERIFY(control);
     control->setFocus();

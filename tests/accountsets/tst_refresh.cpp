@@ -211,7 +211,7 @@ void TestRefresh::captionNamesEveryItemOverTheBusyWindow()
     ReJxcBox w(set.app());
     w.resize(480, 300);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     QCOMPARE(w.findChildren<QProgressBar*>().size(), 0);
     named<QRadioButton>(w, QStringLiteral("Opt0"))->setChecked(true);
     QStringList captions;
@@ -437,7 +437,7 @@ void TestRefresh::enterRunsTheShownPagesCommand()
     set.db().execute(QStringLiteral("UPDATE TB11 SET C6 = 5 WHERE LB = 4"));
     ReJxcBox w(set.app());
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     named<QTabBar>(w, QStringLiteral("TabS"))->setCurrentIndex(tab);
     QWidget* typedInto = &w;
     if (!box.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "core/MainFrame.h"
 #include "platform/AccountSetLock.h"
 #include "support/Fixture.h"
+#include "support/Popups.h"
 #include "support/Keyboard.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
@@ -73,9 +74,7 @@ struct RepairRecorder {
 // Picks an item of the popup menu that the next command pops up.
 void chooseFromNextPopup(const QString& action)
 {
-    QTimer::singleShot(50, [action] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu);
+    WhenPopup([action](QMenu* menu) {
         QAction* a = menu->findChild<QAction*>(action);
         QVERIFY(a);
         menu->setActiveAction(a);
@@ -591,7 +590,7 @@ void TestZbSet::labelButtonsAndHighlightAtTheirPlaces()
     QFETCH(int, button);
     QFETCH(int, left);
     ZbSet* w = makeManager();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, 30000));
     auto* highlight = w->findChild<QWidget*>(QStringLiteral("imgcmd"));
     auto* label = w->findChild<QLabel*>(QStringLiteral("Labcmd%1").arg(button));
     QVERIFY(highlight->isHidden());
@@ -657,7 +656,7 @@ void TestZbSet::keyboardReachesEveryCommand()
 {
     ZbSet* w = makeManager();
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, 30000));
     auto* list = w->findChild<QComboBox*>(QStringLiteral("Cmb0"));
     QCOMPARE(TabWalk(list, 6), (QStringList{QStringLiteral("Cmb0"), QStringLiteral("ChK"), QStringLiteral("Labcmd0"),
                                             QStringLiteral("Labcmd1"), QStringLiteral("Labcmd2"),

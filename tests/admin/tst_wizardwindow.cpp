@@ -78,7 +78,7 @@ void clickLink(QWidget* wizard, const QString& name)
 {
     if (!wizard->isVisible()) {
         wizard->show();
-        QVERIFY(QTest::qWaitForWindowExposed(wizard));
+        QVERIFY(QTest::qWaitForWindowExposed(wizard, 30000));
     }
     QTest::mouseClick(child<QLabel>(wizard, name), Qt::LeftButton);
 }
@@ -372,12 +372,12 @@ void WizardWindowTest::clickedDecimalsBoxSelectsItsNumber()
         next(&wizard);
     QCOMPARE(currentPage(&wizard), 4);
     wizard.show();
-    QVERIFY(QTest::qWaitForWindowActive(&wizard));
+    QVERIFY(QTest::qWaitForWindowActive(&wizard, 30000));
     auto* edit = child<QLineEdit>(&wizard, box);
     QCOMPARE(edit->text(), QStringLiteral("2"));
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
-    QTRY_VERIFY(edit->hasFocus());
-    QTRY_COMPARE(edit->selectedText(), QStringLiteral("2"));
+    QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(edit->selectedText(), QStringLiteral("2"), 30000);
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), after);
 }
@@ -612,7 +612,7 @@ void WizardWindowTest::linksTakeTheKeyboard()
     SysFuncSet wizard(set.app());
     wizard.show();
     wizard.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&wizard));
+    QVERIFY(QTest::qWaitForWindowActive(&wizard, 30000));
     next(&wizard);
     auto* before = child<QCheckBox>(&wizard, QStringLiteral("ChK15"));
     QCOMPARE(TabWalk(before, 2),
@@ -621,7 +621,7 @@ void WizardWindowTest::linksTakeTheKeyboard()
          {std::tuple{"Label2", Qt::Key_Space, " 设置货品动态属性"}, std::tuple{"LabODset", Qt::Key_Return, " 出入库单据增设项目"}}) {
         // The wizard is active again after the dialog before.
         wizard.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&wizard));
+        QVERIFY(QTest::qWaitForWindowActive(&wizard, 30000));
         auto* link = child<QLabel>(&wizard, QString::fromLatin1(name));
         QVERIFY(FocusShows(link));
         QString opened;
@@ -782,13 +782,13 @@ void WizardWindowTest::enterPressesTheDefaultButton()
     MessageScript msgs;
     SysFuncSet wizard(set.app());
     wizard.show();
-    QVERIFY(QTest::qWaitForWindowActive(&wizard));
+    QVERIFY(QTest::qWaitForWindowActive(&wizard, 30000));
     for (int i = 0; i < page; ++i)
         next(&wizard);
     QCOMPARE(currentPage(&wizard), page);
     auto* start = child<QWidget>(&wizard, focus);
     start->setFocus();
-    QVERIFY(start->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(start->hasFocus(), 30000);
     if (!typed.isEmpty()) {
         static_cast<QLineEdit*>(start)->selectAll();
         typeText(start, typed);
@@ -852,11 +852,11 @@ void WizardWindowTest::enterInTheWizardsDialogs()
     bool stayed = false;
     WhenModal([&](QWidget* dialog) {
         ran = true;
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QVERIFY(QTest::qWaitForWindowActive(dialog, 30000));
         child<QAbstractButton>(dialog, ticks)->setChecked(true);
         auto* box = child<QWidget>(dialog, focus);
         box->setFocus();
-        QVERIFY(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()));
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()), 30000);
         if (auto* combo = qobject_cast<QComboBox*>(box))
             combo->lineEdit()->selectAll();
         if (auto* edit = qobject_cast<QLineEdit*>(box))

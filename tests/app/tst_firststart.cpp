@@ -8,6 +8,7 @@
 #include "core/ProgramEnd.h"
 #include "core/Startup.h"
 #include "support/Fixture.h"
+#include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 
@@ -25,18 +26,12 @@ namespace {
 // the active modal window.
 void WhenModalNamed(const QString& name, std::function<void(QWidget*)> action)
 {
-    auto* timer = new QTimer(qApp);
-    auto ticks = std::make_shared<int>(500);
-    QObject::connect(timer, &QTimer::timeout, timer, [=]() {
-        QWidget* w = QApplication::activeModalWidget();
-        if ((w && w->objectName() == name) || --*ticks <= 0) {
-            timer->stop();
-            timer->deleteLater();
-            if (w && w->objectName() == name)
-                action(w);
-        }
-    });
-    timer->start(20);
+    WhenBlocking(
+        [name]() -> QWidget* {
+            QWidget* w = QApplication::activeModalWidget();
+            return w && w->objectName() == name ? w : nullptr;
+        },
+        std::move(action));
 }
 
 void click(QWidget* window, const QString& button)

@@ -309,7 +309,7 @@ void TestA4::enterMovesInTheTabsOrder()
     auto& w = *new A4(set.app(), QStringLiteral("货品"));
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
     Trigger(&w, "Menu_Add");
     for (const char* hidden : {"Txt13", "Txt12", "Txt7", "Txt14", "Txt15"})
         QVERIFY2(!w.findChild<QWidget*>(QString::fromLatin1(hidden))->isVisible(), hidden);
@@ -318,7 +318,7 @@ void TestA4::enterMovesInTheTabsOrder()
     if (auto* combo = qobject_cast<QComboBox*>(box))
         box = combo->lineEdit();
     box->setFocus();
-    QTRY_VERIFY(box->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 30000);
     QTest::keyClick(box, Qt::Key_Return);
     QWidget* now = QApplication::focusWidget();
     QVERIFY(now);
@@ -371,7 +371,7 @@ void TestA4::editLaysOutTheBoxesAsAdd()
     LoginWithBasicWord(set, 1111);
     MessageScript msgs;
     A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 640));
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     GoodsDetail& d = *w.Detail;
     const auto boxes = [&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -416,7 +416,7 @@ void TestA4::detailStandsAtItsDesignPlaces()
     set.offerSupplierAndAttribute(supplier, attribute);
     MessageScript msgs;
     A4& w = showGoods(set.app(), QStringLiteral("成品"), QSize(1000, 640));
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     GoodsDetail& d = *w.Detail;
     pickGoods(w, QStringLiteral("CP-01"));
     w.TabS->setCurrentIndex(1);
@@ -474,7 +474,7 @@ void TestA4::codeOptionsStandInOneRowAboveTheFrame()
     GoodsBooks set;
     MessageScript msgs;
     A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 640));
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     const std::array<QCheckBox*, 3>& b = w.Detail->ChkBM;
     for (QCheckBox* c : b)
         QCOMPARE(c->parentWidget(), w.Client);
@@ -521,7 +521,7 @@ void TestA4::pinyinOptionPutsTheNameFirst()
     QCOMPARE(d.Txt[0]->geometry(), TwipsRect(6705, 360, 2040, 330));
     QCOMPARE(d.Lab[1]->pos(), codeLabel);
     QCOMPARE(d.Lab[0]->x(), Px(6090));
-    QTRY_VERIFY(d.Txt[1]->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(d.Txt[1]->hasFocus(), 30000);
     // Ticking the serial option puts the code first again.
     d.ChkBM[1]->click();
     QVERIFY(!d.ChkBM[0]->isChecked());
@@ -540,13 +540,13 @@ void TestA4::remarkHoldsSeveralLines()
     GoodsBooks set;
     MessageScript msgs;
     A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 640));
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     pickGoods(w, QStringLiteral("LS-M3"));
     Trigger(&w, "Menu_edit");
     auto* remark = control<QPlainTextEdit>(&w, QStringLiteral("Txt6"));
     QVERIFY(remark);
     remark->setFocus();
-    QTRY_VERIFY(remark->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(remark->hasFocus(), 30000);
     remark->insertPlainText(QStringLiteral("一段很长的备注文字，").repeated(12));
     QVERIFY(remark->document()->firstBlock().layout()->lineCount() > 1);
     QTest::keyClick(remark, Qt::Key_Return);
@@ -770,7 +770,7 @@ void TestA4::ctrlSlashPickKeepsTheCursorInTheStructure()
     auto& w = *new A4(set.app(), QStringLiteral("货品"));
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
     pickGoods(w, QStringLiteral("DP-01"));
     Trigger(&w, "Menu_edit");
     w.Detail->ChK->setChecked(true);
@@ -780,7 +780,7 @@ void TestA4::ctrlSlashPickKeepsTheCursorInTheStructure()
     auto* editor = s->findChild<QLineEdit*>(QStringLiteral("TxtEnter"));
     QVERIFY(editor && editor->isVisible());
     editor->setFocus();
-    QTRY_VERIFY(editor->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), 30000);
     bool picked = false;
     WhenModal([&](QWidget* picker) {
         picked = true;
@@ -794,7 +794,7 @@ void TestA4::ctrlSlashPickKeepsTheCursorInTheStructure()
     QVERIFY(editor->isVisible());
     QCOMPARE(w.focusWidget(), editor);
     w.activateWindow();
-    QTRY_VERIFY(editor->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), 30000);
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(s->gdMx()->textMatrix(1, 0), QStringLiteral("LM-M3"));
     msgs.expect(QString());
@@ -923,7 +923,7 @@ void TestA4::refusedSaveLeavesTheFocusOnTheCode()
     auto& w = *new A4(set.app(), QStringLiteral("货品"));
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
     Trigger(&w, "Menu_Add");
     TypeBox(&w, 0, code);
     TypeBox(&w, 1, name);
@@ -931,7 +931,7 @@ void TestA4::refusedSaveLeavesTheFocusOnTheCode()
     w.Detail->CmbLB->setEditText(category);
     // The clerk was last in the remark box.
     w.Detail->Txt6->setFocus();
-    QTRY_VERIFY(w.Detail->Txt6->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w.Detail->Txt6->hasFocus(), 30000);
     msgs.expect(message);
     Trigger(&w, "Menu_save");
     QCOMPARE(msgs.pending(), 0);
@@ -953,7 +953,7 @@ void TestA4::listSortTakesEveryGoods()
     AddGoods(set.db(), {QStringLiteral("ZZ-1"), QStringLiteral("合计尺")});
     MessageScript msgs;
     A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(900, 600));
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     auto sortByHeader = [&w](int col) {
         WhenPopup([](QMenu* menu) { ChoosePopupItem(menu, QStringLiteral("Menu_sortBy")); });
         QHeaderView* header = w.GD->horizontalHeader();
@@ -1023,28 +1023,28 @@ void TestA4::detailBoxesTakeTheFocusOnlyWhileEditing()
     auto& w = *new A4(set.app(), QStringLiteral("货品"));
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
     pickGoods(w, QStringLiteral("LS-M3"));
     w.TabS->setCurrentIndex(1);
     QLineEdit* code = w.Detail->Txt[0];
     QCOMPARE(code->text(), QStringLiteral("LS-M3"));
     code->setFocus();
-    QTRY_VERIFY(w.TabS->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w.TabS->hasFocus(), 30000);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
     QCOMPARE(code->text(), QStringLiteral("LS-M3"));
     // The stock box keeps the focus it is given; Enter moves on as Tab.
     w.Detail->TxtSL->setFocus();
-    QTRY_VERIFY(w.Detail->TxtSL->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w.Detail->TxtSL->hasFocus(), 30000);
     QTest::keyClick(w.Detail->TxtSL, Qt::Key_Return);
-    QTRY_VERIFY(!w.Detail->TxtSL->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.Detail->TxtSL->hasFocus(), 30000);
     Trigger(&w, "Menu_edit");
     QLineEdit* name = w.Detail->Txt[1];
     name->setFocus();
-    QTRY_VERIFY(name->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(name->hasFocus(), 30000);
     QCOMPARE(name->palette().color(QPalette::Base), EditFocusColour::editColour());
-    QTRY_COMPARE(name->selectedText(), QStringLiteral("螺丝"));
+    QTRY_COMPARE_WITH_TIMEOUT(name->selectedText(), QStringLiteral("螺丝"), 30000);
     w.Detail->Txt[4]->setFocus();
-    QTRY_VERIFY(w.Detail->Txt[4]->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w.Detail->Txt[4]->hasFocus(), 30000);
     QVERIFY(name->palette().color(QPalette::Base) != EditFocusColour::editColour());
     Trigger(&w, "Menu_cancel");
     QCOMPARE(msgs.count(), 0);
@@ -1135,7 +1135,7 @@ void TestA4::listColumnsFillTheGrid()
     // A row colour reaches the goods' columns, not the attribute and supplier columns.
     set.db().execute(QStringLiteral("UPDATE TA4 SET BColor = 255, FColor = 65280 WHERE F1 = 'LS-M3'"));
     A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(900, 560));
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     QVERIFY2(ListColumnsFillRefusal(&w).isEmpty(), qPrintable(ListColumnsFillRefusal(&w)));
     // Code, name and category share the width; the name is widest.
     QVERIFY(w.GD->columnWidth(1) > w.GD->columnWidth(0));
@@ -1177,7 +1177,7 @@ void TestA4::listColumnsAreSharesOfTheWholeGrid()
     GoodsBooks set;
     set.offerSupplierAndAttribute(supplier, attribute);
     A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 560));
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     const double g = w.GD->width() * 15;
     const int c0 = int(std::nearbyint(g / 7 - 70));
     const int c5 = int(std::nearbyint(g / 14 - 25));

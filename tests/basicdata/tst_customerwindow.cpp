@@ -108,7 +108,7 @@ void TestCustomerWindow::quotationEntryStoredWithTheCustomer()
     MessageScript msgs;
     A2 w(set.app());
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     Trigger(&w, "Menu_Add");
     TypeBox(&w, 0, QStringLiteral(" k 1"));
     TypeBox(&w, 1, QStringLiteral("甲客户"));
@@ -266,7 +266,7 @@ void TestCustomerWindow::enterMovesTheEditor()
     A2 w(set.app());
     w.resize(900, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     Trigger(&w, "Menu_edit");
     enterCell(w, row, col, typed);
     QVERIFY(w.TxtEnter()->isVisible());
@@ -286,7 +286,7 @@ void TestCustomerWindow::scrollingCommitsTheOpenCell()
     A2 w(set.app());
     w.resize(900, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     Trigger(&w, "Menu_edit");
     w.GdMx()->setCurrent(1, 4);
     w.GdMx_Click();
@@ -307,7 +307,7 @@ void TestCustomerWindow::quotationColumnsFollowTheWidth()
     A2 w(set.app());
     w.resize(900, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     w.TabS->setCurrentIndex(1);
     const auto placed = [&w]() -> QString {
         const int top = Grid::pixelsToTwips(w.Frm->y()) + 3180 + 30;
@@ -327,10 +327,10 @@ void TestCustomerWindow::quotationColumnsFollowTheWidth()
                              .arg(Grid::twipsToPixels(twips[c]));
         return offBy.join(QStringLiteral(", "));
     };
-    QTRY_COMPARE(placed(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(placed(), QString(), 30000);
     const int before = w.Frmbj->height();
     w.resize(1300, 700);
-    QTRY_COMPARE(w.Frmbj->height(), before + 100);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Frmbj->height(), before + 100, 30000);
     QCOMPARE(placed(), QString());
 }
 
@@ -348,7 +348,7 @@ void TestCustomerWindow::remarkMakesRoomForTheDualRole()
     A2 w(set.app());
     w.resize(900, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     w.TabS->setCurrentIndex(1);
     QWidget* remark = w.Txt[6];
     const auto shows = [&](bool dualRole) {
@@ -391,7 +391,7 @@ void TestCustomerWindow::goodsPickerAddsInBatches()
     A2 w(set.app());
     w.resize(900, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     Trigger(&w, "Menu_edit");
     w.GdMx()->setCurrent(2, 0);
     w.GdMx_Click();
@@ -458,13 +458,13 @@ void TestCustomerWindow::typedCodeOfAnotherUnit()
     MessageScript msgs;
     A2 w(set.app());
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
     Trigger(&w, "Menu_Add");
-    QTRY_VERIFY(w.Txt[0]->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w.Txt[0]->hasFocus(), 30000);
     TypeBox(&w, 0, QStringLiteral("s1"));
     msgs.expect(QStringLiteral("系统中已经存在 s1' 这个编码！（甲供应）"));
     w.Txt[1]->setFocus();
-    QTRY_COMPARE(msgs.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(msgs.count(), 1, 30000);
     QCOMPARE(BoxText(&w, 0), QString());
     TypeBox(&w, 1, QStringLiteral("名"));
     TypeBox(&w, 0, QStringLiteral("s1"));
@@ -569,7 +569,7 @@ void TestCustomerWindow::folderPopupItems()
     MessageScript msgs;
     A2 w(set.app());
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     w.TabS->setCurrentIndex(1);
     if (editing)
         Trigger(&w, "Menu_edit");
@@ -830,7 +830,7 @@ void TestCustomerWindow::pickerEnterMovesOn()
     QString picked;
     WhenModal([&](QWidget* d) {
         auto* p = qobject_cast<QueryGys*>(d);
-        active = QTest::qWaitForWindowActive(p);
+        active = QTest::qWaitForWindowActive(p, 30000);
         p->Txt[box]->setFocus();
         QTest::keyClicks(p->Txt[box], QStringLiteral("zz"));
         QTest::keyClick(p->Txt[box], Qt::Key_Return);
@@ -890,7 +890,7 @@ void TestCustomerWindow::quotationGridTakesTheKeyboard()
     w.resize(1000, 700);
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
     Trigger(&w, "Menu_Add");
     TypeBox(&w, 0, QStringLiteral("K1"));
     TypeBox(&w, 1, QStringLiteral("甲客户"));
@@ -930,7 +930,7 @@ void TestCustomerWindow::listAndQuotationsShareOneSortOrder()
     A2 w(set.app());
     w.resize(900, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     auto sortByHeader = [](Grid* g, int col) {
         WhenPopup([](QMenu* menu) { ChoosePopupItem(menu, QStringLiteral("Menu_sortBy")); });
         QHeaderView* header = g->horizontalHeader();
@@ -948,7 +948,7 @@ void TestCustomerWindow::listAndQuotationsShareOneSortOrder()
     QCOMPARE(column0(w.GD), (QStringList{"K1", "K2", "K3"}));
     SelectCode(&w, QStringLiteral("K1"));
     w.TabS->setCurrentIndex(1);
-    QTRY_VERIFY(w.GdMx()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(w.GdMx()->isVisible(), 30000);
     QCOMPARE(column0(w.GdMx()), (QStringList{"G1", "G2", "G3"}));
     sortByHeader(w.GdMx(), 0);  // descending: the list's sort was ascending
     QCOMPARE(column0(w.GdMx()), (QStringList{"G3", "G2", "G1"}));

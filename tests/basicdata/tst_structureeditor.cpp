@@ -261,11 +261,11 @@ void TestStructureEditor::pickerKeepsTheCursorInTheGrid()
 {
     QFETCH(bool, batch);
     editor->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+    QVERIFY(QTest::qWaitForWindowActive(editor.get(), 30000));
     Grid* g = editor->gdMx();
     g->setCurrent(1, 0);
     editor->GdMx_Click();
-    QTRY_COMPARE(QApplication::focusWidget(), editor->txtEnter());
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), editor->txtEnter(), 30000);
     WhenModal([batch](QWidget* w) {
         w->findChild<QCheckBox*>(QStringLiteral("Chkstyle"))->setChecked(batch);
         Grid* gd = w->findChild<Grid*>(QStringLiteral("GD"));

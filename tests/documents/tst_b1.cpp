@@ -150,7 +150,7 @@ void TestB1::refusedSaveLeavesTheFocusOnTheNumber()
     w.resize(1100, 700);
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
     trigger(&w, "Menu_Add");
     control<QComboBox>(&w, "CmbLB")->setEditText(unit);
     if (line) {
@@ -161,7 +161,7 @@ void TestB1::refusedSaveLeavesTheFocusOnTheNumber()
     control<QDateEdit>(&w, "DTP1")->setDate(QDate::currentDate().addDays(days));
     // The clerk was last in the note box.
     control<QLineEdit>(&w, "Txt6")->setFocus();
-    QTRY_VERIFY(control<QLineEdit>(&w, "Txt6")->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(control<QLineEdit>(&w, "Txt6")->hasFocus(), 30000);
     msgs.expect(message, MB::No);
     trigger(&w, "Menu_save");
     QCOMPARE(msgs.pending(), 0);
@@ -453,7 +453,7 @@ void TestB1::auditScopeByKeys()
     MessageScript msgs;
     B1 w(set.app(), false);
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
     if (detailTab)
         control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
     if (audited < 0)
@@ -462,7 +462,7 @@ void TestB1::auditScopeByKeys()
     bool stayed = false;
     WhenModal([&](QWidget* box) {
         ran = true;
-        QVERIFY(QTest::qWaitForWindowActive(box));
+        QVERIFY(QTest::qWaitForWindowActive(box, 30000));
         auto* shown = control<QRadioButton>(box, "Opt0");
         auto* every = control<QRadioButton>(box, "Opt1");
         QCOMPARE(shown->isChecked(), detailTab);
@@ -554,10 +554,10 @@ void TestB1::listRowMovesOnAfterAListCommand()
     w.resize(1000, 600);
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
     Grid* list = control<Grid>(&w, "GD");
     list->setFocus();
-    QTRY_VERIFY(list->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus(), 30000);
     QStringList printed;
     for (int row : {1, 2}) {
         QCOMPARE(list->row(), row);
@@ -588,7 +588,7 @@ void TestB1::listRowMovesOnAfterAListCommand()
         QCOMPARE(msgs.pending(), 0);
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(list));
         w.activateWindow();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(list), 30000);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     }
     const QString audited = QStringLiteral("SELECT group_concat(F1) FROM (SELECT F1 FROM TB1 WHERE F6 <> '' ORDER BY F1)");
@@ -658,7 +658,7 @@ void TestB1::typedNumberTakesOverItsReservation()
     w.resize(1000, 600);
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
     trigger(&w, "Menu_Add");
     auto* number = control<QLineEdit>(&w, "Txt0");
     const QString given = number->text();
@@ -666,7 +666,7 @@ void TestB1::typedNumberTakesOverItsReservation()
                                                 "(SELECT * FROM DanNo ORDER BY DanF1)");
     QCOMPARE(db.scalar(reservations).toString(), QStringLiteral("%1:%2:1,RK9:李四:1").arg(given, set.app().OperatorName));
     number->setFocus();
-    QTRY_VERIFY(number->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), 30000);
     number->selectAll();
     QTest::keyClicks(number, QStringLiteral("RK9"));
     QTest::keyClick(number, Qt::Key_Tab);
@@ -704,7 +704,7 @@ void TestB1::nameOfGoodsWithoutNameOrSpec()
     B1 w(set.app(), false);
     w.resize(1000, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
     Grid* lines = w.lines().GdMx();
     QCOMPARE(lines->textMatrix(1, 0), QStringLiteral("G9"));
@@ -1261,7 +1261,7 @@ void TestB1::auditAndUnauditTextsShowTheirLineBreaks()
     B1 w(set.app(), false);
     w.resize(1000, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     const QString goods = set.app().GoodsTerm;
     QStringList question;
     WhenModal([&question](QWidget* box) {

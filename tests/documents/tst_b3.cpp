@@ -513,7 +513,7 @@ void TestB3::enteredListCellWidensItsColumn()
     B3 w(set.app(), false);
     w.resize(900, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     Grid* gd = control<Grid>(&w, "GD");
     const int before = gd->columnWidth(6);
     const int text = QFontMetrics(gd->font()).horizontalAdvance(doc.head.note);
@@ -550,7 +550,7 @@ void TestB3::browsingAgainShowsPreviousAndNext()
     B3 w(set.app(), false);
     w.resize(1200, 700);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     auto* previous = control<QPushButton>(&w, "CmDan0");
     auto* next = control<QPushButton>(&w, "CmDan1");
     trigger(&w, "Menu_edit");

@@ -943,7 +943,7 @@ void TestC2::enteringACellWidensItsColumn()
     C2 w(set.app());
     w.resize(900, 500);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     control<QTabBar>(&w, "TabS")->setCurrentIndex(tab);
     Grid* g = tab == 0 ? control<Grid>(&w, "GD") : w.lines().GdMx();
     QCOMPARE(g->textMatrix(1, col), text);
@@ -954,7 +954,7 @@ void TestC2::enteringACellWidensItsColumn()
     g->scrollTo(g->model()->index(0, col));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, col).center());
     QCOMPARE(g->col(), col);
-    QTRY_VERIFY(g->colWidth(col) >= wanted);
+    QTRY_VERIFY_WITH_TIMEOUT(g->colWidth(col) >= wanted, 30000);
     QCOMPARE(g->colWidth(0), other);
     QCOMPARE(msgs.count(), 0);
 }
@@ -969,7 +969,7 @@ void TestC2::clickOnACodeSelectsTheLineToItsPrice()
     C2 w(set.app());
     w.resize(900, 500);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
     Grid* g = w.lines().GdMx();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, 3).center());
@@ -1022,7 +1022,7 @@ void TestC2::nextButtonIsPaleGreen()
     C2 w(set.app());
     w.resize(900, 500);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
     auto* next = control<QPushButton>(&w, "CmDan1");
     QVERIFY(next->isVisible());

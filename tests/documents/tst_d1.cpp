@@ -756,7 +756,7 @@ void unitCheckAnswered(const MessageScript& msgs, QComboBox* unit, const QString
     QCOMPARE(msgs.last().title, QString());
     QCOMPARE(msgs.last().icon(), int(MB::Information));
     QCOMPARE(unit->currentText(), QString());
-    QTRY_VERIFY(unit->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(unit->hasFocus(), 30000);
 }
 
 }  // namespace
@@ -786,11 +786,11 @@ void TestD1::unknownUnitRefusedOnLeaving()
     D1 w(set.app(), department);
     w.resize(1000, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
     trigger(&w, "Menu_Add");
     auto* unit = control<QComboBox>(&w, "CmbLB");
     unit->setFocus();
-    QVERIFY(unit->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(unit->hasFocus(), 30000);
     unit->setEditText(typed);
     if (!told.isEmpty())
         msgs.expect(told);
@@ -825,7 +825,7 @@ void TestD1::addChecksTheUnitItLeaves()
     D1 w(set.app(), department);
     w.resize(1000, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
     auto* unit = control<QComboBox>(&w, "CmbLB");
     QCOMPARE(unit->count(), units ? 1 : 0);
     if (!told.isEmpty())
@@ -846,12 +846,12 @@ void TestD1::enterInTheAssemblyRowMovesOn()
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.resize(1000, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
     trigger(&w, "Menu_Add");
     auto* product = control<QLineEdit>(&w, "Txt7");
     QVERIFY(product->isVisible());
     product->setFocus();
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(product));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(product), 30000);
     QTest::keyClicks(product, QStringLiteral("P1"));
     QTest::keyClick(product, Qt::Key_Return);
     QVERIFY(QApplication::focusWidget() != product);

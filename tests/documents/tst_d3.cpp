@@ -584,7 +584,7 @@ void TestD3::listSortTakesEveryDocument()
     QCOMPARE(gd->textMatrix(3, 0), QStringLiteral("TK3"));
     w.resize(900, 500);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     QString caption;
     WhenPopup([&caption](QMenu* menu) {
         caption = menu->findChild<QAction*>(QStringLiteral("Menu_sortBy"))->text();
@@ -613,7 +613,7 @@ void TestD3::listColumnWidensToTheEnteredCell()
     D3 w(set.app(), false);
     w.resize(900, 500);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     auto* gd = control<Grid>(&w, "GD");
     const int before = gd->colWidth(6);
     const int textTwips = QFontMetrics(gd->font()).horizontalAdvance(doc.head.note) * Grid::TwipsPerPixel;
@@ -644,7 +644,7 @@ void TestD3::emptyListShowsAnEmptyDocument()
     D3 w(set.app(), department);
     w.resize(900, 500);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     auto* gd = control<Grid>(&w, "GD");
     QCOMPARE(gd->rows(), 2);
     const QPoint at = gd->cellRect(1, 0).center();
@@ -692,7 +692,7 @@ void TestD3::moneyFollowsTheModesRight()
     D3 w(set.app(), department);
     w.resize(1000, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
     QCOMPARE(control<Grid>(&w, "GD")->colWidth(5) > 0, shown);
     QCOMPARE(control<QAction>(&w, "Menu_prn1")->isEnabled(), shown);
     control<QTabBar>(&w, "TabS")->setCurrentIndex(1);

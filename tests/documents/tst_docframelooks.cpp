@@ -114,7 +114,7 @@ std::unique_ptr<StockDocForm> shown(App& app, const QString& kind, QSize size = 
     std::unique_ptr<StockDocForm> w = openDocKind(app, kind);
     w->resize(size);
     w->show();
-    if (!QTest::qWaitForWindowExposed(w.get()))
+    if (!QTest::qWaitForWindowExposed(w.get(), 30000))
         qFatal("window not shown");
     return w;
 }
@@ -152,7 +152,7 @@ void TestDocFrameLooks::settlementComboShowsItsWholeText()
     std::unique_ptr<StockDocForm> w(make(app));
     w->resize(900, 560);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
 
     trigger(w.get(), "Menu_Add");
     auto* combo = control<QComboBox>(w.get(), "CmbK");

@@ -214,7 +214,7 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false, bool inArea =
     window->show();
     w->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(QTest::qWaitForWindowActive(window, 30000));
     trigger(w.get(), "Menu_Add");
     LineEditor& lines = w->lines();
     const bool batch = at == Place::BatchCell || at == Place::BatchPicker;
@@ -225,7 +225,7 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false, bool inArea =
         lines.editAt(1, batch ? LineRole::Attribute : LineRole::Code);
     QWidget* target = strip ? static_cast<QWidget*>(lines.stripCode()) : lines.TxtEnter();
     target->setFocus();
-    QTRY_VERIFY(target->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(target->hasFocus(), 30000);
 
     // No key reaches another box of the window.
     StrayKeys stray(w.get(), {lines.TxtEnter(), lines.stripCode(), w->findChild<QLineEdit*>(QStringLiteral("TxtSL"))});
@@ -237,11 +237,6 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false, bool inArea =
     if (isPicker(at)) {
         WhenModal(
             [&](QWidget* picker) {
-                // A picker the keys left wrong is not left open for ever.
-                const auto closeOnFailure = qScopeGuard([picker] {
-                    if (QTest::currentTestFailed())
-                        picker->close();
-                });
                 auto* box = control<QLineEdit>(picker, at == Place::BatchPicker ? "Txt" : "Txt0");
                 Grid* list = control<Grid>(picker, "GD");
                 // On X the keyboard types on from here without waiting for the list.
@@ -261,8 +256,7 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false, bool inArea =
                 QVERIFY(windowFocus);
                 type(list, after.left(1));
                 type(windowFocus, after.mid(1));
-            },
-            10000);
+            });
     }
     // A window the keys left open (a picker, a message) is closed a while after the keys, so
     // that the checks below fail instead of waiting under it for ever.
@@ -278,7 +272,7 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false, bool inArea =
     // Keys at the place; on X those of Ctrl+F's picker follow at once.
     type(target, OnXServer() && at == Place::CodePicker ? before + after : before);
     if (at == Place::StripPicker) {
-        QTRY_COMPARE(lines.stripCode()->text(), QStringLiteral("XB2"));
+        QTRY_COMPARE_WITH_TIMEOUT(lines.stripCode()->text(), QStringLiteral("XB2"), 30000);
         QTest::mouseClick(control<QPushButton>(w.get(), "CmdQry"), Qt::LeftButton);
     } else if (at == Place::BatchPicker) {
         QTest::mousePress(control<QPushButton>(w.get(), "CmdSX"), Qt::LeftButton);

@@ -247,14 +247,14 @@ void TestStockDocKinds::numberReservedElsewhere()
     theirs->resize(1000, 600);
     theirs->show();
     theirs->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(theirs.get()));
+    QVERIFY(QTest::qWaitForWindowActive(theirs.get(), 30000));
     trigger(theirs.get(), "Menu_Add");
     auto* number = control<QLineEdit>(theirs.get(), "Txt0");
     const QString own = number->text();
     QCOMPARE(own, nextSerial(saved));
     stripLine(*theirs, QStringLiteral("G2"), QStringLiteral("1"));
     number->setFocus();
-    QTRY_VERIFY(number->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), 30000);
     number->selectAll();
     QTest::keyClicks(number, saved);
     msgs.expect(refusal.arg(saved));
@@ -306,14 +306,14 @@ void TestStockDocKinds::sortOfferedFromThreeDocuments()
     auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
     Grid* list = control<Grid>(w.get(), "GD");
     QCOMPARE(list->rows(), documents + 1);
     QString caption;
     WhenPopup([&caption](QMenu* menu) {
         caption = menu->findChild<QAction*>(QStringLiteral("Menu_sortBy"))->text();
         ChoosePopupItem(menu, QStringLiteral("Menu_sortBy"));
-    }, 500);
+    });
     if (dragged) {
         QWidget* vp = list->viewport();
         const QPoint first = list->cellRect(1, 0).center(), last = list->cellRect(documents, 0).center();
@@ -520,7 +520,7 @@ void TestStockDocKinds::batchSearchedInThePicker()
     auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
     trigger(w.get(), "Menu_Add");
     stripLine(*w, QStringLiteral("G1"), QStringLiteral("1"));
     QLineEdit* editor = w->lines().TxtEnter();
@@ -863,7 +863,7 @@ void TestStockDocKinds::lineDoubleClickShowsThePicture()
     auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
     control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
     if (editing)
         trigger(w.get(), "Menu_edit");
@@ -912,7 +912,7 @@ void TestStockDocKinds::goodsPickersOfferQuickAdd()
     auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
     trigger(w.get(), "Menu_Add");
     QList<bool> shown;
     const auto look = [&shown](QWidget* picker) {
@@ -991,7 +991,7 @@ void TestStockDocKinds::pickerButtonsOfTheKind()
     auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
     trigger(w.get(), "Menu_Add");
     auto* unitPicker = control<QPushButton>(w.get(), "CmdQGys");
     QVERIFY(unitPicker->isVisible());
@@ -1064,7 +1064,7 @@ void TestStockDocKinds::listNoteWidensWithoutAmount()
     auto w = openDocKind(set.app(), kind);
     w->resize(1200, 600);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
     Grid* list = control<Grid>(w.get(), "GD");
     QCOMPARE(list->columnWidth(5) > 0, pricesSeen && !wide);
     const int seventh = list->columnWidth(0);
@@ -1098,7 +1098,7 @@ void TestStockDocKinds::stripCodeUpperCasedAsTyped()
     auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
     trigger(w.get(), "Menu_Add");
     auto* code = control<QLineEdit>(w.get(), "TxtHPBM");
     code->setFocus();
@@ -1131,7 +1131,7 @@ void TestStockDocKinds::listTabTakesTheFocus()
     auto w = openDocKind(set.app(), QStringLiteral("sales delivery"));
     w->resize(1000, 600);
     w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
     auto* tabs = control<QTabBar>(w.get(), "TabS");
     tabs->setCurrentIndex(1);
     tabs->setFocus();
@@ -1167,7 +1167,7 @@ void TestStockDocKinds::browsingHeaderTakesNoTyping()
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->resize(1000, 600);
     w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
     auto* tabs = control<QTabBar>(w.get(), "TabS");
     tabs->setCurrentIndex(1);
     const QString extraBox = kind.policy().texts.boxNames.value(8);
@@ -1195,7 +1195,7 @@ void TestStockDocKinds::browsingHeaderTakesNoTyping()
     auto* note = control<QLineEdit>(w.get(), "Txt6");
     const QColor own = note->palette().color(QPalette::Base);
     note->setFocus();
-    QTRY_COMPARE(note->selectedText(), QStringLiteral("附注一"));
+    QTRY_COMPARE_WITH_TIMEOUT(note->selectedText(), QStringLiteral("附注一"), 30000);
     QCOMPARE(note->palette().color(QPalette::Base), EditFocusColour::editColour());
     QCOMPARE(EditFocusColour::editColour(), QColor(192, 255, 255));
     QTest::keyClicks(note, QStringLiteral("N2"));
@@ -1461,7 +1461,7 @@ void TestStockDocKinds::linesShowTheirFirstColumnAfterASave()
     auto w = openDocKind(set.app(), kind);
     w->resize(480, 420);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
     trigger(w.get(), "Menu_Add");
     if (kind != QLatin1String("stocktaking"))
         control<QComboBox>(w.get(), "CmbLB")->setEditText(QStringLiteral("B001.客户一"));
@@ -1587,7 +1587,7 @@ void showActive(QWidget* w)
     w->resize(1000, 600);
     w->show();
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, 30000));
 }
 
 // The audit asked for as the kind asks: the scope dialog's shown document, else Yes.
@@ -1634,7 +1634,7 @@ void TestStockDocKinds::typedPaidAmount()
     auto* settlement = control<QComboBox>(w.get(), "CmbK");
     const QStringList paidItems{QStringLiteral("余款记入应收账"), QStringLiteral("按实付款结算")};
     paid->setFocus();
-    QTRY_VERIFY(paid->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(paid->hasFocus(), 30000);
     typeKeys(paid, typed.left(1));
     QCOMPARE(itemsOf(settlement), paidItems);
     settlement->setCurrentIndex(1);
@@ -1649,7 +1649,7 @@ void TestStockDocKinds::typedPaidAmount()
     if (refused) {
         QCOMPARE(w->Edstu, 1);
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
-        QTRY_VERIFY(paid->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(paid->hasFocus(), 30000);
         paid->selectAll();
         typeKeys(paid, QStringLiteral("50"));
         QCOMPARE(settlement->currentIndex(), 1);
@@ -1897,7 +1897,7 @@ void TestStockDocKinds::linesLoadUnderADisabledWindow()
     showActive(w.get());
     auto* tabs = control<QTabBar>(w.get(), "TabS");
     tabs->setFocus();
-    QTRY_VERIFY(tabs->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(tabs->hasFocus(), 30000);
     struct Seen {
         QWidget* window;
         QList<std::pair<bool, Qt::CursorShape>> states;
@@ -1954,7 +1954,7 @@ void TestStockDocKinds::destroyedWindowLeavesTheBooksAlone()
     auto* number = control<QLineEdit>(w, "Txt0");
     const auto typeNumber = [number] {
         number->setFocus();
-        QTRY_VERIFY(number->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), 30000);
         number->selectAll();
         QTest::keyClicks(number, QStringLiteral("ZZ9"));
     };
@@ -1969,14 +1969,14 @@ void TestStockDocKinds::destroyedWindowLeavesTheBooksAlone()
             msgs.expect(QStringLiteral("不能保存空的单据"));
             trigger(w, "Menu_save");
             QCOMPARE(msgs.pending(), 0);
-            QTRY_VERIFY(number->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), 30000);
         } else if (state == QLatin1String("number typed while adding")) {
             typeNumber();
         } else {
             stripLine(*w, QStringLiteral("G1"), QStringLiteral("1"));
             w->lines().GdMx()->setCurrent(1, 3);
             w->lines().GdMx_Click();
-            QTRY_VERIFY(w->lines().TxtEnter()->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(w->lines().TxtEnter()->hasFocus(), 30000);
             w->lines().TxtEnter()->setText(QStringLiteral("7"));
         }
     }

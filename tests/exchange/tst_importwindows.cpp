@@ -212,14 +212,14 @@ void TestImportWindows::workbookSourceGivesTheGridTheFocus()
     }
     A12ExcelForm w(set.app(), UnitKind::Supplier);
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
     w.CmdOpen->setFocus();
     DialogScript dialogs;
     dialogs.openFile(path);
     w.CmdOpen->click();
     QCOMPARE(w.TxtTAB->currentText(), QStringLiteral("单位"));
     QCOMPARE(w.Gd->textMatrix(2, 0), QStringLiteral("U2"));
-    QTRY_VERIFY(w.Gd->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w.Gd->hasFocus(), 30000);
     w.clearGrid();
 }
 
@@ -232,7 +232,7 @@ void TestImportWindows::enterAfterAColumnLetterOpensNoFile()
     A12ExcelForm w(set.app(), UnitKind::Customer);
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
     w.openSource(path);
     DialogScript dialogs;  // no file dialog is expected
     for (int k : {0, 1}) {
@@ -599,7 +599,7 @@ void TestImportWindows::escDoesNothing()
     std::unique_ptr<ImportForm> w = importWindow(set.app(), kind, &host);
     w->resize(1000, 700);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
     if (loaded)
         w->openSource(path);
     MessageScript msgs;  // the closing question would fail here

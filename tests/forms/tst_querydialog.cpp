@@ -152,7 +152,7 @@ void TestQueryDialog::escapeInSimpleModeKeepsTheDialogOpen()
     FreshAccountSet set;
     Dialog d(set.app());
     d.q.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&d.q));
+    QVERIFY(QTest::qWaitForWindowExposed(&d.q, 30000));
     d.q.Txt->setText(QStringLiteral("x"));
     QTest::keyClick(&d.q, Qt::Key_Escape);
     QVERIFY(d.q.isVisible());
@@ -168,7 +168,7 @@ void TestQueryDialog::enterOnAFocusedButtonClicksThatButton()
     Dialog d(set.app());
     d.q.show();
     d.q.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&d.q));
+    QVERIFY(QTest::qWaitForWindowActive(&d.q, 30000));
     d.q.CmdAdd->setFocus();
     QTest::keyClick(d.q.CmdAdd, Qt::Key_Return);
     QVERIFY(d.q.advanced());
@@ -192,14 +192,14 @@ void TestQueryDialog::valueBoxSelectsItsTextOnFocus()
     Dialog d(set.app());
     d.q.show();
     d.q.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&d.q));
+    QVERIFY(QTest::qWaitForWindowActive(&d.q, 30000));
     d.q.Txt->setText(QStringLiteral("螺丝"));
     d.q.CmdAdd->click();  // to advanced mode, the focus back in the value box
-    QTRY_COMPARE(d.q.Txt->selectedText(), QStringLiteral("螺丝"));
+    QTRY_COMPARE_WITH_TIMEOUT(d.q.Txt->selectedText(), QStringLiteral("螺丝"), 30000);
     d.q.CmbF->setFocus();
     d.q.Txt->deselect();
     QTest::mouseClick(d.q.Txt, Qt::LeftButton);
-    QTRY_COMPARE(d.q.Txt->selectedText(), QStringLiteral("螺丝"));
+    QTRY_COMPARE_WITH_TIMEOUT(d.q.Txt->selectedText(), QStringLiteral("螺丝"), 30000);
 }
 
 void TestQueryDialog::buttonsSitWhereEachModeHasThem_data()
@@ -243,7 +243,7 @@ void TestQueryDialog::buttonsSitWhereEachModeHasThem()
     FreshAccountSet set;
     Dialog d(set.app());
     d.q.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&d.q));
+    QVERIFY(QTest::qWaitForWindowExposed(&d.q, 30000));
     for (const QString& step : steps) {
         if (step == QLatin1String("advanced"))
             d.q.CmdAdd->click();
@@ -326,7 +326,7 @@ void TestQueryDialog::backgroundDragsTheDialog()
         d.q.CmdAdd->click();
     d.q.move(100, 100);
     d.q.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&d.q));
+    QVERIFY(QTest::qWaitForWindowExposed(&d.q, 30000));
     const QPoint before = d.q.pos();
     QWidget* on = onCaption ? static_cast<QWidget*>(d.q.findChild<QLabel*>(QStringLiteral("CPT"))) : &d.q;
     QVERIFY(on && on->isVisible());
@@ -337,7 +337,7 @@ void TestQueryDialog::backgroundDragsTheDialog()
     QCOMPARE(on->cursor().shape(), Qt::SizeAllCursor);
     QTest::mouseMove(on, grip + QPoint(40, 30));
     QTest::mouseRelease(on, Qt::LeftButton, {}, grip + QPoint(40, 30));
-    QTRY_COMPARE(d.q.pos(), before + QPoint(40, 30));
+    QTRY_COMPARE_WITH_TIMEOUT(d.q.pos(), before + QPoint(40, 30), 30000);
     QCOMPARE(on->cursor().shape(), Qt::ArrowCursor);
 }
 

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QDeadlineTimer>
 #include <QTest>
 
 namespace {
@@ -37,8 +38,7 @@ QString Panel(QWidget* w, const char* name)
 bool ResizeTo(QWidget* w, const QSize& size)
 {
     w->resize(size);
-    for (int i = 0; i < 200 && w->size() != size; ++i)
-        QTest::qWait(10);
+    QTest::qWaitFor([w, size] { return w->size() == size; }, 30000);
     QApplication::processEvents();
     return w->size() == size;
 }
@@ -229,7 +229,8 @@ void TestMyprn::directPrintPrintsAndCloses()
         QCOMPARE(connecting->text(), QStringLiteral("        正在连接到打印机…"));
         QCOMPARE(connecting->font().pointSize(), 10);
         auto* cover = w->findChild<QFrame*>(QStringLiteral("FrmGai"));
-        for (int i = 0; i < 500 && w->isVisible(); ++i) {
+        // Watched until it closes; a busy machine only makes that later.
+        for (const QDeadlineTimer until(30000); w->isVisible() && !until.hasExpired();) {
             if (connecting->isVisible() && !connectingShown) {
                 connectingShown = true;
                 QVERIFY(cover->isVisible());
@@ -601,7 +602,7 @@ void TestMyprn::windowCoversTheMainWindow()
     runPrint(5, [&](Myprn* w) {
         QCOMPARE(w->geometry(), frame.main.geometry());
         w->resize(700, 500);
-        QTRY_COMPARE(w->geometry(), frame.main.geometry());
+        QTRY_COMPARE_WITH_TIMEOUT(w->geometry(), frame.main.geometry(), 30000);
         QCOMPARE(w->findChild<QFrame*>(QStringLiteral("FrmGai"))->isVisible(), false);
     });
 }

@@ -234,7 +234,7 @@ void TestReportWindows::summarySortsByAColumnCaption()
     QPointer<QTimer> watch = WhenPopup([&offered](QMenu* menu) {
         offered = true;
         menu->close();
-    }, 500);
+    });
     clickCaption(0, 15);
     QTest::qWait(600);
     QVERIFY(!offered);
@@ -248,7 +248,7 @@ void TestReportWindows::summarySortsByAColumnCaption()
     watch = WhenPopup([&offered](QMenu* menu) {
         offered = true;
         menu->close();
-    }, 500);
+    });
     clickCaption(1, 15);
     QTest::qWait(600);
     QVERIFY(!offered);
@@ -953,7 +953,7 @@ void TestReportWindows::stockListSupplierPicker()
     C1 w(set.app());
     w.resize(1200, 600);
     w.show();
-    QVERIFY(w.TxtGys->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(w.TxtGys->isVisible(), 30000);
     QVERIFY(w.CmdQGys->isVisible());
     QString title;
     int kind = -1;
@@ -1230,11 +1230,11 @@ void TestReportWindows::columnsShareTheOuterWidth()
     QMdiSubWindow* sub = area.addSubWindow(w);
     sub->resize(1400, 600);
     sub->show();
-    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QVERIFY(QTest::qWaitForWindowExposed(&area, 30000));
     w->Run();
     QVERIFY(sub->width() > w->width());
     const int expected = qRound(sub->width() * 15 / share - less);
-    QTRY_COMPARE(w->GD->colWidth(col), Grid::twipsToPixels(expected) * 15);
+    QTRY_COMPARE_WITH_TIMEOUT(w->GD->colWidth(col), Grid::twipsToPixels(expected) * 15, 30000);
 }
 
 // The stock list and the statistics windows: while a list is built the whole

@@ -122,9 +122,9 @@ void TestMainWindow::backgroundTakesTheFramesOuterSize()
     MForm frame(set.app());
     frame.resize(900, 600);
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(QTest::qWaitForWindowExposed(&frame, 30000));
     frame.resize(1000, 700);
-    QTRY_COMPARE(frame.size(), QSize(1000, 700));
+    QTRY_COMPARE_WITH_TIMEOUT(frame.size(), QSize(1000, 700), 30000);
     const QSize outer = frame.frameGeometry().size();
     BGForm* bg = frame.background();
     QCOMPARE(bg->geometry(), QRect(QPoint(0, 0), outer));

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,9 +72,9 @@ void FreshAccountSet::loginAs(const QString& code)
     m_app->OperatorName = name.toString();
 }
 
-void WhenModal(std::function<void(QWidget*)> action, int timeoutMs)
+void WhenModal(std::function<void(QWidget*)> action)
 {
-    WhenShown([] { return QApplication::activeModalWidget(); }, std::move(action), timeoutMs);
+    WhenBlocking([] { return QApplication::activeModalWidget(); }, std::move(action));
 }
 
 void WhenExportWindow(const QString& path, int type)

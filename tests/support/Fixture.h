@@ -40,8 +40,9 @@ private:
 };
 
 // Runs `action` on the next modal window that opens (polling the event loop),
-// so a test can drive a dialog shown with exec(). The action runs once.
-void WhenModal(std::function<void(QWidget*)> action, int timeoutMs = 5000);
+// so a test can drive a dialog shown with exec(). The action runs once; it
+// waits as long as the test function runs (see WhenShown in Popups.h).
+void WhenModal(std::function<void(QWidget*)> action);
 
 // Fills the export window that opens next: file type `type` (0 workbook,
 // 1 text file) and target `path`; then runs the export and closes the window.

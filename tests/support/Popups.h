@@ -1,62 +1,61 @@
 #pragma once
-// Driving popup menus from a test: the popup runs its own event loop, so the
-// test acts on it from a timer.
+// Driving modal windows and popup menus from a test: such a window runs its
+// own event loop, so the test acts on it from a watcher that polls the event
+// loop.
+//
+// A watcher stays armed for the whole test function (and data row) that
+// armed it, however late the window comes on a busy machine, and never acts
+// in another test function. A failed check inside its action closes the
+// window it was answering, so the window's loop ends and the test goes on
+// to its end. When a test function has ended, any modal window or popup
+// still open is closed and named in a failure; a modal window that nobody
+// answers is closed as well (at once when the test has failed already).
 
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
+#include <QByteArray>
 #include <QMenu>
 #include <QPointer>
+#include <QString>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
-// The test function (and data row) running now.
-inline QByteArray CurrentTestRun()
-{
-    const char* function = QTest::currentTestFunction();
-    const char* tag = QTest::currentDataTag();
-    return QByteArray(function ? function : "") + '/' + QByteArray(tag ? tag : "");
-}
+// The test function and data row running now: "function/tag".
+QByteArray CurrentTestRun();
 
 // Polls the event loop for a widget `find` returns and runs `action` on it
-// once. A window or popup runs its own event loop, so a test acts on it from
-// such a timer. The wait ends by the clock, not by a count of polls (on a busy
-// machine the polls come late), and it acts only within the test function
-// that armed it: a watcher left over from a test whose window never came must
-// not act on the next test's window with the finished test's variables.
-// A test that expects nothing deletes the returned timer when it is done.
-inline QPointer<QTimer> WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> action,
-                                  int timeoutMs)
-{
-    auto* timer = new QTimer(qApp);
-    const QDeadlineTimer deadline(timeoutMs);
-    const QByteArray armedIn = CurrentTestRun();
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, find, action, deadline, armedIn]() {
-        QWidget* shown = CurrentTestRun() == armedIn ? find() : nullptr;
-        if (shown || CurrentTestRun() != armedIn || deadline.hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-        }
-        if (shown)
-            action(shown);
-    });
-    timer->start(20);
-    return timer;
-}
+// once. A window `find` already returned when the watcher was armed (the
+// modal window the test shows itself, the dialog whose action arms the next
+// watcher) is passed over while it stays open. A test that expects nothing
+// may delete the returned timer when it is done.
+QPointer<QTimer> WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> action);
 
-// Runs `action` on the next popup menu that opens within `timeoutMs`.
-inline QPointer<QTimer> WhenPopup(std::function<void(QMenu*)> action, int timeoutMs = 3000)
-{
-    return WhenShown([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
-                     [action](QWidget* menu) { action(static_cast<QMenu*>(menu)); }, timeoutMs);
-}
+// Like WhenShown, for a modal window the program runs with exec(): `find` is
+// asked only inside an event loop deeper than the one the watcher was armed
+// in (the window's own), so a modal window the test shows itself with show()
+// and drives from its own code is never taken for the one it waits for.
+QPointer<QTimer> WhenBlocking(std::function<QWidget*()> find, std::function<void(QWidget*)> action);
+
+// Runs `action` on the next popup menu that opens.
+QPointer<QTimer> WhenPopup(std::function<void(QMenu*)> action);
 
 // Chooses the item `name` of an open popup menu, as a click does.
-inline void ChoosePopupItem(QMenu* menu, const QString& name)
-{
-    QAction* a = menu->findChild<QAction*>(name);
-    menu->close();
-    if (a)
-        a->trigger();
-}
+void ChoosePopupItem(QMenu* menu, const QString& name);
+
+// The window as a failure names it: its title, its class and object name.
+QString WindowName(const QWidget* w);
+
+// Closes a window a test left open: a menu closes, a dialog is rejected
+// (which ends its exec() loop), anything else closes; a window that refuses
+// (a record window asking to save) is hidden, which ends a dialog's loop too.
+void CloseOpenWindow(QWidget* w);
+
+// The test runner's side. EndTestRun() is called when a test function (and
+// the class's cleanup()) has returned: it drops the function's watchers, and
+// closes and names every modal window and popup still open.
+// StartAnsweringUnattended() starts the watch for modal windows no watcher
+// will answer; `unansweredLimitMs` is how long an unattended window of a test
+// that has not failed is given before it is closed.
+void EndTestRun();
+void StartAnsweringUnattended(int unansweredLimitMs);

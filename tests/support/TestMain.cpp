@@ -3,6 +3,7 @@
 // temporary folder, so user settings and data folders never touch the
 // developer's own; each class gets a fresh one, so that all classes in one
 // process start as clean as each one run alone.
+#include "support/Popups.h"
 #include "support/TestRegistry.h"
 
 #include "platform/ChineseUi.h"
@@ -11,20 +12,30 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
-std::map<QString, std::function<QObject*()>>& registry()
+struct Registered {
+    std::function<QObject*()> make;
+    bool listed = true;
+};
+std::map<QString, Registered>& registry()
 {
-    static std::map<QString, std::function<QObject*()>> r;
+    static std::map<QString, Registered> r;
     return r;
 }
 std::map<QString, std::function<int(const QStringList&)>>& childJobs()
@@ -109,7 +120,103 @@ int programFaultWarnings(const QString& className, const QString& logPath)
     return found;
 }
 
+// A modal window nobody answers, in a test that has not failed, is closed
+// and named after this long (a test's own answers come within moments).
+constexpr int UnansweredLimitMs = 60000;
+
+// The class running now, for the hang report.
+QString& runningClass()
+{
+    static QString name;
+    return name;
+}
+
+QElapsedTimer& sinceStart()
+{
+    static QElapsedTimer t;
+    return t;
+}
+
+std::atomic<bool> hangReported{false};
+
+void PrintHang(const QString& line)
+{
+    std::printf("HANG   : %s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+QString RunningFunction()
+{
+    const char* function = QTest::currentTestFunction();
+    const char* tag = QTest::currentDataTag();
+    return QStringLiteral("%1::%2(%3)")
+        .arg(runningClass(), QString::fromLatin1(function ? function : "(between functions)"),
+             QString::fromLatin1(tag ? tag : ""));
+}
+
+// A test that runs into the runner's limit tells where it stood before it is
+// ended: the test function, and the windows open with the one that holds it.
+void ReportHangAndAbort(int limitSeconds)
+{
+    hangReported = true;
+    PrintHang(QStringLiteral("%1 still runs after %2 s; the limit is %3 s")
+                  .arg(RunningFunction())
+                  .arg(sinceStart().elapsed() / 1000)
+                  .arg(limitSeconds));
+    if (QWidget* popup = QApplication::activePopupWidget())
+        PrintHang(QStringLiteral("open popup: %1").arg(WindowName(popup)));
+    if (QWidget* modal = QApplication::activeModalWidget())
+        PrintHang(QStringLiteral("active modal window: %1").arg(WindowName(modal)));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            PrintHang(QStringLiteral("open window: %1%2%3")
+                          .arg(WindowName(w), w->isModal() ? QStringLiteral(", modal") : QString(),
+                               w->isActiveWindow() ? QStringLiteral(", active") : QString()));
+    std::abort();
+}
+
+// VX_TEST_TIMEOUT is the runner's limit in seconds (CTest's TIMEOUT). Some
+// seconds before it the event loop reports the hang and ends the process; a
+// thread does it when the event loop no longer turns. Qt Test's own limit per
+// function is put beyond it, so the report with the windows comes first.
+void ArmHangReport()
+{
+    bool ok = false;
+    const int limit = qEnvironmentVariableIntValue("VX_TEST_TIMEOUT", &ok);
+    if (!ok || limit <= 0)
+        return;
+    const qint64 limitMs = qint64(limit) * 1000;
+    const qint64 reportAt = limitMs - std::clamp<qint64>(limitMs / 20, 4000, 30000);
+    if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(limitMs + 60000));
+    QTimer::singleShot(std::chrono::milliseconds(reportAt), Qt::PreciseTimer, qApp, [limit] { ReportHangAndAbort(limit); });
+    std::thread([reportAt, limitMs] {
+        std::this_thread::sleep_for(std::chrono::milliseconds((reportAt + limitMs) / 2));
+        if (hangReported) {
+            std::this_thread::sleep_for(std::chrono::milliseconds((limitMs - reportAt) / 4));
+        } else {
+            PrintHang(QStringLiteral("%1 still runs and its event loop does not turn").arg(RunningFunction()));
+        }
+        std::abort();
+    }).detach();
+}
+
 }  // namespace
+
+void RunTestMethod(const QMetaObject& real, QObject* test, QMetaObject::Call call, int id, void** args)
+{
+    real.d.static_metacall(test, call, id, args);
+    if (call != QMetaObject::InvokeMetaMethod)
+        return;
+    // A test function's run ends after the class's cleanup(), when it has
+    // one; initTestCase() and cleanupTestCase() have none.
+    const QByteArray name = real.method(real.methodOffset() + id).name();
+    const char* function = QTest::currentTestFunction();
+    const bool ownCase = name == "initTestCase" || name == "cleanupTestCase";
+    const bool hasCleanup = real.indexOfMethod("cleanup()") >= 0;
+    if (function && name == function ? (ownCase || !hasCleanup) : name == "cleanup")
+        EndTestRun();
+}
 
 QByteArray TestClassDataHome()
 {
@@ -141,13 +248,14 @@ QStringList ChildJobArguments(const QString& name, const QStringList& args)
     return QStringList{ChildJobSwitch, name} + args;
 }
 
-void RegisterTestClass(const char* name, std::function<QObject*()> make)
+void RegisterTestClass(const char* name, std::function<QObject*()> make, bool listed)
 {
-    registry()[QString::fromLatin1(name)] = std::move(make);
+    registry()[QString::fromLatin1(name)] = Registered{std::move(make), listed};
 }
 
 int main(int argc, char** argv)
 {
+    sinceStart().start();
     // A child job keeps its parent test's folders: it may be killed, and
     // would leave its own behind.
     const bool childJob = argc >= 3 && ChildJobSwitch == QString::fromLocal8Bit(argv[1]);
@@ -174,6 +282,10 @@ int main(int argc, char** argv)
     }
 
     InstallMessages(std::make_unique<UnscriptedMessages>());
+    ArmHangReport();
+    bool limitOk = false;
+    const int unanswered = qEnvironmentVariableIntValue("VX_UNANSWERED_LIMIT_MS", &limitOk);
+    StartAnsweringUnattended(limitOk && unanswered > 0 ? unanswered : UnansweredLimitMs);
 
     QStringList wanted;
     QStringList passOn{QString::fromLocal8Bit(argv[0])};
@@ -185,8 +297,13 @@ int main(int argc, char** argv)
             passOn << a;
     }
     if (wanted.isEmpty())
-        for (const auto& [name, make] : registry())
-            wanted << name;
+        for (const auto& [name, entry] : registry())
+            if (entry.listed)
+                wanted << name;
+    // A failed or timed-out test ends and is reported: Qt Test's crash
+    // handler would hold the process under a debugger instead.
+    if (!passOn.contains(QStringLiteral("-nocrashhandler")))
+        passOn.insert(1, QStringLiteral("-nocrashhandler"));
 
     // The class's log goes to the console as always (unless the caller chose
     // its own outputs) and to a file read back for ProgramFaultWarnings.
@@ -196,7 +313,8 @@ int main(int argc, char** argv)
         // Settings a class saved (a paper form, the last operator) and its
         // user data never reach the next class.
         UseFreshHome(home->path() + QLatin1Char('/') + name);
-        std::unique_ptr<QObject> test(registry()[name]());
+        runningClass() = name;
+        std::unique_ptr<QObject> test(registry()[name].make());
         const QString logPath = home->path() + QLatin1Char('/') + name + QStringLiteral(".log");
         QStringList args = passOn;
         args << QStringLiteral("-o") << logPath + QStringLiteral(",txt");

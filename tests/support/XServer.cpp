@@ -71,9 +71,15 @@ void RunOnXServer(const char* testClass, const QStringList& tools)
             server.waitForFinished(5000);
         });
         QByteArray number;
-        while (!number.endsWith('\n') && server.waitForReadyRead(20000))
+        // A busy machine starts the server late: the wait is long, and a
+        // server that gave up says why.
+        while (!number.endsWith('\n') && server.waitForReadyRead(60000))
             number += server.readAllStandardOutput();
-        QVERIFY2(number.endsWith('\n'), "Xvfb named no display");
+        QVERIFY2(number.endsWith('\n'),
+                 qPrintable(QStringLiteral("Xvfb named no display (%1): %2")
+                                .arg(server.state() == QProcess::Running ? QStringLiteral("still starting")
+                                                                         : QStringLiteral("ended"),
+                                     QString::fromLocal8Bit(server.readAllStandardError()))));
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

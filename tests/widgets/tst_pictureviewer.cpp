@@ -165,7 +165,7 @@ void TestPictureViewer::outerSizeIsThePictures()
         QCOMPARE(img->pos(), QPoint(0, 0));
         if (tooBig)  // the picture keeps its size, cut off at the window's edges
             QVERIFY(img->width() > w->width());
-    }, 20000);
+    });
     ShowGoodsPicture(set.app(), QStringLiteral("A001"), QStringLiteral("螺丝"));
     QVERIFY(shown);
     if (!OnXServer() && !QTest::currentTestFailed())

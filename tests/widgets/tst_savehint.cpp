@@ -60,7 +60,7 @@ void TestSaveHint::tickStoresItsOwnRowAndStopsTheHint()
     WhenModal([&shownAgain](QWidget* w) {
         shownAgain = true;
         w->close();
-    }, 300);
+    });
     ShowSavedHint(set.app());
     QTest::qWait(400);
     QVERIFY(!shownAgain);

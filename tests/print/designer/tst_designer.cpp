@@ -313,7 +313,7 @@ void TestDesigner::barcodeWindowShowsItsSample()
 {
     BarcodeDialog box;
     box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(QTest::qWaitForWindowExposed(&box, 30000));
     auto* sample = box.findChild<QLabel*>(QStringLiteral("Image1"));
     auto* caption = box.findChild<QLabel*>(QStringLiteral("Label2"));
     QVERIFY(sample && caption);
@@ -392,7 +392,7 @@ void TestDesigner::propertyEditorsStandOverTheirCell()
     const int first = s.editor.findItem(QStringLiteral("常量"), QStringLiteral("合计"));
     ItemPropertyDialog box(s.editor, 2, first);
     box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(QTest::qWaitForWindowExposed(&box, 30000));
     auto* gd = box.findChild<Grid*>(QStringLiteral("GD"));
     auto* text = box.findChild<QLineEdit*>(QStringLiteral("TxtEnter"));
     auto* choice = box.findChild<QComboBox*>(QStringLiteral("CmbEnter"));
@@ -426,7 +426,7 @@ void TestDesigner::propertyEditorsStandOverTheirCell()
     // Leaving it without a choice hides it and adds nothing.
     const int rows = gd->rows();
     gd->setFocus();
-    QVERIFY(!choice->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!choice->isVisible(), 30000);
     QCOMPARE(gd->rows(), rows);
 }
 
@@ -438,7 +438,7 @@ void TestDesigner::propertyWindowSizeAndColumnsFollowingIt()
     Session s;
     ItemPropertyDialog box(s.editor, 2, s.editor.findItem(QStringLiteral("常量"), QStringLiteral("合计")));
     box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(QTest::qWaitForWindowExposed(&box, 30000));
     QCOMPARE(box.size(), QSize(Grid::twipsToPixels(4770), Grid::twipsToPixels(4905)));
     const auto button = [&box](const QString& name) { return box.findChild<QPushButton*>(name)->geometry(); };
     const QString order[] = {"←", "↑", "↓", "→", "长", "短", "左", "中", "右"};
@@ -463,7 +463,7 @@ void TestDesigner::propertyWindowSizeAndColumnsFollowingIt()
     for (int width : {0, 600, 260}) {
         if (width)
             box.resize(width, box.height());
-        QTRY_COMPARE(box.width(), width ? width : Grid::twipsToPixels(4770));
+        QTRY_COMPARE_WITH_TIMEOUT(box.width(), width ? width : Grid::twipsToPixels(4770), 30000);
         const int half = Grid::twipsToPixels(int(std::lround(gd->width() * Grid::TwipsPerPixel / 2.0)) - 300);
         QCOMPARE(gd->columnWidth(0), half);
         QCOMPARE(gd->columnWidth(1), 0);
@@ -551,7 +551,7 @@ void TestDesigner::listHeightFollowsItsRows()
     ItemListDialog list(s.engine, s.editor, 2);
     QVERIFY(list.fill());
     list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVERIFY(QTest::qWaitForWindowExposed(&list, 30000));
     auto* gd = list.findChild<Grid*>(QStringLiteral("GD"));
     QCOMPARE(gd->rows(), rows);
     const int row = Grid::pixelsToTwips(gd->rowHeight());
@@ -695,7 +695,7 @@ void TestDesigner::propertyWindowHeadingsAndTitle()
     QVERIFY(row >= 0);
     ItemPropertyDialog box(s.editor, kind, row);
     box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(QTest::qWaitForWindowExposed(&box, 30000));
     QCOMPARE(box.windowTitle(), title);
     auto* gd = box.findChild<Grid*>(QStringLiteral("GD"));
     QCOMPARE(gd->textMatrix(0, 0), QStringLiteral("属性"));

@@ -431,7 +431,7 @@ void TestDesignerWindow::keysKeepReachingThePage()
     MessageScript msgs;
     run([&](Myprn* w) {
         QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(QTest::qWaitForWindowActive(w, 30000));
         auto* pic = w->findChild<QLabel*>(QStringLiteral("Pic"));
         QTest::mouseClick(Button(w, QStringLiteral("Cmd")), Qt::LeftButton);
         QTest::mouseClick(pic, Qt::LeftButton, {}, w->toPixel({119.5, 29.8}).toPoint());
@@ -532,7 +532,7 @@ void TestDesignerWindow::arrowKeysOnlyPressEnabledMoveButtons()
     QFETCH(int, key);
     run([&](Myprn* w) {
         QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(QTest::qWaitForWindowActive(w, 30000));
         auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("Scroll"));
         QScrollBar* down = scroll->verticalScrollBar();
         QScrollBar* across = scroll->horizontalScrollBar();
@@ -647,7 +647,7 @@ void TestDesignerWindow::itemListStepsAsideForTheProperties()
             gd->setRow(1);
             gd->setCol(col);
             QTest::mouseDClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(1, col).center());
-            QTRY_COMPARE(property, QStringLiteral("MyprnDesignBox"));
+            QTRY_COMPARE_WITH_TIMEOUT(property, QStringLiteral("MyprnDesignBox"), 30000);
             after = list->frameGeometry();
             list->findChild<QAction*>(QStringLiteral("Menu_fun5"))->trigger();
         });

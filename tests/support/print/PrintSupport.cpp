@@ -6,9 +6,9 @@
 #include "print/PageSurface.h"
 #include "print/PlistPrint.h"
 #include "support/Fixture.h"
+#include "support/Popups.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTimer>
 #include <QLabel>
@@ -136,9 +136,7 @@ double PictureMismatch(const QImage& a, const QImage& b)
 bool WaitForPreview(QWidget* printWindow)
 {
     auto* pic = printWindow->findChild<QLabel*>(QStringLiteral("Pic"));
-    for (int i = 0; pic && i < 250 && pic->pixmap().isNull(); ++i)
-        QTest::qWait(20);
-    return pic && !pic->pixmap().isNull();
+    return pic && QTest::qWaitFor([pic] { return !pic->pixmap().isNull(); }, 30000);
 }
 
 bool ShowPrintJob(PlistPrint& job, const std::function<void(Myprn*)>& during)
@@ -146,8 +144,8 @@ bool ShowPrintJob(PlistPrint& job, const std::function<void(Myprn*)>& during)
     bool ran = false;
     WhenModal([&](QWidget* w) {
         auto* window = qobject_cast<Myprn*>(w);
-        if (!window || !WaitForPreview(window))
-            return;
+        QVERIFY2(window, qPrintable(WindowName(w)));
+        QVERIFY2(WaitForPreview(window), "the print window drew no page");
         ran = true;
         during(window);
         if (window->isVisible())
@@ -204,18 +202,13 @@ PrintedPdf PrintToPdf(App& app, PlistPrint& job, const QString& folder, const Re
 
 void WhenModalOver(QWidget* current, std::function<void(QWidget*)> action)
 {
-    auto* timer = new QTimer(qApp);
-    auto deadline = std::make_shared<QDeadlineTimer>(10000);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, current, action, deadline] {
-        QWidget* w = QApplication::activeModalWidget();
-        if ((w && w != current) || deadline->hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-            if (w && w != current)
-                action(w);
-        }
-    });
-    timer->start(20);
+    QPointer<QWidget> over(current);
+    WhenBlocking(
+        [over] {
+            QWidget* w = QApplication::activeModalWidget();
+            return w != over ? w : nullptr;
+        },
+        std::move(action));
 }
 
 // Qt's PDF writer names each glyph by the first character of the face that

@@ -56,7 +56,7 @@ QStringList DecodeBarcodes(const QString& pictureFile);
 // Share of pixels whose grey values differ by more than a half (b scaled to a's size).
 double PictureMismatch(const QImage& a, const QImage& b);
 // Runs `action` once on the next modal window other than `current` (a
-// designer window over the print window); gives up after 10 seconds.
+// designer window over the print window), however late it opens.
 void WhenModalOver(QWidget* current, std::function<void(QWidget*)> action);
 // Waits until a print window has drawn its first page; false after 5 seconds.
 bool WaitForPreview(QWidget* printWindow);
