@@ -749,7 +749,8 @@ void TestRecordWindows::topButtonsStandAtTheTopRight()
     // The places are measured from the window's outer edges; the buttons'
     // own area starts `inset` pixels into the frame.
     const int width = w->frameGeometry().width();
-    const int inset = w->CmDan0->parentWidget()->mapTo(w.get(), QPoint(0, 0)).x() + w->x() - w->frameGeometry().x();
+    // (A top-level window's x() is its frame's; its inner area starts at geometry().x().)
+    const int inset = w->CmDan0->parentWidget()->mapTo(w.get(), QPoint(0, 0)).x() + w->geometry().x() - w->frameGeometry().x();
     const QColor paleGreen(0xC0, 0xFF, 0xC0);
     QVERIFY(w->CmDan0->isHidden() && w->CmDan1->isHidden());
     QCOMPARE(w->CmdFexcel != nullptr, imports);

@@ -611,7 +611,7 @@ void TestDocFrameLooks::listColumnsOfNoWidthWidenWhenEntered()
     WhenPopup([&caption](QMenu* menu) {
         caption = menu->findChild<QAction*>(QStringLiteral("Menu_sortBy"))->text();
         ChoosePopupItem(menu, QStringLiteral("Menu_sortBy"));
-    }, 500);
+    });
     QHeaderView* header = gd->horizontalHeader();
     gd->scrollTo(gd->model()->index(0, 7));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},

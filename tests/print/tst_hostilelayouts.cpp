@@ -115,8 +115,7 @@ int PrintWithLayout(const QStringList& args)
                     << QStringLiteral("picture=%1x%2").arg(window->pageImage().width()).arg(window->pageImage().height());
                 if (window->isVisible())
                     window->close();
-            },
-            600000);
+            });
     if (!job.show(nullptr))
         return 4;
     if (job.MyCmd == 1)
