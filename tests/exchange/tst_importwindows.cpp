@@ -738,14 +738,21 @@ void TestImportWindows::supplierChoosersFollowTheAttribute()
         at["name"] = form->CmbCol[GSupplierName]->geometry();
         at["price label"] = form->Lab[17]->geometry();
         at["sale price"] = form->CmbCol[GSalePrice]->geometry();
+        // The line's first place: the leftmost shown label or chooser on the code's line.
+        int first = form->width();
+        for (QWidget* c : form->findChildren<QWidget*>())
+            if ((qobject_cast<QLabel*>(c) || qobject_cast<QComboBox*>(c)) && c->isVisible() && c->parentWidget() == form->Lab[16]->parentWidget()
+                && qAbs(c->geometry().center().y() - form->Lab[16]->geometry().center().y()) <= 3 && c != form->Lab[16])
+                first = std::min(first, c->x());
+        at["line start"] = QRect(first, 0, 1, 1);
         form->reject();
     });
     QVERIFY(!FromExcel(set.app(), set.app().GoodsTerm));
     QCOMPARE(attributeShown, attribute);
     if (attribute)
         QCOMPARE(at["code label"].x(), at["attribute"].right() + 1 + Px(60));
-    else
-        QVERIFY(at["code label"].x() > at["sale price"].right());
+    else  // the attribute's place: nothing of the line stands before it
+        QVERIFY2(at["code label"].x() <= at["line start"].x(), qPrintable(QStringLiteral("%1 after %2").arg(at["code label"].x()).arg(at["line start"].x())));
     QCOMPARE(at["code"].x(), at["code label"].right() + 1 - Px(90));
     QCOMPARE(at["name label"].x(), at["code"].right() + 1 + Px(60));
     QCOMPARE(at["name"].x(), at["name label"].right() + 1 - Px(90));
