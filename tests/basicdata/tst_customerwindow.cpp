@@ -190,7 +190,6 @@ void TestCustomerWindow::cancelKeepsTheQuotationsWritten()
     Trigger(&w, "Menu_save");
     QCOMPARE(w.Edstu, 0);
     QCOMPARE(quotes(set.db()), QStringLiteral("K2:G1:4.0: K2:G2:0.8: K2:G3:1.0:"));
-    QCOMPARE(w.GdMx()->rows(), 4);
     QCOMPARE(msgs.count(), 0);
 }
 

@@ -250,7 +250,17 @@ void TestRecordWindows::supplierWindowAddsTheFolderColumn()
     // A set made before units had a document folder: the supplier window
     // gives TA1 the column when it opens, so adding a supplier stores it.
     RecordBooks set;
-    set.db().execute(QStringLiteral("ALTER TABLE TA1 DROP COLUMN DocDir"));
+    {
+        QStringList kept;
+        const RecordSet cols = set.db().query(QStringLiteral("PRAGMA table_info(TA1)"));
+        for (int r = 0; r < cols.rowCount(); ++r)
+            if (cols.text(r, QStringLiteral("name")) != QLatin1String("DocDir"))
+                kept << cols.text(r, QStringLiteral("name"));
+        set.db().executeScript(QStringLiteral("CREATE TABLE TA1old AS SELECT %1 FROM TA1; DROP TABLE TA1; "
+                                              "ALTER TABLE TA1old RENAME TO TA1;")
+                                   .arg(kept.join(QStringLiteral(", "))));
+    }
+    QVERIFY(!set.db().tryExecute(QStringLiteral("SELECT DocDir FROM TA1")));
     MessageScript msgs;
     A1 w(set.app());
     w.show();
