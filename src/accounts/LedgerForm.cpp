@@ -239,7 +239,9 @@ KuanHz::KuanHz(App& a, int lb, const QString& caption, QWidget* parent)
     new ColumnSortMenu(GD, [](int c) {
         return c <= 5 ? ColumnSortMenu::Kind::Text : ColumnSortMenu::Kind::Number;
     }, 4);
-    connect(GD, &Grid::doubleClicked_, this, [this](int row, int) { GD_DblClick(row); });
+    // The drill-down takes the row under the mouse: the double click's first
+    // click may have moved the current row off the totals row.
+    connect(GD, &Grid::doubleClicked_, this, [this](int, int) { GD_DblClick(GD->mouseRow()); });
     // The status line counts the units only when the operator moves in the ledger.
     setStatusAfterRun(StatusAfterRun::Never);
     loadDefaults();

@@ -193,8 +193,9 @@ void nameMenus(App& app, const WizardSettings& s, const QVector<bool>& inUse, co
 }
 
 // Menus after the confirmation: the accounts and report items by the sides in
-// use, then the numbering and the warehouse edition's hidden items, as the
-// settings loader leaves them.
+// use, the warehouse edition without its accounts menu, then the numbering.
+// The document items and their separators stay as the types in use left them:
+// unlike start-up, the save hides no separator for the edition.
 void showMenus(App& app, const DocTypeSides& sides)
 {
     MenuModel& m = app.Menus;
@@ -221,7 +222,6 @@ void showMenus(App& app, const DocTypeSides& sides)
     m.setVisible(QStringLiteral("Menu_DD7"), sides.stockReturnStats);
 
     NumberMainMenu(m);
-    ApplyEditionRule(app);
     m.notifyChanged();
 }
 

@@ -33,8 +33,6 @@ int main(int argc, char** argv)
     // window title ("命令行参数错误 — Vorlix仓库管理系统"). Each title reads as set;
     // a box whose title is empty names the program.
     SetProgramTitle(app.AppTitle);
-    // The user reads plain words; the engine's own text goes to the maker's log.
-    SetDbErrorLog([&app](const QString& technical) { AppendErrorLog(app, QStringLiteral("数据库"), 0, technical); });
     WireWindows(app.Windows);
 
     if (!Main(app, QApplication::arguments().mid(1)))

@@ -1,5 +1,8 @@
 #include "basicdata/A1.h"
 
+#include "core/App.h"
+#include "core/SchemaUpgrades.h"
+
 A1::A1(App& app, QWidget* parent) : UnitForm(app, parent, UnitKind::Supplier)
 {
     UnitCaptions c;
@@ -10,6 +13,9 @@ A1::A1(App& app, QWidget* parent) : UnitForm(app, parent, UnitKind::Supplier)
                  QStringLiteral("传真"), QStringLiteral("联系人"), QStringLiteral("备注"), QStringLiteral("年初应付")};
     c.dualRoleText = QStringLiteral("该单位具有“供应商”及“客户”双重身份");
     buildUnit(c);
+    // Sets made before units had a document folder get the column here, before
+    // the list or any save reads or writes it.
+    AddUnitDocDirColumn(app.CurrentDatabase);
     start(unitShape(QStringLiteral("A1"), QStringLiteral("供应商资料"), QStringLiteral("供应商列表"),
                     QStringLiteral("供应商资料"), QStringLiteral("系统中必须保留至少一条供应商记录！")),
           QStringLiteral("select * from ta1 "));

@@ -178,10 +178,6 @@ void A2::completeSave(UnitRecord& record, UnitSaveRequest& request)
         if (request.loaded)
             request.loaded->docDir = ShownExtras.docDir;
     }
-    if (QuotesOffered) {
-        request.quotes = heldQuotes();
-        request.loadedQuotes = LoadedQuotes;
-    }
 }
 
 void A2::showRecordExtras()
@@ -213,16 +209,13 @@ void A2::leaveEditExtras()
     const int last = GdMxGrid->rows() - 1;
     if (GdMxGrid->rows() > 2 && GdMxGrid->textMatrix(last, 0).isEmpty())
         GdMxGrid->removeItem(last);
-    ReplacedLines.clear();
 }
 
 void A2::addExtras()
 {
     UnitForm::addExtras();
     SetQuoteGridHeader();
-    LoadedQuotes.clear();
     QuoteOwnerCode.clear();
-    ReplacedLines.clear();
     setFolderPath(QString());
 }
 
@@ -230,7 +223,6 @@ void A2::editExtras()
 {
     UnitForm::editExtras();
     QuoteOwnerCode = boxText(0);
-    ReplacedLines.clear();
     if (lineHasCode(GdMxGrid->rows() - 1))
         GdMxGrid->addItem(QString());
 }
@@ -287,8 +279,6 @@ bool A2::beforeSave()
 void A2::afterSave()
 {
     QuoteOwnerCode = boxText(0);
-    // What is stored now: the next save writes only what changes from here.
-    LoadedQuotes = heldQuotes();
 }
 
 QString A2::exportName() const
@@ -324,6 +314,16 @@ void A2::checkTypedCode()
                MB::OKOnly, app.AppTitle);
         setBoxText(0, QuoteOwnerCode);
         return;
+    }
+    // The quotations already stored for this customer follow its new code.
+    if (!QuoteOwnerCode.isEmpty() && QuotesOffered) {
+        try {
+            MoveQuotes(app.CurrentDatabase, QuoteOwnerCode, typed);
+        } catch (const DbError& e) {
+            MsgBox(e.description());
+            setBoxText(0, QuoteOwnerCode);
+            return;
+        }
     }
     QuoteOwnerCode = typed;
 }

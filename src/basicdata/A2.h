@@ -4,14 +4,16 @@
 // link to a folder of the customer's documents (when unit folders are on).
 //
 // The quotation grid is edited in place while the customer is added or
-// edited; the lines it changed are stored with the customer's save, in the
-// same transaction and under the code that save writes, so Cancel leaves the
-// stored quotations as they were, and lines it did not touch keep what a sale
-// or another workstation wrote into them meanwhile. Browsing, the grid offers search, copy,
-// row colours and sorting. It is the LineGridHost the goods picker drives.
+// edited; each committed cell is written to KhPrice at once, under the code
+// in the code box (QuoteOwnerCode). The customer's save writes nothing more
+// for them and Cancel does not undo them: the record is shown again as
+// stored. Browsing, the grid offers search, copy, row colours and sorting.
+// It is the LineGridHost the goods picker drives.
 
 #include "basicdata/UnitForm.h"
 #include "widgets/LineGridHost.h"
+
+#include <functional>
 
 class ColumnSortMenu;
 class QComboBox;
@@ -99,15 +101,13 @@ private:
     void hideSearch();
     void setFolderPath(const QString& path);
     void popupFolderMenu();
-    QVector<QuoteLine> gridQuotes() const;
-    QVector<QuoteLine> heldQuotes() const;  // the grid's lines and those typed over
+    // Runs one write of a committed cell; false, the clerk told, when it failed.
+    bool storeQuote(const std::function<void(Database&)>& write);
     bool lineHasCode(int row) const;
 
     int CurMxR = 1;
     bool QuotesOffered = false;  // the account set offers customer prices: the quotations show
     bool Committing = false;
     bool CheckingCode = false;
-    QVector<QuoteLine> ReplacedLines;  // lines whose code was typed over while editing: kept
-    QVector<QuoteLine> LoadedQuotes;   // the quotations as read (or last saved): a save writes what differs
     ColumnSortMenu* QuoteSort = nullptr;  // shares its last sort order with the list's
 };

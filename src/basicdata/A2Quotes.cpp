@@ -1,5 +1,6 @@
 // The customer window's quotation grid: loading, in-place editing through the
-// cell editor TxtEnter, the search bar, and the lines handed to the save.
+// cell editor TxtEnter, each committed cell written to the quotations at once,
+// and the search bar.
 
 #include "basicdata/A2.h"
 #include "basicdata/QueryGoods.h"
@@ -145,7 +146,6 @@ void A2::placeQuoteColumns()
 void A2::LoadQuoteGrid()
 {
     SetQuoteGridHeader();
-    LoadedQuotes.clear();
     QVector<QuoteLine> lines;
     try {
         lines = LoadQuotes(app.CurrentDatabase, boxText(0), app.PriceFormat);
@@ -153,7 +153,6 @@ void A2::LoadQuoteGrid()
         MsgBox(e.description());
         return;
     }
-    LoadedQuotes = lines;
     if (lines.isEmpty())
         return;
     std::vector<QString> cells;
@@ -175,36 +174,15 @@ bool A2::lineHasCode(int row) const
     return row >= 1 && !GdMxGrid->textMatrix(row, 0).trimmed().isEmpty();
 }
 
-QVector<QuoteLine> A2::gridQuotes() const
+bool A2::storeQuote(const std::function<void(Database&)>& write)
 {
-    QVector<QuoteLine> lines;
-    for (int r = 1; r < GdMxGrid->rows(); ++r) {
-        if (!lineHasCode(r))
-            continue;
-        QuoteLine l;
-        l.goods = GdMxGrid->textMatrix(r, 0).trimmed();
-        l.price = GdMxGrid->textMatrix(r, 3);
-        l.remark = GdMxGrid->textMatrix(r, 4);
-        l.date = GdMxGrid->textMatrix(r, 5);
-        l.back = Grid::colorToValue(GdMxGrid->cellBackColor(r, 0));
-        l.fore = Grid::colorToValue(GdMxGrid->cellForeColor(r, 0));
-        lines.push_back(l);
+    try {
+        write(app.CurrentDatabase);
+        return true;
+    } catch (const DbError& e) {
+        MsgBox(e.description());
+        return false;
     }
-    return lines;
-}
-
-QVector<QuoteLine> A2::heldQuotes() const
-{
-    // A line whose code was typed over keeps its quotation stored.
-    QVector<QuoteLine> lines = gridQuotes();
-    for (const QuoteLine& kept : ReplacedLines) {
-        const bool again = std::any_of(lines.begin(), lines.end(), [&](const QuoteLine& l) {
-            return l.goods.compare(kept.goods, Qt::CaseInsensitive) == 0;
-        });
-        if (!again)
-            lines.push_back(kept);
-    }
-    return lines;
 }
 
 void A2::CmdBJ_Click(int index)
@@ -336,7 +314,10 @@ void A2::TxtEnter_LostFocus()
             && MsgBox(QStringLiteral("真的要删除") + app.GoodsTerm + QStringLiteral("[")
                           + GdMxGrid->textMatrix(CurMxR, 1).trimmed() + QStringLiteral("]吗？"),
                       MB::YesNo | MB::Question, Hint)
-                   == MB::Yes) {
+                   == MB::Yes
+            && storeQuote([&](Database& db) {
+                   DeleteQuote(db, QuoteOwnerCode, GdMxGrid->textMatrix(CurMxR, 0).trimmed());
+               })) {
             if (GdMxGrid->rows() < 3) {
                 for (int c = 0; c < 6; ++c)
                     GdMxGrid->setTextMatrix(CurMxR, c, QString());
@@ -365,10 +346,17 @@ void A2::TxtEnter_LostFocus()
         double price = LeadingNumber(typed.trimmed());
         if (app.NoNegativeQty == 1)
             price = std::abs(price);
-        GdMxGrid->setTextMatrix(CurMxR, 3, NumText(price));
+        const QString goods = GdMxGrid->textMatrix(CurMxR, 0).trimmed();
+        if (storeQuote([&](Database& db) { StoreQuotePrice(db, QuoteOwnerCode, goods, price); }))
+            GdMxGrid->setTextMatrix(CurMxR, 3, NumText(price));
     } else if (QuoteEditCol == 4) {
-        GdMxGrid->setTextMatrix(CurMxR, 4, SqlSafe(typed).left(50));
-        GdMxGrid->setTextMatrix(CurMxR, 5, QuoteDateText());
+        const QString remark = SqlSafe(typed).left(50);
+        const QString goods = GdMxGrid->textMatrix(CurMxR, 0).trimmed();
+        const QString today = QuoteDateText();
+        if (storeQuote([&](Database& db) { StoreQuoteRemark(db, QuoteOwnerCode, goods, remark, today); })) {
+            GdMxGrid->setTextMatrix(CurMxR, 4, remark);
+            GdMxGrid->setTextMatrix(CurMxR, 5, today);
+        }
     }
     TxtEnterBox->hide();
     Committing = false;
@@ -391,15 +379,11 @@ void A2::AddQuoteLine(const QString& code)
                MB::OKOnly | MB::Information, Hint);
         return;
     }
-    // The quotation that stood on this line stays: it is stored with the rest.
-    if (lineHasCode(CurMxR)) {
-        QuoteLine kept;
-        kept.goods = GdMxGrid->textMatrix(CurMxR, 0).trimmed();
-        kept.price = GdMxGrid->textMatrix(CurMxR, 3);
-        kept.remark = GdMxGrid->textMatrix(CurMxR, 4);
-        kept.date = GdMxGrid->textMatrix(CurMxR, 5);
-        ReplacedLines.push_back(kept);
-    }
+    // A remark already on the line goes with the new quotation; the quotation
+    // that stood on this line stays stored and is listed at the next load.
+    line->remark = GdMxGrid->textMatrix(CurMxR, 4);
+    if (!storeQuote([&](Database& db) { StoreQuote(db, QuoteOwnerCode, *line); }))
+        return;
     GdMxGrid->setTextMatrix(CurMxR, 0, line->goods);
     GdMxGrid->setTextMatrix(CurMxR, 1, line->nameSpec);
     GdMxGrid->setTextMatrix(CurMxR, 2, line->unit);

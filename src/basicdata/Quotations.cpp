@@ -4,6 +4,7 @@
 #include "core/Rounding.h"
 #include "core/SqlText.h"
 #include "platform/Database.h"
+#include "platform/SqlFunctions.h"
 
 QVector<QuoteLine> LoadQuotes(const Database& db, const QString& customer, const QString& priceFormat)
 {
@@ -45,32 +46,37 @@ std::optional<QuoteLine> NewQuoteLine(const Database& db, const QString& goods, 
     return l;
 }
 
-void SaveQuoteChanges(Database& db, const QString& customer, const QVector<QuoteLine>& loaded,
-                      const QVector<QuoteLine>& lines)
+void StoreQuote(Database& db, const QString& customer, const QuoteLine& line)
 {
-    auto find = [](const QVector<QuoteLine>& in, const QString& goods) -> const QuoteLine* {
-        for (const QuoteLine& l : in)
-            if (l.goods.trimmed().compare(goods, Qt::CaseInsensitive) == 0)
-                return &l;
-        return nullptr;
-    };
-    for (const QuoteLine& was : loaded) {
-        const QString goods = was.goods.trimmed();
-        if (!goods.isEmpty() && !find(lines, goods))
-            db.execute(QStringLiteral("DELETE FROM KhPrice WHERE F0 = ? AND F1 = ?"), {customer, goods});
-    }
-    for (const QuoteLine& l : lines) {
-        const QString goods = l.goods.trimmed();
-        if (goods.isEmpty())
-            continue;
-        const QuoteLine* was = find(loaded, goods);
-        if (was && was->price == l.price && was->remark == l.remark && was->date == l.date)
-            continue;
-        const QVariantList values{BoxValue(l.price), l.remark.left(50), l.date, customer, goods};
-        db.execute(QStringLiteral("UPDATE KhPrice SET F7 = ?, F8 = ?, F9 = ? WHERE F0 = ? AND F1 = ?"), values);
-        if (db.changes() == 0)
-            db.execute(QStringLiteral("INSERT INTO KhPrice (F7, F8, F9, F0, F1) VALUES (?, ?, ?, ?, ?)"), values);
-    }
+    const QVariantList values{LeadingNumber(line.price.trimmed()), line.remark.left(50), line.date, customer,
+                              line.goods};
+    Transaction tx(db);
+    db.execute(QStringLiteral("UPDATE KhPrice SET F7 = ?, F8 = ?, F9 = ? WHERE F0 = ? AND F1 = ?"), values);
+    if (db.changes() == 0)
+        db.execute(QStringLiteral("INSERT INTO KhPrice (F7, F8, F9, F0, F1) VALUES (?, ?, ?, ?, ?)"), values);
+    tx.commit();
+}
+
+void StoreQuotePrice(Database& db, const QString& customer, const QString& goods, double price)
+{
+    db.execute(QStringLiteral("UPDATE KhPrice SET F7 = ? WHERE F0 = ? AND F1 = ?"), {price, customer, goods});
+}
+
+void StoreQuoteRemark(Database& db, const QString& customer, const QString& goods, const QString& remark,
+                      const QString& date)
+{
+    db.execute(QStringLiteral("UPDATE KhPrice SET F8 = ?, F9 = ? WHERE F0 = ? AND F1 = ?"),
+               {remark.left(50), date, customer, goods});
+}
+
+void DeleteQuote(Database& db, const QString& customer, const QString& goods)
+{
+    db.execute(QStringLiteral("DELETE FROM KhPrice WHERE F0 = ? AND F1 = ?"), {customer, goods});
+}
+
+void MoveQuotes(Database& db, const QString& from, const QString& to)
+{
+    db.execute(QStringLiteral("UPDATE KhPrice SET F0 = ? WHERE F0 = ?"), {to, from});
 }
 
 int FindQuoteLine(const QVector<QuoteLine>& lines, int column, const QString& text, bool contains)

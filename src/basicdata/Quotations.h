@@ -1,9 +1,8 @@
 #pragma once
 // Customer quotations (KhPrice): one price per customer and goods. The
-// customer window edits them as lines of its quotation grid and stores them
-// with the customer, in the customer's save transaction, under the code that
-// save writes; so no quotation is ever stored under a code no customer has,
-// and cancelling an edit leaves the stored quotations as they were.
+// customer window edits them as lines of its quotation grid and writes each
+// change the moment its cell is committed, under the code the customer's code
+// box holds; the customer's own save or cancel neither writes nor undoes them.
 
 #include <QString>
 #include <QVector>
@@ -31,14 +30,19 @@ QVector<QuoteLine> LoadQuotes(const Database& db, const QString& customer, const
 // reference price; nullopt when TA4 has no such goods.
 std::optional<QuoteLine> NewQuoteLine(const Database& db, const QString& goods, const QString& today);
 
-// Writes what the window changed in the quotations of `customer`: `loaded`
-// are the lines as the window read them, `lines` as it holds them now (lines
-// without a goods code are skipped). A line it added or changed (price,
-// remark or date) is written, one it dropped is deleted; the other stored
-// quotations are left as they are, whatever a sale or another workstation
-// wrote into them meanwhile. Call inside the caller's transaction.
-void SaveQuoteChanges(Database& db, const QString& customer, const QVector<QuoteLine>& loaded,
-                      const QVector<QuoteLine>& lines);
+// Stores the quotation of `goods` for `customer` as a line just added shows
+// it: the line's price (its leading number), remark and date. A quotation
+// the customer already has for that goods takes these values, so there is
+// never more than one row per customer and goods. Throws DbError.
+void StoreQuote(Database& db, const QString& customer, const QuoteLine& line);
+// The quoted price of a stored quotation; its date stays. Throws DbError.
+void StoreQuotePrice(Database& db, const QString& customer, const QString& goods, double price);
+// The remark of a stored quotation, dated `date`. Throws DbError.
+void StoreQuoteRemark(Database& db, const QString& customer, const QString& goods, const QString& remark,
+                      const QString& date);
+void DeleteQuote(Database& db, const QString& customer, const QString& goods);
+// Every quotation of customer `from` now belongs to `to`. Throws DbError.
+void MoveQuotes(Database& db, const QString& from, const QString& to);
 
 // Index of the first line whose column text equals (or, with `contains`,
 // holds) `text`, case ignored; -1 when none. Columns: 0 code, 1 name, 4 remark.

@@ -410,8 +410,12 @@ bool StructureEditor::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == m_editor && event->type() == QEvent::FocusOut && !m_committing &&
-        static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason && m_editor->isVisible())
-        TxtEnter_LostFocus();
+    // The editor commits whenever the focus leaves it within the window (a
+    // click, Tab, a command); a message box or menu over the window is no leaving.
+    if (watched == m_editor && event->type() == QEvent::FocusOut && !m_committing && m_editor->isVisible()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            TxtEnter_LostFocus();
+    }
     return QWidget::eventFilter(watched, event);
 }

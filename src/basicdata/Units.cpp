@@ -99,8 +99,6 @@ RecordSaveResult SaveUnit(Database& db, UnitRecord& r, const UnitSaveRequest& re
     const QString before = req.codeBeforeEdit.trimmed();
     if (!req.adding && !before.isEmpty() && before != r.code)
         renameUnit(db, before, r.code);
-    if (req.quotes)
-        SaveQuoteChanges(db, r.code, req.loadedQuotes, *req.quotes);
     if (!req.adding && req.rechainBalance)
         RepostUnitBalance(db, QString(), r.code);
     tx.commit();

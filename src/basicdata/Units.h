@@ -50,11 +50,6 @@ struct UnitSaveRequest {
     // Editing: the unit as the window loaded it. The save is refused (Changed)
     // when the stored unit is no longer that one.
     std::optional<LoadedUnit> loaded;
-    // The customer's quotation lines as the window holds them and as it loaded
-    // them: when given, what changed between the two is written under the
-    // saved code in the same transaction (SaveQuoteChanges).
-    std::optional<QVector<QuoteLine>> quotes;
-    QVector<QuoteLine> loadedQuotes;
 };
 
 // A typed code as every record save stores it: upper case, made safe, all blanks removed.

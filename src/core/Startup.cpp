@@ -179,9 +179,12 @@ bool AccountSetOpened(App& app, OpenedBy by)
         app.OperatorCode.clear();
         app.OperatorName.clear();
     }
-    // The layout first: the settings and every window after it read the set
-    // in the current layout.
-    UpgradeSchemaOnOpen(app.CurrentDatabase);
+    // At start-up the layout comes first, so the settings read the set in the
+    // current layout. A switch shapes the menus from the other set at once and
+    // upgrades its layout after the wizard, before the login.
+    const bool switched = by == OpenedBy::Switch;
+    if (!switched)
+        UpgradeSchemaOnOpen(app.CurrentDatabase);
     LoadSettings(app);
 
     if (hooks.settingsWizard) {
@@ -195,6 +198,8 @@ bool AccountSetOpened(App& app, OpenedBy by)
                  SqlScalar(app.CurrentDatabase, QStringLiteral("SELECT exename FROM thever")) != app.AppTitle)
             hooks.settingsWizard(app, false);
     }
+    if (switched)
+        UpgradeSchemaOnOpen(app.CurrentDatabase);
 
     if (hooks.login) {
         const LoginLink asked = hooks.login(app);

@@ -353,10 +353,9 @@ bool ImportForm::runImport(const std::function<ImportOutcome()>& importRun)
 
 bool ImportForm::showOutcome(const ImportOutcome& out)
 {
-    if (out.state == ImportOutcome::State::Cancelled) {
-        showHint(QStringLiteral("导入已取消，没有写入任何数据"));
+    // Cancelled at a refusal: the status line keeps the run's progress text.
+    if (out.state == ImportOutcome::State::Cancelled)
         return false;
-    }
     if (!out.ok()) {
         showHint(QStringLiteral("导入失败，请检查Excel文件格式及相关设置"));
         MsgBox(out.message);

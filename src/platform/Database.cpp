@@ -91,7 +91,7 @@ QString DbFailureText(DbError::Kind kind, int rc)
     case SQLITE_NOMEM:
         return QStringLiteral("内存不足，请关闭其它程序后再试。");
     default:
-        return QStringLiteral("数据库操作出错，详细信息已写入错误日志。");
+        return QStringLiteral("数据库操作出错。");
     }
 }
 

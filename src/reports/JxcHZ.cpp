@@ -14,6 +14,7 @@
 #include "widgets/NoRightsRefusal.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -219,18 +220,26 @@ void JxcHZ::StoreReportMemory()
     if (MsgBox(question, MB::YesNo | MB::Information | MB::DefaultButton2, QStringLiteral("暂时记忆")) != MB::Yes)
         return;
     ReportMemory& slot = app.SummaryMemories[size_t(k)];
+    // The window takes no input while the rows are copied; the status line
+    // counts them and the events of other windows go on.
+    setEnabled(false);
     slot.inputs = {DateText(DTP0->date()), DateText(DTP1->date()), Comb->currentText(), Txt->text(),
                    ChkQuery->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
                    ChK->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
     slot.rows.clear();
+    GD->hide();
     for (int r = 2; r < GD->rows(); ++r) {
         QStringList row;
         for (int c = 0; c < 18; ++c)
             row << GD->textMatrix(r, c);
         slot.rows.push_back(row);
+        setStatus(QString::number(r));
+        QCoreApplication::processEvents();
     }
-    // The report has left the window, and its record counter with it.
+    setEnabled(true);
+    // The report leaves the window below, and its record counter with it.
     setStatus(QString());
+    GD->show();
     MsgBox(QStringLiteral("当前数据已经写入记忆") + QString::fromUtf8(Numerals[k]) + QStringLiteral("！"), MB::Information,
            QString());
     Menu_JY[k + 2]->setText(restoreCaption(k));
@@ -258,14 +267,21 @@ void JxcHZ::RestoreReportMemory(int k)
     if (ChK->isVisible())
         ChK->setChecked(LeadValue(slot.inputs.value(5)) == 1);
     setupGrid();
-    std::vector<QString> cells;
-    for (const QStringList& row : slot.rows)
+    GD->hide();
+    GD->setRows(int(slot.rows.size()) + 2);
+    setEnabled(false);
+    for (size_t i = 0; i < slot.rows.size(); ++i) {
+        const int r = int(i) + 2;
         for (int c = 0; c < 18; ++c)
-            cells.push_back(row.value(c));
-    GD->load(int(slot.rows.size()), 18, std::move(cells));
-    GD->setCurrent(2, 0);
+            GD->setTextMatrix(r, c, slot.rows[i].value(c));
+        setStatus(QString::number(r));
+        QCoreApplication::processEvents();
+    }
+    GD->show();
+    setEnabled(true);
     // Ends with an empty status line, as storing does; the counter comes back when the clerk moves in the grid.
     setStatus(QString());
+    GD->setCurrent(2, 0);
 }
 
 void JxcHZ::aaa_Click()

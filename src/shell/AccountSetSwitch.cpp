@@ -6,6 +6,7 @@
 #include "core/MainFrame.h"
 #include "widgets/SaveHint.h"
 #include "core/ProgramEnd.h"
+#include "core/SchemaUpgrades.h"
 #include "core/Startup.h"
 #include "platform/Messages.h"
 #include "shell/Login.h"
@@ -90,10 +91,12 @@ void SwitchAccountSet(App& app)
     try {
         loggedIn = AccountSetOpened(app, OpenedBy::Switch);
     } catch (const DbError& e) {
-        // Said once; the new set still asks for its operator.
+        // Said once; the new set, in the current layout, still asks for its operator.
         MsgBox(e.description());
-        if (app.OperatorCode.isEmpty())
+        if (app.OperatorCode.isEmpty()) {
+            UpgradeSchemaOnOpen(app.CurrentDatabase);
             OpenWindowAskedByLogin(app, showLogin(app));
+        }
         loggedIn = !app.OperatorCode.isEmpty();
     }
     if (!loggedIn) {

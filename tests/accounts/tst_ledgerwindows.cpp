@@ -80,6 +80,12 @@ private Q_SLOTS:
 
 namespace {
 
+// Double-clicks a row of the grid with the mouse, over its second column.
+void doubleClickRow(Grid* g, int row)
+{
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, 1).center());
+}
+
 const QDate Day(2026, 3, 5);
 
 struct Books {
@@ -276,12 +282,18 @@ void TestLedgerWindows::drillDownOpensTheUnitsDetail()
     auto* hz = opened<KuanHz>(b.app(), GeneralLedgerItem(lb));
     QVERIFY(hz);
     runOver(*hz);
-    // The totals row opens nothing.
-    emit hz->GD->doubleClicked_(hz->GD->rows() - 1, 1);
+    hz->resize(1000, 600);
+    hz->show();
+    QVERIFY(QTest::qWaitForWindowExposed(hz));
+    // A double click on the totals row opens nothing, whatever its first
+    // click made of the current row.
+    const int totals = hz->GD->rows() - 1;
+    QCOMPARE(hz->GD->textMatrix(totals, 1), QStringLiteral("合 计："));
+    doubleClickRow(hz->GD, totals);
     QVERIFY(!OpenedWindow(b.app(), DetailLedgerItem(lb)));
     // Dates changed after generating are the ones handed over.
     hz->DTP0->setDate(Day);
-    emit hz->GD->doubleClicked_(1, 1);
+    doubleClickRow(hz->GD, 1);
     auto* mx = opened<KuanMx>(b.app(), DetailLedgerItem(lb));
     QVERIFY(mx);
     QCOMPARE(mx->windowTitle(), caption);
@@ -307,7 +319,7 @@ void TestLedgerWindows::drillDownOpensTheUnitsDetail()
     QVERIFY(mx->Menu_Weihu->isVisible());
     // A second drill-down only brings the open window forward.
     hz->DTP0->setDate(Day.addDays(-30));
-    emit hz->GD->doubleClicked_(1, 1);
+    doubleClickRow(hz->GD, 1);
     QCOMPARE(mx->DTP0->date(), Day);
     mx->close();
     hz->close();

@@ -1,7 +1,9 @@
 #include "AdminFixture.h"
 #include "admin/SysFuncSet.h"
 #include "admin/WizardSettings.h"
+#include "core/MainMenuTree.h"
 #include "core/MenuModel.h"
+#include "core/Settings.h"
 #include "core/SettingsCatalogue.h"
 #include "core/SqlText.h"
 #include "platform/Database.h"
@@ -53,6 +55,7 @@ private Q_SLOTS:
     void goodsAttributeDialog_data();
     void goodsAttributeDialog();
     void cancelWritesOnlyRow1000();
+    void saveShowsTheSeparatorsOfItsTypes();
     void captionsBeginWithABlank();
     void cancelHiddenUntilTheTitleIsRecorded();
     void enterPressesTheDefaultButton_data();
@@ -705,6 +708,32 @@ void WizardWindowTest::goodsAttributeDialog()
     QVERIFY(ran);
     QCOMPARE(msgs.count(), message.isEmpty() ? 0 : 1);
     QCOMPARE(wizard.TxtHPSX->text(), result);
+}
+
+// In the warehouse edition start-up hides the separators under the receipt
+// and the issue; a save through the wizard shows each with its type in use
+// and hides only the accounts menu.
+void WizardWindowTest::saveShowsTheSeparatorsOfItsTypes()
+{
+    LoadedAccountSet set;
+    QVERIFY(set.app().isWarehouseEdition());
+    BuildMainMenu(set.app().Menus);
+    LoadSettings(set.app());
+    MenuModel& menus = set.app().Menus;
+    QVERIFY(menus.isVisible(QStringLiteral("Menu_BB0")) && !menus.isVisible(QStringLiteral("Menu_BB2")));
+    QVERIFY(menus.isVisible(QStringLiteral("Menu_DD0")) && !menus.isVisible(QStringLiteral("Menu_DD2")));
+
+    SysFuncSet wizard(set.app());
+    for (int i = 0; i < 4; ++i)
+        next(&wizard);
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("您的设置已生效！"));
+    child<QPushButton>(&wizard, QStringLiteral("CmdSave"))->click();
+    QCOMPARE(msgs.pending(), 0);
+    for (const char* shown : {"Menu_BB0", "Menu_BB2", "Menu_DD0", "Menu_DD2"})
+        QVERIFY2(menus.isVisible(QString::fromLatin1(shown)), shown);
+    QVERIFY(!menus.isVisible(QStringLiteral("Menu_E")));
+    QCOMPARE(menus.caption(QStringLiteral("Menu_BB2")), QStringLiteral("-"));
 }
 
 void WizardWindowTest::cancelWritesOnlyRow1000()

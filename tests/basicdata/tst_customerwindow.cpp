@@ -32,9 +32,9 @@
 class TestCustomerWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void quotationEntryStoredWithTheCustomer();
-    void cancelLeavesStoredQuotations();
-    void saveWritesOnlyTheLinesItChanged();
+    void quotationStoredAsEachCellIsLeft();
+    void cancelKeepsTheQuotationsWritten();
+    void eachCellWritesItsOwnChange();
     void quotationCodeRefusals();
     void priceSign_data();
     void priceSign();
@@ -93,6 +93,12 @@ void enterCell(A2& w, int row, int col, const QString& text)
     QTest::keyClick(w.TxtEnter(), Qt::Key_Return);
 }
 
+// Clicks the quotation grid's cell with the mouse, as a clerk does.
+void clickCell(A2& w, int row, int col)
+{
+    QTest::mouseClick(w.GdMx()->viewport(), Qt::LeftButton, {}, w.GdMx()->cellRect(row, col).center());
+}
+
 QString quotes(const Database& db)
 {
     return db.scalar(QStringLiteral("SELECT group_concat(F0 || ':' || F1 || ':' || F7 || ':' || ifnull(F8, ''), ' ') "
@@ -102,27 +108,38 @@ QString quotes(const Database& db)
 
 }  // namespace
 
-void TestCustomerWindow::quotationEntryStoredWithTheCustomer()
+// Each committed cell is written at once, under the code in the code box:
+// the customer's save writes nothing more for them.
+void TestCustomerWindow::quotationStoredAsEachCellIsLeft()
 {
     QuoteBooks set;
     MessageScript msgs;
     A2 w(set.app());
+    w.resize(900, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
     Trigger(&w, "Menu_Add");
-    TypeBox(&w, 0, QStringLiteral(" k 1"));
+    QTRY_VERIFY(w.Txt[0]->hasFocus());
+    QTest::keyClicks(w.Txt[0], QStringLiteral(" k 1"));
     TypeBox(&w, 1, QStringLiteral("甲客户"));
-    enterCell(w, 1, 0, QStringLiteral("g1"));
+    // The click leaves the code box: the quotations belong to its code.
+    clickCell(w, 1, 0);
+    QTRY_VERIFY(!w.TxtEnter()->isHidden());
+    QTest::keyClicks(w.TxtEnter(), QStringLiteral("g1"));
+    QTest::keyClick(w.TxtEnter(), Qt::Key_Return);
     QCOMPARE(w.GdMx()->textMatrix(1, 1), QStringLiteral("螺丝/"));
     QCOMPARE(w.GdMx()->textMatrix(1, 3), QStringLiteral("2.5"));
     QCOMPARE(w.QuoteEditCol, 3);  // Enter moved on to the price
+    QCOMPARE(quotes(set.db()), QStringLiteral("K1:G1:2.5:"));
     w.TxtEnter()->setText(QStringLiteral("3.2元"));
     QTest::keyClick(w.TxtEnter(), Qt::Key_Return);
+    QCOMPARE(quotes(set.db()), QStringLiteral("K1:G1:3.2:"));
     w.TxtEnter()->setText(QStringLiteral("老客户's 价"));
     QTest::keyClick(w.TxtEnter(), Qt::Key_Return);
+    QCOMPARE(quotes(set.db()), QStringLiteral("K1:G1:3.2:老客户's 价"));
     QCOMPARE(w.curMxR(), 2);  // on to the code of the blank line
     QCOMPARE(w.GdMx()->rows(), 3);
-    QCOMPARE(quotes(set.db()), QString());  // nothing stored before the save
     Trigger(&w, "Menu_save");
     QCOMPARE(w.Edstu, 0);
     QCOMPARE(quotes(set.db()), QStringLiteral("K1:G1:3.2:老客户's 价"));
@@ -135,56 +152,85 @@ void TestCustomerWindow::quotationEntryStoredWithTheCustomer()
     QCOMPARE(msgs.count(), 0);
     // A picture of the customer with its quotations: VX_SCREENSHOTS=<folder>.
     if (const QString dir = qEnvironmentVariable("VX_SCREENSHOTS"); !dir.isEmpty()) {
-        w.resize(900, 600);
         QCoreApplication::processEvents();
         w.grab().save(dir + QStringLiteral("/A2.png"));
     }
 }
 
-void TestCustomerWindow::cancelLeavesStoredQuotations()
+// Cancelling the customer's edit does not undo the quotations written: the
+// record is shown again from the database and the grid shows what is stored.
+void TestCustomerWindow::cancelKeepsTheQuotationsWritten()
 {
     QuoteBooks set;
     set.quotedCustomer();
+    AddGoods(set.db(), {QStringLiteral("G3"), QStringLiteral("螺母"), QStringLiteral("000"), QStringLiteral("只"), 0, 1});
     MessageScript msgs;
     A2 w(set.app());
+    w.resize(900, 600);
     w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     Trigger(&w, "Menu_edit");
     QCOMPARE(w.GdMx()->rows(), 3);  // a blank line for a new quotation
     enterCell(w, 2, 0, QStringLiteral("G2"));
-    TypeBox(&w, 0, QStringLiteral("K2"));
+    enterCell(w, 1, 3, QStringLiteral("4"));
+    TypeBox(&w, 1, QStringLiteral("改名"));
     Trigger(&w, "Menu_cancel");
-    QCOMPARE(quotes(set.db()), QStringLiteral("K1:G1:3.0:"));
-    QCOMPARE(w.GdMx()->rows(), 2);
-    // Typing over a line's code keeps the earlier quotation too; a rename carries them.
+    QCOMPARE(w.Edstu, 0);
+    QCOMPARE(BoxText(&w, 1), QStringLiteral("甲客户"));
+    QCOMPARE(quotes(set.db()), QStringLiteral("K1:G1:4.0: K1:G2:0.8:"));
+    QCOMPARE(w.GdMx()->rows(), 3);
+    QCOMPARE(w.GdMx()->textMatrix(1, 3), QStringLiteral("4.00"));
+    QCOMPARE(w.GdMx()->textMatrix(2, 0), QStringLiteral("G2"));
+    QCOMPARE(w.GdMx()->textMatrix(2, 3), QStringLiteral("0.80"));
+
+    // Typing over a line's code adds a quotation and keeps the earlier one;
+    // leaving the code box with a new code takes the quotations along.
     Trigger(&w, "Menu_edit");
-    enterCell(w, 1, 0, QStringLiteral("G2"));
+    enterCell(w, 1, 0, QStringLiteral("G3"));
+    QCOMPARE(quotes(set.db()), QStringLiteral("K1:G1:4.0: K1:G2:0.8: K1:G3:1.0:"));
+    w.Txt[0]->setFocus();
+    QTRY_VERIFY(w.Txt[0]->hasFocus());
     TypeBox(&w, 0, QStringLiteral("k 2"));
+    w.Txt[1]->setFocus();
+    QTRY_COMPARE(quotes(set.db()), QStringLiteral("K2:G1:4.0: K2:G2:0.8: K2:G3:1.0:"));
     Trigger(&w, "Menu_save");
-    QCOMPARE(quotes(set.db()), QStringLiteral("K2:G1:3.0: K2:G2:0.8:"));
+    QCOMPARE(w.Edstu, 0);
+    QCOMPARE(quotes(set.db()), QStringLiteral("K2:G1:4.0: K2:G2:0.8: K2:G3:1.0:"));
+    QCOMPARE(msgs.count(), 0);
 }
 
-// A save writes the quotation lines the clerk added, changed or removed. A
-// line left alone keeps what is stored, its full price included, and what a
-// sale or another workstation wrote meanwhile stays.
-void TestCustomerWindow::saveWritesOnlyTheLinesItChanged()
+// A committed cell writes what it changed and nothing else: the price keeps
+// the quote date, a remark dates the quotation today, a cleared code deletes
+// its row at once; what a sale wrote meanwhile stays.
+void TestCustomerWindow::eachCellWritesItsOwnChange()
 {
     QuoteBooks set;
     set.quotedCustomer();
     AddGoods(set.db(), {QStringLiteral("G3"), QStringLiteral("螺母")});
-    set.db().execute(QStringLiteral("UPDATE KhPrice SET F7 = 3.456 WHERE F1 = 'G1'"));
-    set.db().execute(QStringLiteral("INSERT INTO KhPrice (F0, F1, F7) VALUES ('K1', 'G3', 9)"));
+    set.db().execute(QStringLiteral("UPDATE KhPrice SET F7 = 3.456, F9 = '2020-1-2' WHERE F1 = 'G1'"));
+    set.db().execute(QStringLiteral("INSERT INTO KhPrice (F0, F1, F7, F9) VALUES ('K1', 'G3', 9, '2020-1-2')"));
     MessageScript msgs;
     A2 w(set.app());
     w.show();
     Trigger(&w, "Menu_edit");
     QCOMPARE(w.GdMx()->textMatrix(1, 3), QStringLiteral("3.46"));
-    enterCell(w, 3, 0, QStringLiteral("G2"));
+    enterCell(w, 1, 4, QStringLiteral("加急"));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F7 FROM KhPrice WHERE F1 = 'G1'")).toDouble(), 3.456);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F9 FROM KhPrice WHERE F1 = 'G1'")).toString(), QuoteDateText());
+    enterCell(w, 2, 3, QStringLiteral("7"));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F9 FROM KhPrice WHERE F1 = 'G3'")).toString(),
+             QStringLiteral("2020-1-2"));
+    msgs.expect(QStringLiteral("真的要删除货品[螺母]吗？"), MB::No);
+    enterCell(w, 2, 0, QString());
+    QCOMPARE(quotes(set.db()), QStringLiteral("K1:G1:3.456:加急 K1:G3:7.0:"));
     msgs.expect(QStringLiteral("真的要删除货品[螺母]吗？"), MB::Yes);
     enterCell(w, 2, 0, QString());
-    // Meanwhile a sale records another price of the customer, and another workstation quotes G3 again.
+    QCOMPARE(quotes(set.db()), QStringLiteral("K1:G1:3.456:加急"));
+    // Meanwhile a sale records another price of the customer.
     set.db().execute(QStringLiteral("INSERT INTO KhPrice (F0, F1, F7, F8) VALUES ('K1', 'G4', 5, '最近交易价')"));
     Trigger(&w, "Menu_save");
-    QCOMPARE(quotes(set.db()), QStringLiteral("K1:G1:3.456: K1:G2:0.8: K1:G4:5.0:最近交易价"));
+    QCOMPARE(quotes(set.db()), QStringLiteral("K1:G1:3.456:加急 K1:G4:5.0:最近交易价"));
     QCOMPARE(msgs.pending(), 0);
 }
 

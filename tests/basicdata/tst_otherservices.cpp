@@ -16,7 +16,7 @@ class TestOtherServices : public QObject {
 private Q_SLOTS:
     void categoryRenameCarriesIntoGoods();
     void categoryRefusalsAndInUse();
-    void quotationsStoredUnderTheSavedCode();
+    void quotationStoredOncePerCustomerAndGoods();
     void quotationsLoadInGoodsOrder();
     void pickerLists_data();
     void pickerLists();
@@ -73,24 +73,35 @@ void TestOtherServices::categoryRefusalsAndInUse()
     QVERIFY(CategoryCodeInUse(db, QStringLiteral("000")));
 }
 
-void TestOtherServices::quotationsStoredUnderTheSavedCode()
+// A quotation stored again for the same customer and goods takes the new
+// values: one row per customer and goods.
+void TestOtherServices::quotationStoredOncePerCustomerAndGoods()
 {
     FreshAccountSet set;
     Database& db = set.db();
     AddGoods(db, {QStringLiteral("G1"), QStringLiteral("螺丝"), QStringLiteral("000"), QStringLiteral("个"), 0, 2.5});
-    const std::optional<QuoteLine> line = NewQuoteLine(db, QStringLiteral("G1"), QStringLiteral("2024-05-13"));
+    std::optional<QuoteLine> line = NewQuoteLine(db, QStringLiteral("G1"), QStringLiteral("2024-5-13"));
     QVERIFY(line);
     QCOMPARE(line->price, QStringLiteral("2.5"));
     QVERIFY(!NewQuoteLine(db, QStringLiteral("NONE"), {}));
-    UnitRecord r;
-    r.code = QStringLiteral(" k 1 ");
-    r.name = QStringLiteral("客户");
-    UnitSaveRequest q;
-    q.kind = code(UnitKind::Customer);
-    q.quotes = QVector<QuoteLine>{*line, QuoteLine{}};  // the blank trailing line is not stored
-    QCOMPARE(SaveUnit(db, r, q).status, RecordSaveStatus::Saved);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(F0 || ':' || F1 || ':' || F7) FROM KhPrice")).toString(),
-             QStringLiteral("K1:G1:2.5"));
+    const auto stored = [&db] {
+        return db.scalar(QStringLiteral("SELECT group_concat(F0 || ':' || F1 || ':' || F7 || ':' || ifnull(F8, '') "
+                                        "|| ':' || F9, ' ') FROM KhPrice"))
+            .toString();
+    };
+    StoreQuote(db, QStringLiteral("K1"), *line);
+    QCOMPARE(stored(), QStringLiteral("K1:G1:2.5::2024-5-13"));
+    line->price = QStringLiteral("4元");
+    line->remark = QStringLiteral("旧");
+    StoreQuote(db, QStringLiteral("K1"), *line);
+    QCOMPARE(stored(), QStringLiteral("K1:G1:4.0:旧:2024-5-13"));
+    StoreQuotePrice(db, QStringLiteral("K1"), QStringLiteral("G1"), 5);
+    StoreQuoteRemark(db, QStringLiteral("K1"), QStringLiteral("G1"), QStringLiteral("新"), QStringLiteral("2024-6-1"));
+    QCOMPARE(stored(), QStringLiteral("K1:G1:5.0:新:2024-6-1"));
+    MoveQuotes(db, QStringLiteral("K1"), QStringLiteral("K2"));
+    QCOMPARE(stored(), QStringLiteral("K2:G1:5.0:新:2024-6-1"));
+    DeleteQuote(db, QStringLiteral("K2"), QStringLiteral("G1"));
+    QCOMPARE(stored(), QString());
 }
 
 void TestOtherServices::quotationsLoadInGoodsOrder()

@@ -37,6 +37,7 @@ class TestRecordWindows : public QObject {
 private Q_SLOTS:
     void addEditRenameDelete();
     void emptyListAndKeepOne();
+    void supplierWindowAddsTheFolderColumn();
     void emptyListLeavesTheStatusLine_data();
     void emptyListLeavesTheStatusLine();
     void currentRowSelection_data();
@@ -257,6 +258,32 @@ void TestRecordWindows::emptyListAndKeepOne()
     QCOMPARE(w.ListCount, 0);
     QCOMPARE(w.CurrentRow, 0);
     QCOMPARE(set.status(), QStringLiteral("共 0 条记录 当前为第 0 条"));
+    QCOMPARE(msgs.pending(), 0);
+}
+
+void TestRecordWindows::supplierWindowAddsTheFolderColumn()
+{
+    // A set made before units had a document folder: the supplier window
+    // gives TA1 the column when it opens, so adding a supplier stores it.
+    RecordBooks set;
+    {
+        QStringList kept;
+        const RecordSet cols = set.db().query(QStringLiteral("PRAGMA table_info(TA1)"));
+        for (int r = 0; r < cols.rowCount(); ++r)
+            if (cols.text(r, QStringLiteral("name")) != QLatin1String("DocDir"))
+                kept << cols.text(r, QStringLiteral("name"));
+        set.db().executeScript(QStringLiteral("CREATE TABLE TA1old AS SELECT %1 FROM TA1; DROP TABLE TA1; "
+                                              "ALTER TABLE TA1old RENAME TO TA1;")
+                                   .arg(kept.join(QStringLiteral(", "))));
+    }
+    QVERIFY(!set.db().tryExecute(QStringLiteral("SELECT DocDir FROM TA1")));
+    MessageScript msgs;
+    A1 w(set.app());
+    w.show();
+    addSupplier(&w, QStringLiteral("S7"), QStringLiteral("新单位"));
+    QCOMPARE(edstu(&w), 0);
+    QVERIFY(GridCodes(&w).contains(QStringLiteral("S7")));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1 WHERE F1 = 'S7' AND DocDir IS NULL")).toInt(), 1);
     QCOMPARE(msgs.pending(), 0);
 }
 

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void duplicateMovesToTheExistingLine();
     void clearingTheOnlyPartEmptiesTheRow();
     void usageIsAbsoluteWithNoNegativeQty();
+    void leavingTheEditorCommits_data();
+    void leavingTheEditorCommits();
     void scrollingCommitsTheOpenCell_data();
     void scrollingCommitsTheOpenCell();
     void loadShowsTotalsAndAssemblableCount();
@@ -156,6 +158,32 @@ void TestStructureEditor::usageIsAbsoluteWithNoNegativeQty()
     type(QStringLiteral("P1"));
     type(QStringLiteral("-2"));
     QCOMPARE(g->textMatrix(1, 3), QStringLiteral("2 个"));
+}
+
+// The cell editor commits whenever the focus leaves it: by the keyboard as
+// by the mouse, the typed part fills its line and the editor closes.
+void TestStructureEditor::leavingTheEditorCommits_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab);
+}
+
+void TestStructureEditor::leavingTheEditorCommits()
+{
+    QFETCH(int, key);
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+    Grid* g = editor->gdMx();
+    g->setCurrent(1, 0);
+    editor->GdMx_Click();
+    QTRY_VERIFY(editor->txtEnter()->hasFocus());
+    QTest::keyClicks(editor->txtEnter(), QStringLiteral("p2"));
+    QTest::keyClick(editor->txtEnter(), Qt::Key(key));
+    QTRY_VERIFY(editor->txtEnter()->isHidden());
+    QCOMPARE(g->textMatrix(1, 0), QStringLiteral("P2"));
+    QCOMPARE(g->textMatrix(1, 1), QStringLiteral("零件P2/"));
+    QCOMPARE(editor->lines().size(), 1);
 }
 
 // Scrolling the structure by hand ends an open cell edit: what was typed is

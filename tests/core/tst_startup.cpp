@@ -8,6 +8,7 @@
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -495,15 +496,13 @@ void TestStartup::unfinishedAuditListsEachDocumentOnce()
 void TestStartup::unfinishedAuditCheckReportsItsOwnError()
 {
     m_set->db().execute(QStringLiteral("DROP TABLE TB11"));
-    // The clerk reads plain words; the engine's text goes to the error log.
-    QStringList logged;
-    const DbErrorLog previous = SetDbErrorLog([&logged](const QString& t) { logged << t; });
+    // The clerk reads plain words; only the spreadsheet export writes the
+    // error log, so a failed statement leaves none in the program folder.
     m_msgs->expect(QStringLiteral("数据库操作出错"));
     CheckUnfinishedAudits(m_set->db());
-    SetDbErrorLog(previous);
     QVERIFY(!m_msgs->last().text.contains(QStringLiteral("no such")));
-    QCOMPARE(logged.size(), 1);
-    QVERIFY(logged.first().contains(QStringLiteral("TB11")));
+    QVERIFY(!m_msgs->last().text.contains(QStringLiteral("错误日志")));
+    QVERIFY(!QFile::exists(m_set->programFolder() + QStringLiteral("/错误日志.log")));
     QCOMPARE(m_msgs->last().title, QString());
     QCOMPARE(m_msgs->last().icon(), MB::Information);
 }

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void goodsPickersListEveryGoods();
     void refusedQuantityKeepsTheLine_data();
     void refusedQuantityKeepsTheLine();
+    void cellChecksItsOwnValueAndQuantity_data();
+    void cellChecksItsOwnValueAndQuantity();
     void shortageRefusesTheWholeAudit_data();
     void shortageRefusesTheWholeAudit();
     void costRollUpAfterAuditAndUnaudit();
@@ -363,6 +365,47 @@ void TestB3::refusedQuantityKeepsTheLine()
     } else {
         QCOMPARE(gd->textMatrix(1, 3), typed + QLatin1Char(' ') + unit);
     }
+}
+
+void TestB3::cellChecksItsOwnValueAndQuantity_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::newRow("purchase return") << false;
+    QTest::newRow("rework return") << true;
+}
+
+// The attribute cell takes a value that stands on a stored line of any goods;
+// a quantity is checked against the posted stock alone, the document's other
+// lines of the goods and value not counted.
+void TestB3::cellChecksItsOwnValueAndQuantity()
+{
+    QFETCH(bool, department);
+    FreshAccountSet set;
+    prepare(set);
+    receive(set, 5);
+    set.app().NoOverIssue = 1;
+    MessageScript msgs;
+    B3 w(set.app(), department);
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(department ? QStringLiteral("P001") : QStringLiteral("A001"));
+    Grid* gd = w.lines().GdMx();
+    typeIntoCell(w, 1, 0, QStringLiteral("G2"));
+    typeIntoCell(w, 1, 2, QStringLiteral("lot1"));  // stands on a line of G1 only
+    QCOMPARE(gd->textMatrix(1, 2), QStringLiteral("LOT1"));
+    typeIntoCell(w, 1, 2, QStringLiteral("LOT9"));
+    QCOMPARE(gd->textMatrix(1, 2), QStringLiteral("LOT1"));
+
+    for (int row : {2, 3}) {
+        typeIntoCell(w, row, 0, QStringLiteral("G1"));
+        typeIntoCell(w, row, 2, QStringLiteral("LOT1"));
+        typeIntoCell(w, row, 3, QStringLiteral("3"));
+        QCOMPARE(LeadValue(gd->textMatrix(row, 3)), 3.0);
+    }
+    QCOMPARE(msgs.count(), 0);
+    msgs.expect(QStringLiteral("库存数量不足！"));
+    typeIntoCell(w, 3, 3, QStringLiteral("6"));
+    QCOMPARE(msgs.pending(), 0);
+    trigger(&w, "Menu_cancel");
 }
 
 void TestB3::shortageRefusesTheWholeAudit_data()

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void quantitiesNeverBecomeMoney_data();
     void quantitiesNeverBecomeMoney();
     void attributeOnlyFromPickerValues();
+    void clickOnAnotherLineCommitsAndMovesThere();
     void printStagesWithoutAPrintRight();
     void assemblyFillsThePartsOfAProduct();
     void assemblyLineWithoutItsBatchRefusedAtSave();
@@ -243,9 +244,13 @@ void TestD1::shortageOnCommitAndAuditWritesNothing()
     stripLine(w, QStringLiteral("G2"), QStringLiteral("1"));
     typeIntoCell(w, 3, 0, QStringLiteral("G1"));
     typeIntoCell(w, 3, 2, QStringLiteral("A"));
-    // ...but a quantity committed counts every line of the goods and value on the document.
-    msgs.expect(QStringLiteral("库存数量不足！"));
+    // ...and a quantity committed is checked against the posted stock on the document's
+    // date alone: the document's other lines of the goods and value are not counted.
     typeIntoCell(w, 3, 3, QStringLiteral("2"));
+    QCOMPARE(w.lines().GdMx()->textMatrix(3, 3), QStringLiteral("2 个"));
+    QCOMPARE(msgs.count(), 0);
+    msgs.expect(QStringLiteral("库存数量不足！"));
+    typeIntoCell(w, 3, 3, QStringLiteral("4"));
     QCOMPARE(w.lines().GdMx()->textMatrix(3, 3), QStringLiteral("0 个"));
     // A line left without quantity is refused by the save, without a title.
     msgs.expect(QStringLiteral("第 3 行,数量不能为 0 ！"));
@@ -412,6 +417,47 @@ void TestD1::attributeOnlyFromPickerValues()
     QCOMPARE(w.lines().GdMx()->textMatrix(1, 2), QString());
     typeIntoCell(w, 1, 2, QStringLiteral("a"));
     QCOMPARE(w.lines().GdMx()->textMatrix(1, 2), QStringLiteral("A"));
+    // A value some document line of any goods carries is taken for another goods too.
+    typeIntoCell(w, 2, 0, QStringLiteral("G2"));
+    QCOMPARE(w.lines().GdMx()->col(), 2);
+    typeIntoCell(w, 2, 2, QStringLiteral(" a "));
+    QCOMPARE(w.lines().GdMx()->textMatrix(2, 2), QStringLiteral("A"));
+    typeIntoCell(w, 2, 2, QStringLiteral("Z"));
+    QCOMPARE(w.lines().GdMx()->textMatrix(2, 2), QStringLiteral("A"));
+    QCOMPARE(msgs.count(), 0);
+    trigger(&w, "Menu_cancel");
+}
+
+// With the cell editor open, one click on a cell of another line commits what
+// was typed and opens the editor on the clicked cell.
+void TestD1::clickOnAnotherLineCommitsAndMovesThere()
+{
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    D1 w(set.app(), false);
+    w.resize(1100, 700);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("B001"));
+    stripLine(w, QStringLiteral("G1"), QStringLiteral("1"));
+    stripLine(w, QStringLiteral("G2"), QStringLiteral("1"));
+    Grid* g = w.lines().GdMx();
+    QLineEdit* editor = w.lines().TxtEnter();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, 3).center());
+    QTRY_VERIFY(!editor->isHidden() && editor->hasFocus());
+    QCOMPARE(editor->geometry(), g->cellRect(1, 3));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("5"));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(2, 3).center());
+    QCOMPARE(LeadValue(g->textMatrix(1, 3)), 5.0);
+    QTRY_VERIFY(!editor->isHidden());
+    QCOMPARE(w.lines().curMxR(), 2);
+    QCOMPARE(editor->geometry(), g->cellRect(2, 3));
+    QCOMPARE(editor->text(), QStringLiteral("1"));
+    QCOMPARE(msgs.count(), 0);
     trigger(&w, "Menu_cancel");
 }
 

@@ -89,6 +89,7 @@ private slots:
     void failureAfterConfirmation_data();
     void failureAfterConfirmation();
     void unitWindowLaterRowWins();
+    void unitWindowCancelAtARefusalKeepsTheProgressText();
     void unitCodeWrittenTwiceBeyondAsciiIsOneUnit_data();
     void unitCodeWrittenTwiceBeyondAsciiIsOneUnit();
     void openingBalanceChainPastWhatIsKeptIsRefused();
@@ -474,6 +475,38 @@ void TestImportWindows::unitWindowLaterRowWins()
              QStringLiteral("K1|客户甲|新地址|1"));
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT NK FROM TA1 WHERE F1 = 'K1'")).toDouble(), 7.0);
     QVERIFY(!w.loaded());
+}
+
+// Cancel at a code of another kind's unit ends the run: nothing more is
+// said, panel 4 keeps the run's progress text and the rows stay to be mended.
+void TestImportWindows::unitWindowCancelAtARefusalKeepsTheProgressText()
+{
+    FreshAccountSet set;
+    set.loginAs("001");
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    const auto restore = qScopeGuard([&set] { set.app().MainWindow = nullptr; });
+    AddUnit(set.db(), {QStringLiteral("S9"), QStringLiteral("供应商"), UnitKind::Supplier});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("u.csv"));
+    writeBytes(path, "K1,客户一\r\nS9,客户二\r\n");
+    A12ExcelForm w(set.app(), UnitKind::Customer);
+    w.resize(1000, 700);
+    w.show();
+    w.openSource(path);
+    map(w, UCode, "A");
+    map(w, UName, "B");
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("此操作危险！如果已经存在编码相同的档案"), MB::Yes)
+        .expect(QStringLiteral("第 2 行中的[S9]在系统中已经做为供应商编码！"), MB::Cancel);
+    w.Menu_Run->trigger();
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 2);
+    QCOMPARE(frame.statusText(4), QStringLiteral("正在把数据保存到系统中……"));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(w.loaded());
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1 WHERE F1 = 'K1'")).toInt(), 0);
+    w.clearGrid();
 }
 
 void TestImportWindows::unitCodeWrittenTwiceBeyondAsciiIsOneUnit_data()

@@ -341,7 +341,7 @@ void TestDatabase::failuresReachTheUserInChinese()
         QFAIL("a bad statement ran");
     } catch (const DbError& e) {
         QVERIFY2(!e.description().contains(QStringLiteral("no such")), qPrintable(e.description()));
-        QVERIFY(e.description().contains(QStringLiteral("错误日志")));
+        QCOMPARE(e.description(), QStringLiteral("数据库操作出错。"));
         QVERIFY(e.technical().contains(QStringLiteral("no such table")));
     }
     QCOMPARE(logged.size(), 1);

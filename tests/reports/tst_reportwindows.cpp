@@ -76,6 +76,7 @@ private Q_SLOTS:
     void statisticsRunsUnderADisabledWindow_data();
     void statisticsRunsUnderADisabledWindow();
     void memoryStoreAndRestore();
+    void memoryCopiesRowByRowWithTheWindowHeld();
     void crossCheckFindsTheDifferingGoods();
     void detailCheck();
     void detailPrintStagesRemarks_data();
@@ -545,6 +546,62 @@ void TestReportWindows::memoryStoreAndRestore()
     msgs.expect(QStringLiteral("空表格不需要记忆！"));
     again->Menu_JY[0]->trigger();
     again.reset();
+    set.app().MainWindow = nullptr;
+}
+
+namespace {
+
+// A status line that notes, with each text written into panel 4, whether the
+// summary window took input and whether its grid showed.
+struct WatchedStatus : StatusFrame {
+    JxcHZ* window = nullptr;
+    QStringList seen;
+    void setStatusText(int panel, const QString& text) override
+    {
+        StatusFrame::setStatusText(panel, text);
+        if (panel == 4 && window)
+            seen << QStringLiteral("%1|%2|%3").arg(text, window->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"),
+                                                    window->GD->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"));
+    }
+};
+
+}  // namespace
+
+// Storing and restoring copy the rows one at a time: the window is held and
+// its grid hidden meanwhile, panel 4 counts the rows; then the window takes
+// input again, panel 4 is emptied and the grid shows.
+void TestReportWindows::memoryCopiesRowByRowWithTheWindowHeld()
+{
+    FreshAccountSet set;
+    MayBook(set);
+    WatchedStatus frame;
+    set.app().MainWindow = &frame;
+    auto w = openOn<JxcHZ>(set);
+    w->Cmd->click();
+    const int last = w->GD->rows() - 1;
+    QCOMPARE(last, 4);  // two goods and the totals row
+    const QStringList shown = column(w->GD, 0, 2);
+    frame.window = w.get();
+    const QStringList copying{QStringLiteral("2|off|hidden"), QStringLiteral("3|off|hidden"),
+                              QStringLiteral("4|off|hidden")};
+    {
+        MessageScript msgs;
+        msgs.expect(QStringLiteral("现在开始记忆当前报表吗？"), MB::Yes);
+        msgs.expect(QStringLiteral("当前数据已经写入记忆一！"));
+        w->Menu_JY[0]->trigger();
+        QCOMPARE(msgs.pending(), 0);
+    }
+    QCOMPARE(frame.seen, copying + QStringList{QStringLiteral("|on|hidden")});
+    QVERIFY(w->isEnabled());
+    QVERIFY(!w->GD->isHidden());
+
+    frame.seen.clear();
+    w->Menu_JY[2]->trigger();
+    QCOMPARE(frame.seen, copying + QStringList{QStringLiteral("|on|shown")});
+    QCOMPARE(column(w->GD, 0, 2), shown);
+    QVERIFY(w->isEnabled());
+    frame.window = nullptr;
+    w.reset();
     set.app().MainWindow = nullptr;
 }
 

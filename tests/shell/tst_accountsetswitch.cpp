@@ -82,7 +82,7 @@ private Q_SLOTS:
     void wizardSkippedWhenSetDoesNotAsk_data();
     void wizardSkippedWhenSetDoesNotAsk();
     void databaseErrorStillAsksForTheLogin();
-    void olderLayoutIsUpgradedFirst();
+    void olderLayoutIsUpgradedBeforeTheLogin();
     void childWindowsClosedBeforeTheSetChanges();
     void editingChildStopsTheSwitch();
     void refusedForSetFromCommandLine();
@@ -163,9 +163,10 @@ void TestAccountSetSwitch::databaseErrorStillAsksForTheLogin()
     QCOMPARE(set.app().CurrentSetPath, s.chosenPath);
 }
 
-// A set of an older layout is brought to the current one before anything
-// reads it: the wizard already finds the columns the upgrade adds.
-void TestAccountSetSwitch::olderLayoutIsUpgradedFirst()
+// A switch shapes the menus from the other set and runs its wizard on the
+// layout as the set was opened; the layout is brought to the current one
+// after the wizard, before the login.
+void TestAccountSetSwitch::olderLayoutIsUpgradedBeforeTheLogin()
 {
     FreshAccountSet set;
     SwitchStandIns s(set.app());
@@ -177,16 +178,28 @@ void TestAccountSetSwitch::olderLayoutIsUpgradedFirst()
             "F701, HW, Gys, Fcplj FROM TA4; DROP TABLE TA4; ALTER TABLE TA4old RENAME TO TA4; "
             "INSERT INTO TA4 (F1, F2, F7, F8) VALUES ('G1', '螺丝', 2.5, 4)"));
     });
-    QStringList columnsAtWizard;
-    s.onWizard = [&columnsAtWizard](App& a) {
+    const auto goodsColumns = [](App& a) {
+        QStringList names;
         const RecordSet cols = a.CurrentDatabase.query(QStringLiteral("PRAGMA table_info(TA4)"));
         for (int r = 0; r < cols.rowCount(); ++r)
-            columnsAtWizard << cols.text(r, QStringLiteral("name"));
+            names << cols.text(r, QStringLiteral("name"));
+        return names;
+    };
+    QStringList columnsAtWizard;
+    s.onWizard = [&](App& a) { columnsAtWizard = goodsColumns(a); };
+    QStringList columnsAtLogin;
+    WindowHooks& h = set.app().Windows.road;
+    h.login = [&, login = h.login](App& a) {
+        columnsAtLogin = goodsColumns(a);
+        return login(a);
     };
     SwitchAccountSet(set.app());
     QCOMPARE(s.wizards, QList<bool>{true});
-    QVERIFY(columnsAtWizard.contains(QStringLiteral("Fje")));
-    QVERIFY(columnsAtWizard.contains(QStringLiteral("BColor")));
+    QVERIFY(!columnsAtWizard.isEmpty());
+    QVERIFY(!columnsAtWizard.contains(QStringLiteral("Fje")));
+    QVERIFY(!columnsAtWizard.contains(QStringLiteral("BColor")));
+    QVERIFY(columnsAtLogin.contains(QStringLiteral("Fje")));
+    QVERIFY(columnsAtLogin.contains(QStringLiteral("BColor")));
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT Fje FROM TA4 WHERE F1='G1'")).toDouble(), 10.0);
     QCOMPARE(s.logins, 1);
 }

@@ -195,21 +195,16 @@ void LineEditor::setCell(int row, LineRole role, const QString& text)
         m_grid->setTextMatrix(row, c, text);
 }
 
-// None when `qty` of the goods on line `row` may be issued: the other lines of the same
-// goods and attribute value on the document are counted with it. Shows the shortage.
+// True when `qty` of the goods on line `row` may be issued from the posted stock on the
+// document's date; the document's other lines are not counted (its audit checks them
+// all). Shows the shortage.
 bool LineEditor::stockCovers(int row, double qty)
 {
     if (!m_policy.audit.checksStock || qty == 0)
         return true;
-    const auto keyOf = [this](int r) { return StockKey(m_app, cell(r, LineRole::Code), cell(r, LineRole::Attribute)); };
-    const QPair<QString, QString> key = keyOf(row);
-    double total = qty;
-    for (int r = 1; r < m_grid->rows(); ++r)
-        if (r != row && keyOf(r) == key)
-            total += LeadValue(cell(r, LineRole::Quantity));
     QString attr = cell(row, LineRole::Attribute).trimmed();
     const std::optional<StockShortage> shortage =
-        CheckStockOnDate(m_app, cell(row, LineRole::Code).trimmed(), total, m_owner.lineDate(), attr);
+        CheckStockOnDate(m_app, cell(row, LineRole::Code).trimmed(), qty, m_owner.lineDate(), attr);
     if (!shortage)
         return true;
     MsgBox(StockShortageText(m_app, *shortage), MB::OKOnly | MB::Information, QString());

@@ -124,10 +124,11 @@ LineColumn StandardLineColumn(LineRole role, const QString& header)
         c.store = [](StockDocLine& l, const QString& t) { l.attr = t; };
         c.editable = [](const LineCells& cells, bool hasGoods) { return hasGoods && AttributeInUse(cells); };
         c.commit = [](LineCells& cells, int row, const QString& text) {
-            // Where the value must come from the picker, only a value some line holds is taken.
+            // Where the value must come from the picker, only a value that already stands on
+            // some document line, of any goods, is taken.
             const QString value = text.trimmed().toUpper();
             if (!cells.linePolicy().storage.attributeFromPicker ||
-                AttributeValueKnown(cells.lineApp().CurrentDatabase, cells.cell(row, LineRole::Code), value))
+                AttributeValueKnown(cells.lineApp().CurrentDatabase, value))
                 cells.setCell(row, LineRole::Attribute, value);
         };
         c.next = [](const LineCells&, int) { return to(LineRole::Quantity); };

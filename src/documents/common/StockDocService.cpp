@@ -770,12 +770,10 @@ std::optional<StockDocLine> GoodsForLine(const App& app, const StockDocPolicy& p
     return l;
 }
 
-bool AttributeValueKnown(const Database& db, const QString& goods, const QString& value)
+bool AttributeValueKnown(const Database& db, const QString& value)
 {
     return !value.trimmed().isEmpty() &&
-           db.scalarRow(QStringLiteral("SELECT 1 FROM TB11 WHERE F1 = ? AND HPSX = ? LIMIT 1"),
-                        {goods.trimmed(), value.trimmed()})
-               .has_value();
+           db.scalarRow(QStringLiteral("SELECT 1 FROM TB11 WHERE HPSX = ? LIMIT 1"), {value.trimmed()}).has_value();
 }
 
 void RollUpBomCost(App& app, const QStringList& goods)

@@ -264,9 +264,8 @@ QString MissingAttributeRefusal(const App& app, const QVector<AttributeLine>& li
 // `codeHeader` is the line grid's header of the code column.
 QString UnknownStripGoodsText(const QString& goodsTerm, const QString& code, const QString& codeHeader);
 
-// True when the attribute value stands on some line of the goods: the only values the
-// attribute picker can offer.
-bool AttributeValueKnown(const Database& db, const QString& goods, const QString& value);
+// True when the attribute value already stands on some document line, of any goods.
+bool AttributeValueKnown(const Database& db, const QString& value);
 
 // The balance move posting writes for the document's stored amounts and settlement.
 BalanceMove StockDocBalanceMove(const Database& db, const StockDocPolicy& policy, const StockDocHeader& head);
