@@ -134,9 +134,10 @@ void VoucherForm::addExtras()
 {
     setBoxText(0, ProposedNumber);
     setBoxText(MakerField, app.OperatorName);
-    // The date field stays empty until it takes the focus, when it offers
-    // today; a save before that is refused for want of a date.
-    setBoxText(DateField, QString());
+    // Today stands in the date field from the start: Enter leads from the
+    // number to the unit and the amount, so a save may come before the date
+    // field was ever entered.
+    setBoxText(DateField, DateText(QDate::currentDate()));
     showRecordExtras();
 }
 

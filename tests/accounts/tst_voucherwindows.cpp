@@ -46,8 +46,8 @@ private Q_SLOTS:
     void refusalsKeepTheEntry_data();
     void refusalsKeepTheEntry();
     void editOfAVoucherChangedElsewhereIsRefused();
-    void dateWaitsForItsFocus_data();
-    void dateWaitsForItsFocus();
+    void newVoucherStartsWithToday_data();
+    void newVoucherStartsWithToday();
     void downThenEnterTakesTheFirstUnit_data();
     void downThenEnterTakesTheFirstUnit();
     void enterWalksThePaymentPage_data();
@@ -297,34 +297,23 @@ void TestVoucherWindows::editOfAVoucherChangedElsewhereIsRefused()
     QCOMPARE(ChainFault(b.db()), QString());
 }
 
-void TestVoucherWindows::dateWaitsForItsFocus_data()
+void TestVoucherWindows::newVoucherStartsWithToday_data()
 {
     kinds();
 }
 
-// A new voucher's date field stays empty until it takes the focus, when it
-// offers today; a save before that is refused.
-void TestVoucherWindows::dateWaitsForItsFocus()
+void TestVoucherWindows::newVoucherStartsWithToday()
 {
     QFETCH(int, kind);
     QFETCH(QString, unit);
     Books b;
     auto w = openWindow(b.set.app(), DocKind(kind));
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
     trigger(*w, "Menu_Add");
-    QCOMPARE(field(*w, 1)->text(), QString());
+    QCOMPARE(field(*w, 1)->text(), DateText(QDate::currentDate()));
+    // Saved without the date field ever having been entered.
     field(*w, 2)->setText(unit);
     field(*w, 5)->setText(QStringLiteral("12"));
     const QString number = field(*w, 0)->text();
-    b.messages.expect(QStringLiteral("请填写凭证日期!"));
-    trigger(*w, "Menu_save");
-    QCOMPARE(b.messages.pending(), 0);
-    QCOMPARE(w->Edstu, 1);
-    QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1 WHERE F1 = ?"), {number}).toInt(), 0);
-
-    field(*w, 1)->setFocus(Qt::MouseFocusReason);
-    QTRY_COMPARE(field(*w, 1)->text(), DateText(QDate::currentDate()));
     trigger(*w, "Menu_save");
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT F2 FROM TB1 WHERE F1 = ?"), {number}).toString(),
