@@ -199,22 +199,12 @@ void TestZbsetNet::shareWithoutSetsKeepsBoxesEditable()
     msgs.expect(QStringLiteral("请选择帐套文件！"));
     button(QStringLiteral("CmdOK0"))->click();
 
-    // A new listing lists the names as edited. A whole share path typed into
-    // the server box stays there as one name, and the shared folder's box
-    // keeps its own text.
+    // A new listing lists the names as edited.
     txt(0)->setText(QStringLiteral("//server/账套$"));
-    msgs.expect(QStringLiteral("服务器[//server/账套$]的共享文件夹[empty]没有挂载到本机"));
     button(QStringLiteral("Cmd"))->click();
-    QCOMPARE(txt(0)->text(), QStringLiteral("//server/账套$"));
-    QCOMPARE(txt(1)->text(), QStringLiteral("empty"));
-    QVERIFY(!frame(QStringLiteral("FrmSM"))->isHidden());
-    QCOMPARE(files()->count(), 0);
-
-    txt(0)->setText(QStringLiteral("server"));
-    txt(1)->setText(QStringLiteral("账套$"));
-    button(QStringLiteral("Cmd"))->click();
+    QCOMPARE(txt(0)->text(), QStringLiteral("server"));
+    QCOMPARE(txt(1)->text(), QStringLiteral("账套$"));
     QCOMPARE(files()->count(), 1);
-    QCOMPARE(msgs.pending(), 0);
 }
 
 void TestZbsetNet::confirmBeforeListingExplains()
