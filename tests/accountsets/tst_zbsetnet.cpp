@@ -18,6 +18,7 @@ class TestZbsetNet : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
+    void cleanup();
     void mountTableKeepsNetworkFileSystems();
     void shareFolderIsFoundByServerAndShare_data();
     void shareFolderIsFoundByServerAndShare();
@@ -65,6 +66,13 @@ void TestZbsetNet::init()
     writeMounts();
     app = std::make_unique<App>();
     picker = std::make_unique<ZbsetNet>(*app, nullptr, mounts);
+}
+
+// The picker is modal: it goes with its test, never standing open over the next.
+void TestZbsetNet::cleanup()
+{
+    picker.reset();
+    app.reset();
 }
 
 void TestZbsetNet::writeMounts(const QByteArray& extra)

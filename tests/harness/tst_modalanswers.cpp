@@ -120,6 +120,7 @@ private Q_SLOTS:
     void hangIsReportedWithItsWindow();
     void watcherPassesOverAWindowTheTestShows_data();
     void watcherPassesOverAWindowTheTestShows();
+    void answerArmedInAnAnswerTakesTheNextDialog();
 };
 
 namespace {
@@ -266,6 +267,28 @@ void TestModalAnswers::watcherPassesOverAWindowTheTestShows()
     QCOMPARE(answered, &inner);
     QVERIFY(outer.isVisible());
     outer.close();
+}
+
+// A watcher armed inside an answer takes the dialog the test's code runs
+// with exec() after the answered one has closed (a wizard, then the login).
+void TestModalAnswers::answerArmedInAnAnswerTakesTheNextDialog()
+{
+    QStringList answered;
+    WhenModal([&answered](QWidget* first) {
+        answered << first->windowTitle();
+        WhenModal([&answered](QWidget* second) {
+            answered << second->windowTitle();
+            second->close();
+        });
+        first->close();
+    });
+    QDialog first;
+    first.setWindowTitle(QStringLiteral("first"));
+    first.exec();
+    QDialog second;
+    second.setWindowTitle(QStringLiteral("second"));
+    second.exec();
+    QCOMPARE(answered, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
 }
 
 VX_REGISTER_TEST(TestModalAnswers)

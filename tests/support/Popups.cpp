@@ -28,7 +28,7 @@ class ShownWatcher : public QTimer {
 public:
     ShownWatcher(std::function<QWidget*()> find, std::function<void(QWidget*)> action, bool blocking)
         : QTimer(qApp), m_run(CurrentTestRun()), m_find(std::move(find)), m_action(std::move(action)),
-          m_deeperThan(blocking ? QThread::currentThread()->loopLevel() : -1)
+          m_testLevel(TestCodeLevel()), m_deeperThan(blocking ? m_testLevel : -1)
     {
         if (QWidget* open = m_find())
             m_before << open;
@@ -45,6 +45,19 @@ public:
     }
 
     const QByteArray& run() const { return m_run; }
+
+    // The event loop level the test's own code runs at. A watcher armed
+    // inside another's action (the wizard's answer arming the login's, say)
+    // runs in that window's loop, yet the window it waits for may be run
+    // with exec() after that loop ends, by the same code that ran the first:
+    // it counts from the level of the test's own code, not of the action.
+    static int TestCodeLevel()
+    {
+        for (auto it = all().crbegin(); it != all().crend(); ++it)
+            if ((*it)->m_acting)
+                return (*it)->m_testLevel;
+        return QThread::currentThread()->loopLevel();
+    }
 
     // Whether this watcher answers `w`: it is acting on it, or will on its next poll.
     bool attends(QWidget* w)
@@ -89,7 +102,8 @@ private:
     const QByteArray m_run;
     std::function<QWidget*()> m_find;
     std::function<void(QWidget*)> m_action;
-    const int m_deeperThan;  // the event loop level it was armed in, for a blocking window; else -1
+    const int m_testLevel;   // the event loop level of the test's code that armed it
+    const int m_deeperThan;  // m_testLevel for a blocking window; else -1
     QList<QPointer<QWidget>> m_before;
     QPointer<QWidget> m_handling;
     bool m_acting = false;

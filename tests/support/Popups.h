@@ -32,9 +32,11 @@ QByteArray CurrentTestRun();
 QPointer<QTimer> WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> action);
 
 // Like WhenShown, for a modal window the program runs with exec(): `find` is
-// asked only inside an event loop deeper than the one the watcher was armed
-// in (the window's own), so a modal window the test shows itself with show()
-// and drives from its own code is never taken for the one it waits for.
+// asked only inside an event loop deeper than the one the test's own code
+// runs in (the window's own), so a modal window the test shows itself with
+// show() and drives from its own code is never taken for the one it waits
+// for. A watcher armed inside another's action counts from the test's code
+// too, so it takes a window run with exec() after the first window closed.
 QPointer<QTimer> WhenBlocking(std::function<QWidget*()> find, std::function<void(QWidget*)> action);
 
 // Runs `action` on the next popup menu that opens.
