@@ -220,6 +220,7 @@ void ReportForm::Run(BusyPanel panel)
     if (app.MainWindow)
         app.MainWindow->fitChildWindow(this);
     GD->showFirstColumn();
+    m_ranHidden = !GD->isVisible();
     if (m_closeWhenDone)
         close();
 }
@@ -300,6 +301,17 @@ bool ReportForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == GD->viewport() && event->type() == QEvent::Resize)
         layoutColumns();
     return QWidget::eventFilter(watched, event);
+}
+
+void ReportForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A grid whose current cell a run set while it was hidden scrolls to that cell when it
+    // is shown; the window opened by a run shows the grid's first column.
+    if (m_ranHidden) {
+        m_ranHidden = false;
+        GD->showFirstColumn();
+    }
 }
 
 void ReportForm::closeEvent(QCloseEvent* event)

@@ -169,6 +169,7 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     App& app;
     RecordStatusLine* m_status = nullptr;
@@ -178,6 +179,7 @@ private:
     bool m_panelShown = false;  // the busy panel stands over this run
     StatusAfterRun m_statusAfterRun = StatusAfterRun::Always;
     bool m_closeWhenDone = false;
+    bool m_ranHidden = false;  // a run ended before the window was shown
     QList<int> m_numberColumns;
     QSize m_designSize;  // twips; empty: none
     int m_pictureGoodsCol = -1;  // -1: a double click shows no picture

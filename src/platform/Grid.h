@@ -304,6 +304,9 @@ public:
     // Pixels the shown columns take at their whole shares, before any surplus
     // gives way: the room that shows them without a column giving up any.
     int wantedColumnsWidth() const;
+    // Pixels the shown columns' headings and texts want beyond the widths set
+    // for them: 0 when each shows within the width its window gave it.
+    int columnsBeyondSetWidths() const;
     // Scrolls back to the first column: a window calls it after a save, after
     // showing a record and after a run, so a grid the cell editor or the
     // current cell scrolled sideways shows its codes again.

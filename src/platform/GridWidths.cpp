@@ -350,6 +350,15 @@ int Grid::wantedColumnsWidth() const
     return width;
 }
 
+int Grid::columnsBeyondSetWidths() const
+{
+    int beyond = 0;
+    for (int c = 0; c < int(m_widths.size()) && c < cols(); ++c)
+        if (m_widths[size_t(c)].least > 0)
+            beyond += wantedWidth(c) - m_widths[size_t(c)].least;
+    return beyond;
+}
+
 int Grid::colWidth(int col) const
 {
     if (col < 0 || col >= cols() || isColumnHidden(col))

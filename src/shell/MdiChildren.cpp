@@ -11,6 +11,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -217,6 +218,15 @@ int ChildFrameFit::columnsOver() const
     return over;
 }
 
+int ChildFrameFit::columnsBeyondTheirWidths() const
+{
+    int beyond = 0;
+    for (const Grid* grid : m_frame->findChildren<Grid*>())
+        if (grid->isVisible())
+            beyond += grid->columnsBeyondSetWidths();
+    return beyond;
+}
+
 void ChildFrameFit::widenToColumns()
 {
     // A window may lay its columns out from its width (each a share of it), so
@@ -230,20 +240,32 @@ void ChildFrameFit::widenToColumns()
     if (wide <= narrow)
         return;
     const int overNarrow = columnsOver();
+    const int beyondNarrow = columnsBeyondTheirWidths();
     setFrameSize({wide, m_frame->height()});
-    if (!columnsFit()) {
-        // Columns that grow with the window never fit: the window keeps its width and its
-        // grid scrolls. Columns of their own widths show more of them in the wider window.
-        if (overNarrow - columnsOver() < (wide - narrow) / 2)
-            setFrameSize({narrow, m_frame->height()});
+    const auto search = [&](const std::function<bool()>& shows) {
+        while (wide - narrow > 1) {
+            const int mid = (narrow + wide) / 2;
+            setFrameSize({mid, m_frame->height()});
+            (shows() ? wide : narrow) = mid;
+        }
+        setFrameSize({wide, m_frame->height()});
+    };
+    if (columnsFit()) {
+        search([this] { return columnsFit(); });
         return;
     }
-    while (wide - narrow > 1) {
-        const int mid = (narrow + wide) / 2;
-        setFrameSize({mid, m_frame->height()});
-        (columnsFit() ? wide : narrow) = mid;
+    // Columns of their own widths show more of them in the wider window.
+    if (overNarrow - columnsOver() >= (wide - narrow) / 2)
+        return;
+    // Columns that grow with the window never fit: their grid scrolls. Texts wider than
+    // their shares still widen it, to the least width at which they want no more than
+    // in the widest; where they want nothing more, the window keeps its width.
+    const int beyondWide = columnsBeyondTheirWidths();
+    if (beyondWide < beyondNarrow) {
+        search([&] { return columnsBeyondTheirWidths() <= beyondWide; });
+        return;
     }
-    setFrameSize({wide, m_frame->height()});
+    setFrameSize({narrow, m_frame->height()});
 }
 
 void ChildFrameFit::setFrameSize(const QSize& size)

@@ -90,6 +90,7 @@ private:
     bool columnsFit() const;
     void widenToColumns();
     int columnsOver() const;  // pixels the shown grids' columns want beyond their room
+    int columnsBeyondTheirWidths() const;  // pixels their texts want beyond the widths set
     void setFrameSize(const QSize& size);
     void keepInArea();
     QMdiSubWindow* m_frame;
