@@ -110,15 +110,10 @@ void ZbsetNet::Cmd_Click()
 
 void ZbsetNet::listShare()
 {
+    // Each box keeps its own cleaned text; the share is looked for under the
+    // two names as they stand.
     for (QLineEdit* t : Txt)
         t->setText(SqlSafe(t->text()));
-    // A whole share path typed into the server box is taken apart.
-    QString server;
-    QString share;
-    if (SplitSharePath(Txt[0]->text(), server, share)) {
-        Txt[0]->setText(server);
-        Txt[1]->setText(share);
-    }
     if (Txt[0]->text().isEmpty()) {
         MsgBox(QStringLiteral("请输入服务器电脑名称！"));
         return;

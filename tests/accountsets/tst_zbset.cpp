@@ -482,7 +482,9 @@ void TestZbSet::networkImportThroughPicker()
     MessageScript msgs;
     msgs.expectInput(QStringLiteral("请输入新建账套的名称："), QStringLiteral("总部"));
     WhenModal([](QWidget* picker) {
-        picker->findChild<QLineEdit*>(QStringLiteral("Txt0"))->setText(QStringLiteral("\\\\FileServer\\books"));
+        // Server and shared folder each in their own box, the server's name in another case.
+        picker->findChild<QLineEdit*>(QStringLiteral("Txt0"))->setText(QStringLiteral("FileServer"));
+        picker->findChild<QLineEdit*>(QStringLiteral("Txt1"))->setText(QStringLiteral(" books "));
         picker->findChild<QPushButton*>(QStringLiteral("Cmd"))->click();
         auto* files = picker->findChild<QListWidget*>(QStringLiteral("File1"));
         files->setCurrentRow(0);

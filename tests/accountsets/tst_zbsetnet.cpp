@@ -30,6 +30,8 @@ private Q_SLOTS:
     void confirmBeforeListingExplains();
     void unmountedShareLeavesInstructions();
     void quoteIsMadeSafeBeforeListing();
+    void eachBoxIsCleanedOfItsOwnText_data();
+    void eachBoxIsCleanedOfItsOwnText();
     void instructionsAreFourLines();
 
 private:
@@ -207,12 +209,22 @@ void TestZbsetNet::shareWithoutSetsKeepsBoxesEditable()
     msgs.expect(QStringLiteral("请选择帐套文件！"));
     button(QStringLiteral("CmdOK0"))->click();
 
-    // A new listing lists the names as edited.
+    // A new listing lists the names as edited. A whole share path typed into
+    // the server box stays there as one name, and the shared folder's box
+    // keeps its own text.
     txt(0)->setText(QStringLiteral("//server/账套$"));
+    msgs.expect(QStringLiteral("服务器[//server/账套$]的共享文件夹[empty]没有挂载到本机"));
     button(QStringLiteral("Cmd"))->click();
-    QCOMPARE(txt(0)->text(), QStringLiteral("server"));
-    QCOMPARE(txt(1)->text(), QStringLiteral("账套$"));
+    QCOMPARE(txt(0)->text(), QStringLiteral("//server/账套$"));
+    QCOMPARE(txt(1)->text(), QStringLiteral("empty"));
+    QVERIFY(!frame(QStringLiteral("FrmSM"))->isHidden());
+    QCOMPARE(files()->count(), 0);
+
+    txt(0)->setText(QStringLiteral("server"));
+    txt(1)->setText(QStringLiteral("账套$"));
+    button(QStringLiteral("Cmd"))->click();
     QCOMPARE(files()->count(), 1);
+    QCOMPARE(msgs.pending(), 0);
 }
 
 void TestZbsetNet::confirmBeforeListingExplains()
@@ -246,6 +258,55 @@ void TestZbsetNet::quoteIsMadeSafeBeforeListing()
     msgs.expect(QStringLiteral("共享文件夹[bo'oks]"));
     button(QStringLiteral("Cmd"))->click();
     QCOMPARE(txt(1)->text(), QStringLiteral("bo'oks"));
+}
+
+void TestZbsetNet::eachBoxIsCleanedOfItsOwnText_data()
+{
+    QTest::addColumn<QString>("server");   // typed into the server box
+    QTest::addColumn<QString>("share");    // typed into the shared folder's box
+    QTest::addColumn<QString>("message");  // "" when the listing finds the sets
+    QTest::addColumn<QString>("serverAfter");
+    QTest::addColumn<QString>("shareAfter");
+    QTest::newRow("blanks around both") << "  server " << " books  " << "" << "server" << "books";
+    QTest::newRow("whole path, share box empty")
+        << "//server/books" << "" << "请输入共享文件夹名称！" << "//server/books" << "";
+    QTest::newRow("whole path is one server name")
+        << "\\\\server\\books" << " books"
+        << "服务器[\\\\server\\books]的共享文件夹[books]没有挂载到本机" << "\\\\server\\books" << "books";
+    QTest::newRow("share box keeps its own name")
+        << "//server/books" << "empty" << "服务器[//server/books]的共享文件夹[empty]没有挂载到本机"
+        << "//server/books" << "empty";
+}
+
+// Typed with the keys and listed with a click: each box receives its own
+// cleaned text, and a share path in the server box is one server name.
+void TestZbsetNet::eachBoxIsCleanedOfItsOwnText()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, share);
+    QFETCH(QString, message);
+    QFETCH(QString, serverAfter);
+    QFETCH(QString, shareAfter);
+    picker->show();
+    QVERIFY(QTest::qWaitForWindowExposed(picker.get()));
+    QTest::keyClicks(txt(0), server);
+    QTest::keyClicks(txt(1), share);
+    MessageScript msgs;
+    if (!message.isEmpty())
+        msgs.expect(message);
+    QTest::mouseClick(button(QStringLiteral("Cmd")), Qt::LeftButton);
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), message.isEmpty() ? 0 : 1);
+    QCOMPARE(txt(0)->text(), serverAfter);
+    QCOMPARE(txt(1)->text(), shareAfter);
+    if (message.isEmpty()) {
+        QCOMPARE(files()->count(), 2);
+        QVERIFY(!txt(0)->isEnabled() && !txt(1)->isEnabled());
+    } else {
+        QCOMPARE(files()->count(), 0);
+        QVERIFY(txt(0)->isEnabled() && txt(1)->isEnabled());
+        QCOMPARE(button(QStringLiteral("Cmd"))->text(), QStringLiteral("列出共享文件夹内的帐套文件↓"));
+    }
 }
 
 // The instructions: four numbered lines, each on its own, no empty line between.
