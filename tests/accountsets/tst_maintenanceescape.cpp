@@ -1,4 +1,5 @@
 #include "accountsets/ClearingForm.h"
+#include "accountsets/RefreshForm.h"
 #include "accountsets/RestoreForm.h"
 #include "core/ProgramEnd.h"
 #include "support/Fixture.h"
@@ -10,8 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 
-// The restore and clearing windows close only by "返回系统" or their close
-// box: Esc, wherever the focus stands, leaves them open and runs nothing.
+// The restore, clearing and data maintenance windows close only by their
+// return buttons or their close box: Esc, wherever the focus stands, leaves
+// them open and runs nothing.
 class TestMaintenanceEscape : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -28,6 +30,9 @@ void TestMaintenanceEscape::escLeavesTheWindowOpen_data()
     QTest::newRow("restore, on its return button") << "S32" << "Command2" << "Command2";
     QTest::newRow("clearing, on a box") << "S3" << "ChK0" << "Cmd1";
     QTest::newRow("clearing, on its run button") << "S3" << "Cmd0" << "Cmd1";
+    QTest::newRow("maintenance, on a code box") << "ReJxcBox" << "txtVal" << "Cmd1";
+    QTest::newRow("maintenance, on its repair button") << "ReJxcBox" << "Command1" << "Cmd1";
+    QTest::newRow("maintenance, on an option") << "ReJxcBox" << "Opt0" << "Cmd1";
 }
 
 void TestMaintenanceEscape::escLeavesTheWindowOpen()
@@ -41,6 +46,8 @@ void TestMaintenanceEscape::escLeavesTheWindowOpen()
     std::unique_ptr<QDialog> w;
     if (window == QLatin1String("S32"))
         w = std::make_unique<S32>(set.app());
+    else if (window == QLatin1String("ReJxcBox"))
+        w = std::make_unique<ReJxcBox>(set.app());
     else
         w = std::make_unique<S3>(set.app());
     MessageScript msgs;  // any message would fail the test
