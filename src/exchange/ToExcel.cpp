@@ -11,6 +11,7 @@
 #include "platform/Shell.h"
 #include "platform/Spreadsheet.h"
 #include "platform/UserSettings.h"
+#include "widgets/WidgetHooks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,6 +34,7 @@ ToExcelForm::ToExcelForm(App& a, GridExportSource source, const QString& name, Q
 {
     setObjectName(QStringLiteral("ToExcel"));
     setWindowTitle(ExportCaption);
+    IgnoreEscape(this);  // closes by "返回上层" or its close box only
     CmbLX = new QComboBox(this);
     CmbLX->setObjectName(QStringLiteral("CmbLX"));
     Cmb = new QComboBox(this);

@@ -92,6 +92,8 @@ private slots:
     void captionsFollowTheRun_data();
     void captionsFollowTheRun();
     void existingTargetRefused();
+    void escLeavesTheWindowOpen_data();
+    void escLeavesTheWindowOpen();
     void pictureWholeTableNeverOverwrites();
     void pictureAboveThousandRowsAsks();
 };
@@ -501,6 +503,43 @@ void TestGridExport::captionsFollowTheRun()
     w.Cmd0->click();
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(log.titles.join("|"), titles.join("|"));
+}
+
+void TestGridExport::escLeavesTheWindowOpen_data()
+{
+    QTest::addColumn<QString>("focus");  // the control holding the focus when Esc is pressed
+    QTest::newRow("path box") << "Txt";
+    QTest::newRow("file type") << "CmbLX";
+    QTest::newRow("export button") << "Cmd0";
+    QTest::newRow("return button") << "Cmd1";
+}
+
+// The window closes by "返回上层" or its close box: Esc, wherever the focus
+// stands, leaves it open and its choice unsaved; the return button then
+// closes it and remembers the choice.
+void TestGridExport::escLeavesTheWindowOpen()
+{
+    QFETCH(QString, focus);
+    App app;
+    Grid g;
+    fill(g, {"a"}, {{"1"}});
+    ToExcelForm w(app, {&g}, QStringLiteral("库存"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    w.CmbLX->setCurrentIndex(1);
+    auto* control = w.findChild<QWidget*>(focus);
+    QVERIFY(control);
+    control->setFocus();
+    MessageScript msgs;  // any message fails the test
+    QTest::keyClick(control, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    QCOMPARE(GetSetting(ToExcelForm::settingApp(), ToExcelForm::settingSection(), ToExcelForm::settingKey()), QString());
+    QTest::mouseClick(w.Cmd1, Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(GetSetting(ToExcelForm::settingApp(), ToExcelForm::settingSection(), ToExcelForm::settingKey()),
+             QStringLiteral("8"));
 }
 
 void TestGridExport::existingTargetRefused()
