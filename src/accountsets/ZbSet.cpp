@@ -283,10 +283,10 @@ void ZbSet::newone_Click()
         BusyPointer busy;
         made = CreateAccountSetFromTemplate(app, path);
     }
-    if (!made) {
-        MsgBox(QStringLiteral("无法建立账套文件[") + path + QStringLiteral("]！请检查您对该文件夹的写入权限。"));
+    // A file that cannot be made ends the command as a cancelled dialog does:
+    // nothing is listed.
+    if (!made)
         return;
-    }
     QString name = askSetName(QStringLiteral("请输入新建账套的名称："), QStringLiteral("新建账套"),
                               QStringLiteral("新建") + app.CurrentSetName);
     if (name.isEmpty())

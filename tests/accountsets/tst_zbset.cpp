@@ -92,6 +92,7 @@ private Q_SLOTS:
     void cleanup();
     void newSetFromTemplateThenOpen();
     void newSetRefusesExistingFileAndNeedsTemplate();
+    void newSetThatCannotBeMadeEndsSilently();
     void newSetTypedWithoutExtensionGetsIt();
     void addCommandSavesListAfterMenu();
     void openOfSecondEntryListsItFirst();
@@ -225,6 +226,31 @@ void TestZbSet::newSetRefusesExistingFileAndNeedsTemplate()
     QVERIFY(!QFile::exists(app().DataFolder + QStringLiteral("丁.vxs")));
     QCOMPARE(w->list().count(), 3);
     QCOMPARE(msgs.pending(), 0);
+}
+
+// A file that cannot be made (its folder is no folder) ends the command as a
+// cancelled dialog does: no message, no name asked, nothing listed; the list
+// is written as it stood.
+void TestZbSet::newSetThatCannotBeMadeEndsSilently()
+{
+    ZbSet* w = makeManager();
+    const QString notAFolder = app().DataFolder + QStringLiteral("档案");
+    QFile f(notAFolder);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString path = notAFolder + QStringLiteral("/新店.vxs");
+    DialogScript dialogs;
+    dialogs.saveFile(path);
+    MessageScript msgs;  // any message or input box fails the test
+    chooseFromNextPopup(QStringLiteral("newone"));
+    QTest::mouseClick(w->findChild<QLabel*>(QStringLiteral("Labcmd1")), Qt::LeftButton);
+    QCOMPARE(dialogs.titles, QStringList{QStringLiteral("请指定文件的存放位置及文件名")});
+    QCOMPARE(msgs.count(), 0);
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(w->findChild<QComboBox*>(QStringLiteral("Cmb0"))->count(), 2);
+    QCOMPARE(readListFile(listFile()).mid(2), (QStringList{QStringLiteral("测试"), set->setPath(),
+                                                           QStringLiteral("第二"), second}));
+    QVERIFY(w->isVisible());
 }
 
 void TestZbSet::addCommandSavesListAfterMenu()
