@@ -189,10 +189,14 @@ void JxcMx::Menu_YanSuan_Click()
         MsgBox(QStringLiteral("没有数据可验算!"), MB::Information, QString());
         return;
     }
+    // The window is held while the lines are walked; a line that does not
+    // add up is told before the window takes input again.
+    setEnabled(false);
     const int bad = CheckDetailRunningStock(m_report.rows);
     if (bad >= 0)
         MsgBox(QStringLiteral("第 %1 行存在错误!").arg(bad + 2), MB::Information, QString());
-    else
+    setEnabled(true);
+    if (bad < 0)
         MsgBox(QStringLiteral("验算完成，未发现错误！"), MB::Information, QString());
 }
 

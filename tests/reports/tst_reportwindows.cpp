@@ -79,6 +79,8 @@ private Q_SLOTS:
     void memoryCopiesRowByRowWithTheWindowHeld();
     void crossCheckFindsTheDifferingGoods();
     void detailCheck();
+    void detailCheckHoldsTheWindowWhileItWalks_data();
+    void detailCheckHoldsTheWindowWhileItWalks();
     void detailPrintStagesRemarks_data();
     void detailPrintStagesRemarks();
     void detailPrintedOnPaper();
@@ -646,6 +648,55 @@ void TestReportWindows::detailCheck()
     w->Cmd->click();
     msgs.expect(QStringLiteral("点击生成报表,然后再进行验算!"));
     w->Menu_YanSuan->trigger();
+}
+
+// The check holds the window while it walks the lines: a line that does not
+// add up is told over the held window, the all-clear once it is free again.
+void TestReportWindows::detailCheckHoldsTheWindowWhileItWalks_data()
+{
+    QTest::addColumn<bool>("spoilt");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("states");  // the window's enabled changes, each with the messages told before it
+    QTest::newRow("a line does not add up") << true << "第 3 行存在错误!" << QStringList{"held@0", "free@1"};
+    QTest::newRow("every line adds up") << false << "验算完成，未发现错误！" << QStringList{"held@0", "free@0"};
+}
+
+void TestReportWindows::detailCheckHoldsTheWindowWhileItWalks()
+{
+    QFETCH(bool, spoilt);
+    QFETCH(QString, message);
+    QFETCH(QStringList, states);
+    FreshAccountSet set;
+    MayBook(set);
+    AddGoods(set.db(), GoodsSpec{QStringLiteral("G9"), QStringLiteral("玖")});
+    PostMoves(set.app(), {"I G9 5 1 2024-05-14", "O G9 3 0 2024-05-15"});
+    if (spoilt)
+        set.db().execute(QStringLiteral("UPDATE TB11 SET K6 = 99 WHERE F1 = 'G9' AND C6 > 0"));
+    auto w = openOn<JxcMx>(set);
+    w->Txt->setText(QStringLiteral("G9"));
+    w->Cmd->click();
+    MessageScript msgs;
+    QStringList seen;
+    struct EnabledWatch : QObject {
+        std::function<void()> changed;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::EnabledChange)
+                changed();
+            return false;
+        }
+    } watch;
+    watch.changed = [&] { seen << (w->isEnabled() ? "free@" : "held@") + QString::number(msgs.count()); };
+    w->installEventFilter(&watch);
+    msgs.expect(message);
+    w->Menu_YanSuan->trigger();
+    w->removeEventFilter(&watch);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().text, message);
+    QCOMPARE(msgs.last().title, QString());
+    QCOMPARE(msgs.last().icon(), int(MB::Information));
+    QCOMPARE(seen, states);
+    QVERIFY(w->isEnabled());
 }
 
 void TestReportWindows::stockListAlarmsAndPriceSwitch()
