@@ -1,6 +1,7 @@
 #include "admin/SysfunODset.h"
 
 #include "admin/SysFuncSet.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/WidgetHooks.h"
 #include "admin/WizardSettings.h"
@@ -102,6 +103,10 @@ void SysfunODset::fillFromWizard()
     grid->addWidget(ChKPD, line, 1);
     grid->addWidget(TxtPD, line, 2);
     grid->addWidget(CmdOK, line, 3, 1, 3);
+    // The lines stand 500 twips apart, down to the stocktaking line.
+    grid->setVerticalSpacing(0);
+    for (int r = 0; r < 5; ++r)
+        grid->setRowMinimumHeight(r, r <= line ? Px(500) : 0);
     adjustSize();
 
     if (!wizard.Txt9181->text().isEmpty()) {

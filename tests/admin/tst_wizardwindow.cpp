@@ -598,6 +598,11 @@ void WizardWindowTest::extraItemsDialogShrinksToItsRows()
         auto* fourth = child<QLineEdit>(dialog, QStringLiteral("TxtOD3"));
         QVERIFY(pd->geometry().top() > fourth->geometry().top());
         QVERIFY(qAbs(pd->geometry().center().y() - ok->geometry().center().y()) < 8);
+        // The lines stand 500 twips apart.
+        const auto line = [](QWidget* w) { return w->geometry().center().y(); };
+        auto* first = child<QLineEdit>(dialog, QStringLiteral("TxtOD0"));
+        QCOMPARE(line(fourth) - line(first), Px(500));
+        QCOMPARE(line(pd) - line(fourth), Px(500));
         // Ticked with an empty caption the stocktaking row names no item.
         child<QCheckBox>(dialog, QStringLiteral("ChKPD"))->setChecked(true);
         ok->click();
