@@ -233,14 +233,12 @@ void A4::enterEditExtras()
     Detail->Edstu = Edstu;
     Detail->EnterEditMode(Edstu == 1);
     Menu_Trun->setVisible(false);
-    Menu_Txm->setVisible(false);
 }
 
 void A4::leaveEditExtras()
 {
     Detail->LeaveEditMode();
     Menu_Trun->setVisible(app.Menus.isVisible(QStringLiteral("Menu_AA6")));
-    Menu_Txm->setVisible(true);
 }
 
 void A4::addExtras()
