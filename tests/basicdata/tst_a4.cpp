@@ -80,6 +80,8 @@ private Q_SLOTS:
     void listColumnsAreSharesOfTheWholeGrid();
     void menuBarFollowsTheState_data();
     void menuBarFollowsTheState();
+    void openingCountsTheList_data();
+    void openingCountsTheList();
     void screenshot();
 };
 
@@ -1267,6 +1269,31 @@ void TestA4::menuBarFollowsTheState()
     QCOMPARE(w.Menu_Return->isEnabled(), returnEnabled);
     if (edstu(&w) != 0)
         Trigger(&w, "Menu_cancel");
+    closeWindow(&w);
+}
+
+void TestA4::openingCountsTheList_data()
+{
+    QTest::addColumn<int>("goods");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("empty goods table") << 0 << "共 0 条记录 当前为第 1 条";
+    QTest::newRow("two goods") << 2 << "共 2 条记录 当前为第 1 条";
+}
+
+// Opening the goods window writes the status line, also over an empty list.
+void TestA4::openingCountsTheList()
+{
+    QFETCH(int, goods);
+    QFETCH(QString, status);
+    RecordBooks set;
+    set.db().execute(QStringLiteral("DELETE FROM TA4"));
+    for (int i = 1; i <= goods; ++i)
+        AddGoods(set.db(), {QStringLiteral("G%1").arg(i), QStringLiteral("货品%1").arg(i)});
+    set.frame.panels[4] = QStringLiteral("账套甲");
+    MessageScript msgs;
+    A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 700));
+    QCOMPARE(set.status(), status);
+    QCOMPARE(w.ListCount, goods);
     closeWindow(&w);
 }
 
