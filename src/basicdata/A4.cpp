@@ -142,6 +142,8 @@ A4::A4(App& app, const QString& theHname_, QWidget* parent) : RecordForm(app, Ri
     s.editableTo = 15;
     // The list at load joins the categories; a query finds goods without one too.
     start(s, GoodsQueryStatement(GoodsListHead() + QStringLiteral("JOIN TA3 ON TA4.F3 = TA3.F1 "), listClass()));
+    // The goods window counts its list when it opens, also an empty one.
+    ShowStatusLine();
     Menu_Trun->setVisible(app.Menus.isVisible(QStringLiteral("Menu_AA6")));
 }
 
@@ -233,14 +235,12 @@ void A4::enterEditExtras()
     Detail->Edstu = Edstu;
     Detail->EnterEditMode(Edstu == 1);
     Menu_Trun->setVisible(false);
-    Menu_Txm->setVisible(false);
 }
 
 void A4::leaveEditExtras()
 {
     Detail->LeaveEditMode();
     Menu_Trun->setVisible(app.Menus.isVisible(QStringLiteral("Menu_AA6")));
-    Menu_Txm->setVisible(true);
 }
 
 void A4::addExtras()

@@ -37,6 +37,7 @@
 #include <QTextLayout>
 #include <QPushButton>
 #include <QTabBar>
+#include <QMenuBar>
 #include <cmath>
 
 // The goods window driven through its named controls on a real account set.
@@ -77,6 +78,10 @@ private Q_SLOTS:
     void listColumnsFillTheGrid();
     void listColumnsAreSharesOfTheWholeGrid_data();
     void listColumnsAreSharesOfTheWholeGrid();
+    void menuBarFollowsTheState_data();
+    void menuBarFollowsTheState();
+    void openingCountsTheList_data();
+    void openingCountsTheList();
     void screenshot();
 };
 
@@ -145,6 +150,16 @@ void pickGoods(A4& w, const QString& code)
 int edstu(QWidget* w)
 {
     return w->property("Edstu").toInt();
+}
+
+// The items the window's menu bar shows, in their order.
+QStringList shownMenuItems(QWidget* w)
+{
+    QStringList shown;
+    for (QAction* a : w->findChild<QMenuBar*>(QStringLiteral("MenuBar"))->actions())
+        if (a->isVisible())
+            shown << a->objectName();
+    return shown;
 }
 
 QString writePicture(const QString& folder, const QString& name, const QColor& colour)
@@ -1222,6 +1237,65 @@ void TestA4::screenshot()
 
 VX_REGISTER_TEST(TestA4)
 #include "tst_a4.moc"
+
+void TestA4::menuBarFollowsTheState_data()
+{
+    QTest::addColumn<QStringList>("commands");  // run one after the other on the first goods
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<bool>("returnEnabled");
+    const QStringList browsing{"Menu_Add", "Menu_edit", "Menu_del", "Menu_query", "Menu_TE",
+                               "Menu_print", "Menu_Txm", "Menu_Return"};
+    const QStringList editing{"Menu_Txm", "Menu_save", "Menu_cancel", "Menu_Return"};
+    QTest::newRow("browsing") << QStringList{} << browsing << true;
+    QTest::newRow("adding") << QStringList{"Menu_Add"} << editing << false;
+    QTest::newRow("editing") << QStringList{"Menu_edit"} << editing << false;
+    QTest::newRow("after a cancel") << QStringList{"Menu_edit", "Menu_cancel"} << browsing << true;
+}
+
+// The barcode item stays on the bar in every state; the record commands give
+// way to Save and Cancel while a goods is added or edited.
+void TestA4::menuBarFollowsTheState()
+{
+    QFETCH(QStringList, commands);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, returnEnabled);
+    GoodsBooks set;
+    set.app().Menus.setVisible(QStringLiteral("Menu_AA6"), false);
+    MessageScript msgs;
+    A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 700));
+    for (const QString& c : commands)
+        Trigger(&w, c.toLatin1().constData());
+    QCOMPARE(shownMenuItems(&w), shown);
+    QCOMPARE(w.Menu_Return->isEnabled(), returnEnabled);
+    if (edstu(&w) != 0)
+        Trigger(&w, "Menu_cancel");
+    closeWindow(&w);
+}
+
+void TestA4::openingCountsTheList_data()
+{
+    QTest::addColumn<int>("goods");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("empty goods table") << 0 << "共 0 条记录 当前为第 1 条";
+    QTest::newRow("two goods") << 2 << "共 2 条记录 当前为第 1 条";
+}
+
+// Opening the goods window writes the status line, also over an empty list.
+void TestA4::openingCountsTheList()
+{
+    QFETCH(int, goods);
+    QFETCH(QString, status);
+    RecordBooks set;
+    set.db().execute(QStringLiteral("DELETE FROM TA4"));
+    for (int i = 1; i <= goods; ++i)
+        AddGoods(set.db(), {QStringLiteral("G%1").arg(i), QStringLiteral("货品%1").arg(i)});
+    set.frame.panels[4] = QStringLiteral("账套甲");
+    MessageScript msgs;
+    A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 700));
+    QCOMPARE(set.status(), status);
+    QCOMPARE(w.ListCount, goods);
+    closeWindow(&w);
+}
 
 // Print hands the listed goods to the print window: one staged row per goods,
 // the code, name and unit in the fields the goods layout reads.
