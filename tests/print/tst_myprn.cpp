@@ -532,7 +532,8 @@ void TestMyprn::customPaperPrintsInWholeMillimetres_data()
 
 // A layout on custom paper is printed on a form of its size in whole
 // millimetres: the printer's form of that size when there is one, else its
-// own form, which is added to the program's custom forms.
+// own form, which the preview's page set-up has added to the program's
+// custom forms.
 void TestMyprn::customPaperPrintsInWholeMillimetres()
 {
     QFETCH(QString, paper);
@@ -561,7 +562,12 @@ void TestMyprn::customPaperPrintsInWholeMillimetres()
     QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
     out.write(QStringEncoder("GB18030")(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     out.close();
-    runPrint(3, [](Myprn* w) { Act(w, "Menu_print")->trigger(); });
+    QString formsInPreview;
+    runPrint(3, [&](Myprn* w) {
+        formsInPreview = GetSetting(app, QStringLiteral("PaperForms"), QStringLiteral("Forms"));
+        Act(w, "Menu_print")->trigger();
+    });
+    QCOMPARE(formsInPreview, formsAfter);
     QCOMPARE(printers->printers->jobs.size(), 1);
     // pdfinfo reads the page size in points, which the PDF holds in whole
     // points: a third of a millimetre either way.
