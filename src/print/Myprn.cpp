@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "platform/Printing.h"
 #include "print/PageSurface.h"
+#include "print/PrinterSettings.h"
 #include "widgets/DesignPlacement.h"
 
 #include <QApplication>
@@ -446,7 +447,8 @@ void Myprn::PrintPages(int first, int last)
     }
     QString problem;
     if (!m_engine.myrs.isEmpty()) {
-        SetPrinterPaper(*printer, m_engine.PaperName, m_engine.PaperW, m_engine.PaperH, m_engine.Porientation);
+        const PaperForm paper = PrinterSettings::JobPaper(name, m_engine.PaperName, m_engine.PaperW, m_engine.PaperH);
+        SetPrinterPaper(*printer, paper.name, paper.width / 1000.0, paper.height / 1000.0, m_engine.Porientation);
         printer->setDocName(m_engine.Pid);
         PrinterSurface out(*printer);
         ImageSurface scratch(m_engine.pageWidth(), m_engine.pageHeight(), PreviewDpi);

@@ -67,7 +67,9 @@ void PrintEngine::SetUpPrinterPage()
     if (Printers().printerNames().isEmpty())
         return;
     tryToChange(Porientation);
-    // The paper goes with every job, so selecting it never fails here.
+    // The paper goes with every job, so selecting it never fails here; a
+    // custom paper the printer lacks is added to the custom forms already.
+    PrinterSettings::JobPaper(currentPrinter(), PaperName, PaperW, PaperH);
     const int printer = PrinterSettings::DefaultOrientation(currentPrinter());
     if (printer != Porientation) {
         std::swap(m_pageW, m_pageH);

@@ -37,6 +37,14 @@ bool AddCustomForm(const PaperForm& form);
 // Deletes a custom form; false when it is not one of the program's.
 bool DeleteCustomForm(const QString& name);
 
+// The paper form a job on `printer` is printed on for a layout's paper
+// `name` of w x h millimetres. A custom paper (a name with the custom prefix)
+// is measured in whole millimetres and looked up by that size among the
+// printer's forms, taking the name of the first form of exactly that size;
+// when there is none the layout's form is added under its own name and used.
+// Any other paper goes by its name with the layout's measures as they are.
+PaperForm JobPaper(const QString& printer, const QString& name, double widthMm, double heightMm);
+
 // The default orientation of printer `printer` (1 portrait, 2 landscape):
 // the one stored for it, else portrait, the orientation the platform's
 // printers start their jobs in.

@@ -2,6 +2,7 @@
 #include "print/Myprn.h"
 #include "print/PlistPrint.h"
 #include "print/PrinterSettings.h"
+#include "print/TemplateFile.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserSettings.h"
 #include "support/Fixture.h"
@@ -18,6 +19,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStringEncoder>
 #include <QTest>
 
 namespace {
@@ -100,6 +104,8 @@ private Q_SLOTS:
     void coverHidesThePageUntilItIsDrawn();
     void templatePrinterTakesThePrint_data();
     void templatePrinterTakesThePrint();
+    void customPaperPrintsInWholeMillimetres_data();
+    void customPaperPrintsInWholeMillimetres();
 
 private:
     // Gives the layout file plst.vxp orientation `orientation` and assigns it
@@ -504,6 +510,76 @@ void TestMyprn::redrawAfterPrintingOnePageShowsThatPage()
         QCOMPARE(Panel(w, "Panel3"), QString());
         QVERIFY(!Act(w, "Menu_End")->isVisible());
     });
+}
+
+void TestMyprn::customPaperPrintsInWholeMillimetres_data()
+{
+    QTest::addColumn<QString>("paper");   // the template's PAPER
+    QTest::addColumn<QString>("width");   // its PAPERW and PAPERH
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("formsBefore");  // the program's custom forms before the print
+    QTest::addColumn<QSizeF>("printed");       // the printed page, millimetres
+    QTest::addColumn<QString>("formsAfter");
+    QTest::newRow("new custom form, rounded and added")
+        << "Vorlo票据" << "100.4" << "150.6" << "" << QSizeF(100, 151) << "Vorlo票据|100000|151000";
+    QTest::newRow("a half goes to the even millimetre")
+        << "Vorlo票据" << "100.5" << "151.5" << "" << QSizeF(100, 152) << "Vorlo票据|100000|152000";
+    QTest::newRow("a form of that size is used under its own name")
+        << "Vorlo票据" << "80.4" << "49.6" << "Vorlo标签|80000|50000" << QSizeF(80, 50) << "Vorlo标签|80000|50000";
+    QTest::newRow("any other name keeps the layout's measures")
+        << "票据" << "100.4" << "150.6" << "" << QSizeF(100.4, 150.6) << "";
+}
+
+// A layout on custom paper is printed on a form of its size in whole
+// millimetres: the printer's form of that size when there is one, else its
+// own form, which the preview's page set-up has added to the program's
+// custom forms.
+void TestMyprn::customPaperPrintsInWholeMillimetres()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QString, formsBefore);
+    QFETCH(QSizeF, printed);
+    QFETCH(QString, formsAfter);
+    const QString app = QStringLiteral("Vorlixstore");
+    DeleteSetting(app, QStringLiteral("PaperForms"));
+    const auto cleanup = qScopeGuard([&app] { DeleteSetting(app, QStringLiteral("PaperForms")); });
+    if (!formsBefore.isEmpty())
+        SaveSetting(app, QStringLiteral("PaperForms"), QStringLiteral("Forms"), formsBefore);
+    const QString file = set->app().AppFolder + QStringLiteral("plst.vxp");
+    QStringList lines;
+    QVERIFY(TemplateFile::ReadFile(file, lines));
+    for (QString& line : lines) {
+        if (line.startsWith(QLatin1String("PAPER=")))
+            line = QStringLiteral("PAPER=") + paper;
+        else if (line.startsWith(QLatin1String("PAPERW=")))
+            line = QStringLiteral("PAPERW=") + width;
+        else if (line.startsWith(QLatin1String("PAPERH=")))
+            line = QStringLiteral("PAPERH=") + height;
+    }
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(QStringEncoder("GB18030")(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    out.close();
+    QString formsInPreview;
+    runPrint(3, [&](Myprn* w) {
+        formsInPreview = GetSetting(app, QStringLiteral("PaperForms"), QStringLiteral("Forms"));
+        Act(w, "Menu_print")->trigger();
+    });
+    QCOMPARE(formsInPreview, formsAfter);
+    QCOMPARE(printers->printers->jobs.size(), 1);
+    // pdfinfo reads the page size in points, which the PDF holds in whole
+    // points: a third of a millimetre either way.
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {printers->printers->jobs[0]});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    QVERIFY2(m.hasMatch(), qPrintable(info));
+    const double mm = 25.4 / 72;
+    QVERIFY2(std::abs(m.captured(1).toDouble() * mm - printed.width()) < 0.3 &&
+                 std::abs(m.captured(2).toDouble() * mm - printed.height()) < 0.3,
+             qPrintable(m.captured(0)));
+    QCOMPARE(GetSetting(app, QStringLiteral("PaperForms"), QStringLiteral("Forms")), formsAfter);
 }
 
 void TestMyprn::assignLayout(int orientation, bool follow, const QByteArray& firstLine)
