@@ -60,6 +60,8 @@ private Q_SLOTS:
     void listRowMovesOnAfterAListCommand();
     void documentWithoutADateIsPassedOver();
     void typedNumberTakesOverItsReservation();
+    void numberRefusedAsTakenIsNoLongerReserved_data();
+    void numberRefusedAsTakenIsNoLongerReserved();
     void nameOfGoodsWithoutNameOrSpec_data();
     void nameOfGoodsWithoutNameOrSpec();
     void auditReadsTheDocumentOnceToPostAndOnceToShow();
@@ -676,6 +678,72 @@ void TestB1::typedNumberTakesOverItsReservation()
     QCOMPARE(w.edstu(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT F1 FROM TB1")).toString(), QStringLiteral("RK9"));
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM DanNo")).toInt(), 0);
+}
+
+void TestB1::numberRefusedAsTakenIsNoLongerReserved_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("adding") << false << QStringLiteral("已经存在[RK9[这个编码，请重新设置编码!");
+    QTest::newRow("editing") << true << QStringLiteral("已经存在[RK9]这个编码，请重新设置编码!");
+}
+
+// A receipt's save gives its number up before it looks the number up: a number typed over
+// the window's own and refused as another document's stays in the box, no longer reserved,
+// and the next number typed there is reserved again.
+void TestB1::numberRefusedAsTakenIsNoLongerReserved()
+{
+    QFETCH(bool, editing);
+    QFETCH(QString, refusal);
+    FreshAccountSet set;
+    prepare(set, false);
+    Database& db = set.db();
+    saveReceipt(set, QStringLiteral("RK8"), QDate::currentDate(), {{QStringLiteral("G1"), 1, 2, QString()}});
+    saveReceipt(set, QStringLiteral("RK9"), QDate::currentDate(), {{QStringLiteral("G2"), 1, 2, QString()}});
+    MessageScript msgs;
+    B1 w(set.app(), false);
+    w.resize(1000, 600);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    if (editing) {
+        QCOMPARE(control<Grid>(&w, "GD")->textMatrix(1, 0), QStringLiteral("RK8"));
+        trigger(&w, "Menu_edit");
+    } else {
+        trigger(&w, "Menu_Add");
+        control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("A001"));
+        stripLine(w, QStringLiteral("G1"), QStringLiteral("1"));
+    }
+    QCOMPARE(w.edstu(), editing ? 2 : 1);
+    const QString reserved = QStringLiteral("SELECT ifnull(group_concat(DanF1), '') FROM (SELECT * FROM DanNo ORDER BY DanF1)");
+    auto* number = control<QLineEdit>(&w, "Txt0");
+    const auto typeNumber = [&](const QString& text) {
+        number->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), 30000);
+        number->selectAll();
+        QTest::keyClicks(number, text);
+        QTest::keyClick(number, Qt::Key_Tab);
+    };
+    typeNumber(QStringLiteral("RK9"));
+    QCOMPARE(db.scalar(reserved).toString(), QStringLiteral("RK9"));
+
+    msgs.expect(refusal);
+    trigger(&w, "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.last().text, refusal);
+    QCOMPARE(msgs.last().title, QStringLiteral("提示"));
+    QCOMPARE(w.edstu(), editing ? 2 : 1);
+    QCOMPARE(number->text(), QStringLiteral("RK9"));
+    QCOMPARE(db.scalar(reserved).toString(), QString());
+
+    typeNumber(QStringLiteral("RK7"));
+    QCOMPARE(db.scalar(reserved).toString(), QStringLiteral("RK7"));
+    trigger(&w, "Menu_save");
+    QCOMPARE(w.edstu(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(F1) FROM (SELECT F1 FROM TB1 ORDER BY F1)")).toString(),
+             editing ? QStringLiteral("RK7,RK9") : QStringLiteral("RK7,RK8,RK9"));
+    QCOMPARE(db.scalar(reserved).toString(), QString());
+    QCOMPARE(msgs.count(), 1);
 }
 
 void TestB1::nameOfGoodsWithoutNameOrSpec_data()

@@ -357,6 +357,10 @@ void StockDocForm::saveDocument()
     doc.head.unitCode = unitCode;
     doc.head.unitName = unitName;
     const QString old = Edstu == 2 ? m_gd->textMatrix(DocListRow, 0).trimmed() : QString();
+    if (m_policy.storage.numberReleasedBeforeLookUp) {
+        ReleaseNumber(m_app, DocHeldNumber);
+        DocHeldNumber = number;
+    }
     try {
         const QString refused = SaveStockDoc(m_app, m_policy, m_caption, doc, old);
         if (!refused.isEmpty()) {

@@ -124,6 +124,11 @@ struct StockDocStorage {
     // The flag the window's reservations carry in DanNo: its edit state (1 adding, 2 editing),
     // or 0 whatever the state.
     bool reservedWithEditState = true;
+    // The save gives up the window's reservation before it looks the number up among the
+    // stored documents: a number refused as taken stays in the box, held but not reserved,
+    // until the number box or the date changes. Otherwise the reservation lasts until the
+    // document is written.
+    bool numberReleasedBeforeLookUp = false;
     // A new date proposes the date's next number and moves the window's reservation to it;
     // otherwise the number is only proposed, and the save reserves it.
     bool dateChangeReserves = true;

@@ -34,6 +34,7 @@ StockDocPolicy receiptPolicy()
     p.useSupplierAccount();
     p.storage.goodsPickerBySupplier = true;
     p.storage.codeChangeKeepsAttribute = true;
+    p.storage.numberReleasedBeforeLookUp = true;
     p.storage.columns = {{LineRole::Code, {}},       {LineRole::Name, {}},
                  {LineRole::Attribute, {}},  {LineRole::Quantity, QStringLiteral("入库数量")},
                  {LineRole::Price, QStringLiteral("入库单价")}, {LineRole::Amount, QStringLiteral("小计金额")},
