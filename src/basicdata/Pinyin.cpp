@@ -39,7 +39,7 @@ bool PinyinTable::load(const QString& path)
         const QString letter = ShiftTextUp(ShiftTextUp(letterLine));
         bool ok = false;
         const int start = ShiftTextUp(codeLine).trimmed().toInt(&ok);
-        if (!ok || letter.isEmpty())
+        if (!ok)
             return false;
         for (const Entry& e : m_entries)
             if (e.letter == letter)
@@ -80,14 +80,12 @@ QString PinyinTable::C(const QString& text) const
     result.reserve(text.size());
     for (const char32_t ch : text.toUcs4()) {
         const int code = charCode(ch);
-        if (code >= FirstLevelStart && code <= FirstLevelEnd) {
-            const QString initial = G(code);
-            if (!initial.isEmpty()) {
-                result += initial.left(1);
-                continue;
-            }
-        }
-        result += QString::fromUcs4(&ch, 1);
+        // A first-level character gives the first letter of its entry (none for an entry
+        // without a letter); any other character stays as it is.
+        if (code >= FirstLevelStart && code <= FirstLevelEnd)
+            result += G(code).left(1);
+        else
+            result += QString::fromUcs4(&ch, 1);
     }
     return result;
 }

@@ -38,6 +38,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QMenuBar>
+#include <QTemporaryDir>
+#include <QFile>
 #include <cmath>
 
 // The goods window driven through its named controls on a real account set.
@@ -55,6 +57,7 @@ private Q_SLOTS:
     void detailStandsAtItsDesignPlaces();
     void codeOptionsStandInOneRowAboveTheFrame();
     void pinyinOptionPutsTheNameFirst();
+    void pinyinTableEntryWithoutALetter();
     void remarkHoldsSeveralLines();
     void editRenamesEverywhereAndKeepsPostedFigures();
     void openingChangeRecostsUnderTheBusyPointer();
@@ -544,6 +547,34 @@ void TestA4::pinyinOptionPutsTheNameFirst()
     QCOMPARE(d.Txt[1]->geometry(), TwipsRect(4440, 360, 4695, 330));
     QCOMPARE(d.Lab[0]->pos(), codeLabel);
     QCOMPARE(d.Lab[1]->pos(), nameLabel);
+    Trigger(&w, "Menu_cancel");
+    closeWindow(&w);
+}
+
+// A pinyin table whose entry has an empty letter line still loads, so the pinyin option is
+// offered; the characters of that entry's range give no initial in the code.
+void TestA4::pinyinTableEntryWithoutALetter()
+{
+    GoodsBooks set;
+    QTemporaryDir folder;
+    QFile table(folder.filePath(QStringLiteral("mspycode.dll")));
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    // Header; "A" from -20319, no letter from -20318, "B" from -20317 (letters stored 24
+    // below, codes 12 below their text).
+    table.write("h\r\n)\r\n!&$'%-\r\n\r\n!&$'%,\r\n*\r\n!&$'%+\r\n");
+    table.close();
+    set.app().AppFolder = folder.path() + QLatin1Char('/');
+    MessageScript msgs;
+    A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 640));
+    GoodsDetail& d = *w.Detail;
+    QVERIFY(d.ChkBM[0]->isEnabled());
+    Trigger(&w, "Menu_Add");
+    d.ChkBM[0]->click();
+    QVERIFY(d.ChkBM[0]->isChecked());
+    d.Txt[1]->setFocus();
+    // 啊 (-20319), 阿 (-20318), 埃 (-20317).
+    d.Txt[1]->setText(QStringLiteral("啊阿埃1"));
+    QCOMPARE(d.Txt[0]->text(), QStringLiteral("AB1"));
     Trigger(&w, "Menu_cancel");
     closeWindow(&w);
 }
