@@ -476,6 +476,8 @@ void TestB1::auditScopeByKeys()
             QTest::keyClick(option, Qt::Key_Space);
             QVERIFY(option->isChecked());
         }
+        // The dialog's own default takes Return once the focus has moved into it.
+        QTRY_VERIFY_WITH_TIMEOUT(box->isAncestorOf(QApplication::focusWidget()), 30000);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         stayed = box->isVisible();
         if (stayed)
