@@ -50,6 +50,8 @@ private Q_SLOTS:
     void factorBoxFollowsItsText();
     void prefixIsTypedInUpperCase();
     void renamedTypeCarriesIntoTheItemList();
+    void goodsWordsAreCleanedWhenLeft_data();
+    void goodsWordsAreCleanedWhenLeft();
     void extraItemsDialogWritesBack();
     void extraItemsDialogShrinksToItsRows();
     void goodsAttributeDialog_data();
@@ -517,6 +519,50 @@ void WizardWindowTest::renamedTypeCarriesIntoTheItemList()
     leaveFocus(name);
     QCOMPARE(name->text(), QStringLiteral("领料单'"));
     QCOMPARE(wizard.extraItemName(2), QStringLiteral("领料单'"));
+}
+
+void WizardWindowTest::goodsWordsAreCleanedWhenLeft_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("goods word of blanks") << "CmbHP" << "   " << "";
+    QTest::newRow("goods word with inner blanks") << "CmbHP" << " 物 品'" << "物品";
+    QTest::newRow("part word of blanks") << "CmbLj" << "  " << "零件";
+    QTest::newRow("part word with inner blanks") << "CmbLj" << "配 件" << "配件";
+}
+
+// Leaving a goods word on page 3 takes out its blanks and apostrophes; a
+// blank part word becomes the first word of its list, a blank goods word empty.
+void WizardWindowTest::goodsWordsAreCleanedWhenLeft()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, left);
+    LoadedAccountSet set;
+    SysFuncSet wizard(set.app());
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowActive(&wizard, 30000));
+    next(&wizard);
+    next(&wizard);
+    QCOMPARE(currentPage(&wizard), 2);
+    for (int i : {0, 1}) {
+        auto* on = child<QCheckBox>(&wizard, QStringLiteral("ChkHP%1").arg(i));
+        if (!on->isChecked())
+            QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(6, on->height() / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(on->isChecked(), 30000);
+    }
+    auto* combo = child<QComboBox>(&wizard, box);
+    QVERIFY(combo->isEnabled());
+    QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(combo->hasFocus(), 30000);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+    typeText(combo->lineEdit(), typed);
+    QCOMPARE(combo->currentText(), typed);
+    QTest::keyClick(combo, Qt::Key_Tab);
+    QTRY_VERIFY_WITH_TIMEOUT(!combo->hasFocus(), 30000);
+    QCOMPARE(combo->currentText(), left);
 }
 
 void WizardWindowTest::extraItemsDialogWritesBack()
