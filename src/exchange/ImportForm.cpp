@@ -235,7 +235,12 @@ void ImportForm::readText(const QString& path)
 {
     if (m_kind.textProgress)
         showProgress(QStringLiteral("正在读入数据……"));
-    const QVector<QStringList> lines = ReadTextFile(path);  // throws before the grid is touched
+    // The grid is emptied before the file is read: a file that fails leaves
+    // no rows of the source read before under the new path.
+    Gd->clear();
+    Gd->setCols(20);
+    Gd->setRows(1000);
+    const QVector<QStringList> lines = ReadTextFile(path);
     int width = 1;
     for (const QStringList& l : lines)
         width = qMax(width, int(l.size()));

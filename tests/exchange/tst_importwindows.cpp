@@ -252,22 +252,26 @@ void TestImportWindows::unreadableFilesEndQuietly_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("empty") << "e.xlsx" << QByteArray();
-    QTest::newRow("renamed text as workbook") << "r.xlsx" << QByteArray("G1,螺丝\n");
-    QTest::newRow("txt in the goods import") << "t.txt" << QByteArray("G1,螺丝\n");
-    QTest::newRow("truncated zip") << "z.xlsx" << QByteArray("PK\x03\x04\x14\x00\x00\x00", 8);
-    QTest::newRow("binary csv") << "b.csv" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11);
-    QTest::newRow("wrong encoding") << "w.csv" << QByteArray("G1,\x80\xFF\xFE\n");
-    QTest::newRow("huge row") << "h.csv" << QByteArray(20000, ',');
+    QTest::addColumn<bool>("textSource");
+    QTest::newRow("empty") << "e.xlsx" << QByteArray() << false;
+    QTest::newRow("renamed text as workbook") << "r.xlsx" << QByteArray("G1,螺丝\n") << false;
+    QTest::newRow("txt in the goods import") << "t.txt" << QByteArray("G1,螺丝\n") << false;
+    QTest::newRow("truncated zip") << "z.xlsx" << QByteArray("PK\x03\x04\x14\x00\x00\x00", 8) << false;
+    QTest::newRow("binary csv") << "b.csv" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << true;
+    QTest::newRow("wrong encoding") << "w.csv" << QByteArray("G1,\x80\xFF\xFE\n") << true;
+    QTest::newRow("huge row") << "h.csv" << QByteArray(20000, ',') << true;
 }
 
 // A chosen file that cannot be read ends the action without a message: the
-// path stands in its box, no sheet is listed, the grid keeps the file read
-// before and nothing is written.
+// path stands in its box, no sheet is listed and nothing is written. A
+// workbook leaves the grid with the file read before; a text file has
+// emptied it before it failed, so no rows of the other file stay under the
+// new path.
 void TestImportWindows::unreadableFilesEndQuietly()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, textSource);
     FreshAccountSet set;
     set.loginAs("001");
     QTemporaryDir dir;
@@ -287,10 +291,18 @@ void TestImportWindows::unreadableFilesEndQuietly()
     QCOMPARE(msgs.count(), 0);
     QCOMPARE(w.TxtFile->text(), path);
     QCOMPARE(w.TxtTAB->count(), 0);
-    QCOMPARE(w.Gd->textMatrix(1, 0), QStringLiteral("G1"));
+    QCOMPARE(w.Gd->textMatrix(1, 0), textSource ? QString() : QStringLiteral("G1"));
+    QCOMPARE(w.Gd->textMatrix(0, 0), textSource ? QString() : QStringLiteral("A"));
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(goodsCount(set.db()), 0);
-    w.clearGrid();
+    if (!textSource) {
+        w.clearGrid();
+        return;
+    }
+    // Nothing is loaded any more: the window closes without its question.
+    w.Menu_R->trigger();
+    QCOMPARE(msgs.count(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 10000);
 }
 
 // The line window still asks for the mapping after a file it could not read.
