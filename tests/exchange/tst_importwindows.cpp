@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -110,6 +111,10 @@ private slots:
     void hourglassOnlyWhileASheetIsRead_data();
     void hourglassOnlyWhileASheetIsRead();
     void roundTrip();
+    void sheetColumnsShareTheGridsWidth_data();
+    void sheetColumnsShareTheGridsWidth();
+    void panelAndGridFollowTheWindow_data();
+    void panelAndGridFollowTheWindow();
 };
 
 void TestImportWindows::goodsFromOpenpyxlWorkbook()
@@ -1022,6 +1027,93 @@ void TestImportWindows::roundTrip()
             QCOMPARE(b[r][c].value, a[r][c].value);
         }
     QCOMPARE(a[1][0].value.toString(), QStringLiteral("0012"));
+}
+
+
+void TestImportWindows::sheetColumnsShareTheGridsWidth_data()
+{
+    QTest::addColumn<int>("fields");
+    QTest::newRow("three columns share the width") << 3;
+    QTest::newRow("ten columns share the width") << 10;
+    QTest::newRow("twelve columns take a tenth each") << 12;
+}
+
+// A sheet read into the grid: up to ten columns share the grid's width, each
+// 100 twips less than its share; more than ten take a tenth of it each.
+void TestImportWindows::sheetColumnsShareTheGridsWidth()
+{
+    QFETCH(int, fields);
+    FreshAccountSet set;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.xlsx"));
+    {
+        XlsxWriter book(path, QStringLiteral("表"));
+        for (int c = 0; c < fields; ++c) {
+            book.text(0, c, QStringLiteral("F%1").arg(c));
+            book.text(1, c, QStringLiteral("v%1").arg(c));
+        }
+        book.finish();
+    }
+    A12ExcelForm w(set.app(), UnitKind::Customer);
+    w.resize(1000, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    DialogScript dialogs;
+    dialogs.openFile(path);
+    w.CmdOpen->click();
+    QCOMPARE(w.Gd->cols(), fields + 1);
+    const int width = Twips(w.Gd->width());
+    const int expected = Px(fields > 10 ? width / 10 : width / fields - 100);
+    for (int c = 0; c < w.Gd->cols(); ++c)
+        QVERIFY2(qAbs(w.Gd->columnWidth(c) - expected) <= 1,
+                 qPrintable(QStringLiteral("column %1: %2 px, %3 px expected").arg(c).arg(w.Gd->columnWidth(c)).arg(expected)));
+    QCOMPARE(w.Gd->textMatrix(1, fields - 1), QStringLiteral("v%1").arg(fields - 1));
+    w.clearGrid();
+}
+
+void TestImportWindows::panelAndGridFollowTheWindow_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("gridMargin");  // twips the grid is narrower than the window
+    QTest::newRow("goods") << "goods" << 200;
+    QTest::newRow("units") << "units" << 200;
+    QTest::newRow("document lines") << "lines" << 100;
+}
+
+// The panel spans the window less 100 twips under the menu bar; the grid
+// stands below it at the left edge, 200 twips narrower than the window (100
+// in the line window) and 700 twips shorter than what the panel leaves, less
+// the line window's status bar; both follow a change of size.
+void TestImportWindows::panelAndGridFollowTheWindow()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, gridMargin);
+    FreshAccountSet set;
+    StandInHost host(set.db());
+    std::unique_ptr<ImportForm> w = importWindow(set.app(), kind, &host);
+    w->resize(1000, 700);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    auto* status = w->findChild<QStatusBar*>(QStringLiteral("Stb"));
+    for (const QSize size : {QSize(1000, 700), QSize(1100, 760)}) {
+        w->resize(size);
+        const QSize outer = OuterSize(w.get());
+        QTRY_COMPARE_WITH_TIMEOUT(w->Frm->width(), Px(Twips(outer.width()) - 100), 30000);
+        const QRect panel = w->Frm->geometry();
+        QCOMPARE(panel.left(), 0);
+        QCOMPARE(panel.top(), w->Menu->geometry().bottom() + 1);
+        const QRect grid = w->Gd->geometry();
+        QCOMPARE(grid.left(), 0);
+        QCOMPARE(grid.top(), panel.bottom() + 1);
+        QCOMPARE(grid.width(), Px(Twips(outer.width()) - gridMargin));
+        const int statusHeight = status ? status->height() : 0;
+        QVERIFY2(qAbs(grid.height() - (Px(Twips(outer.height()) - Twips(panel.height()) - 700) - statusHeight)) <= 1,
+                 qPrintable(QString::number(grid.height())));
+        if (status)
+            QCOMPARE(status->geometry().bottom(), w->height() - 1);
+        QVERIFY(w->Menu->isVisible());
+        QVERIFY(w->Menu->width() > 0);
+    }
 }
 
 VX_REGISTER_TEST(TestImportWindows)
