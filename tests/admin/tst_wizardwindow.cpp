@@ -36,6 +36,7 @@ private Q_SLOTS:
     void noModeChosenStaysOnPageOne();
     void equalWordsBlockNext();
     void pagesStepForwardAndBack();
+    void buttonsStandStillFromPageToPage();
     void decimalsEntry_data();
     void decimalsEntry();
     void decimalsBoxFallsBackToTheValueInForce();
@@ -296,6 +297,39 @@ void WizardWindowTest::equalWordsBlockNext()
     next(&wizard);
     QCOMPARE(msgs.count(), 1);
     QCOMPARE(currentPage(&wizard), 0);
+}
+
+// Every page stands in the same place and the window keeps its size, so
+// "下一步" does not move from page to page and "保存设置" takes its very place
+// on the last page; going back brings "下一步" back there.
+void WizardWindowTest::buttonsStandStillFromPageToPage()
+{
+    LoadedAccountSet set;
+    SysFuncSet wizard(set.app());
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowActive(&wizard, 30000));
+    auto* nextButton = child<QPushButton>(&wizard, QStringLiteral("CmdStep0"));
+    auto* save = child<QPushButton>(&wizard, QStringLiteral("CmdSave"));
+    const QRect place = nextButton->geometry();
+    const QSize size = wizard.size();
+    const QPoint pageCorner = child<QFrame>(&wizard, QStringLiteral("FrmStep0"))->pos();
+    for (int page = 1; page < 5; ++page) {
+        QTest::mouseClick(nextButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(&wizard), page, 30000);
+        QCoreApplication::processEvents();
+        QCOMPARE(child<QFrame>(&wizard, QStringLiteral("FrmStep%1").arg(page))->pos(), pageCorner);
+        QCOMPARE(wizard.size(), size);
+        QPushButton* forward = page < 4 ? nextButton : save;
+        QVERIFY(!forward->isHidden());
+        QCOMPARE(forward->geometry().topLeft(), place.topLeft());
+    }
+    QVERIFY(nextButton->isHidden());
+    QTest::mouseClick(child<QPushButton>(&wizard, QStringLiteral("CmdStep1")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(currentPage(&wizard), 3, 30000);
+    QCoreApplication::processEvents();
+    QVERIFY(save->isHidden());
+    QCOMPARE(nextButton->geometry(), place);
+    QCOMPARE(wizard.size(), size);
 }
 
 void WizardWindowTest::pagesStepForwardAndBack()
