@@ -43,7 +43,6 @@ private Q_SLOTS:
     void arrowKeysOnTheTabsTurnThePage();
     void savedOperatorBecomesCurrentWithTheList();
     void listAndPanelLieOverTheTabArea();
-    void listColumnsShareTheGridsWidth();
     void escKeepsTheWindowAndTheEntry_data();
     void escKeepsTheWindowAndTheEntry();
 };
@@ -506,6 +505,9 @@ void OperatorsTest::listAndPanelLieOverTheTabArea()
     QVERIFY(area.width() > tabs->parentWidget()->width() - 5);
     QVERIFY(area.bottom() > tabs->parentWidget()->height() - 5);
     QCOMPARE(grid->geometry(), QRect(area.topLeft(), QSize(area.width() - 1, area.height() - 7)));
+    // The account and the name column each take half the list's width.
+    QCOMPARE(grid->columnWidth(0), grid->width() / 2);
+    QCOMPARE(grid->columnWidth(1), grid->width() / 2);
     QVERIFY(grid->isVisible());
     QVERIFY(!panel->isVisible());
     tabs->setCurrentIndex(1);
@@ -514,24 +516,8 @@ void OperatorsTest::listAndPanelLieOverTheTabArea()
     window.resize(700, 520);
     QTRY_COMPARE_WITH_TIMEOUT(panel->geometry().width(), area.width() + 100, 30000);
     QCOMPARE(grid->geometry().size(), panel->geometry().size() - QSize(1, 7));
-}
-
-// The account and the name column each take half the list's width, also
-// after the window is resized.
-void OperatorsTest::listColumnsShareTheGridsWidth()
-{
-    FreshAccountSet set;
-    set.loginAs(QStringLiteral("001"));
-    OperatorsForm window(set.app());
-    window.resize(600, 480);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
-    auto* grid = child<Grid>(&window, QStringLiteral("GD"));
-    for (const QSize size : {QSize(600, 480), QSize(800, 500)}) {
-        window.resize(size);
-        QTRY_COMPARE_WITH_TIMEOUT(grid->columnWidth(0), grid->width() / 2, 30000);
-        QCOMPARE(grid->columnWidth(1), grid->width() / 2);
-    }
+    QCOMPARE(grid->columnWidth(0), grid->width() / 2);
+    QCOMPARE(grid->columnWidth(1), grid->width() / 2);
 }
 
 void OperatorsTest::escKeepsTheWindowAndTheEntry_data()
