@@ -86,13 +86,16 @@ OperatorsForm::OperatorsForm(App& app, QWidget* parent, bool startAdding) : QDia
     Frm = new QFrame(strip);
     Frm->setObjectName(QStringLiteral("Frm"));
     // The grid is 20 twips narrower and 100 twips shorter than the client
-    // area; the panel takes the whole area.
+    // area, its two columns of equal width; the panel takes the whole area.
     OnResize(strip, [strip, client, this] {
         const int tabs = TabS->sizeHint().height();
         TabS->setGeometry(0, 0, strip->width(), tabs);
         client->setGeometry(0, tabs - 1, strip->width(), strip->height() - tabs + 1);
         const QRect area = client->contentsRect().translated(client->pos());
         GD->setGeometry(area.x(), area.y(), area.width() - Px(20), area.height() - Px(100));
+        // The account and the name each take half the list's width.
+        for (int c = 0; c < 2; ++c)
+            GD->setColWidth(c, Grid::pixelsToTwips(GD->width() / 2));
         Frm->setGeometry(area);
     });
     auto* detail = new QVBoxLayout(Frm);

@@ -96,6 +96,13 @@ SysFuncSet::SysFuncSet(App& app, QWidget* parent) : QDialog(parent), app(app)
     buildPage3(FrmStep[2]);
     buildPage4(FrmStep[3]);
     buildPage5(FrmStep[4]);
+    // The pages take turns in one place as tall as the tallest of them, so the
+    // window keeps its size and the buttons below stand still from page to page.
+    int tallest = 0;
+    for (QFrame* page : FrmStep)
+        tallest = std::max(tallest, page->sizeHint().height());
+    for (QFrame* page : FrmStep)
+        page->setMinimumHeight(tallest);
     outer->addStretch(1);
 
     ChKnext = box(this, QStringLiteral("ChKnext"), QStringLiteral("下次启动软件时运行本向导"));

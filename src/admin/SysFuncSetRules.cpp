@@ -200,11 +200,11 @@ void SysFuncSet::rebuildWordCaptions()
 void SysFuncSet::cleanWord(QComboBox* box, bool blankSelectsFirst)
 {
     const QString text = box->currentText();
-    if (text.trimmed().isEmpty()) {
-        if (blankSelectsFirst && box->count() > 0) {
-            box->setCurrentIndex(0);
-            box->setEditText(box->itemText(0));
-        }
+    // A blank part word becomes the first word of its list; a goods word of
+    // blanks only loses them like any other.
+    if (blankSelectsFirst && text.trimmed().isEmpty() && box->count() > 0) {
+        box->setCurrentIndex(0);
+        box->setEditText(box->itemText(0));
         return;
     }
     const QString cleaned = withoutBlanks(text);

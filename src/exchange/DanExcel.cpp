@@ -31,6 +31,7 @@ ImportForm::Kind lineKind()
     k.fileLabel = QStringLiteral("Excel文件");
     k.textProgress = true;
     k.askForMapping = true;
+    k.gridMarginTwips = 100;
     return k;
 }
 
@@ -49,7 +50,6 @@ DanExcelForm::DanExcelForm(App& a, LineGridHost& host, const LineImportLayout& l
     Stb2->setObjectName(QStringLiteral("Stb2"));
     Stb->addWidget(Stb1, 1);
     Stb->addWidget(Stb2, 1);
-    QDialog::layout()->addWidget(Stb);
 
     const bool attr = !app.HpsxName.isEmpty();
     Grid* gd = host.GdMx();
@@ -71,6 +71,8 @@ DanExcelForm::DanExcelForm(App& a, LineGridHost& host, const LineImportLayout& l
     showHint(QStringLiteral("请点击[…]按钮选择Excel文件"));
     resize(760, 480);
 }
+
+QWidget* DanExcelForm::ownStatusBar() const { return Stb; }
 
 void DanExcelForm::showHint(const QString& text) { Stb1->setText(text); }
 

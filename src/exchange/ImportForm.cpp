@@ -83,10 +83,8 @@ ImportForm::ImportForm(App& a, const Kind& kind, QWidget* parent) : QDialog(pare
     Gd->setRows(1);
     Gd->setCols(1);
 
-    auto* box = new QVBoxLayout(this);
-    box->setMenuBar(Menu);
-    box->addWidget(Frm);
-    box->addWidget(Gd, 1);
+    // The panel and the grid follow the window's size (placeControls).
+    OnResize(this, [this] { placeControls(); });
 
     connect(CmdOpen, &QPushButton::clicked, this, &ImportForm::chooseFile);
     connect(Cmdrst, &QPushButton::clicked, this, &ImportForm::readSheet);
@@ -107,6 +105,28 @@ ImportForm::ImportForm(App& a, const Kind& kind, QWidget* parent) : QDialog(pare
     connect(Gd, &Grid::rowColChanged, this, [this](int row, int col) {
         FitGridColumn(app, Gd, col, Gd->textMatrix(row, col));
     });
+}
+
+void ImportForm::placeControls()
+{
+    // The panel spans the window's outer width less 100 twips under the menu
+    // bar; the grid stands below it at the left edge, 200 twips narrower than
+    // the window (gridMarginTwips) and 700 twips shorter than what the panel
+    // leaves, less the window's own status bar when it has one.
+    const QSize outer = OuterSize(this);
+    const int W = Twips(outer.width());
+    const int H = Twips(outer.height());
+    const int menu = Menu->isHidden() ? 0 : Menu->sizeHint().height();
+    Menu->setGeometry(0, 0, width(), menu);
+    const int panel = Frm->sizeHint().height();
+    Frm->setGeometry(0, menu, qMax(0, Px(W - 100)), panel);
+    int statusBar = 0;
+    if (QWidget* bar = ownStatusBar(); bar && !bar->isHidden()) {
+        statusBar = bar->sizeHint().height();
+        bar->setGeometry(0, height() - statusBar, width(), statusBar);
+    }
+    Gd->setGeometry(0, menu + panel, qMax(0, Px(W - m_kind.gridMarginTwips)),
+                    qMax(0, Px(H - Twips(panel) - 700) - statusBar));
 }
 
 QComboBox* ImportForm::addMappingRow(int k, int labelIndex, const QString& caption, int gridRow, int gridCol)
@@ -235,7 +255,12 @@ void ImportForm::readText(const QString& path)
 {
     if (m_kind.textProgress)
         showProgress(QStringLiteral("正在读入数据……"));
-    const QVector<QStringList> lines = ReadTextFile(path);  // throws before the grid is touched
+    // The grid is emptied before the file is read: a file that fails leaves
+    // no rows of the source read before under the new path.
+    Gd->clear();
+    Gd->setCols(20);
+    Gd->setRows(1000);
+    const QVector<QStringList> lines = ReadTextFile(path);
     int width = 1;
     for (const QStringList& l : lines)
         width = qMax(width, int(l.size()));
@@ -287,10 +312,13 @@ void ImportForm::readSheet()
     for (int c = 0; c < Gd->cols(); ++c)
         Gd->setTextMatrix(0, c, c < 26 ? QString(QChar(u'A' + c)) : QString());
     fillMappingLists();
-    const int width = Gd->viewport()->width() > 0 ? Gd->viewport()->width() : 600;
-    const int colTwips = Grid::pixelsToTwips(Gd->cols() - 1 > 10 ? width / 10 : width / qMax(1, Gd->cols() - 1)) - 100;
+    // More than ten columns take a tenth of the grid's width each; fewer
+    // share it, 100 twips apart.
+    const int width = Grid::pixelsToTwips(Gd->width());
+    const int shown = Gd->cols() - 1;
+    const int colTwips = shown > 10 ? width / 10 : width / qMax(1, shown) - 100;
     for (int c = 0; c < Gd->cols(); ++c)
-        Gd->setColWidth(c, qMax(600, colTwips));
+        Gd->setColWidth(c, qMax(Grid::TwipsPerPixel, colTwips));
     showCounts();
 }
 

@@ -37,6 +37,7 @@ public:
         QString fileLabel = QStringLiteral("Excel文件：");
         bool textProgress = false;     // reading a text source shows its progress
         bool askForMapping = false;    // after a source is chosen the hint asks for the mapping
+        int gridMarginTwips = 200;     // the grid is this much narrower than the window
     };
 
     ImportForm(App& app, const Kind& kind, QWidget* parent);
@@ -85,6 +86,8 @@ protected:
     virtual void run() = 0;
     void done(int r) override;
     virtual QString closeQuestion() const;
+    // The window's own status bar, which stands at its bottom (none by default).
+    virtual QWidget* ownStatusBar() const { return nullptr; }
     // Shared steps of the goods and unit runs: only operator "001" may save
     // (false when refused). After the confirmation, runImport runs the import
     // under the hourglass, or fails it when a mapping letter names no column
@@ -97,6 +100,7 @@ protected:
     App& app;
 
 private:
+    void placeControls();
     void chooseFile();
     bool isTextSource(const QString& path) const;
     void readText(const QString& path);

@@ -56,4 +56,5 @@ protected:
     void showHint(const QString& text) override;
     void showProgress(const QString& text) override;
     QString closeQuestion() const override;
+    QWidget* ownStatusBar() const override;
 };

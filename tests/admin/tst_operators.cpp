@@ -505,6 +505,9 @@ void OperatorsTest::listAndPanelLieOverTheTabArea()
     QVERIFY(area.width() > tabs->parentWidget()->width() - 5);
     QVERIFY(area.bottom() > tabs->parentWidget()->height() - 5);
     QCOMPARE(grid->geometry(), QRect(area.topLeft(), QSize(area.width() - 1, area.height() - 7)));
+    // The account and the name column each take half the list's width.
+    QCOMPARE(grid->columnWidth(0), grid->width() / 2);
+    QCOMPARE(grid->columnWidth(1), grid->width() / 2);
     QVERIFY(grid->isVisible());
     QVERIFY(!panel->isVisible());
     tabs->setCurrentIndex(1);
@@ -513,6 +516,8 @@ void OperatorsTest::listAndPanelLieOverTheTabArea()
     window.resize(700, 520);
     QTRY_COMPARE_WITH_TIMEOUT(panel->geometry().width(), area.width() + 100, 30000);
     QCOMPARE(grid->geometry().size(), panel->geometry().size() - QSize(1, 7));
+    QCOMPARE(grid->columnWidth(0), grid->width() / 2);
+    QCOMPARE(grid->columnWidth(1), grid->width() / 2);
 }
 
 void OperatorsTest::escKeepsTheWindowAndTheEntry_data()

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void noModeChosenStaysOnPageOne();
     void equalWordsBlockNext();
     void pagesStepForwardAndBack();
+    void buttonsStandStillFromPageToPage();
     void decimalsEntry_data();
     void decimalsEntry();
     void decimalsBoxFallsBackToTheValueInForce();
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void factorBoxFollowsItsText();
     void prefixIsTypedInUpperCase();
     void renamedTypeCarriesIntoTheItemList();
+    void goodsWordsAreCleanedWhenLeft_data();
+    void goodsWordsAreCleanedWhenLeft();
     void extraItemsDialogWritesBack();
     void extraItemsDialogShrinksToItsRows();
     void goodsAttributeDialog_data();
@@ -296,6 +299,39 @@ void WizardWindowTest::equalWordsBlockNext()
     QCOMPARE(currentPage(&wizard), 0);
 }
 
+// Every page stands in the same place and the window keeps its size, so
+// "下一步" does not move from page to page and "保存设置" takes its very place
+// on the last page; going back brings "下一步" back there.
+void WizardWindowTest::buttonsStandStillFromPageToPage()
+{
+    LoadedAccountSet set;
+    SysFuncSet wizard(set.app());
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowActive(&wizard, 30000));
+    auto* nextButton = child<QPushButton>(&wizard, QStringLiteral("CmdStep0"));
+    auto* save = child<QPushButton>(&wizard, QStringLiteral("CmdSave"));
+    const QRect place = nextButton->geometry();
+    const QSize size = wizard.size();
+    const QPoint pageCorner = child<QFrame>(&wizard, QStringLiteral("FrmStep0"))->pos();
+    for (int page = 1; page < 5; ++page) {
+        QTest::mouseClick(nextButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(&wizard), page, 30000);
+        QCoreApplication::processEvents();
+        QCOMPARE(child<QFrame>(&wizard, QStringLiteral("FrmStep%1").arg(page))->pos(), pageCorner);
+        QCOMPARE(wizard.size(), size);
+        QPushButton* forward = page < 4 ? nextButton : save;
+        QVERIFY(!forward->isHidden());
+        QCOMPARE(forward->geometry().topLeft(), place.topLeft());
+    }
+    QVERIFY(nextButton->isHidden());
+    QTest::mouseClick(child<QPushButton>(&wizard, QStringLiteral("CmdStep1")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(currentPage(&wizard), 3, 30000);
+    QCoreApplication::processEvents();
+    QVERIFY(save->isHidden());
+    QCOMPARE(nextButton->geometry(), place);
+    QCOMPARE(wizard.size(), size);
+}
+
 void WizardWindowTest::pagesStepForwardAndBack()
 {
     LoadedAccountSet set;
@@ -517,6 +553,50 @@ void WizardWindowTest::renamedTypeCarriesIntoTheItemList()
     leaveFocus(name);
     QCOMPARE(name->text(), QStringLiteral("领料单'"));
     QCOMPARE(wizard.extraItemName(2), QStringLiteral("领料单'"));
+}
+
+void WizardWindowTest::goodsWordsAreCleanedWhenLeft_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("goods word of blanks") << "CmbHP" << "   " << "";
+    QTest::newRow("goods word with inner blanks") << "CmbHP" << " 物 品'" << "物品";
+    QTest::newRow("part word of blanks") << "CmbLj" << "  " << "零件";
+    QTest::newRow("part word with inner blanks") << "CmbLj" << "配 件" << "配件";
+}
+
+// Leaving a goods word on page 3 takes out its blanks and apostrophes; a
+// blank part word becomes the first word of its list, a blank goods word empty.
+void WizardWindowTest::goodsWordsAreCleanedWhenLeft()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, left);
+    LoadedAccountSet set;
+    SysFuncSet wizard(set.app());
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowActive(&wizard, 30000));
+    next(&wizard);
+    next(&wizard);
+    QCOMPARE(currentPage(&wizard), 2);
+    for (int i : {0, 1}) {
+        auto* on = child<QCheckBox>(&wizard, QStringLiteral("ChkHP%1").arg(i));
+        if (!on->isChecked())
+            QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(6, on->height() / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(on->isChecked(), 30000);
+    }
+    auto* combo = child<QComboBox>(&wizard, box);
+    QVERIFY(combo->isEnabled());
+    QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(combo->hasFocus(), 30000);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+    typeText(combo->lineEdit(), typed);
+    QCOMPARE(combo->currentText(), typed);
+    QTest::keyClick(combo, Qt::Key_Tab);
+    QTRY_VERIFY_WITH_TIMEOUT(!combo->hasFocus(), 30000);
+    QCOMPARE(combo->currentText(), left);
 }
 
 void WizardWindowTest::extraItemsDialogWritesBack()

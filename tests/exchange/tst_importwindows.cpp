@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -110,6 +111,10 @@ private slots:
     void hourglassOnlyWhileASheetIsRead_data();
     void hourglassOnlyWhileASheetIsRead();
     void roundTrip();
+    void sheetColumnsShareTheGridsWidth_data();
+    void sheetColumnsShareTheGridsWidth();
+    void panelAndGridFollowTheWindow_data();
+    void panelAndGridFollowTheWindow();
 };
 
 void TestImportWindows::goodsFromOpenpyxlWorkbook()
@@ -252,22 +257,26 @@ void TestImportWindows::unreadableFilesEndQuietly_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("empty") << "e.xlsx" << QByteArray();
-    QTest::newRow("renamed text as workbook") << "r.xlsx" << QByteArray("G1,螺丝\n");
-    QTest::newRow("txt in the goods import") << "t.txt" << QByteArray("G1,螺丝\n");
-    QTest::newRow("truncated zip") << "z.xlsx" << QByteArray("PK\x03\x04\x14\x00\x00\x00", 8);
-    QTest::newRow("binary csv") << "b.csv" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11);
-    QTest::newRow("wrong encoding") << "w.csv" << QByteArray("G1,\x80\xFF\xFE\n");
-    QTest::newRow("huge row") << "h.csv" << QByteArray(20000, ',');
+    QTest::addColumn<bool>("textSource");
+    QTest::newRow("empty") << "e.xlsx" << QByteArray() << false;
+    QTest::newRow("renamed text as workbook") << "r.xlsx" << QByteArray("G1,螺丝\n") << false;
+    QTest::newRow("txt in the goods import") << "t.txt" << QByteArray("G1,螺丝\n") << false;
+    QTest::newRow("truncated zip") << "z.xlsx" << QByteArray("PK\x03\x04\x14\x00\x00\x00", 8) << false;
+    QTest::newRow("binary csv") << "b.csv" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << true;
+    QTest::newRow("wrong encoding") << "w.csv" << QByteArray("G1,\x80\xFF\xFE\n") << true;
+    QTest::newRow("huge row") << "h.csv" << QByteArray(20000, ',') << true;
 }
 
 // A chosen file that cannot be read ends the action without a message: the
-// path stands in its box, no sheet is listed, the grid keeps the file read
-// before and nothing is written.
+// path stands in its box, no sheet is listed and nothing is written. A
+// workbook leaves the grid with the file read before; a text file has
+// emptied it before it failed, so no rows of the other file stay under the
+// new path.
 void TestImportWindows::unreadableFilesEndQuietly()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, textSource);
     FreshAccountSet set;
     set.loginAs("001");
     QTemporaryDir dir;
@@ -287,10 +296,18 @@ void TestImportWindows::unreadableFilesEndQuietly()
     QCOMPARE(msgs.count(), 0);
     QCOMPARE(w.TxtFile->text(), path);
     QCOMPARE(w.TxtTAB->count(), 0);
-    QCOMPARE(w.Gd->textMatrix(1, 0), QStringLiteral("G1"));
+    QCOMPARE(w.Gd->textMatrix(1, 0), textSource ? QString() : QStringLiteral("G1"));
+    QCOMPARE(w.Gd->textMatrix(0, 0), textSource ? QString() : QStringLiteral("A"));
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(goodsCount(set.db()), 0);
-    w.clearGrid();
+    if (!textSource) {
+        w.clearGrid();
+        return;
+    }
+    // Nothing is loaded any more: the window closes without its question.
+    w.Menu_R->trigger();
+    QCOMPARE(msgs.count(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 10000);
 }
 
 // The line window still asks for the mapping after a file it could not read.
@@ -1010,6 +1027,93 @@ void TestImportWindows::roundTrip()
             QCOMPARE(b[r][c].value, a[r][c].value);
         }
     QCOMPARE(a[1][0].value.toString(), QStringLiteral("0012"));
+}
+
+
+void TestImportWindows::sheetColumnsShareTheGridsWidth_data()
+{
+    QTest::addColumn<int>("fields");
+    QTest::newRow("three columns share the width") << 3;
+    QTest::newRow("ten columns share the width") << 10;
+    QTest::newRow("twelve columns take a tenth each") << 12;
+}
+
+// A sheet read into the grid: up to ten columns share the grid's width, each
+// 100 twips less than its share; more than ten take a tenth of it each.
+void TestImportWindows::sheetColumnsShareTheGridsWidth()
+{
+    QFETCH(int, fields);
+    FreshAccountSet set;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.xlsx"));
+    {
+        XlsxWriter book(path, QStringLiteral("表"));
+        for (int c = 0; c < fields; ++c) {
+            book.text(0, c, QStringLiteral("F%1").arg(c));
+            book.text(1, c, QStringLiteral("v%1").arg(c));
+        }
+        book.finish();
+    }
+    A12ExcelForm w(set.app(), UnitKind::Customer);
+    w.resize(1000, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    DialogScript dialogs;
+    dialogs.openFile(path);
+    w.CmdOpen->click();
+    QCOMPARE(w.Gd->cols(), fields + 1);
+    const int width = Twips(w.Gd->width());
+    const int expected = Px(fields > 10 ? width / 10 : width / fields - 100);
+    for (int c = 0; c < w.Gd->cols(); ++c)
+        QVERIFY2(qAbs(w.Gd->columnWidth(c) - expected) <= 1,
+                 qPrintable(QStringLiteral("column %1: %2 px, %3 px expected").arg(c).arg(w.Gd->columnWidth(c)).arg(expected)));
+    QCOMPARE(w.Gd->textMatrix(1, fields - 1), QStringLiteral("v%1").arg(fields - 1));
+    w.clearGrid();
+}
+
+void TestImportWindows::panelAndGridFollowTheWindow_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("gridMargin");  // twips the grid is narrower than the window
+    QTest::newRow("goods") << "goods" << 200;
+    QTest::newRow("units") << "units" << 200;
+    QTest::newRow("document lines") << "lines" << 100;
+}
+
+// The panel spans the window less 100 twips under the menu bar; the grid
+// stands below it at the left edge, 200 twips narrower than the window (100
+// in the line window) and 700 twips shorter than what the panel leaves, less
+// the line window's status bar; both follow a change of size.
+void TestImportWindows::panelAndGridFollowTheWindow()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, gridMargin);
+    FreshAccountSet set;
+    StandInHost host(set.db());
+    std::unique_ptr<ImportForm> w = importWindow(set.app(), kind, &host);
+    w->resize(1000, 700);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    auto* status = w->findChild<QStatusBar*>(QStringLiteral("Stb"));
+    for (const QSize size : {QSize(1000, 700), QSize(1100, 760)}) {
+        w->resize(size);
+        const QSize outer = OuterSize(w.get());
+        QTRY_COMPARE_WITH_TIMEOUT(w->Frm->width(), Px(Twips(outer.width()) - 100), 30000);
+        const QRect panel = w->Frm->geometry();
+        QCOMPARE(panel.left(), 0);
+        QCOMPARE(panel.top(), w->Menu->geometry().bottom() + 1);
+        const QRect grid = w->Gd->geometry();
+        QCOMPARE(grid.left(), 0);
+        QCOMPARE(grid.top(), panel.bottom() + 1);
+        QCOMPARE(grid.width(), Px(Twips(outer.width()) - gridMargin));
+        const int statusHeight = status ? status->height() : 0;
+        QVERIFY2(qAbs(grid.height() - (Px(Twips(outer.height()) - Twips(panel.height()) - 700) - statusHeight)) <= 1,
+                 qPrintable(QString::number(grid.height())));
+        if (status)
+            QCOMPARE(status->geometry().bottom(), w->height() - 1);
+        QVERIFY(w->Menu->isVisible());
+        QVERIFY(w->Menu->width() > 0);
+    }
 }
 
 VX_REGISTER_TEST(TestImportWindows)
