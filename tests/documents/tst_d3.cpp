@@ -70,6 +70,7 @@ private Q_SLOTS:
     void colouringIsNoChangeOfTheDocument();
     void emptyBalanceBeforeStartsAtTheOpening();
     void changedNumberTakesTheReservation();
+    void extraItemIsStoredAsTyped();
 };
 
 namespace {
@@ -936,9 +937,6 @@ void TestD3::changedNumberTakesTheReservation()
     QCOMPARE(db.scalar(reservations).toString(), QStringLiteral("OLD:2,TK9:1"));
 }
 
-VX_REGISTER_TEST(TestD3)
-#include "tst_d3.moc"
-
 void TestD3::colouringIsNoChangeOfTheDocument_data()
 {
     QTest::addColumn<QString>("grid");
@@ -1000,3 +998,32 @@ void TestD3::colouringIsNoChangeOfTheDocument()
     for (const RecordedMessage& m : msgs.recorded())
         QVERIFY2(!m.text.contains(QStringLiteral("其他工作站")), qPrintable(m.text));
 }
+
+// The extra header item is stored as it was typed, blanks and all, and shown so again.
+void TestD3::extraItemIsStoredAsTyped()
+{
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    nameDocExtraItem(db, CustomerReturnPolicy(), QStringLiteral("订单号"));
+    MessageScript msgs;
+    D3 w(set.app(), false);
+    w.resize(1000, 650);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("B001"));
+    auto* extra = control<QLineEdit>(&w, "Txt8");
+    QVERIFY(extra->isVisible());
+    extra->setFocus();
+    QTest::keyClicks(extra, QStringLiteral(" DD 9 "));
+    stripLine(w, QStringLiteral("G1"), QStringLiteral("2"));
+    trigger(&w, "Menu_save");
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w.Edstu, 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT OD FROM TB1 WHERE LB = 4")).toString(), QStringLiteral(" DD 9 "));
+    QCOMPARE(extra->text(), QStringLiteral(" DD 9 "));
+}
+
+VX_REGISTER_TEST(TestD3)
+#include "tst_d3.moc"
