@@ -331,9 +331,7 @@ void TestD3::printHandsOverItsValuesInOrder()
     FreshAccountSet set;
     prepare(set);
     Database& db = set.db();
-    const int setting = CustomerReturnPolicy().docType().extraItemSetting();
-    db.execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = ?"), {setting});
-    db.execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (?, 1, '订单号')"), {setting});
+    nameDocExtraItem(db, CustomerReturnPolicy(), QStringLiteral("订单号"));
     StockDoc doc = stockDoc(QStringLiteral("TK1"), QDate::currentDate(), QStringLiteral("B001"),
                             {stockLine(QStringLiteral("G2"), 3, 4)});
     doc.head.extra = extra;
@@ -350,14 +348,7 @@ void TestD3::printHandsOverItsValuesInOrder()
     QString extraValue;
     WhenModal([&](QWidget* preview) {
         const PrintEngine& engine = qobject_cast<Myprn*>(preview)->engine();
-        // The handed values, up to the engine's own (%AUTO_…) and the layout's items.
-        for (const ItemRow& row : engine.GdM) {
-            if (row.key != QLatin1String("VALUE"))
-                continue;
-            if (row.owner.startsWith(QLatin1Char('%')))
-                break;
-            names << row.owner;
-        }
+        names = handedValueNames(engine);
         extraValue = namedValue(engine, QStringLiteral("订单号"));
         preview->close();
     });

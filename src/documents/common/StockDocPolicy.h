@@ -303,6 +303,10 @@ struct PrintRule {
     // are, unless unitCodeWithoutRecord: then also for a unit gone from TA1.
     QString unitCodeValue = QStringLiteral("单位编码");
     bool unitCodeWithoutRecord = false;
+    // The unit's record values follow the "Caption" value instead of its code's.
+    bool unitValuesAfterCaption = false;
+    // The counter-party label's caption is handed over as "KHtype" (a kind with a counter-party).
+    bool unitLabelValue = true;
     QVector<QPair<QString, QString>> unitValues = {
         {QStringLiteral("单位地址"), QStringLiteral("F3")}, {QStringLiteral("单位电话"), QStringLiteral("F4")},
         {QStringLiteral("单位传真"), QStringLiteral("F5")}, {QStringLiteral("联系人"), QStringLiteral("F6")},
