@@ -504,6 +504,9 @@ void TestD3::saveRefusesAndKeepsEditing_data()
     QTest::newRow("no department") << true << "" << "" << true << 0 << "相关部门不能为空！" << tip << ok;
     QTest::newRow("unknown unit") << false << "" << "X9.某" << true << 0 << "退货单位编码输入错误！" << tip << ok;
     QTest::newRow("no lines") << false << "" << "B001" << false << 0 << "不能保存空的单据！请录入退库货品！" << tip << ok;
+    // The unit check leaves the code alone in the box, as typed.
+    QTest::newRow("no lines, lower-case code") << false << "" << " b001.客户一" << false << 0
+                                               << "不能保存空的单据！请录入退库货品！" << tip << ok;
     QTest::newRow("number stored") << false << "TK1" << "B001" << true << 0 << "已经存在[TK1[这个编码，请重新设置编码!"
                                    << tip << ok;
     QTest::newRow("future date") << false << "" << "B001" << true << 1
@@ -553,6 +556,10 @@ void TestD3::saveRefusesAndKeepsEditing()
     QCOMPARE(w.Edstu, 1);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 1);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB11")).toInt(), 1);
+    if (unit.contains(QLatin1Char('.')) && !told.contains(QStringLiteral("编码输入错误"))) {
+        QCOMPARE(control<QComboBox>(&w, "CmbLB")->currentText(), unit.section(QLatin1Char('.'), 0, 0).trimmed());
+        QCOMPARE(control<QLineEdit>(&w, "Txt2")->text(), QStringLiteral("客户一"));
+    }
 }
 
 // A note that begins like a totals row is a document's note all the same: the
