@@ -245,6 +245,29 @@ inline QString namedValue(const PrintEngine& engine, const QString& name)
     return QStringLiteral("<none>");
 }
 
+// The named values a print handed the template, in their order: up to the engine's own
+// (%AUTO_…) and the layout's items.
+inline QStringList handedValueNames(const PrintEngine& engine)
+{
+    QStringList names;
+    for (const ItemRow& row : engine.GdM) {
+        if (row.key != QLatin1String("VALUE"))
+            continue;
+        if (row.owner.startsWith(QLatin1Char('%')))
+            break;
+        names << row.owner;
+    }
+    return names;
+}
+
+// The extra header item of the policy's document type captioned `caption`.
+inline void nameDocExtraItem(Database& db, const StockDocPolicy& policy, const QString& caption)
+{
+    const int setting = policy.docType().extraItemSetting();
+    db.execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = ?"), {setting});
+    db.execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (?, 1, ?)"), {setting, caption});
+}
+
 // Reads a workbook's lines in through the window's line-import button, with
 // columns A to D mapped to code, quantity, price and remark (or as `mapping`
 // says); the import's message `told` is expected. Returns the import dialog's caption.

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QPointer>
+#include <QTabBar>
 #include <QTest>
 
 // The return-to-supplier window in both modes, driven through its named controls.
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void costRollUpAfterAuditAndUnaudit();
     void printStagesTheReturn_data();
     void printStagesTheReturn();
+    void printHandsOverItsValuesInOrder_data();
+    void printHandsOverItsValuesInOrder();
     void dateChangeReservesTheNewNumber();
     void enteredListCellWidensItsColumn();
     void browsingAgainShowsPreviousAndNext_data();
@@ -525,6 +528,60 @@ void TestB3::printStagesTheReturn()
     trigger(&w, "Menu_prn0");
     QVERIFY(shown);
     QCOMPARE(msgs.count(), 0);
+}
+
+void TestB3::printHandsOverItsValuesInOrder_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::addColumn<QString>("extra");  // the extra header item's text ("" = none)
+    QTest::newRow("purchase return") << false << "";
+    QTest::newRow("rework return") << true << "";
+    QTest::newRow("purchase return, extra item") << false << "DD-9";
+    QTest::newRow("rework return, extra item with blanks") << true << " DD 9 ";
+}
+
+// A return's print hands the template its own named values, in their order: the counter-party
+// label's word, and the extra header item under its caption as the document holds it.
+void TestB3::printHandsOverItsValuesInOrder()
+{
+    QFETCH(bool, department);
+    QFETCH(QString, extra);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    const StockDocPolicy policy = policyOf(department);
+    nameDocExtraItem(db, policy, QStringLiteral("订单号"));
+    StockDoc doc = stockDoc(QStringLiteral("TH1"), QDate::currentDate(), department ? QStringLiteral("P001") : QStringLiteral("A001"),
+                            {stockLine(QStringLiteral("G2"), 3, 1.25)});
+    doc.head.extra = extra;
+    QCOMPARE(SaveStockDoc(set.app(), policy, StockDocTypeName(db, policy), doc, {}), QString());
+    FakePrinters::Installation printers(set.folder());
+    QVERIFY(QFile::copy(QStringLiteral(VX_BIN_DIR "/pdan1.vxp"), set.programFolder() + QStringLiteral("pdan1.vxp")));
+    MessageScript msgs;
+    B3 w(set.app(), department);
+    w.resize(1000, 650);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
+    QCOMPARE(control<QLineEdit>(&w, "Txt8")->text(), extra);
+    QStringList names;
+    QString kind, extraValue;
+    WhenModal([&](QWidget* preview) {
+        const PrintEngine& engine = qobject_cast<Myprn*>(preview)->engine();
+        names = handedValueNames(engine);
+        kind = namedValue(engine, QStringLiteral("KHtype"));
+        extraValue = namedValue(engine, QStringLiteral("订单号"));
+        preview->close();
+    });
+    trigger(&w, "Menu_prn0");
+    QCOMPARE(msgs.count(), 0);
+    QStringList expected{"RegName", "DanNo", "rq", "KH", "Zhidan", "Shenhe", "SumJe", "SumJeDX", "SumSl", "FuZhu",
+                         "KHtype", "Caption"};
+    if (!extra.isEmpty())
+        expected << QStringLiteral("订单号");
+    QCOMPARE(names, expected);
+    QCOMPARE(kind, department ? QStringLiteral("相关部门：") : QStringLiteral("供货单位："));
+    QCOMPARE(extraValue, extra.isEmpty() ? QStringLiteral("<none>") : QStringLiteral("订单号：") + extra);
 }
 
 void TestB3::dateChangeReservesTheNewNumber()

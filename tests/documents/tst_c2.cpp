@@ -64,6 +64,8 @@ private Q_SLOTS:
     void scannedCodeAddsToItsCount();
     void dateKeepsAfterTheLatestDocument();
     void printStagesBookCountAndDifference();
+    void printHandsOverItsValuesInOrder_data();
+    void printHandsOverItsValuesInOrder();
     void printShowsTheCountWithoutTheReservedUnit_data();
     void printShowsTheCountWithoutTheReservedUnit();
     void mainMenuOpensTheWindow();
@@ -136,11 +138,12 @@ void addWaitingReceipt(Database& db, const QString& number, const QDate& date)
 }
 
 // A stocktaking saved unaudited through the service: G1 counted 5 against its book 3.
-void saveCount(FreshAccountSet& set, const QString& number, const QDate& date)
+void saveCount(FreshAccountSet& set, const QString& number, const QDate& date, const QString& extra = {})
 {
     CountDoc doc;
     doc.head.number = number;
     doc.head.date = date;
+    doc.head.extra = extra;
     CountLine l;
     l.goods = QStringLiteral("G1");
     l.book = 3;
@@ -751,6 +754,54 @@ void TestC2::printStagesBookCountAndDifference()
     trigger(&w, "Menu_prn0");
     QVERIFY(shown);
     QCOMPARE(msgs.count(), 0);
+}
+
+void TestC2::printHandsOverItsValuesInOrder_data()
+{
+    QTest::addColumn<QString>("extra");  // the extra header item's text ("" = none)
+    QTest::newRow("no extra item") << "";
+    QTest::newRow("extra item") << " 批 7 ";
+}
+
+// A count's print hands the template its values in their order: the reserved unit's code and
+// record right after the counter-party, no counter-party label, the extra header item last as
+// the document holds it.
+void TestC2::printHandsOverItsValuesInOrder()
+{
+    QFETCH(QString, extra);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    nameExtraItem(db, QStringLiteral("盘点批次"));
+    db.execute(QStringLiteral("UPDATE TA1 SET F3 = '仓库路1号', F4 = NULL WHERE F1 = '0000'"));
+    saveCount(set, QStringLiteral("PD1"), QDate::currentDate(), extra);
+    QVERIFY(QFile::copy(QStringLiteral(VX_BIN_DIR "/ppd1.vxp"), set.programFolder() + QStringLiteral("ppd1.vxp")));
+    FakePrinters::Installation printers(set.folder());
+    MessageScript msgs;
+    C2 w(set.app());
+    w.resize(1000, 650);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QStringList names;
+    QString address, phone, extraValue;
+    WhenModal([&](QWidget* preview) {
+        const PrintEngine& engine = qobject_cast<Myprn*>(preview)->engine();
+        names = handedValueNames(engine);
+        address = namedValue(engine, QStringLiteral("单位地址"));
+        phone = namedValue(engine, QStringLiteral("单位电话"));
+        extraValue = namedValue(engine, QStringLiteral("盘点批次"));
+        preview->close();
+    });
+    trigger(&w, "Menu_prn0");
+    QCOMPARE(msgs.count(), 0);
+    QStringList expected{"RegName", "DanNo", "rq", "KH", "单位编码", "单位地址", "单位电话", "单位传真", "联系人", "手机号",
+                         "Zhidan", "Shenhe", "SumJe", "SumJeDX", "SumSl", "FuZhu", "Caption"};
+    if (!extra.isEmpty())
+        expected << QStringLiteral("盘点批次");
+    QCOMPARE(names, expected);
+    QCOMPARE(address, QStringLiteral("仓库路1号"));
+    QCOMPARE(phone, QString());
+    QCOMPARE(extraValue, extra.isEmpty() ? QStringLiteral("<none>") : QStringLiteral("盘点批次：") + extra);
 }
 
 void TestC2::printShowsTheCountWithoutTheReservedUnit_data()

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void colouringIsNoChangeOfTheDocument();
     void emptyBalanceBeforeStartsAtTheOpening();
     void changedNumberTakesTheReservation();
+    void extraItemIsStoredAsTyped();
 };
 
 namespace {
@@ -330,9 +331,7 @@ void TestD3::printHandsOverItsValuesInOrder()
     FreshAccountSet set;
     prepare(set);
     Database& db = set.db();
-    const int setting = CustomerReturnPolicy().docType().extraItemSetting();
-    db.execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = ?"), {setting});
-    db.execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (?, 1, '订单号')"), {setting});
+    nameDocExtraItem(db, CustomerReturnPolicy(), QStringLiteral("订单号"));
     StockDoc doc = stockDoc(QStringLiteral("TK1"), QDate::currentDate(), QStringLiteral("B001"),
                             {stockLine(QStringLiteral("G2"), 3, 4)});
     doc.head.extra = extra;
@@ -349,14 +348,7 @@ void TestD3::printHandsOverItsValuesInOrder()
     QString extraValue;
     WhenModal([&](QWidget* preview) {
         const PrintEngine& engine = qobject_cast<Myprn*>(preview)->engine();
-        // The handed values, up to the engine's own (%AUTO_…) and the layout's items.
-        for (const ItemRow& row : engine.GdM) {
-            if (row.key != QLatin1String("VALUE"))
-                continue;
-            if (row.owner.startsWith(QLatin1Char('%')))
-                break;
-            names << row.owner;
-        }
+        names = handedValueNames(engine);
         extraValue = namedValue(engine, QStringLiteral("订单号"));
         preview->close();
     });
@@ -512,6 +504,9 @@ void TestD3::saveRefusesAndKeepsEditing_data()
     QTest::newRow("no department") << true << "" << "" << true << 0 << "相关部门不能为空！" << tip << ok;
     QTest::newRow("unknown unit") << false << "" << "X9.某" << true << 0 << "退货单位编码输入错误！" << tip << ok;
     QTest::newRow("no lines") << false << "" << "B001" << false << 0 << "不能保存空的单据！请录入退库货品！" << tip << ok;
+    // The unit check leaves the code alone in the box, as typed.
+    QTest::newRow("no lines, lower-case code") << false << "" << " b001.客户一" << false << 0
+                                               << "不能保存空的单据！请录入退库货品！" << tip << ok;
     QTest::newRow("number stored") << false << "TK1" << "B001" << true << 0 << "已经存在[TK1[这个编码，请重新设置编码!"
                                    << tip << ok;
     QTest::newRow("future date") << false << "" << "B001" << true << 1
@@ -561,6 +556,10 @@ void TestD3::saveRefusesAndKeepsEditing()
     QCOMPARE(w.Edstu, 1);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 1);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB11")).toInt(), 1);
+    if (unit.contains(QLatin1Char('.')) && !told.contains(QStringLiteral("编码输入错误"))) {
+        QCOMPARE(control<QComboBox>(&w, "CmbLB")->currentText(), unit.section(QLatin1Char('.'), 0, 0).trimmed());
+        QCOMPARE(control<QLineEdit>(&w, "Txt2")->text(), QStringLiteral("客户一"));
+    }
 }
 
 // A note that begins like a totals row is a document's note all the same: the
@@ -936,9 +935,6 @@ void TestD3::changedNumberTakesTheReservation()
     QCOMPARE(db.scalar(reservations).toString(), QStringLiteral("OLD:2,TK9:1"));
 }
 
-VX_REGISTER_TEST(TestD3)
-#include "tst_d3.moc"
-
 void TestD3::colouringIsNoChangeOfTheDocument_data()
 {
     QTest::addColumn<QString>("grid");
@@ -1000,3 +996,32 @@ void TestD3::colouringIsNoChangeOfTheDocument()
     for (const RecordedMessage& m : msgs.recorded())
         QVERIFY2(!m.text.contains(QStringLiteral("其他工作站")), qPrintable(m.text));
 }
+
+// The extra header item is stored as it was typed, blanks and all, and shown so again.
+void TestD3::extraItemIsStoredAsTyped()
+{
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    nameDocExtraItem(db, CustomerReturnPolicy(), QStringLiteral("订单号"));
+    MessageScript msgs;
+    D3 w(set.app(), false);
+    w.resize(1000, 650);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("B001"));
+    auto* extra = control<QLineEdit>(&w, "Txt8");
+    QVERIFY(extra->isVisible());
+    extra->setFocus();
+    QTest::keyClicks(extra, QStringLiteral(" DD 9 "));
+    stripLine(w, QStringLiteral("G1"), QStringLiteral("2"));
+    trigger(&w, "Menu_save");
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w.Edstu, 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT OD FROM TB1 WHERE LB = 4")).toString(), QStringLiteral(" DD 9 "));
+    QCOMPARE(extra->text(), QStringLiteral(" DD 9 "));
+}
+
+VX_REGISTER_TEST(TestD3)
+#include "tst_d3.moc"

@@ -585,9 +585,12 @@ void TestStockDocKinds::refusedSaveKeepsTheUnitCode_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("code");
-    QTest::newRow("purchase receipt") << "purchase receipt" << "a001" << "A001";
-    QTest::newRow("purchase return") << "purchase return" << "a001.供应商一" << "A001";
-    QTest::newRow("sales delivery") << "sales delivery" << "b001.别名" << "B001";
+    QTest::addColumn<QString>("box");  // the unit box after the refusal
+    QTest::newRow("purchase receipt") << "purchase receipt" << "a001" << "A001" << "A001";
+    // The returns keep the code as it was typed.
+    QTest::newRow("purchase return") << "purchase return" << "a001.供应商一" << "A001" << "a001";
+    QTest::newRow("customer return") << "customer return" << " b001.客户一" << "B001" << "b001";
+    QTest::newRow("sales delivery") << "sales delivery" << "b001.别名" << "B001" << "B001";
 }
 
 // A unit typed by its code, then a save refused for want of lines: the box keeps the
@@ -608,7 +611,7 @@ void TestStockDocKinds::refusedSaveKeepsTheUnitCode()
     trigger(w.get(), "Menu_save");
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(w->Edstu, 1);
-    QCOMPARE(unit->currentText(), code);
+    QTEST(unit->currentText(), "box");
     QCOMPARE(control<QLineEdit>(w.get(), "Txt2")->text(),
              set.db().scalar(QStringLiteral("SELECT F2 FROM TA1 WHERE F1 = ?"), {code}).toString());
     // The box as it now reads saves the same unit.

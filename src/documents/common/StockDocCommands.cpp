@@ -325,7 +325,7 @@ void StockDocForm::saveDocument()
     }
     // The box keeps the code alone and the name box shows the name, also when a later check refuses.
     if (!fixedUnit())
-        m_cmbLB->setEditText(unitCode);
+        m_cmbLB->setEditText(m_policy.texts.unitBoxKeepsTypedCode ? CodeOfItem(unitText, {.trimmed = true}) : unitCode);
     m_txt[2]->setText(unitName.trimmed());
     if (!m_lines->hasLines()) {
         MsgBox(QStringLiteral("不能保存空的单据！请录入") + m_policy.texts.lineNoun + m_app.GoodsTerm + QStringLiteral("！"),

@@ -60,6 +60,9 @@ struct StockDocTexts {
     // Leaving the unit combo with a code no business unit has is refused at once: the
     // combo is emptied and keeps the focus (else the save refuses the code).
     bool unitCheckedOnLeaving = false;
+    // The save leaves the unit combo with the code alone as it was typed (the stored code is
+    // upper-cased all the same); otherwise the combo shows the code as stored.
+    bool unitBoxKeepsTypedCode = false;
     // The save puts the amount box into its number text (NumText, "10" for "10.00"), and the
     // save and the audit put it so into the document's list row, which shows it (and the
     // document's amount box with it) until the list is read again.
@@ -308,6 +311,10 @@ struct PrintRule {
     // are, unless unitCodeWithoutRecord: then also for a unit gone from TA1.
     QString unitCodeValue = QStringLiteral("单位编码");
     bool unitCodeWithoutRecord = false;
+    // The unit's record values follow the "Caption" value instead of its code's.
+    bool unitValuesAfterCaption = false;
+    // The counter-party label's caption is handed over as "KHtype" (a kind with a counter-party).
+    bool unitLabelValue = true;
     QVector<QPair<QString, QString>> unitValues = {
         {QStringLiteral("单位地址"), QStringLiteral("F3")}, {QStringLiteral("单位电话"), QStringLiteral("F4")},
         {QStringLiteral("单位传真"), QStringLiteral("F5")}, {QStringLiteral("联系人"), QStringLiteral("F6")},

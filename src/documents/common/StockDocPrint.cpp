@@ -130,6 +130,13 @@ QString StageStockDocPrint(App& app, const StockDocPolicy& policy, const QString
     }
     if (!policy.print.unitCodeValue.isEmpty() && (!unit.isEmpty() || policy.print.unitCodeWithoutRecord))
         job.setValue(policy.print.unitCodeValue, h.unitCode.trimmed());
+    const auto unitValues = [&] {
+        if (!unit.isEmpty())
+            for (int i = 0; i < policy.print.unitValues.size(); ++i)
+                job.setValue(policy.print.unitValues[i].first, unit.text(0, i + 1));
+    };
+    if (!policy.print.unitValuesAfterCaption)
+        unitValues();
     job.setValue(QStringLiteral("Zhidan"), h.enteredBy.trimmed());
     job.setValue(QStringLiteral("Shenhe"), h.auditor.trimmed());
     job.setValue(QStringLiteral("SumJe"), pricesShown ? FormatNumber(sumAmount, app.AmountFormat) : blank);
@@ -137,14 +144,16 @@ QString StageStockDocPrint(App& app, const StockDocPolicy& policy, const QString
         job.setValue(QStringLiteral("SumJeDX"), CapitalAmount(sumAmount));
     job.setValue(QStringLiteral("SumSl"), GeneralNumberText(sumQty));
     job.setValue(QStringLiteral("FuZhu"), h.note.trimmed());
-    job.setValue(QStringLiteral("KHtype"), QString(policy.texts.unitLabel).remove(QLatin1Char(' ')) + QStringLiteral("："));
+    if (policy.print.unitLabelValue)
+        job.setValue(QStringLiteral("KHtype"),
+                     QString(policy.texts.unitLabel).remove(QLatin1Char(' ')) + QStringLiteral("："));
     job.setValue(QStringLiteral("Caption"), plan.caption.isEmpty() ? caption : plan.caption);
-    if (!unit.isEmpty())
-        for (int i = 0; i < policy.print.unitValues.size(); ++i)
-            job.setValue(policy.print.unitValues[i].first, unit.text(0, i + 1));
+    if (policy.print.unitValuesAfterCaption)
+        unitValues();
+    // The extra header item as the document holds it, blanks and all.
     const QString extraCaption = SettingText(db, policy.docType().extraItemSetting());
-    if (!extraCaption.isEmpty() && !h.extra.trimmed().isEmpty())
-        job.setValue(extraCaption, extraCaption + QStringLiteral("：") + h.extra.trimmed());
+    if (!extraCaption.isEmpty() && !h.extra.isEmpty())
+        job.setValue(extraCaption, extraCaption + QStringLiteral("：") + h.extra);
     job.PrnSQL = !plan.perGoods ? policy.print.lineSql : pricesShown ? GoodsQuery : GoodsQueryNoPrices;
     job.MyCmd = 0;
     return {};

@@ -516,7 +516,7 @@ QString SaveStockDoc(App& app, const StockDocPolicy& policy, const QString& type
     db.execute(QStringLiteral("INSERT INTO TB1 (SRT, OD, S2, SN, LB, H8, F1, F2, F3, F5, F6, F9, F10, K9, K, Kstr, "
                               "V1, zzcp, zzsl, mcgg, BColor, FColor) "
                               "VALUES ('', ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {h.extra.trimmed(), typeName, h.sn, code(policy.docType().kind), now(), h.number, SqlDate(h.date), h.unitCode,
+               {h.extra, typeName, h.sn, code(policy.docType().kind), now(), h.number, SqlDate(h.date), h.unitCode,
                 h.enteredBy.trimmed(), policy.docType().headerSign * h.amount, h.note.trimmed(),
                 policy.docType().headerSign * h.paid, h.settlement, h.settlementText, v1,
                 h.assemblyProduct.trimmed(), h.assemblyQty, h.assemblyName, StoredColour(h.backColour),

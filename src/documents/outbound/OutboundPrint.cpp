@@ -12,6 +12,7 @@ void UseOutboundPrint(PrintRule& print, bool department)
     print.lineSql = QStringLiteral("select F1,F2,F3,F4,F6,F7,F8,F9,F11,F12,F13,F10 from plist order by F0");
     print.unitCodeValue = QStringLiteral("KHBM");
     print.unitCodeWithoutRecord = true;
+    print.unitValuesAfterCaption = true;
     print.unitValues = {{QStringLiteral("客户地址"), QStringLiteral("F3")},
                         {QStringLiteral("客户电话"), QStringLiteral("F4")},
                         {QStringLiteral("客户传真"), QStringLiteral("F5")},

@@ -232,6 +232,8 @@ StockDocPolicy StocktakingPolicy()
                                             "并且影响出库成本的计算！");
     p.audit.unauditDoneMessage = false;
     p.print.stageLine = printedCount;
+    // A count has no counter-party label to name.
+    p.print.unitLabelValue = false;
     p.print.plans = {{QStringLiteral("&1.库存盘点单(方案一)"), false, p.texts.windowCaption},
                      {QStringLiteral("&2.库存盘点单(方案二)"), false, p.texts.windowCaption}};
     // The printer is asked for before the document is shown and again after its lines.

@@ -305,7 +305,7 @@ QString SaveStocktaking(App& app, CountDoc& doc, const QString& oldNumber)
     db.execute(QStringLiteral("INSERT INTO TB1 (SRT, OD, S2, SN, LB, H8, F1, F2, F3, F5, F6, F9, F10, K9, K, Kstr, "
                               "V1, QC, YF, FK, QM, BColor, FColor) VALUES ('', ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, "
                               "0, 0, '', 0, 0, 0, 0, 0, ?, ?)"),
-               {h.extra.trimmed(), StocktakingTypeName(), h.sn, code(DocKind::Stocktaking), now(), h.number,
+               {h.extra, StocktakingTypeName(), h.sn, code(DocKind::Stocktaking), now(), h.number,
                 SqlDate(h.date), h.unitCode, h.enteredBy.trimmed(), h.amount, h.note.trimmed(), StoredColour(h.backColour),
                 StoredColour(h.foreColour)});
     Statement insert(db, QStringLiteral("INSERT INTO TB11 (SRT, SH, HPSX, Oid, V1, SN, LB, F0, F1, Z5, F5, F6, F7, "
