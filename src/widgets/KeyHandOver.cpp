@@ -17,10 +17,12 @@
 namespace {
 
 // How long the key catcher waits for the keyboard before the picker shows anyway, and
-// the opener's window for it after the picker closed.
-constexpr int CatchWaitMs = 500;
+// the opener's window for it after the picker closed. The window system moves the
+// keyboard within moments; the limit only matters where it never does, and is generous
+// so that a busy machine, where the move takes a while, loses no key typed meanwhile.
+constexpr int CatchWaitMs = 2000;
 // How long the keys after a picker wait at most for the opener's window to be active again.
-constexpr int ActivationWaitMs = 3000;
+constexpr int ActivationWaitMs = 10000;
 
 using KeyQueue = std::deque<std::unique_ptr<QEvent>>;
 

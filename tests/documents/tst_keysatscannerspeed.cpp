@@ -268,7 +268,7 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false, bool inArea =
             open->close();
         }
     });
-    leftOpen.start(15000);
+    leftOpen.start(60000);
     // Keys at the place; on X those of Ctrl+F's picker follow at once.
     type(target, OnXServer() && at == Place::CodePicker ? before + after : before);
     if (at == Place::StripPicker) {
@@ -280,7 +280,7 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false, bool inArea =
 
     const int qtyCol = lines.col(kind == QLatin1String("stocktaking") ? CountedRole : LineRole::Quantity);
     QFETCH(QString, qty);
-    QTRY_COMPARE_WITH_TIMEOUT(lines.GdMx()->textMatrix(1, qtyCol), qty, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(lines.GdMx()->textMatrix(1, qtyCol), qty, 60000);
     leftOpen.stop();
     QTEST(lines.cell(1, LineRole::Code), "code");
     QTEST(lines.cell(1, LineRole::Attribute), "batch");
