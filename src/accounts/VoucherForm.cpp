@@ -134,10 +134,11 @@ void VoucherForm::addExtras()
 {
     setBoxText(0, ProposedNumber);
     setBoxText(MakerField, app.OperatorName);
-    // Today stands in the date field from the start: Enter leads from the
-    // number to the unit and the amount, so a save may come before the date
-    // field was ever entered.
-    setBoxText(DateField, DateText(QDate::currentDate()));
+    // A payment or receipt starts dated today; an added payable or
+    // receivable leaves the date empty until its field takes the focus and
+    // offers today, so a save that never visited the date is refused for want
+    // of it.
+    setBoxText(DateField, Side.todayOnAdd ? DateText(QDate::currentDate()) : QString());
     showRecordExtras();
 }
 
