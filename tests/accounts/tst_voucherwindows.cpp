@@ -140,6 +140,15 @@ void visitDate(VoucherForm& w)
     QTRY_VERIFY_WITH_TIMEOUT(!field(w, 1)->text().isEmpty(), 30000);
 }
 
+// An add in the active window, as a clerk starts it: the number field has the focus.
+void addWithTheNumberFocused(VoucherForm& w)
+{
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    trigger(w, "Menu_Add");
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(field(w, 0)), 30000);
+}
+
 bool datedOnAdd(DocKind kind)
 {
     return kind == DocKind::Payment || kind == DocKind::Receipt;
@@ -368,10 +377,7 @@ void TestVoucherWindows::aSaveWithoutADateIsRefused()
     QFETCH(QString, message);
     Books b;
     auto w = openWindow(b.set.app(), DocKind(kind));
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
-    trigger(*w, "Menu_Add");
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(field(*w, 0)), 30000);
+    addWithTheNumberFocused(*w);
     const QString number = field(*w, 0)->text();
     if (datedOnAdd(DocKind(kind)))
         field(*w, 1)->clear();
@@ -410,10 +416,7 @@ void TestVoucherWindows::downThenEnterTakesTheFirstUnit()
     QFETCH(QString, first);
     Books b;
     auto w = openWindow(b.set.app(), DocKind(kind));
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
-    trigger(*w, "Menu_Add");
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(field(*w, 0)), 30000);
+    addWithTheNumberFocused(*w);
     // Number, Enter: the unit box stands over the empty unit field.
     QTest::keyClick(field(*w, 0), Qt::Key_Return);
     auto* units = w->findChild<QComboBox*>(QStringLiteral("CmbEnter2"));
@@ -456,10 +459,7 @@ void TestVoucherWindows::enterWalksThePaymentPage()
     QFETCH(QString, to);
     Books b;
     auto w = openWindow(b.set.app(), DocKind(kind));
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
-    trigger(*w, "Menu_Add");
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(field(*w, 0)), 30000);
+    addWithTheNumberFocused(*w);
     // The date and unit fields hand the focus to their picker and box.
     const QString entered = from == QLatin1String("DTP") ? QStringLiteral("Txt1")
                             : from == QLatin1String("CmbEnter2") ? QStringLiteral("Txt2")
