@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/EditFocusColour.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,6 +32,11 @@ VoucherForm::VoucherForm(App& app, DocKind kind, QWidget* parent)
     : RecordForm(app, RightAccounts, parent), Side(VoucherSideOf(kind))
 {
     buildFields();
+    // While browsing, a voucher field a click enters keeps the focus: it
+    // shows its text to select and copy, locked, without colour or helper.
+    for (QWidget* box : Txt)
+        if (auto* colour = box->findChild<EditFocusColour*>(QString(), Qt::FindDirectChildrenOnly))
+            colour->setBrowseTarget(nullptr);
     buildSortMenu();
     CmbEnter2->addItems(VoucherUnitChoices(app.CurrentDatabase, Side));
     SortOrder = VoucherSortClause(Side, SortIndex);

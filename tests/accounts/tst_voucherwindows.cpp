@@ -56,6 +56,8 @@ private Q_SLOTS:
     void enterWalksThePaymentPage();
     void focusedFieldTurnsPaleGreenWhileEditing_data();
     void focusedFieldTurnsPaleGreenWhileEditing();
+    void aBrowsedFieldKeepsTheFocusUnchanged_data();
+    void aBrowsedFieldKeepsTheFocusUnchanged();
     void voucherPageStandsInTwoColumns_data();
     void voucherPageStandsInTwoColumns();
     void fieldsShowForColumnsWithAWidth_data();
@@ -496,6 +498,45 @@ void TestVoucherWindows::focusedFieldTurnsPaleGreenWhileEditing()
     QTRY_VERIFY_WITH_TIMEOUT(field(*w, 6)->hasFocus(), 30000);
     QCOMPARE(amount->palette().color(QPalette::Base), own);
     QCOMPARE(field(*w, 6)->palette().color(QPalette::Base), QColor(192, 255, 192));
+}
+
+void TestVoucherWindows::aBrowsedFieldKeepsTheFocusUnchanged_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("box");
+    for (const DocKind kind : {DocKind::AddedPayable, DocKind::Receipt})
+        for (const int box : {1, 2, 5})
+            QTest::addRow("%d Txt%d", code(kind), box) << code(kind) << box;
+}
+
+// While browsing, a click into a field of the voucher page gives it the
+// focus and changes nothing: no colour, no date picker, no unit box, the
+// text as shown.
+void TestVoucherWindows::aBrowsedFieldKeepsTheFocusUnchanged()
+{
+    QFETCH(int, kind);
+    QFETCH(int, box);
+    Books b;
+    const bool suppliers = kind == code(DocKind::AddedPayable);
+    AddVoucher(b.set.app(), DocKind(kind), QStringLiteral("V1"), QDate::currentDate(),
+               suppliers ? QStringLiteral("S1") : QStringLiteral("C1"), 5);
+    auto w = openWindow(b.set.app(), DocKind(kind));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
+    QTest::mouseDClick(w->GD->viewport(), Qt::LeftButton, {}, w->GD->cellRect(1, 0).center());
+    QTRY_COMPARE_WITH_TIMEOUT(w->TabS->currentIndex(), 1, 30000);
+    QLineEdit* f = field(*w, box);
+    const QString shown = f->text();
+    const QColor own = f->palette().color(QPalette::Base);
+    QVERIFY(!shown.isEmpty());
+    QTest::mouseClick(f, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(f), 30000);
+    QVERIFY(f->isReadOnly());
+    QCOMPARE(f->palette().color(QPalette::Base), own);
+    QVERIFY(!w->DTP->isVisible());
+    QVERIFY(!w->CmbEnter2->isVisible());
+    QCOMPARE(f->text(), shown);
+    QCOMPARE(w->Edstu, 0);
 }
 
 void TestVoucherWindows::voucherPageStandsInTwoColumns_data()
