@@ -16,8 +16,10 @@
 #include "print/PlistPrint.h"
 #include "reports/StockMovement.h"
 #include "widgets/BusyPointer.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/NoRightsRefusal.h"
+#include "widgets/WidgetHooks.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -28,6 +30,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -88,6 +91,9 @@ LedgerForm::LedgerForm(App& a, int lb, const QString& caption, const char* name,
     FrmLayout->addWidget(CmdQGys, 0, 6);
     Cmd = addRunButton("Cmd", 0, 7, 1);
     FrmLayout->setColumnStretch(8, 1);
+    // The filter strip stands at the left, 100 twips narrower than the
+    // window's outer width; the grid below it reaches the window's edge.
+    OnResize(this, [this] { Frm->setMaximumWidth(std::max(0, Px(outerWidthTwips() - 100))); });
     // The panel shows while a ledger is read; the reading neither yields nor stops.
     addBusyPanel();
     // Copy only, of the current cell: ledger rows carry no stored colours.

@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/EditFocusColour.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,6 +32,11 @@ VoucherForm::VoucherForm(App& app, DocKind kind, QWidget* parent)
     : RecordForm(app, RightAccounts, parent), Side(VoucherSideOf(kind))
 {
     buildFields();
+    // While browsing, a voucher field a click enters keeps the focus: it
+    // shows its text to select and copy, locked, without colour or helper.
+    for (QWidget* box : Txt)
+        if (auto* colour = box->findChild<EditFocusColour*>(QString(), Qt::FindDirectChildrenOnly))
+            colour->setBrowseTarget(nullptr);
     buildSortMenu();
     CmbEnter2->addItems(VoucherUnitChoices(app.CurrentDatabase, Side));
     SortOrder = VoucherSortClause(Side, SortIndex);
@@ -134,10 +140,11 @@ void VoucherForm::addExtras()
 {
     setBoxText(0, ProposedNumber);
     setBoxText(MakerField, app.OperatorName);
-    // Today stands in the date field from the start: Enter leads from the
-    // number to the unit and the amount, so a save may come before the date
-    // field was ever entered.
-    setBoxText(DateField, DateText(QDate::currentDate()));
+    // A payment or receipt starts dated today; an added payable or
+    // receivable leaves the date empty until its field takes the focus and
+    // offers today, so a save that never visited the date is refused for want
+    // of it.
+    setBoxText(DateField, Side.todayOnAdd ? DateText(QDate::currentDate()) : QString());
     showRecordExtras();
 }
 

@@ -78,6 +78,7 @@ VoucherSide VoucherSideOf(DocKind kind)
         s.amountColumn = QStringLiteral("FK");
         s.prefix = supplier ? QStringLiteral("FK") : QStringLiteral("SK");
         s.dailyNumbers = true;
+        s.todayOnAdd = true;
         s.defaultSummary = supplier ? QStringLiteral("付款") : QStringLiteral("收款");
         s.headers = headersOf(supplier ? QStringLiteral("付款日期") : QStringLiteral("收款日期"), unit,
                               supplier ? QStringLiteral("付款方式") : QStringLiteral("收款方式"),

@@ -35,6 +35,7 @@ struct VoucherSide {
     QString amountColumn;    // "YF" (added) or "FK" (payment, receipt)
     QString prefix;          // number prefix: YF, YS, FK, SK
     bool dailyNumbers = false;  // numbers by day of entry (NextVoucherNo), else by month (NextDocNumber)
+    bool todayOnAdd = false;    // a new voucher's date starts as today, else empty until the date field takes the focus
     QString defaultSummary;  // S2 when the summary is empty
     int rightDigit = 0;      // digit of RightAccounts that add, edit and delete need
     QStringList headers;     // the ten list headers (column 9 without the operator rule)

@@ -24,6 +24,8 @@ public:
     EditFocusColour(QWidget* box, std::function<bool()> editing, QWidget* browseTarget = nullptr, Look look = Tinted);
     // The colour a Tinted box takes while focused in an edit (editColour() unless set).
     void setColour(const QColor& colour) { m_colour = colour; }
+    // Where the focus goes while browsing; null: the box keeps it.
+    void setBrowseTarget(QWidget* target) { m_browseTarget = target; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -69,6 +69,8 @@ private Q_SLOTS:
     void menuBarAsDesigned();
     void busyPanelPlaceAndNoCancel_data();
     void busyPanelPlaceAndNoCancel();
+    void filterStripIsNarrowerThanTheWindow_data();
+    void filterStripIsNarrowerThanTheWindow();
     void copyOfTheCurrentCell_data();
     void copyOfTheCurrentCell();
     void statusFollowsClicksNotKeys_data();
@@ -771,6 +773,35 @@ void TestLedgerWindows::menuBarAsDesigned()
             shown << a->text();
     QCOMPARE(shown, captions);
     w->close();
+}
+
+void TestLedgerWindows::filterStripIsNarrowerThanTheWindow_data()
+{
+    QTest::addColumn<bool>("general");
+    QTest::addColumn<int>("width");
+    for (const bool general : {true, false})
+        for (const int width : {1000, 760})
+            QTest::addRow("%s at %d px", general ? "general" : "detail", width) << general << width;
+}
+
+// The filter strip stands at the window's left, 100 twips (7 px) narrower
+// than the window's outer width, also after a resize; the grid below it
+// reaches the window's edge.
+void TestLedgerWindows::filterStripIsNarrowerThanTheWindow()
+{
+    QFETCH(bool, general);
+    QFETCH(int, width);
+    Books b;
+    std::unique_ptr<LedgerForm> w = showLedger(b.app(), general);
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    w->resize(width, 500);
+    const auto expected = [&w] { return qRound((w->frameGeometry().width() * 15 - 100) / 15.0); };
+    QTRY_COMPARE_WITH_TIMEOUT(w->Frm->width(), expected(), 10000);
+    QCOMPARE(w->Frm->x(), 0);
+    QVERIFY(w->Frm->width() < w->width());
+    QCOMPARE(w->GD->x(), 0);
+    QCOMPARE(w->GD->width(), w->width());
+    QCOMPARE(w->GD->y(), w->Frm->geometry().bottom() + 1);
 }
 
 void TestLedgerWindows::busyPanelPlaceAndNoCancel_data()

@@ -48,12 +48,16 @@ private Q_SLOTS:
     void editOfAVoucherChangedElsewhereIsRefused();
     void newVoucherStartsWithToday_data();
     void newVoucherStartsWithToday();
+    void aSaveWithoutADateIsRefused_data();
+    void aSaveWithoutADateIsRefused();
     void downThenEnterTakesTheFirstUnit_data();
     void downThenEnterTakesTheFirstUnit();
     void enterWalksThePaymentPage_data();
     void enterWalksThePaymentPage();
     void focusedFieldTurnsPaleGreenWhileEditing_data();
     void focusedFieldTurnsPaleGreenWhileEditing();
+    void aBrowsedFieldKeepsTheFocusUnchanged_data();
+    void aBrowsedFieldKeepsTheFocusUnchanged();
     void voucherPageStandsInTwoColumns_data();
     void voucherPageStandsInTwoColumns();
     void fieldsShowForColumnsWithAWidth_data();
@@ -126,6 +130,30 @@ void kinds()
     QTest::newRow("added receivable") << code(DocKind::AddedReceivable) << "C1" << "YS" << "YF";
     QTest::newRow("payment") << code(DocKind::Payment) << "S1" << "FK" << "FK";
     QTest::newRow("receipt") << code(DocKind::Receipt) << "C1" << "SK" << "FK";
+}
+
+// A clerk's visit to the date field: an added payable or receivable takes
+// today's date when the field gets the focus.
+void visitDate(VoucherForm& w)
+{
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    field(w, 1)->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(!field(w, 1)->text().isEmpty(), 30000);
+}
+
+// An add in the active window, as a clerk starts it: the number field has the focus.
+void addWithTheNumberFocused(VoucherForm& w)
+{
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    trigger(w, "Menu_Add");
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(field(w, 0)), 30000);
+}
+
+bool datedOnAdd(DocKind kind)
+{
+    return kind == DocKind::Payment || kind == DocKind::Receipt;
 }
 
 struct Books {
@@ -302,6 +330,9 @@ void TestVoucherWindows::newVoucherStartsWithToday_data()
     kinds();
 }
 
+// A payment or receipt starts dated today and is saved so without the date
+// field ever having been entered; an added payable or receivable starts
+// without a date and takes today's when the date field gets the focus.
 void TestVoucherWindows::newVoucherStartsWithToday()
 {
     QFETCH(int, kind);
@@ -309,11 +340,64 @@ void TestVoucherWindows::newVoucherStartsWithToday()
     Books b;
     auto w = openWindow(b.set.app(), DocKind(kind));
     trigger(*w, "Menu_Add");
-    QCOMPARE(field(*w, 1)->text(), DateText(QDate::currentDate()));
-    // Saved without the date field ever having been entered.
+    if (datedOnAdd(DocKind(kind))) {
+        QCOMPARE(field(*w, 1)->text(), DateText(QDate::currentDate()));
+    } else {
+        QCOMPARE(field(*w, 1)->text(), QString());
+        visitDate(*w);
+        QCOMPARE(field(*w, 1)->text(), DateText(QDate::currentDate()));
+        QVERIFY(w->DTP->isVisible());
+        QCOMPARE(w->DTP->date(), QDate::currentDate());
+    }
     field(*w, 2)->setText(unit);
     field(*w, 5)->setText(QStringLiteral("12"));
     const QString number = field(*w, 0)->text();
+    trigger(*w, "Menu_save");
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT F2 FROM TB1 WHERE F1 = ?"), {number}).toString(),
+             SqlDate(QDate::currentDate()));
+}
+
+void TestVoucherWindows::aSaveWithoutADateIsRefused_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("added payable") << code(DocKind::AddedPayable) << "S1" << "请填写凭证日期!";
+    QTest::newRow("added receivable") << code(DocKind::AddedReceivable) << "C1" << "请填写凭证日期!";
+    QTest::newRow("payment") << code(DocKind::Payment) << "S1" << "请填写付款日期!";
+    QTest::newRow("receipt") << code(DocKind::Receipt) << "C1" << "请填写收款日期!";
+}
+
+// A save whose date field is empty (an added voucher's date never visited, a
+// payment's or receipt's date cleared) is refused for want of the date and
+// stores nothing; once the field has had the focus the same entry is saved.
+void TestVoucherWindows::aSaveWithoutADateIsRefused()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, unit);
+    QFETCH(QString, message);
+    Books b;
+    auto w = openWindow(b.set.app(), DocKind(kind));
+    addWithTheNumberFocused(*w);
+    const QString number = field(*w, 0)->text();
+    if (datedOnAdd(DocKind(kind)))
+        field(*w, 1)->clear();
+    QTest::keyClicks(field(*w, 5), QStringLiteral("12"));
+    field(*w, 2)->setText(unit);
+    b.messages.expect(message);
+    trigger(*w, "Menu_save");
+    QCOMPARE(b.messages.pending(), 0);
+    QCOMPARE(b.messages.last().text, message);
+    QCOMPARE(b.messages.last().icon(), int(MB::Information));
+    QCOMPARE(b.messages.last().title, QString());
+    QCOMPARE(w->Edstu, 1);
+    QCOMPARE(w->TabS->currentIndex(), 1);
+    QCOMPARE(field(*w, 1)->text(), QString());
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT setval FROM sysinfo WHERE ID = 100")).toInt(), 0);
+
+    visitDate(*w);
     trigger(*w, "Menu_save");
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT F2 FROM TB1 WHERE F1 = ?"), {number}).toString(),
@@ -334,10 +418,7 @@ void TestVoucherWindows::downThenEnterTakesTheFirstUnit()
     QFETCH(QString, first);
     Books b;
     auto w = openWindow(b.set.app(), DocKind(kind));
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
-    trigger(*w, "Menu_Add");
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(field(*w, 0)), 30000);
+    addWithTheNumberFocused(*w);
     // Number, Enter: the unit box stands over the empty unit field.
     QTest::keyClick(field(*w, 0), Qt::Key_Return);
     auto* units = w->findChild<QComboBox*>(QStringLiteral("CmbEnter2"));
@@ -349,6 +430,7 @@ void TestVoucherWindows::downThenEnterTakesTheFirstUnit()
     QTRY_VERIFY_WITH_TIMEOUT(field(*w, 5)->hasFocus(), 30000);
     QCOMPARE(field(*w, 2)->text(), first);
     QTest::keyClicks(field(*w, 5), QStringLiteral("8"));
+    visitDate(*w);
     trigger(*w, "Menu_save");
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT F3 FROM TB1")).toString(), first.section(QLatin1Char('.'), 0, 0));
@@ -379,10 +461,7 @@ void TestVoucherWindows::enterWalksThePaymentPage()
     QFETCH(QString, to);
     Books b;
     auto w = openWindow(b.set.app(), DocKind(kind));
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
-    trigger(*w, "Menu_Add");
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(field(*w, 0)), 30000);
+    addWithTheNumberFocused(*w);
     // The date and unit fields hand the focus to their picker and box.
     const QString entered = from == QLatin1String("DTP") ? QStringLiteral("Txt1")
                             : from == QLatin1String("CmbEnter2") ? QStringLiteral("Txt2")
@@ -419,6 +498,45 @@ void TestVoucherWindows::focusedFieldTurnsPaleGreenWhileEditing()
     QTRY_VERIFY_WITH_TIMEOUT(field(*w, 6)->hasFocus(), 30000);
     QCOMPARE(amount->palette().color(QPalette::Base), own);
     QCOMPARE(field(*w, 6)->palette().color(QPalette::Base), QColor(192, 255, 192));
+}
+
+void TestVoucherWindows::aBrowsedFieldKeepsTheFocusUnchanged_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("box");
+    for (const DocKind kind : {DocKind::AddedPayable, DocKind::Receipt})
+        for (const int box : {1, 2, 5})
+            QTest::addRow("%d Txt%d", code(kind), box) << code(kind) << box;
+}
+
+// While browsing, a click into a field of the voucher page gives it the
+// focus and changes nothing: no colour, no date picker, no unit box, the
+// text as shown.
+void TestVoucherWindows::aBrowsedFieldKeepsTheFocusUnchanged()
+{
+    QFETCH(int, kind);
+    QFETCH(int, box);
+    Books b;
+    const bool suppliers = kind == code(DocKind::AddedPayable);
+    AddVoucher(b.set.app(), DocKind(kind), QStringLiteral("V1"), QDate::currentDate(),
+               suppliers ? QStringLiteral("S1") : QStringLiteral("C1"), 5);
+    auto w = openWindow(b.set.app(), DocKind(kind));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
+    QTest::mouseDClick(w->GD->viewport(), Qt::LeftButton, {}, w->GD->cellRect(1, 0).center());
+    QTRY_COMPARE_WITH_TIMEOUT(w->TabS->currentIndex(), 1, 30000);
+    QLineEdit* f = field(*w, box);
+    const QString shown = f->text();
+    const QColor own = f->palette().color(QPalette::Base);
+    QVERIFY(!shown.isEmpty());
+    QTest::mouseClick(f, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(f), 30000);
+    QVERIFY(f->isReadOnly());
+    QCOMPARE(f->palette().color(QPalette::Base), own);
+    QVERIFY(!w->DTP->isVisible());
+    QVERIFY(!w->CmbEnter2->isVisible());
+    QCOMPARE(f->text(), shown);
+    QCOMPARE(w->Edstu, 0);
 }
 
 void TestVoucherWindows::voucherPageStandsInTwoColumns_data()
@@ -532,6 +650,7 @@ void TestVoucherWindows::tabStripKeepsTheFocusAfterAnEntry()
     trigger(*w, "Menu_Add");
     field(*w, 2)->setText(DocKind(kind) == DocKind::AddedPayable ? QStringLiteral("S1") : QStringLiteral("C1"));
     field(*w, 5)->setText(QStringLiteral("8"));
+    visitDate(*w);
     trigger(*w, ending.toLatin1().constData());
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(w->TabS->currentIndex(), 0);
@@ -705,6 +824,7 @@ void TestVoucherWindows::summaryKeepsToItsColumn()
     field(*w, 5)->setText(QStringLiteral("3"));
     field(*w, 8)->setText(QString(32000, QChar(0x6458)));  // a pasted summary of 32 000 characters
     QCOMPARE(field(*w, 8)->text().size(), VoucherSummaryLength);
+    visitDate(*w);
     trigger(*w, "Menu_save");
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT length(F10) FROM TB1")).toInt(), VoucherSummaryLength);
@@ -923,6 +1043,7 @@ void TestVoucherWindows::cancelledAddLeavesABlankRowForTheNext()
     QCOMPARE(w->GD->rows(), 3);
     field(*w, 2)->setText(QStringLiteral("S1"));
     field(*w, 5)->setText(QStringLiteral("6"));
+    visitDate(*w);
     trigger(*w, "Menu_save");
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(w->ListCount, 2);

@@ -1066,6 +1066,10 @@ void TestMdiWindows::aFirstSaveWidensTheVoucherWindow()
     type(5, QStringLiteral("300000.00"));
     type(6, QStringLiteral("经手人张三"));
     type(8, QStringLiteral("往来款项一月份结算"));
+    // The clerk visits the date field, which offers today.
+    auto* date = w->findChild<QLineEdit*>(QStringLiteral("Txt1"));
+    date->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(!date->text().isEmpty(), 30000);
     command(w, "Menu_save")->trigger();
     settle();
     QCOMPARE(w->property("Edstu").toInt(), 0);
