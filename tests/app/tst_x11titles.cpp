@@ -34,9 +34,11 @@ void TestX11Titles::initTestCase()
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             QSKIP("Xvfb or x11-utils is not installed");
     // The server picks a free display and writes its number to our end of its stdout.
+    // Each row's program is its only client: -noreset keeps the server from resetting
+    // when one ends, during which a busy machine's next program finds no display.
     m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                           QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp")});
+                                          QStringLiteral("tcp"), QStringLiteral("-noreset")});
     QVERIFY2(m_xvfb.waitForStarted(5000), "Xvfb did not start");
     QByteArray number;
     while (!number.endsWith('\n') && m_xvfb.waitForReadyRead(10000))

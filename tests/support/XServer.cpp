@@ -62,7 +62,7 @@ void RunOnXServer(const char* testClass, const QStringList& tools)
         QProcess server;
         server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                               QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                              QStringLiteral("tcp")});
+                                              QStringLiteral("tcp"), QStringLiteral("-noreset")});
         QVERIFY2(server.waitForStarted(5000), "Xvfb did not start");
         const auto stopServer = qScopeGuard([&server] {
             server.terminate();
