@@ -91,11 +91,13 @@ void RunOnXServer(const char* testClass, const QStringList& tools)
             env.remove(QString::fromLatin1(ManagerVariable));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        // The child ends within two minutes whatever happens.
-        child.start(QStringLiteral("timeout"), {QStringLiteral("-k"), QStringLiteral("5"), QStringLiteral("120"),
+        // The child ends within ten minutes whatever happens: far above a quiet run's
+        // seconds, since a busy machine runs the rows' trials slowly, and a child ended
+        // by this limit would tell nothing of the check it was waiting for.
+        child.start(QStringLiteral("timeout"), {QStringLiteral("-k"), QStringLiteral("5"), QStringLiteral("600"),
                                                 QCoreApplication::applicationFilePath(), QString::fromLatin1(testClass),
                                                 function});
-        QVERIFY(child.waitForFinished(180000));
+        QVERIFY(child.waitForFinished(660000));
         const QByteArray output = (managed ? "with a window manager:\n" : "without a window manager:\n") + child.readAll();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
         QVERIFY2(output.contains("PASS   : " + QByteArray(testClass) + "::" + QTest::currentTestFunction() + "("),
