@@ -7,7 +7,6 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
-#include "widgets/EditFocusColour.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,17 +31,14 @@ VoucherForm::VoucherForm(App& app, DocKind kind, QWidget* parent)
     : RecordForm(app, RightAccounts, parent), Side(VoucherSideOf(kind))
 {
     buildFields();
-    // While browsing, a voucher field a click enters keeps the focus: it
-    // shows its text to select and copy, locked, without colour or helper.
-    for (QWidget* box : Txt)
-        if (auto* colour = box->findChild<EditFocusColour*>(QString(), Qt::FindDirectChildrenOnly))
-            colour->setBrowseTarget(nullptr);
     buildSortMenu();
     CmbEnter2->addItems(VoucherUnitChoices(app.CurrentDatabase, Side));
     SortOrder = VoucherSortClause(Side, SortIndex);
 
     Shape s;
     s.objectName = Side.windowName;
+    // A browsed voucher field a click enters shows its text to select and copy.
+    s.browsedBoxKeepsFocus = true;
     s.caption = Side.caption;
     s.listTab = Side.listTab;
     s.detailTab = Side.voucherTab;

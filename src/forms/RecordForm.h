@@ -173,6 +173,9 @@ protected:
         QString listFailureText;     // before the database's text when the list cannot be read
         QString deleteFailureText = QStringLiteral("删除失败：");
         QColor focusColour = QColor(192, 255, 255);  // of a box while it has the focus in an edit
+        // While browsing, a box a click enters keeps the focus, locked and
+        // uncoloured (else the focus moves on to the tab strip).
+        bool browsedBoxKeepsFocus = false;
     };
 
     // `rightGroup`: the permission word (RightGroup) the commands are checked against.

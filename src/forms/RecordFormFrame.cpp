@@ -198,8 +198,11 @@ void RecordForm::start(const Shape& shape, const QString& statement)
     TabS->setTabText(0, S.listTab);
     TabS->setTabText(1, S.detailTab);
     Menu_print->setVisible(S.printable);
-    for (EditFocusColour* look : FocusColours)
+    for (EditFocusColour* look : FocusColours) {
         look->setColour(S.focusColour);
+        if (S.browsedBoxKeepsFocus)
+            look->setBrowseTarget(nullptr);
+    }
     if (!S.colourTable.isEmpty())
         new GridContextMenu(app, GD, RowColourTarget::byColumn(S.colourTable, QStringLiteral("F1"), GD, 0));
     else if (S.copyOnlyPopup)
