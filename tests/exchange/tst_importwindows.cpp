@@ -56,6 +56,16 @@ std::unique_ptr<ImportForm> importWindow(App& app, const QString& kind, LineGrid
 // Mapping rows and the letters typed into them.
 using ColumnMap = QList<QPair<int, QString>>;
 
+// Shows `w` at 1000 x 700, opens `path` in it and types the mapping's letters.
+void openMapped(ImportForm& w, const QString& path, const ColumnMap& mapping)
+{
+    w.resize(1000, 700);
+    w.show();
+    w.openSource(path);
+    for (const auto& [k, letter] : mapping)
+        map(w, k, letter);
+}
+
 int goodsCount(Database& db) { return db.scalar(QStringLiteral("SELECT count(*) FROM TA4")).toInt(); }
 
 // The goods list as the goods window shows it.
@@ -444,11 +454,7 @@ void TestImportWindows::failureAfterConfirmation()
     const int unitsBefore = set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1")).toInt();
     std::unique_ptr<ImportForm> w =
         importWindow(set.app(), units ? QStringLiteral("units") : QStringLiteral("goods"), nullptr, UnitKind::Supplier);
-    w->resize(1000, 700);
-    w->show();
-    w->openSource(path);
-    for (const auto& [k, letter] : mapping)
-        map(*w, k, letter);
+    openMapped(*w, path, mapping);
     MessageScript msgs;
     msgs.expect(QStringLiteral("此操作危险！"), MB::Yes).expect(QStringLiteral("导入数据失败！"));
     w->Menu_Run->trigger();
@@ -475,13 +481,7 @@ void TestImportWindows::unitWindowLaterRowWins()
     const QString path = dir.filePath(QStringLiteral("u.csv"));
     writeBytes(path, "K1,客户一,旧地址,,5\r\nK2,客户二,,,\r\nk1,客户甲,新地址,,7\r\n");
     A12ExcelForm w(set.app(), UnitKind::Customer);
-    w.resize(1000, 700);
-    w.show();
-    w.openSource(path);
-    map(w, UCode, "A");
-    map(w, UName, "B");
-    map(w, UAddress, "C");
-    map(w, UOpening, "E");
+    openMapped(w, path, {{UCode, "A"}, {UName, "B"}, {UAddress, "C"}, {UOpening, "E"}});
     MessageScript msgs;
     msgs.expect(QStringLiteral("此操作危险！如果已经存在编码相同的档案"), MB::Yes).expect(QStringLiteral("数据导入成功！"));
     w.Menu_Run->trigger();
@@ -508,11 +508,7 @@ void TestImportWindows::unitWindowCancelAtARefusalKeepsTheProgressText()
     const QString path = dir.filePath(QStringLiteral("u.csv"));
     writeBytes(path, "K1,客户一\r\nS9,客户二\r\n");
     A12ExcelForm w(set.app(), UnitKind::Customer);
-    w.resize(1000, 700);
-    w.show();
-    w.openSource(path);
-    map(w, UCode, "A");
-    map(w, UName, "B");
+    openMapped(w, path, {{UCode, "A"}, {UName, "B"}});
     MessageScript msgs;
     msgs.expect(QStringLiteral("此操作危险！如果已经存在编码相同的档案"), MB::Yes)
         .expect(QStringLiteral("第 2 行中的[S9]在系统中已经做为供应商编码！"), MB::Cancel);
@@ -551,12 +547,7 @@ void TestImportWindows::unitCodeWrittenTwiceBeyondAsciiIsOneUnit()
     writeBytes(path, (first + QStringLiteral(",客户一,旧地址\r\n") + second + QStringLiteral(",客户甲,新地址\r\n")).toUtf8());
     const int before = set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1")).toInt();
     A12ExcelForm w(set.app(), UnitKind::Customer);
-    w.resize(1000, 700);
-    w.show();
-    w.openSource(path);
-    map(w, UCode, "A");
-    map(w, UName, "B");
-    map(w, UAddress, "C");
+    openMapped(w, path, {{UCode, "A"}, {UName, "B"}, {UAddress, "C"}});
     MessageScript msgs;
     msgs.expect(QStringLiteral("此操作危险！"), MB::Yes).expect(QStringLiteral("数据导入成功！"));
     w.Menu_Run->trigger();
@@ -585,12 +576,7 @@ void TestImportWindows::openingBalanceChainPastWhatIsKeptIsRefused()
     writeBytes(path, "N1,新供应,1\r\ns1,供应乙,600000000000000\r\n");
     const int before = set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1")).toInt();
     A12ExcelForm w(set.app(), UnitKind::Supplier);
-    w.resize(1000, 700);
-    w.show();
-    w.openSource(path);
-    map(w, UCode, "A");
-    map(w, UName, "B");
-    map(w, UOpening, "C");
+    openMapped(w, path, {{UCode, "A"}, {UName, "B"}, {UOpening, "C"}});
     MessageScript msgs;
     msgs.expect(QStringLiteral("此操作危险！"), MB::Yes).expect(QStringLiteral("导入数据失败！"));
     w.Menu_Run->trigger();
