@@ -175,18 +175,35 @@ void ReportHangAndAbort(int limitSeconds)
     std::abort();
 }
 
-// VX_TEST_TIMEOUT is the runner's limit in seconds (CTest's TIMEOUT). Some
-// seconds before it the event loop reports the hang and ends the process; a
-// thread does it when the event loop no longer turns. Qt Test's own limit per
-// function is put beyond it, so the report with the windows comes first.
-void ArmHangReport()
+// VX_TEST_TIMEOUT is the runner's limit in seconds (CTest's TIMEOUT); none
+// when a test is run by hand.
+std::optional<qint64> RunnerLimitMs()
 {
     bool ok = false;
     const int limit = qEnvironmentVariableIntValue("VX_TEST_TIMEOUT", &ok);
     if (!ok || limit <= 0)
+        return std::nullopt;
+    return qint64(limit) * 1000;
+}
+
+// When the hang is reported: some seconds before the runner's limit.
+qint64 HangReportAtMs(qint64 limitMs)
+{
+    return limitMs - std::clamp<qint64>(limitMs / 20, 4000, 30000);
+}
+
+// Some seconds before the runner's limit the event loop reports the hang and
+// ends the process; a thread does it when the event loop no longer turns.
+// Qt Test's own limit per function is put beyond it, so the report with the
+// windows comes first.
+void ArmHangReport()
+{
+    const std::optional<qint64> runnerLimit = RunnerLimitMs();
+    if (!runnerLimit)
         return;
-    const qint64 limitMs = qint64(limit) * 1000;
-    const qint64 reportAt = limitMs - std::clamp<qint64>(limitMs / 20, 4000, 30000);
+    const int limit = int(*runnerLimit / 1000);
+    const qint64 limitMs = *runnerLimit;
+    const qint64 reportAt = HangReportAtMs(limitMs);
     if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
         qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(limitMs + 60000));
     QTimer::singleShot(std::chrono::milliseconds(reportAt), Qt::PreciseTimer, qApp, [limit] { ReportHangAndAbort(limit); });
@@ -216,6 +233,17 @@ void RunTestMethod(const QMetaObject& real, QObject* test, QMetaObject::Call cal
     const bool hasCleanup = real.indexOfMethod("cleanup()") >= 0;
     if (function && name == function ? (ownCase || !hasCleanup) : name == "cleanup")
         EndTestRun();
+}
+
+int TestWaitMs()
+{
+    // Run by hand, a test has no runner's limit: ten minutes stand for one.
+    constexpr qint64 ByHandMs = 600000;
+    const std::optional<qint64> limit = RunnerLimitMs();
+    const qint64 left = limit ? HangReportAtMs(*limit) - sinceStart().elapsed() : ByHandMs;
+    // A wait asked for right at the limit still gets a moment: the hang
+    // report, not a zero wait, is what ends such a test.
+    return int(std::max<qint64>(left, 1000));
 }
 
 QByteArray TestClassDataHome()

@@ -62,3 +62,10 @@ QStringList ChildJobArguments(const QString& name, const QStringList& args);
 void UseFreshHome(const QString& folder);
 // XDG_DATA_HOME of the running test class outside any fixture.
 QByteArray TestClassDataHome();
+
+// How long a test may still wait for a window, a condition or a child
+// process: until shortly before the runner reports a hang, the whole time the
+// test may still run. A slow machine then makes a test slow, never red, and a
+// test that truly hangs is still named by the hang report. Ten minutes when
+// the test runs by hand, without a runner's limit.
+int TestWaitMs();

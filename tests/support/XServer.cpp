@@ -1,4 +1,5 @@
 #include "support/XServer.h"
+#include "support/TestRegistry.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -7,6 +8,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -23,13 +25,15 @@ std::unique_ptr<QProcess> StartWindowManager()
 {
     auto manager = std::make_unique<QProcess>();
     manager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!manager->waitForStarted(5000))
+    // Every wait lasts as long as the test may run: a busy machine starts the
+    // manager late, and only the hang report should end a test that waits.
+    if (!manager->waitForStarted(TestWaitMs()))
         return nullptr;
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
+    const QDeadlineTimer deadline(TestWaitMs());
+    while (!deadline.hasExpired() && manager->state() == QProcess::Running) {
         QProcess check;
         check.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        if (check.waitForFinished(5000) && check.readAllStandardOutput().contains("window id"))
+        if (check.waitForFinished(TestWaitMs()) && check.readAllStandardOutput().contains("window id"))
             return manager;
         QTest::qWait(100);
     }
@@ -63,17 +67,17 @@ void RunOnXServer(const char* testClass, const QStringList& tools)
         server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                               QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
                                               QStringLiteral("tcp"), QStringLiteral("-noreset")});
-        QVERIFY2(server.waitForStarted(5000), "Xvfb did not start");
+        QVERIFY2(server.waitForStarted(TestWaitMs()), "Xvfb did not start");
         const auto stopServer = qScopeGuard([&server] {
             server.terminate();
-            if (!server.waitForFinished(5000))
+            if (!server.waitForFinished(TestWaitMs()))
                 server.kill();
-            server.waitForFinished(5000);
+            server.waitForFinished(TestWaitMs());
         });
         QByteArray number;
-        // A busy machine starts the server late: the wait is long, and a
-        // server that gave up says why.
-        while (!number.endsWith('\n') && server.waitForReadyRead(60000))
+        // A busy machine starts the server late: the wait lasts as long as the
+        // test may, and a server that gave up says why.
+        while (!number.endsWith('\n') && server.state() == QProcess::Running && server.waitForReadyRead(TestWaitMs()))
             number += server.readAllStandardOutput();
         QVERIFY2(number.endsWith('\n'),
                  qPrintable(QStringLiteral("Xvfb named no display (%1): %2")
@@ -89,15 +93,18 @@ void RunOnXServer(const char* testClass, const QStringList& tools)
             env.insert(QString::fromLatin1(ManagerVariable), QStringLiteral("1"));
         else
             env.remove(QString::fromLatin1(ManagerVariable));
-        child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        // The child ends within ten minutes whatever happens: far above a quiet run's
-        // seconds, since a busy machine runs the rows' trials slowly, and a child ended
-        // by this limit would tell nothing of the check it was waiting for.
-        child.start(QStringLiteral("timeout"), {QStringLiteral("-k"), QStringLiteral("5"), QStringLiteral("600"),
+        // The child may run as long as this test still may, less a margin for
+        // its report: its own hang report (its runner's limit is what is left
+        // of ours) then names where it stood before we are ended, and the
+        // `timeout` is the last resort when its event loop no longer turns.
+        const int childSeconds = std::max(10, TestWaitMs() / 1000 - 20);
+        env.insert(QStringLiteral("VX_TEST_TIMEOUT"), QString::number(childSeconds));
+        child.setProcessEnvironment(env);
+        child.start(QStringLiteral("timeout"), {QStringLiteral("-k"), QStringLiteral("5"), QString::number(childSeconds + 5),
                                                 QCoreApplication::applicationFilePath(), QString::fromLatin1(testClass),
                                                 function});
-        QVERIFY(child.waitForFinished(660000));
+        QVERIFY(child.waitForFinished(TestWaitMs()));
         const QByteArray output = (managed ? "with a window manager:\n" : "without a window manager:\n") + child.readAll();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
         QVERIFY2(output.contains("PASS   : " + QByteArray(testClass) + "::" + QTest::currentTestFunction() + "("),
