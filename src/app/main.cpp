@@ -8,6 +8,7 @@
 #include "core/Files.h"
 #include "core/Startup.h"
 #include "platform/ChineseUi.h"
+#include "platform/DesignFont.h"
 #include "platform/PasswordStars.h"
 #include "platform/ProgramIcon.h"
 #include "platform/Database.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlixstore"));
     UseChineseUi(qapp);
+    UseDesignFont();
     UseProgramIcon();
     UseStarPasswords();
     App app;

@@ -45,10 +45,12 @@ QPointF PageSurface::toDevice(double x, double y) const
 }
 
 // The faces a layout's font name is drawn with. Layouts name Windows faces
-// ("宋体", "黑体"); where the name is not installed, the face falls back to a
-// Simplified Chinese one chosen here, not by the locale: under a C or
-// Japanese locale the system would pick a Japanese face, whose radicals
-// then stand in the printed text for the Chinese characters.
+// ("宋体", "黑体"). A name the program gave an installed face (the Song face
+// behind "宋体") takes that face before any other; where the name is not
+// installed, the face falls back to a Simplified Chinese one chosen here, not
+// by the locale: under a C or Japanese locale the system would pick a
+// Japanese face, whose radicals then stand in the printed text for the
+// Chinese characters.
 QStringList PrintFaces(const QString& name)
 {
     static QHash<QString, QStringList> known;
@@ -58,14 +60,20 @@ QStringList PrintFaces(const QString& name)
     QStringList faces{name};
     const QStringList installed = QFontDatabase::families();
     if (!installed.contains(name, Qt::CaseInsensitive)) {
-        // The faces a Chinese system would substitute: sans before serif, proportional before mono.
+        // Qt tries a name's substitutes only after every family of the font.
+        for (const QString& f : QFont::substitutes(name))
+            if (installed.contains(f, Qt::CaseInsensitive))
+                faces << f;
+        // The faces a Chinese system would substitute: sans before serif (Song or Ming), proportional before mono.
         QStringList chinese;
         for (const QString& f : QFontDatabase::families(QFontDatabase::SimplifiedChinese))
-            if (f.contains(QLatin1String(" SC")) || f.contains(QLatin1String("CN")))
+            if ((f.contains(QLatin1String(" SC")) || f.contains(QLatin1String("CN"))) && !faces.contains(f))
                 chinese << f;
         std::stable_sort(chinese.begin(), chinese.end(), [](const QString& a, const QString& b) {
             const auto rank = [](const QString& f) {
-                return (f.contains(QLatin1String("Serif")) ? 1 : 0) + (f.contains(QLatin1String("Mono")) ? 2 : 0);
+                const bool serif = f.contains(QLatin1String("Serif")) || f.contains(QLatin1String("Ming")) ||
+                                   f.contains(QLatin1String("Song"));
+                return (serif ? 1 : 0) + (f.contains(QLatin1String("Mono")) ? 2 : 0);
             };
             return rank(a) < rank(b);
         });

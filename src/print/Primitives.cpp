@@ -54,12 +54,17 @@ void SetFontNameSafe(PageSurface& surface, const QString& fontName)
 {
     if (fontName.isEmpty())
         return;
-    // A family the system does not know leaves the font that was set before.
+    // A family the system does not know leaves the font that was set before;
+    // a name the program gave an installed face ("SimSun" for the Song face) is known.
     // Asking the font database is slow, and every text of a page asks.
     static QHash<QString, bool> known;
     auto it = known.constFind(fontName);
-    if (it == known.constEnd())
-        it = known.insert(fontName, fontName == DefaultFontName || QFontDatabase::hasFamily(fontName));
+    if (it == known.constEnd()) {
+        const auto installed = [](const QString& family) { return QFontDatabase::hasFamily(family); };
+        const QStringList substitutes = QFont::substitutes(fontName);
+        it = known.insert(fontName, fontName == DefaultFontName || installed(fontName) ||
+                                        std::any_of(substitutes.begin(), substitutes.end(), installed));
+    }
     if (*it)
         surface.FontName = fontName;
 }

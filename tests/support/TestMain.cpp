@@ -7,6 +7,7 @@
 #include "support/TestRegistry.h"
 
 #include "platform/ChineseUi.h"
+#include "platform/DesignFont.h"
 #include "platform/Messages.h"
 #include "platform/PasswordStars.h"
 
@@ -301,6 +302,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     KeepChineseSystemLocale();
     app.setApplicationName(QStringLiteral("Vorlixstore"));
+    // The windows' face, as the programs set it: window tests measure the texts the clerk sees.
+    UseDesignFont();
     UseStarPasswords();
 
     const QStringList args = app.arguments();
