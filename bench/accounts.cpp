@@ -80,7 +80,7 @@ std::vector<GeneralLedgerRow> leastGeneralLedger(Database& db, UnitKind side, co
     RawStatement period(db, "SELECT QC, YF, FK, QM FROM TB1 WHERE F3 = ? AND SRT >= ? AND SRT < ? AND F6 <> ''"
                             " ORDER BY SRT, rowid");
     RawStatement before(db, "SELECT QM FROM TB1 WHERE F3 = ? AND SRT <> '' AND SRT < ? AND F6 <> ''"
-                            " AND IFNULL(K, 0) = 0 ORDER BY SRT DESC, rowid DESC LIMIT 1");
+                            " AND K = 0 ORDER BY SRT DESC, rowid DESC LIMIT 1");
     const QByteArray first = PostingKeyPrefix(from).toUtf8();
     const QByteArray after = PostingKeyPrefix(to.addDays(1)).toUtf8();
     units.bindInt(1, code(side));
@@ -88,7 +88,7 @@ std::vector<GeneralLedgerRow> leastGeneralLedger(Database& db, UnitKind side, co
     while (units.step()) {
         GeneralLedgerRow row;
         row.code = units.text(0);
-        row.name = units.bytes(1) == 0 ? row.code : units.text(1);
+        row.name = units.isNull(1) ? row.code : units.text(1);
         period.reset();
         period.bindText(1, units.raw(0), units.bytes(0));
         period.bindText(2, first.constData(), int(first.size()));
@@ -135,7 +135,7 @@ std::vector<DetailLedgerLine> leastDetailLedger(Database& db, UnitKind side, con
         while (period.step()) {
             DetailLedgerLine line;
             line.code = period.text(0);
-            line.name = units.bytes(1) == 0 ? line.code : units.text(1);
+            line.name = units.isNull(1) ? line.code : units.text(1);
             line.number = period.text(1);
             line.business = period.text(2);
             line.before = period.real(3);

@@ -1,5 +1,6 @@
 #include "accounts/LedgerForm.h"
 
+#include "accounts/LedgerPrint.h"
 #include "accounts/LedgerService.h"
 #include "basicdata/QueryGys.h"
 #include "basicdata/UnitPicker.h"
@@ -223,17 +224,18 @@ void LedgerForm::Menu_print_Click()
 {
     if (!mayPrint(RightAccounts))
         return;
-    const LedgerPrint p = printSetup();
+    std::vector<QStringList> rows;
+    rows.reserve(size_t(std::max(0, GD->rows() - GD->fixedRows())));
+    for (int r = GD->fixedRows(); r < GD->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < GD->cols(); ++c)
+            cells << GD->textMatrix(r, c);
+        rows.push_back(std::move(cells));
+    }
+    const LedgerPrintContext context{windowTitle(), DateText(DTP0->date()), DateText(DTP1->date()), LabDW->text(),
+                                     Cmb->currentText()};
     PlistPrint job(app);
-    job.Pid = p.pid;
-    job.RptFile = app.AppFolder + p.templateFile;
-    job.setValue(QStringLiteral("Caption"), windowTitle());
-    job.setValue(QStringLiteral("FromDate"), DateText(DTP0->date()));
-    job.setValue(QStringLiteral("ToDate"), DateText(DTP1->date()));
-    job.setValue(QStringLiteral("DanWeiLeiXing"), LabDW->text());
-    job.setValue(QStringLiteral("DanWeiName"), Cmb->currentText());
-    stageRows(job);
-    job.PrnSQL = p.sql;
+    HandOver(printJob(rows, context), job, app.AppFolder);
     job.show(this);
 }
 
@@ -304,22 +306,9 @@ void KuanHz::GD_DblClick(int row)
         detail->setSide(lb, caption);
 }
 
-LedgerForm::LedgerPrint KuanHz::printSetup() const
+LedgerPrintJob KuanHz::printJob(const std::vector<QStringList>& rows, const LedgerPrintContext& context) const
 {
-    return {payable() ? QStringLiteral("应付总账") : QStringLiteral("应收总账"),
-            payable() ? QStringLiteral("pkhzF.vxp") : QStringLiteral("pkhzS.vxp"),
-            QStringLiteral("select F1,F2,F3,F4,F5,F6,F7 from plist order by F0")};
-}
-
-void KuanHz::stageRows(PlistPrint& job) const
-{
-    // Unit rows and the totals row, in the grid's order (a sorted ledger
-    // prints sorted), each keyed by its grid row number.
-    job.KeyDigits = 4;
-    for (int i = GD->fixedRows(); i < GD->rows(); ++i)
-        if (!GD->textMatrix(i, 1).isEmpty())
-            job.addRowNumbered(i, {GD->textMatrix(i, 0), GD->textMatrix(i, 1), GD->textMatrix(i, 6), GD->textMatrix(i, 7),
-                        GD->textMatrix(i, 8), GD->textMatrix(i, 9), QString::number(i)});
+    return GeneralLedgerPrint(payable(), rows, context);
 }
 
 // ---- KuanMx ---------------------------------------------------------------
@@ -352,13 +341,11 @@ KuanMx::KuanMx(App& a, int lb, const QString& caption, QWidget* parent)
     // The last ledger asked for on this side, in either window, is shown again.
     const auto& args = app.LedgerDrillArgs;
     if (args[3] == QString::number(LB)) {
+        // An entry that is no date leaves its picker at the default.
         for (int i = 0; i < 2; ++i) {
             QString text = args[size_t(i)];
-            try {
-                if (!text.isEmpty())
-                    (i == 0 ? DTP0 : DTP1)->setDate(ParseDate(text));
-            } catch (const DateError&) {
-            }
+            if (IsDateText(text))
+                (i == 0 ? DTP0 : DTP1)->setDate(ParseDate(text));
         }
         if (!args[2].isEmpty())
             Cmb->setEditText(args[2]);
@@ -434,24 +421,7 @@ void KuanMx::layoutColumns()
     layoutLedgerColumns(8, {4, 5});
 }
 
-LedgerForm::LedgerPrint KuanMx::printSetup() const
+LedgerPrintJob KuanMx::printJob(const std::vector<QStringList>& rows, const LedgerPrintContext& context) const
 {
-    return {payable() ? QStringLiteral("应付明细账") : QStringLiteral("应收明细账"),
-            payable() ? QStringLiteral("pkmxF.vxp") : QStringLiteral("pkmxS.vxp"),
-            QStringLiteral("select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,V1 from plist order by F0")};
-}
-
-void KuanMx::stageRows(PlistPrint& job) const
-{
-    // Every filled row as it stands, subtotals included (with their unit's
-    // code and name), and its grid row number; the spare row is left out. The
-    // row key is the grid row number; it keeps text order equal to row order
-    // at any count.
-    job.KeyDigits = 4;
-    for (int i = GD->fixedRows(); i < GD->rows() - 1; ++i) {
-        QStringList t;
-        for (int c = 0; c < 10; ++c)
-            t << GD->textMatrix(i, c);
-        job.addRowNumbered(i, t, {double(i)});
-    }
+    return DetailLedgerPrint(payable(), rows, context);
 }

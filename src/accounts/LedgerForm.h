@@ -3,7 +3,8 @@
 // one row per unit) and the detail ledger (KuanMx, one row per document with
 // a subtotal per unit). A window serves one side, chosen by LB: 10 the
 // suppliers' payables, any other value (-10) the customers' receivables.
-// The rows come from LedgerService; the window only shows and hands them on.
+// The rows come from LedgerService and the prints are staged from the shown
+// rows by LedgerPrint; the window only shows and hands them on.
 
 #include "core/Kinds.h"
 #include "forms/ReportForm.h"
@@ -12,6 +13,8 @@
 #include <vector>
 
 struct DetailLedgerLine;
+struct LedgerPrintContext;
+struct LedgerPrintJob;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -60,15 +63,8 @@ protected:
     // Grid columns 0..9 at the width of width/divisor, hidden columns at 0.
     void layoutLedgerColumns(int divisor, std::initializer_list<int> hidden);
 
-    // What the print hands over besides the grid rows.
-    struct LedgerPrint {
-        QString pid;
-        QString templateFile;
-        QString sql;
-    };
-    virtual LedgerPrint printSetup() const = 0;
-    // Stages the grid's rows for the print.
-    virtual void stageRows(class PlistPrint& job) const = 0;
+    // The member's print of the rows shown (LedgerPrint).
+    virtual LedgerPrintJob printJob(const std::vector<QStringList>& rows, const LedgerPrintContext& context) const = 0;
 
 private:
     void FillUnitList();
@@ -86,8 +82,7 @@ public:
 protected:
     bool generate() override;
     void layoutColumns() override;
-    LedgerPrint printSetup() const override;
-    void stageRows(PlistPrint& job) const override;
+    LedgerPrintJob printJob(const std::vector<QStringList>& rows, const LedgerPrintContext& context) const override;
 };
 
 // The detail ledger: the audited documents and vouchers of the period, per
@@ -106,8 +101,7 @@ public:
 protected:
     bool generate() override;
     void layoutColumns() override;
-    LedgerPrint printSetup() const override;
-    void stageRows(PlistPrint& job) const override;
+    LedgerPrintJob printJob(const std::vector<QStringList>& rows, const LedgerPrintContext& context) const override;
 
 private:
     void showLines(const std::vector<DetailLedgerLine>& lines);

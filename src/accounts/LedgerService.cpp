@@ -68,16 +68,16 @@ std::vector<GeneralLedgerRow> GeneralLedger(Database& db, UnitKind unitKind, con
                              .arg(first, after));
     // A unit without rows in the period opens at the balance after its last
     // row before the period that went to the account (settlement mode 0; a
-    // row without a mode counts as mode 0: a settled row is not one), else at
-    // TA1.NK: read backwards over the same index range.
+    // row without a mode is not such a row), else at TA1.NK: read backwards
+    // over the same index range.
     Statement before(db, QStringLiteral("SELECT QM FROM TB1 WHERE F3 = ? AND SRT <> '' AND SRT < '%1' AND F6 <> '' "
-                                        "AND IFNULL(K, 0) = 0 ORDER BY SRT DESC, rowid DESC LIMIT 1")
+                                        "AND K = 0 ORDER BY SRT DESC, rowid DESC LIMIT 1")
                              .arg(first));
     std::vector<GeneralLedgerRow> rows;
     while (units.step()) {
         GeneralLedgerRow row;
         row.code = units.text(0);
-        row.name = units.utf8(1).isEmpty() ? row.code : units.text(1);
+        row.name = units.isNull(1) ? row.code : units.text(1);
         // A unit without a code has no rows: nothing equals a null code.
         const bool coded = !units.isNull(0);
         if (coded) {
@@ -126,16 +126,18 @@ void DetailLedger(Database& db, UnitKind unitKind, const QString& codeFilter, co
     // The unit's name is read once per unit; a row of the same unit (its
     // rowid) matches its code without case, so it starts no new unit.
     qint64 unit = 0;
-    QString name;  // empty: the unit has none, each row shows its code
+    QString name;
+    bool unnamed = false;  // the unit's name is Null: each row shows its code
     while (st.step()) {
         DetailLedgerLine line;
         line.code = st.text(cUnit);
         const bool sameUnit = !lines.empty() && st.int64(uRowid) == unit;
         if (!sameUnit) {
             unit = st.int64(uRowid);
-            name = st.utf8(uName).isEmpty() ? QString() : st.text(uName);
+            unnamed = st.isNull(uName);
+            name = st.text(uName);
         }
-        line.name = name.isEmpty() ? line.code : name;
+        line.name = unnamed ? line.code : name;
         line.number = st.text(cNumber);
         line.business = st.text(cBusiness);
         line.before = st.real(cQC);

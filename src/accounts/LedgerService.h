@@ -22,7 +22,8 @@
 class Database;
 
 // One unit of the general ledger. Units are keyed by code: two units with
-// the same name are two rows; a unit without a name shows its code.
+// the same name are two rows. A unit whose name is Null shows its code (so
+// does each line of the detail ledger); an empty name stays empty.
 struct GeneralLedgerRow {
     QString code;
     QString name;

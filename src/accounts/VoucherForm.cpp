@@ -192,7 +192,10 @@ RecordSaveResult VoucherForm::saveRecord()
 
 QStringList VoucherForm::savedListRow() const
 {
-    return SavedVoucherRow(Entry, Saved, app.OperatorName, IsTopAdministrator(app));
+    // The maker cell shows the maker field, as every cell shows its field:
+    // after an edit that is the voucher's earlier maker, while the stored row
+    // names the operator who saved it, until the list is read again.
+    return SavedVoucherRow(Entry, Saved, boxText(MakerField), IsTopAdministrator(app));
 }
 
 QString VoucherForm::deleteQuestion(const QString& number, const QString& unit)

@@ -231,14 +231,12 @@ std::optional<double> VoucherAmountValue(const QString& text)
 
 QDate VoucherDateValue(const QString& text)
 {
-    if (text.isEmpty())
+    // ParseDate would make today of a text without a date ("abc"): the field
+    // holds a date only when the text is one.
+    if (!IsDateText(text))
         return {};
     QString t = text;
-    try {
-        return ParseDate(t);
-    } catch (const DateError&) {
-        return {};
-    }
+    return ParseDate(t);
 }
 
 namespace {

@@ -110,7 +110,8 @@ QString ProposeVoucherNumber(const Database& db, const VoucherSide& side, const 
 // for what no box takes ("12abc", "1,000", 1E+15 and more, "nan").
 std::optional<double> VoucherAmountValue(const QString& text);
 
-// The date of a date field: an invalid date when it is empty or no date.
+// The date of a date field: an invalid date when its text is no date as it
+// stands (IsDateText: "", "abc", "12", "2026-2-30").
 QDate VoucherDateValue(const QString& text);
 
 // The most characters the texts of a voucher keep: the number (TB1.F1, the
@@ -171,9 +172,9 @@ struct VoucherSaveResult {
 // when `original` is null. Raises the change counter (setting 100) on success.
 VoucherSaveResult SaveVoucher(App& app, const VoucherSide& side, VoucherInput& input,
                               const LoadedVoucher* original);
-// The list row of a voucher just saved from `input` by `maker`, in the list's
-// columns (ListVouchers): the fields as they were saved from, the amount as
-// typed, until the list is read again.
+// The list row of a voucher just saved from `input`, with `maker` as the
+// maker field shows it, in the list's columns (ListVouchers): the fields as
+// they were saved from, the amount as typed, until the list is read again.
 QStringList SavedVoucherRow(const VoucherInput& input, const VoucherSaveResult& result, const QString& maker,
                             bool withPostingTime);
 // What the operator is told of a refused save (status not Saved), in the

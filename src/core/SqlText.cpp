@@ -396,6 +396,11 @@ QDate ParseDate(QString& text)
     return *d;
 }
 
+bool IsDateText(const QString& text)
+{
+    return recogniseDate(SqlSafe(text)).has_value();
+}
+
 double LeadValue(const QString& text)
 {
     QString t = trimBlanks(text);

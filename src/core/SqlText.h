@@ -68,6 +68,11 @@ struct DateError {
     QString text;
 };
 QDate ParseDate(QString& text);
+// Whether a user text is a date as it stands (once SqlSafe): "2024-5-3",
+// "2024/05/03", with or without a time after it. ParseDate also reads texts
+// that name no date ("abc" and "12" give today, "24 5 7" its digits), so a
+// step that takes a date only where the text holds one asks this first.
+bool IsDateText(const QString& text);
 
 // Display texts "code name": the number the text begins with, and the part after the first blank.
 double LeadValue(const QString& text);

@@ -105,13 +105,17 @@ void TestLedgers::unitsWithoutNameOrSharingANameKeepTheirRows()
     Books b;
     b.db().execute(QStringLiteral("INSERT INTO TA1 (F1, F2, LB, NK) VALUES ('S3', NULL, 0, 5)"));
     AddUnit(b.db(), {QStringLiteral("S4"), QStringLiteral("供应商一"), UnitKind::Supplier, 6});
+    b.db().execute(QStringLiteral("INSERT INTO TA1 (F1, F2, LB, NK) VALUES ('S5', '', 0, 7)"));
     const auto rows = GeneralLedger(b.db(), UnitKind::Supplier, QString(), Day, Day);
-    QCOMPARE(int(rows.size()), 4);
+    QCOMPARE(int(rows.size()), 5);
     QCOMPARE(rows[2].code, QStringLiteral("S3"));
-    QCOMPARE(rows[2].name, QStringLiteral("S3"));
+    QCOMPARE(rows[2].name, QStringLiteral("S3"));  // a Null name: the code
     QCOMPARE(rows[2].closing, 5.0);
     QCOMPARE(rows[3].name, QStringLiteral("供应商一"));
     QCOMPARE(rows[3].closing, 6.0);
+    QCOMPARE(rows[4].code, QStringLiteral("S5"));
+    QCOMPARE(rows[4].name, QString());  // an empty name stays empty
+    QCOMPARE(rows[4].closing, 7.0);
     QCOMPARE(rows[0].name, QStringLiteral("供应商一"));
 }
 
@@ -184,8 +188,10 @@ void TestLedgers::openingFollowsTheSettlementMode_data()
         << QStringList{"-9 1 10 30 0 40", "-2 1 40 5 0 45"} << QList<double>{10, 0, 0, 10};
     QTest::newRow("settled, then to the account: the last row")
         << QStringList{"-9 1 10 30 0 40", "-2 0 40 5 0 45"} << QList<double>{45, 0, 0, 45};
-    QTest::newRow("a row without a mode goes to the account")
-        << QStringList{"-9 0 10 50 0 60", "-4 - 60 15 0 75"} << QList<double>{75, 0, 0, 75};
+    QTest::newRow("a row without a mode did not go to the account")
+        << QStringList{"-9 0 10 50 0 60", "-4 - 60 15 0 75"} << QList<double>{60, 0, 0, 60};
+    QTest::newRow("only rows without a mode before: the unit's opening")
+        << QStringList{"-9 - 10 50 0 60", "-4 - 60 15 0 75"} << QList<double>{10, 0, 0, 10};
     QTest::newRow("unaudited rows never count")
         << QStringList{"-9 0 10 50 0 60", "-3 0 60 900 0 960 u", "1 0 60 9 0 69 u"} << QList<double>{60, 0, 0, 60};
     QTest::newRow("rows after the period are not before it")

@@ -11,6 +11,7 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "print/Myprn.h"
+#include "reports/StockMovement.h"
 #include "platform/sqlcipher.h"
 #include "widgets/CancellableBusyPanel.h"
 #include "widgets/GridBehaviours.h"
@@ -78,6 +79,12 @@ private Q_SLOTS:
     void detailSubtotalsAddTheShownFigures();
     void detailRowsAreWrittenUnderTheLoadingText();
     void detailFailureKeepsTheRowsRead();
+    void unitNameShowsAsStored_data();
+    void unitNameShowsAsStored();
+    void openingTakesOnlyRowsToTheAccount_data();
+    void openingTakesOnlyRowsToTheAccount();
+    void handedOverEntryThatIsNoDateLeavesTheDefault_data();
+    void handedOverEntryThatIsNoDateLeavesTheDefault();
 };
 
 namespace {
@@ -1002,6 +1009,96 @@ void TestLedgerWindows::detailFailureKeepsTheRowsRead()
     for (int r = 1; r < w.GD->rows(); ++r)
         QVERIFY(w.GD->textMatrix(r, 3) != DetailSubtotalText);
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestLedgerWindows::unitNameShowsAsStored_data()
+{
+    bothLedgers();
+}
+
+// The name column shows a unit's name as stored: a unit without one (Null)
+// shows its code there, an empty name an empty cell.
+void TestLedgerWindows::unitNameShowsAsStored()
+{
+    QFETCH(bool, general);
+    Books b;
+    b.db().execute(QStringLiteral("UPDATE TA1 SET F2 = NULL WHERE F1 = 'S1'"));
+    b.db().execute(QStringLiteral("UPDATE TA1 SET F2 = '' WHERE F1 = 'S2'"));
+    auto w = showLedger(b.app(), general);
+    runOver(*w);
+    const Grid* g = w->GD;
+    // General: S1, S2, totals. Detail: RK1, FK1 and the subtotal of S1, YF1
+    // and the subtotal of S2, the spare row.
+    QCOMPARE(g->rows(), general ? 4 : 7);
+    const QStringList units = general ? QStringList{"S1", "S2"} : QStringList{"S1", "S1", "S1", "S2", "S2"};
+    for (int r = 1; r <= units.size(); ++r) {
+        QCOMPARE(g->textMatrix(r, 0), units[r - 1]);
+        QCOMPARE(g->textMatrix(r, 1), units[r - 1] == QLatin1String("S1") ? QStringLiteral("S1") : QString());
+    }
+}
+
+void TestLedgerWindows::openingTakesOnlyRowsToTheAccount_data()
+{
+    QTest::addColumn<QVariant>("mode");
+    QTest::addColumn<double>("opening");
+    QTest::newRow("to the account (0)") << QVariant(0) << 7.0;
+    QTest::newRow("settled (1)") << QVariant(1) << 0.0;
+    QTest::newRow("without a mode (Null)") << QVariant() << 0.0;
+}
+
+// A unit without rows in the period opens at the balance after its last row
+// before it that went to the account (settlement mode 0), else at its opening
+// balance: S2 holds only YF1 (7, dated in the test period) and opens at 0.
+void TestLedgerWindows::openingTakesOnlyRowsToTheAccount()
+{
+    QFETCH(QVariant, mode);
+    QFETCH(double, opening);
+    Books b;
+    b.db().execute(QStringLiteral("UPDATE TB1 SET K = ? WHERE F1 = 'YF1'"), {mode});
+    KuanHz w(b.app(), 10, QStringLiteral("应付货款总账"));
+    w.resize(1000, 500);
+    w.show();
+    w.DTP0->setDate(Day.addDays(10));
+    w.DTP1->setDate(Day.addDays(20));
+    w.Cmb->setEditText(QStringLiteral("S2"));
+    w.Cmd->click();
+    QCOMPARE(w.GD->rows(), 3);
+    QCOMPARE(w.GD->textMatrix(1, 0), QStringLiteral("S2"));
+    QCOMPARE(w.GD->textMatrix(1, 6), FormatNumber(opening, b.app().AmountFormat));
+    QCOMPARE(w.GD->textMatrix(1, 7), FormatNumber(0, b.app().AmountFormat));
+    QCOMPARE(w.GD->textMatrix(1, 9), FormatNumber(opening, b.app().AmountFormat));
+}
+
+void TestLedgerWindows::handedOverEntryThatIsNoDateLeavesTheDefault_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a date") << DateText(Day) << true;
+    QTest::newRow("padded") << SqlDate(Day) << true;
+    QTest::newRow("letters") << "abc" << false;
+    QTest::newRow("one group of digits") << "12" << false;
+    QTest::newRow("groups of digits") << "24 5 7" << false;
+    QTest::newRow("no such day") << "2026-2-30" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+// The detail ledger opened from the menu takes each handed-over date that is
+// a date; an entry that is none leaves its picker at the default period.
+void TestLedgerWindows::handedOverEntryThatIsNoDateLeavesTheDefault()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, taken);
+    Books b;
+    b.app().LedgerDrillArgs = {entry, DateText(Day.addDays(5)), QString(), QStringLiteral("10")};
+    QVERIFY(OpenWindow(b.app(), DetailLedgerItem(10)));
+    auto* mx = opened<KuanMx>(b.app(), DetailLedgerItem(10));
+    QVERIFY(mx);
+    const QDate defaultFrom = ReportStartDate(b.app().ReportStartDay, QDate::currentDate()).from;
+    QCOMPARE(mx->DTP0->date(), taken ? Day : defaultFrom);
+    QCOMPARE(mx->DTP1->date(), Day.addDays(5));
+    // The ledger generated at once remembers the period it showed.
+    QCOMPARE(b.app().LedgerDrillArgs[0], DateText(mx->DTP0->date()));
+    mx->close();
 }
 
 VX_REGISTER_TEST(TestLedgerWindows)

@@ -90,6 +90,10 @@ private Q_SLOTS:
     void commandMessagesStandOverTheirWindow();
     void copyOffersTheCurrentCell_data();
     void copyOffersTheCurrentCell();
+    void savedRowShowsTheMakerFieldUntilAReload_data();
+    void savedRowShowsTheMakerFieldUntilAReload();
+    void aDateFieldWithoutADateTakesToday_data();
+    void aDateFieldWithoutADateTakesToday();
 };
 
 namespace {
@@ -258,6 +262,9 @@ void TestVoucherWindows::refusalsKeepTheEntry_data()
     QTest::newRow("no number") << code(DocKind::Receipt) << " " << "" << "C1" << "5" << "请填写凭证号！" << "C1";
     QTest::newRow("no such day") << code(DocKind::Payment) << "" << "2026-2-30" << "S1" << "5" << "请填写付款日期!" << "S1";
     QTest::newRow("no date") << code(DocKind::AddedReceivable) << "" << " " << "C1" << "5" << "请填写凭证日期!" << "C1";
+    QTest::newRow("letters for a payment date") << code(DocKind::Payment) << "" << "abc" << "S1" << "5" << "请填写付款日期!" << "S1";
+    QTest::newRow("letters for a receipt date") << code(DocKind::Receipt) << "" << "abc" << "C1" << "5" << "请填写收款日期!" << "C1";
+    QTest::newRow("digits for a date") << code(DocKind::AddedPayable) << "" << "12" << "S1" << "5" << "请填写凭证日期!" << "S1";
 }
 
 void TestVoucherWindows::refusalsKeepTheEntry()
@@ -1240,6 +1247,69 @@ void TestVoucherWindows::copyOffersTheCurrentCell()
     QTRY_COMPARE_WITH_TIMEOUT(caption, QStringLiteral("&C.复制“") + current + QStringLiteral("”"), 10000);
     QCOMPARE(g->row(), 1);
     QCOMPARE(g->col(), 0);
+}
+
+void TestVoucherWindows::savedRowShowsTheMakerFieldUntilAReload_data()
+{
+    kinds();
+}
+
+// A saved row shows the fields it was saved from: after an edit of a voucher
+// another operator made, the maker cell still names that operator while the
+// stored row names the one who saved it; a reload of the list shows that.
+void TestVoucherWindows::savedRowShowsTheMakerFieldUntilAReload()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, unit);
+    Books b;
+    const QString other = QStringLiteral("张三");
+    const QString me = b.set.app().OperatorName;
+    QVERIFY(me != other);
+    AddVoucher(b.set.app(), DocKind(kind), QStringLiteral("V1"), QDate::currentDate(), unit, 5);
+    b.db().execute(QStringLiteral("UPDATE TB1 SET F5 = ? WHERE F1 = 'V1'"), {other});
+    auto w = openWindow(b.set.app(), DocKind(kind));
+    QCOMPARE(w->GD->textMatrix(1, 0), QStringLiteral("V1"));
+    QCOMPARE(w->GD->textMatrix(1, 7), other);
+    trigger(*w, "Menu_edit");
+    QCOMPARE(field(*w, 7)->text(), other);
+    field(*w, 5)->setText(QStringLiteral("6"));
+    trigger(*w, "Menu_save");
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT F5 FROM TB1 WHERE F1 = 'V1'")).toString(), me);
+    QCOMPARE(w->GD->textMatrix(1, 7), other);
+    w->Menu_sortBy_Click(1);
+    w->Menu_sortBy_Click(0);
+    QCOMPARE(w->GD->textMatrix(1, 0), QStringLiteral("V1"));
+    QCOMPARE(w->GD->textMatrix(1, 7), me);
+}
+
+void TestVoucherWindows::aDateFieldWithoutADateTakesToday_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");  // the date the field and its picker then hold
+    QTest::newRow("letters") << code(DocKind::AddedPayable) << "abc" << QDate::currentDate();
+    QTest::newRow("one group of digits") << code(DocKind::Receipt) << "12" << QDate::currentDate();
+    QTest::newRow("no such day") << code(DocKind::Payment) << "2026-2-30" << QDate::currentDate();
+    QTest::newRow("a date") << code(DocKind::AddedReceivable) << "2026-3-5" << QDate(2026, 3, 5);
+}
+
+// The date field entered while it holds no date takes today's; a date stays
+// and the picker opens on it.
+void TestVoucherWindows::aDateFieldWithoutADateTakesToday()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    Books b;
+    auto w = openWindow(b.set.app(), DocKind(kind));
+    addWithTheNumberFocused(*w);
+    field(*w, 1)->setText(text);
+    field(*w, 1)->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(w->DTP->isVisible(), 30000);
+    QCOMPARE(field(*w, 1)->text(), DateText(date));
+    QCOMPARE(w->DTP->date(), date);
+    trigger(*w, "Menu_cancel");
 }
 
 VX_REGISTER_TEST(TestVoucherWindows)

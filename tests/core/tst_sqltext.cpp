@@ -24,6 +24,8 @@ private Q_SLOTS:
     void parseDate_data();
     void parseDate();
     void parseDateRewritesCallersText();
+    void isDateText_data();
+    void isDateText();
     void leadValue_data();
     void leadValue();
     void boxValue_data();
@@ -250,6 +252,38 @@ void TestSqlText::parseDateRewritesCallersText()
     text = QStringLiteral("2024?5?7");
     QCOMPARE(ParseDate(text), QDate(2024, 5, 7));
     QCOMPARE(text, QStringLiteral("2024?5?7"));
+}
+
+// A text is a date as it stands, or it is none, even where ParseDate reads a
+// date from its digits or answers today.
+void TestSqlText::isDateText_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("isDate");
+    QTest::newRow("padded dashes") << "2024-05-07" << true;
+    QTest::newRow("unpadded") << "2024-5-7" << true;
+    QTest::newRow("slashes") << "2024/5/7" << true;
+    QTest::newRow("with time") << "2024-5-7 10:30:00" << true;
+    QTest::newRow("blanks around") << "  2024-5-7 " << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blanks") << "   " << false;
+    QTest::newRow("letters") << "abc" << false;
+    QTest::newRow("one group") << "12" << false;
+    QTest::newRow("groups of digits") << "24 5 7" << false;
+    QTest::newRow("year only") << "2024" << false;
+    QTest::newRow("invalid day") << "2024-02-30" << false;
+    QTest::newRow("digits run together") << "20240507" << false;
+}
+
+void TestSqlText::isDateText()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, isDate);
+    QCOMPARE(IsDateText(input), isDate);
+    if (isDate) {
+        QString text = input;
+        QVERIFY(ParseDate(text).isValid());
+    }
 }
 
 void TestSqlText::leadValue_data()

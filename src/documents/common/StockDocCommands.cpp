@@ -126,11 +126,11 @@ void StockDocForm::editDocument()
     m_txt[3]->setText(m_app.OperatorName);
     m_lines->ensureBlankLastRow();
     m_lines->editAt(m_lines->GdMx()->rows() - 1, LineRole::Code);
+    // The picker takes the document's date only where the box holds one.
     QString dateText = m_txt[1]->text();
-    try {
+    if (IsDateText(dateText)) {
         const QSignalBlocker block(m_dtp);
         m_dtp->setDate(ParseDate(dateText));
-    } catch (const DateError&) {
     }
     DocKeptSN = doc ? doc->head.sn : 0;
 }
