@@ -75,7 +75,7 @@ int main(int argc, char** argv)
             StockDocList list =
                 ListStockDocs(db, policy, QStringLiteral("采购入库单"), QString(), {}, QStringLiteral("#0.00"));
             rows = list.rows;
-            grid.load(list.rows, StockDocListColumns, std::move(list.cells));
+            grid.load(list.rows, list.cols, std::move(list.cells));
             listing = std::min(listing, Seconds(t));
             t.start();
             std::vector<QString> cells;

@@ -544,12 +544,15 @@ LineImportOutcome RunLineImport(App& app, LineGridHost& host, const LineImportLa
             continue;
         // Each figure gets the answer its cell gives the same figure typed: a
         // figure that is no number, or a count below zero, is refused and the row
-        // writes no line at all; a sign is dropped where the cell drops it.
+        // writes no line at all; a sign is dropped where the cell drops it. The
+        // price alone is written with its sign, whatever its cell makes of a
+        // typed one: only a figure that is no number is refused.
         QString problem;
         const auto figure = [&](int field, int col, const char* caption) {
             if (!m.mapped(field))
                 return TypedFigure{};
-            const TypedFigure f = host.typedFigure(col, m.cell(r, field));
+            const TypedFigure f = field == LPrice ? host.LineGridHost::typedFigure(col, m.cell(r, field))
+                                                  : host.typedFigure(col, m.cell(r, field));
             if (!f.refusal.isEmpty() && problem.isEmpty())
                 problem = QString::fromUtf8(caption) + QStringLiteral("：") + f.refusal;
             return f;

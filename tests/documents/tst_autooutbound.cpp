@@ -13,14 +13,17 @@
 #include <QTest>
 #include <QWidget>
 
-// The automatic outbound document: one new document built from records,
-// saved and audited whole, or nothing at all; never another document audited.
+// The automatic outbound document: one new document built from records (a record
+// the strip refuses told and passed over), saved and audited whole, or nothing at
+// all; never another document audited.
 class TestAutoOutbound : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void buildsSavesAndAuditsOnlyItsOwnDocument();
     void refusedStepLeavesTheBooks_data();
     void refusedStepLeavesTheBooks();
+    void refusedRecordIsToldAndPassedOver_data();
+    void refusedRecordIsToldAndPassedOver();
     void failingAuditTakesTheSaveBack();
     void dateQuestions();
     void departmentIssueIsSettled();
@@ -141,12 +144,8 @@ void TestAutoOutbound::refusedStepLeavesTheBooks_data()
         << "系统内发现未审核的盘点单，在盘点期间，请不要做任何入库出库操作！";
     QTest::newRow("empty unit") << " " << goods << "" << "收货单位不能为空！";
     QTest::newRow("unknown unit") << "X404.某" << goods << "" << "收货单位编码输入错误！";
-    QTest::newRow("unknown goods midway")
-        << "B001" << "('G1', 1), ('NOPE', 2), ('G2', 1)" << ""
-        << "货品资料库中不存在“NOPE”这个货品编码！\r\r请点击“？”按钮查找系统中存在的货品编码，\r\r或在基础数据中增加新的货品资料！";
     QTest::newRow("no lines") << "B001" << "('G1', 0)" << "" << "不能保存空的单据！请录入出库货品！";
-    QTest::newRow("increase beyond stock")
-        << "B001" << "('G1', 6), ('G1', 6)" << "UPDATE sysinfo SET setval = 1 WHERE ID = 0" << "库存数量不足！";
+    QTest::newRow("every record refused") << "B001" << "('NOPE', 2)" << "" << "不能保存空的单据！请录入出库货品！";
     QTest::newRow("audit stock check")
         << "B001" << "('G2', 1), ('G1', 11)" << "UPDATE sysinfo SET setval = 1 WHERE ID = 0"
         << "]中，第 2 行[G1]存量不足，不能出库!";
@@ -171,6 +170,55 @@ void TestAutoOutbound::refusedStepLeavesTheBooks()
     QCOMPARE(r.number, QString());
     QVERIFY(rs.eof());
     QVERIFY(books(db) == before);
+}
+
+void TestAutoOutbound::refusedRecordIsToldAndPassedOver_data()
+{
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<bool>("noOverIssue");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<double>("g1");  // the document's quantity of G1
+    QTest::newRow("unknown goods midway")
+        << "('G1', 2), ('ZZ9', 1), ('G2', 1)" << false
+        << "货品资料库中不存在“ZZ9”这个货品编码！\r\r请点击“？”按钮查找系统中存在的货品编码，\r\r或在基础数据中增加新的货品资料！"
+        << "提示" << 2.0;
+    QTest::newRow("increase beyond stock")
+        << "('G1', 6), ('G1', 6), ('G2', 1)" << true << "库存数量不足！" << "" << 6.0;
+}
+
+// A record the strip refuses is told with the strip's title, and the run goes on with the
+// next: the document of the other records is saved and audited.
+void TestAutoOutbound::refusedRecordIsToldAndPassedOver()
+{
+    QFETCH(QString, values);
+    QFETCH(bool, noOverIssue);
+    QFETCH(QString, told);
+    QFETCH(QString, title);
+    QFETCH(double, g1);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    if (noOverIssue)
+        db.execute(QStringLiteral("UPDATE sysinfo SET setval = 1 WHERE ID = 0"));
+    set.app().NoOverIssue = noOverIssue ? 1 : 0;
+    QList<QPair<QString, QString>> tellings;
+    AutoCkSteps steps;
+    steps.tell = [&](const QString& text, const QString& t) { tellings.append({text, t}); };
+    RecordSet rs = records(db, values);
+    const AutoCkResult r = run(set, QStringLiteral("B001"), rs, steps);
+    QCOMPARE(r.refusal, QString());
+    QVERIFY(rs.eof());
+    QCOMPARE(tellings.size(), 1);
+    QVERIFY2(tellings[0].first.contains(told), qPrintable(tellings[0].first));
+    QCOMPARE(tellings[0].second, title);
+    const RecordSet lines = db.query(QStringLiteral("SELECT F1, -F6, SH FROM TB11 WHERE F0 = ? ORDER BY Oid"), {r.number});
+    QCOMPARE(lines.rowCount(), 2);
+    QCOMPARE(lines.text(0, 0), QStringLiteral("G1"));
+    QCOMPARE(lines.value(0, 1).toDouble(), g1);
+    QCOMPARE(lines.text(1, 0), QStringLiteral("G2"));
+    QVERIFY(!lines.text(1, 2).isEmpty());
+    QCOMPARE(db.scalar(QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G1'")).toDouble(), 10 - g1);
 }
 
 void TestAutoOutbound::failingAuditTakesTheSaveBack()

@@ -1,4 +1,5 @@
 #include "core/App.h"
+#include "core/SqlText.h"
 #include "core/DocNumbers.h"
 #include "support/TestPaths.h"
 #include "core/WindowRegistry.h"
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void searchFindsOnlyThisType();
     void exportReadBackByOpenpyxl();
     void lineImportFromAWorkbook();
+    void lineImportKeepsThePriceSign();
     void interruptedAuditIsFoundAtStartup();
     void mainMenuOpensEachModeOnce();
     void auditAndUnauditTextsShowTheirLineBreaks();
@@ -1272,6 +1274,35 @@ void TestB1::lineImportFromAWorkbook()
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT F9 FROM TB1")).toDouble(), 12.0);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT F9 FROM TB11 WHERE F1 = 'G1'")).toString(),
              QStringLiteral("it's"));
+}
+
+// An imported price is written with its sign, its amount with it; a price typed into
+// the cell still loses its sign.
+void TestB1::lineImportKeepsThePriceSign()
+{
+    FreshAccountSet set;
+    prepare(set, false);
+    set.app().ExcelLineImport = 1;
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("lines.txt"));
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("G1,2,-3\r\n");
+    file.close();
+    MessageScript msgs;
+    B1 w(set.app(), false);
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("A001"));
+    importWorkbookLines(&w, source, msgs, QStringLiteral("成功写入 1 行数据"),
+                        {{LCode, QStringLiteral("A")}, {LQty, QStringLiteral("B")}, {LPrice, QStringLiteral("C")}});
+    QCOMPARE(msgs.pending(), 0);
+    Grid* lines = w.lines().GdMx();
+    QCOMPARE(lines->textMatrix(1, 0), QStringLiteral("G1"));
+    QCOMPARE(lines->textMatrix(1, 4), QStringLiteral("-3"));
+    QCOMPARE(lines->textMatrix(1, 5), QStringLiteral("-6"));
+    typeIntoCell(w, 1, 4, QStringLiteral("-4"));
+    QCOMPARE(LeadValue(lines->textMatrix(1, 4)), 4.0);
+    trigger(&w, "Menu_cancel");
 }
 
 void TestB1::interruptedAuditIsFoundAtStartup()

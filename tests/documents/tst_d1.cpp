@@ -58,6 +58,8 @@ private Q_SLOTS:
     void assemblyLineWithoutItsBatchRefusedAtSave();
     void deliveryNoteStagedInSalesModeOnly();
     void autoCkPostsOneDocumentOrNothing();
+    void autoCkPassesOverARefusedRecord();
+    void listCarriesTheAssemblyRow();
     void autoCkKeepsTheListAndAsksAboutTheDate();
     void lineImportSearchAndExport();
     void mainMenuOpensEachMode();
@@ -612,6 +614,103 @@ void TestD1::autoCkPostsOneDocumentOrNothing()
     QCOMPARE(control<Grid>(&w, "GD")->textMatrix(1, 0), head.text(0, 0));
 }
 
+// The automatic document drives the strip once per record: a record the strip refuses is
+// told as the strip tells it, and the document is saved and audited with the others.
+void TestD1::autoCkPassesOverARefusedRecord()
+{
+    FreshAccountSet set;
+    prepare(set);
+    set.app().NoOverIssue = 1;
+    Database& db = set.db();
+    receiveStock(set, QStringLiteral("RK1"), QDate::currentDate().addDays(-1),
+                 {{QStringLiteral("G1"), 5, 2, QString()}, {QStringLiteral("G2"), 5, 1, QString()}});
+    MessageScript msgs;
+    D1 w(set.app(), false);
+    // ZZ9 is no goods; the second G1 would take 6 of the 5 in stock.
+    RecordSet records = db.query(QStringLiteral(
+        "SELECT 'G1', 2 UNION ALL SELECT 'ZZ9', 1 UNION ALL SELECT 'G2', 1 UNION ALL SELECT 'G1', 4"));
+    msgs.expect(QStringLiteral("“ZZ9”")).expect(QStringLiteral("库存数量不足！"));
+    QVERIFY(w.AutoCk(DateText(QDate::currentDate()), QStringLiteral("B001"), records));
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 2);
+    QCOMPARE(msgs.recorded().at(0).title, QStringLiteral("提示"));
+    QCOMPARE(msgs.recorded().at(1).title, QString());
+    const QString number = db.scalar(QStringLiteral("SELECT F1 FROM TB1 WHERE LB = 3 AND F6 <> ''")).toString();
+    QVERIFY(!number.isEmpty());
+    const RecordSet lines = db.query(QStringLiteral("SELECT F1, -F6 FROM TB11 WHERE F0 = ? ORDER BY Oid"), {number});
+    QCOMPARE(lines.rowCount(), 2);
+    QCOMPARE(lines.text(0, 0), QStringLiteral("G1"));
+    QCOMPARE(lines.value(0, 1).toDouble(), 2.0);
+    QCOMPARE(lines.text(1, 0), QStringLiteral("G2"));
+    QCOMPARE(lines.value(1, 1).toDouble(), 1.0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G1'")).toDouble(), 3.0);
+    QCOMPARE(control<Grid>(&w, "GD")->textMatrix(1, 0), number);
+    QVERIFY(w.Interactive);
+}
+
+// The list has fifteen columns: after the customer's code the assembly row's product,
+// quantity and name, then the paid amount, the settlement and the extra item under its
+// caption, all narrowed to nothing until the current cell moves into them. The detail
+// tab shows the assembly row from the list row, and a save lists the row as it stands.
+void TestD1::listCarriesTheAssemblyRow()
+{
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    addProduct(db, {{QStringLiteral("G1"), 2}});
+    nameDocExtraItem(db, SalesDeliveryPolicy(), QStringLiteral("合同号"));
+    StockDoc doc = stockDoc(QStringLiteral("CK1"), QDate::currentDate(), QStringLiteral("B001"),
+                            {stockLine(QStringLiteral("G1"), 3, 9)});
+    doc.head.assemblyProduct = QStringLiteral("P1");
+    doc.head.assemblyQty = 1.5;
+    doc.head.assemblyName = QStringLiteral("书架/");
+    doc.head.extra = QStringLiteral("HT1");
+    doc.head.paid = 5;
+    QCOMPARE(SaveStockDoc(set.app(), SalesDeliveryPolicy(), QStringLiteral("销售发货单"), doc, {}), QString());
+    MessageScript msgs;
+    D1 w(set.app(), false);
+    w.resize(1000, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Grid* list = control<Grid>(&w, "GD");
+    QCOMPARE(list->cols(), 15);
+    QCOMPARE(list->textMatrix(0, 7), QStringLiteral("客户编码"));
+    QCOMPARE(list->textMatrix(0, 14), QStringLiteral("合同号"));
+    const QStringList row{QStringLiteral("B001"), QStringLiteral("P1"), QStringLiteral("1.5"), QStringLiteral("书架/"),
+                          QStringLiteral("5"),    QStringLiteral("0"),  QStringLiteral("余款记入应收账"), QStringLiteral("HT1")};
+    QStringList listed;
+    for (int c = 7; c < 15; ++c) {
+        listed << list->textMatrix(1, c);
+        QCOMPARE(list->colWidth(c), 0);
+    }
+    QCOMPARE(listed, row);
+    // Arrowed into, a narrowed column widens to show the product.
+    list->setCurrent(1, 8);
+    QVERIFY(list->colWidth(8) > 0);
+
+    control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
+    QCOMPARE(control<QLineEdit>(&w, "Txt7")->text(), QStringLiteral("P1"));
+    QCOMPARE(control<QLineEdit>(&w, "Txt8")->text(), QStringLiteral("1.5"));
+    QCOMPARE(control<QLineEdit>(&w, "Txt9")->text(), QStringLiteral("书架/"));
+    QCOMPARE(control<QLineEdit>(&w, "Txt11")->text(), QStringLiteral("HT1"));
+    QCOMPARE(control<QLineEdit>(&w, "Txt10")->text(), QStringLiteral("5.00"));
+
+    // Edited, the row lists the assembly row as its boxes hold it.
+    trigger(&w, "Menu_edit");
+    QCOMPARE(w.Edstu, 2);
+    control<QLineEdit>(&w, "Txt8")->setText(QStringLiteral("2.50"));
+    control<QLineEdit>(&w, "Txt9")->setText(QStringLiteral("书架/大"));
+    trigger(&w, "Menu_save");
+    QCOMPARE(w.Edstu, 0);
+    QCOMPARE(list->textMatrix(1, 8), QStringLiteral("P1"));
+    QCOMPARE(list->textMatrix(1, 9), QStringLiteral("2.50"));
+    QCOMPARE(list->textMatrix(1, 10), QStringLiteral("书架/大"));
+    QCOMPARE(control<QLineEdit>(&w, "Txt8")->text(), QStringLiteral("2.50"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT zzsl FROM TB1 WHERE F1 = 'CK1'")).toDouble(), 2.5);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT mcgg FROM TB1 WHERE F1 = 'CK1'")).toString(), QStringLiteral("书架/大"));
+    QCOMPARE(msgs.count(), 0);
+}
+
 // The automatic document asks the operator the save's date question, shows the save's
 // refusals with their title, and its new row joins the rows the list already holds as
 // the current one, shown audited.
@@ -1046,8 +1145,12 @@ void TestD1::typedCodeShowsItsProposal()
     QCOMPARE(lines->textMatrix(1, 3), QStringLiteral("1 个"));
     QTEST(lines->textMatrix(1, 6), "price");
     QTEST(lines->textMatrix(1, 7), "amount");
+    // The price before discount is the proposal in sales mode; a department's issue leaves
+    // its cell as it was.
     if (!department)
         QCOMPARE(lines->textMatrix(1, 4), lines->textMatrix(1, 6));
+    else
+        QCOMPARE(lines->textMatrix(1, 4), QString());
     QCOMPARE(msgs.count(), 0);
     trigger(&w, "Menu_cancel");
 }
@@ -1067,8 +1170,9 @@ void TestD1::savedAmountInNumberText_data()
     QTest::newRow("department") << true << "P001.部门一" << "部门一" << "5" << "5.00" << "0" << "0.00";
 }
 
-// The save leaves the unit box with the code alone, the amount box and the new list row
-// with the amount's number text, as the audit leaves the row, until the list is read again.
+// The save leaves the unit box with the code alone as typed (stored in capitals) and lists
+// it so, the amount box and the new list row with the amount's number text, as the audit
+// leaves the row, until the list is read again.
 void TestD1::savedAmountInNumberText()
 {
     QFETCH(bool, department);
@@ -1084,7 +1188,8 @@ void TestD1::savedAmountInNumberText()
     msgs.expect(QStringLiteral("不能保存空的单据！请录入出库货品！"));
     trigger(&w, "Menu_save");
     QCOMPARE(msgs.pending(), 0);
-    QCOMPARE(unitBox->currentText(), unit.section(QLatin1Char('.'), 0, 0).toUpper());
+    const QString code = unit.section(QLatin1Char('.'), 0, 0);
+    QCOMPARE(unitBox->currentText(), code);
     QTEST(control<QLineEdit>(&w, "Txt2")->text(), "unitName");
     typeIntoCell(w, 1, 0, QStringLiteral("G1"));
     typeIntoCell(w, 1, 3, QStringLiteral("2"));
@@ -1093,11 +1198,15 @@ void TestD1::savedAmountInNumberText()
     QCOMPARE(msgs.count(), 1);
     Grid* list = control<Grid>(&w, "GD");
     QCOMPARE(list->textMatrix(1, 5), amount);
+    QCOMPARE(list->textMatrix(1, 7), code);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F3 FROM TB1")).toString(), code.toUpper());
     QTEST(control<QLineEdit>(&w, "Txt5")->text(), "shown");
-    // The document shown again keeps the form; the list read again formats it.
+    // The document shown again keeps the forms; the list read again formats it.
     control<QTabBar>(&w, "TabS")->setCurrentIndex(0);
     control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
     QCOMPARE(list->textMatrix(1, 5), amount);
+    QCOMPARE(list->textMatrix(1, 7), code);
+    QCOMPARE(unitBox->currentText(), unit);
     QTEST(control<QLineEdit>(&w, "Txt5")->text(), "shown");
     chooseScope(0);
     trigger(&w, "Menu_Ok");

@@ -137,6 +137,8 @@ private Q_SLOTS:
     void failedSaveToldWithoutTitle_data();
     void failedSaveToldWithoutTitle();
     void searchHeadOfTheKind_data();
+    void listColumnsOfTheKind_data();
+    void listColumnsOfTheKind();
     void searchHeadOfTheKind();
 };
 
@@ -1364,16 +1366,18 @@ void TestStockDocKinds::listRowAfterSaveIsTheRowReadBack_data()
     QTest::newRow("stocktaking, surplus") << "stocktaking" << "13" << "" << "7.5" << "7.50";
     QTest::newRow("purchase receipt") << "purchase receipt" << "3" << "1234567.89" << "7.5" << "7.50";
     QTest::newRow("sales delivery") << "sales delivery" << "3" << "" << "27" << "27.00";
-    // The returns store their amounts with the sign turned: listed, it is turned back.
-    QTest::newRow("purchase return") << "purchase return" << "3" << "1234567.89" << "7.5" << "7.50";
-    QTest::newRow("purchase return, nothing paid") << "purchase return" << "3" << "" << "7.5" << "7.50";
-    QTest::newRow("customer return") << "customer return" << "3" << "1234567.89" << "27" << "27.00";
-    QTest::newRow("department return") << "department return" << "3" << "1234567.89" << "7.5" << "7.50";
+    // The returns store their amounts with the sign turned: listed, it is turned back. Their
+    // save keeps the amount box in the amount pattern's form.
+    QTest::newRow("purchase return") << "purchase return" << "3" << "1234567.89" << "7.50" << "7.50";
+    QTest::newRow("purchase return, nothing paid") << "purchase return" << "3" << "" << "7.50" << "7.50";
+    QTest::newRow("customer return") << "customer return" << "3" << "1234567.89" << "27.00" << "27.00";
+    QTest::newRow("department return") << "department return" << "3" << "1234567.89" << "7.50" << "7.50";
 }
 
 // The list row a save leaves is the row the list reads back from the books ("列出全部"),
 // every cell of it, the hidden ones the detail tab is filled from too; only the amount is
-// the number text of the save until the list is read again.
+// the save's form of the amount box (where the kind's save makes it a number text) until
+// the list is read again, and the outbound assembly quantity the box's text.
 void TestStockDocKinds::listRowAfterSaveIsTheRowReadBack()
 {
     QFETCH(QString, kind);
@@ -1405,12 +1409,13 @@ void TestStockDocKinds::listRowAfterSaveIsTheRowReadBack()
     Grid* list = control<Grid>(w.get(), "GD");
     const auto row = [list](int r) {
         QStringList cells;
-        for (int c = 0; c < StockDocListColumns; ++c)
+        for (int c = 0; c < list->cols(); ++c)
             cells << list->textMatrix(r, c);
         return cells;
     };
     const QStringList savedRow = row(list->rows() - 1);
     QCOMPARE(savedRow[5], saved);
+    QCOMPARE(control<QLineEdit>(w.get(), "Txt5")->text(), saved);
 
     WhenModal([](QWidget* d) {
         auto* q = qobject_cast<Query*>(d);
@@ -1429,6 +1434,12 @@ void TestStockDocKinds::listRowAfterSaveIsTheRowReadBack()
     QStringList readBack = row(1);
     QCOMPARE(readBack[5], listed);
     readBack[5] = saved;
+    if (list->cols() == 15) {
+        // No assembly: the box was empty, the quantity is stored and read back as 0.
+        QCOMPARE(savedRow[9], QString());
+        QCOMPARE(readBack[9], QStringLiteral("0"));
+        readBack[9] = savedRow[9];
+    }
     QCOMPARE(readBack, savedRow);
     QCOMPARE(msgs.count(), 0);
 }
@@ -2228,6 +2239,83 @@ void TestStockDocKinds::searchHeadOfTheKind()
         for (int c = 0; c < list->cols(); ++c)
             QCOMPARE(list->textMatrix(1, c), shown[c]);
     }
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestStockDocKinds::listColumnsOfTheKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<int>("extraColumn");   // where the extra item stands
+    QTest::addColumn<int>("hiddenShown");   // a column of the first seven narrowed to nothing, -1 none
+    const QString extra = QStringLiteral("订单号");
+    const QStringList after{QString(), QString(), QString(), extra};
+    QTest::newRow("purchase receipt")
+        << "purchase receipt"
+        << (QStringList{"入库单号", "入库日期", "供货单位", "录入员", "审核人", "金额", "附注", "供应商编码"} + after)
+        << 11 << -1;
+    const QStringList outbound = QStringList{"出库单号", "出库日期", "收货单位", "录入员", "审核人", "金额", "附注",
+                                             "客户编码", "", "", "", "", "", ""} +
+                                 QStringList{extra};
+    QTest::newRow("sales delivery") << "sales delivery" << outbound << 14 << -1;
+    // A department's issue keeps the sales captions and lists no amount.
+    QTest::newRow("department issue") << "department issue" << outbound << 14 << 5;
+    const QStringList supplierReturn =
+        QStringList{"退货单号", "退货日期", "供货单位", "录入员", "审核人", "金额", "附注", "供应商编码"} + after;
+    QTest::newRow("purchase return") << "purchase return" << supplierReturn << 11 << -1;
+    QTest::newRow("rework return") << "rework return" << supplierReturn << 11 << -1;
+    const QStringList stockReturn =
+        QStringList{"退库单号", "退库日期", "退库单位", "录入员", "审核人", "金额", "附注", "退库单位编码"} + after;
+    QTest::newRow("customer return") << "customer return" << stockReturn << 11 << -1;
+    QTest::newRow("department return") << "department return" << stockReturn << 11 << -1;
+    QTest::newRow("stocktaking")
+        << "stocktaking" << (QStringList{"盘点单号", "盘点日期", extra, "录入员", "审核人", "盈亏额", "附注", ""} + after)
+        << 11 << -1;
+}
+
+// Each kind's list has the columns of its kind: the headers, the first seven shown (less
+// the amount where the kind lists none), the rest narrowed to nothing; the extra item
+// stands under its caption, and the detail tab's extra item box shows it.
+void TestStockDocKinds::listColumnsOfTheKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, headers);
+    QFETCH(int, extraColumn);
+    QFETCH(int, hiddenShown);
+    FreshAccountSet set;
+    prepare(set);
+    const QMap<QString, std::pair<StockDocPolicy (*)(), const char*>> kinds{
+        {"purchase receipt", {PurchaseReceiptPolicy, "A001"}}, {"sales delivery", {SalesDeliveryPolicy, "B001"}},
+        {"department issue", {DepartmentIssuePolicy, "P001"}}, {"purchase return", {PurchaseReturnPolicy, "A001"}},
+        {"rework return", {ReworkReturnPolicy, "P001"}},       {"customer return", {CustomerReturnPolicy, "B001"}},
+        {"department return", {DepartmentReturnPolicy, "P001"}}, {"stocktaking", {StocktakingPolicy, nullptr}}};
+    const auto [policyOf, unit] = kinds.value(kind);
+    const StockDocPolicy policy = policyOf();
+    nameDocExtraItem(set.db(), policy, QStringLiteral("订单号"));
+    if (unit) {
+        StockDoc doc = stockDoc(QStringLiteral("N1"), QDate::currentDate(), QString::fromLatin1(unit),
+                                {stockLine(QStringLiteral("G1"), 1, 2)});
+        QCOMPARE(SaveStockDoc(set.app(), policy, StockDocTypeName(set.db(), policy), doc, {}), QString());
+    } else {
+        saveDocOfKind(set, kind, QStringLiteral("N1"));
+    }
+    set.db().execute(QStringLiteral("UPDATE TB1 SET OD = 'X7'"));
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    w->resize(1000, 600);
+    showActive(w.get());
+    Grid* list = control<Grid>(w.get(), "GD");
+    QStringList shown;
+    for (int c = 0; c < list->cols(); ++c)
+        shown << list->textMatrix(0, c);
+    QCOMPARE(shown, headers);
+    for (int c = 0; c < list->cols(); ++c)
+        QVERIFY2((list->colWidth(c) > 0) == (c < 7 && c != hiddenShown), qPrintable(QString::number(c)));
+    QCOMPARE(list->textMatrix(1, 0), QStringLiteral("N1"));
+    QCOMPARE(list->textMatrix(1, extraColumn), QStringLiteral("X7"));
+    control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
+    const QString extraBox = list->cols() == 15 ? QStringLiteral("Txt11") : QStringLiteral("Txt8");
+    QCOMPARE(control<QLineEdit>(w.get(), extraBox)->text(), QStringLiteral("X7"));
     QCOMPARE(msgs.count(), 0);
 }
 

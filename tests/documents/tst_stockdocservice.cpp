@@ -517,8 +517,8 @@ void TestStockDocService::searchAnswerListsOnlyTheKindWithOrphans()
     StockDocList list = ListStockDocs(set.db(), p, type, *condition, {}, QStringLiteral("#0.00"), true);
     QCOMPARE(list.rows, 2);
     QCOMPARE(list.cells[0], QStringLiteral("RK1"));
-    QCOMPARE(list.cells[StockDocListColumns], QStringLiteral("RK3"));
-    QCOMPARE(list.cells[StockDocListColumns + 2], QString());  // its unit is gone
+    QCOMPARE(list.cells[size_t(list.cols)], QStringLiteral("RK3"));
+    QCOMPARE(list.cells[size_t(list.cols) + 2], QString());  // its unit is gone
     // The opening list joins the units: the orphan is left out there.
     QCOMPARE(ListStockDocs(set.db(), p, type, *condition, {}, QStringLiteral("#0.00")).rows, 1);
     // No condition: every document of the type; a cancelled search: nothing to load.

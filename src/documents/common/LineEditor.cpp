@@ -407,8 +407,13 @@ void LineEditor::putTypedGoods(const QString& code)
     } else {
         const double qty = m_policy.storage.entryHeldToStock && m_app.NoOverIssue != 0 ? 0 : 1;
         const QString attribute = cell(m_curMxR, LineRole::Attribute);
+        const QString original = cell(m_curMxR, LineRole::OriginalPrice);
         putGoodsOnLine(m_curMxR, *goods, qty);
         setCell(m_curMxR, LineRole::Attribute, m_policy.storage.codeChangeKeepsAttribute ? attribute : QString());
+        // Without discounts (a department's issue) the price before discount is no price of
+        // the goods: its cell stays as the line had it.
+        if (m_policy.pricing.discountSetting == 0)
+            setCell(m_curMxR, LineRole::OriginalPrice, original);
         if (m_policy.pricing.typedPriceText) {
             proposePrice(m_curMxR, m_policy.pricing.typedPriceText(m_app, goods->goods, m_owner.lineCounterParty(),
                                                                     m_owner.lineDate(), goods->price));

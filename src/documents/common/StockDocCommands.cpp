@@ -121,7 +121,7 @@ void StockDocForm::editDocument()
     // The window holds the document's own number, not reserved: it is stored. Held before
     // the focus moves on, so that passing through the number box reserves nothing.
     DocHeldNumber = m_txt[0]->text();
-    m_cmbLB->setEditText(m_gd->textMatrix(DocListRow, 7).trimmed() + QLatin1Char('.') + m_txt[2]->text().trimmed());
+    m_cmbLB->setEditText(listCell(ListField::UnitCode).trimmed() + QLatin1Char('.') + m_txt[2]->text().trimmed());
     m_lines->stripCode()->setFocus();
     m_txt[3]->setText(m_app.OperatorName);
     m_lines->ensureBlankLastRow();
@@ -272,11 +272,13 @@ void StockDocForm::saveDocument()
     }
     if (!m_policy.storage.numberCleanedAfterChecks)
         m_txt[0]->setText(number);
-    // The amount box holds its figure as a number text from here on (-15.00 reads -15);
-    // the same figure, so the settlement stays as it is.
-    m_filling = true;
-    m_txt[5]->setText(NumText(m_txt[5]->text().toDouble()));
-    m_filling = false;
+    if (m_policy.texts.savedAmountAsNumberText) {
+        // The amount box holds its figure as a number text from here on (-15.00 reads -15);
+        // the same figure, so the settlement stays as it is.
+        m_filling = true;
+        m_txt[5]->setText(NumText(m_txt[5]->text().toDouble()));
+        m_filling = false;
+    }
     QString dateText = m_txt[1]->text();
     QDate date;
     try {
@@ -383,10 +385,12 @@ void StockDocForm::saveDocument()
     DocHeldNumber = number;
 
     doc.head.auditor.clear();
+    // The saved row lists what the window holds (the amount as its box shows it, the unit
+    // code as its combo holds it ...) until the list is read again.
     QStringList cells = StockDocListCells(m_policy, doc.head, m_app.AmountFormat);
-    // The saved row lists the amount as the box held it, a number text, until the list
-    // is read again.
-    cells[5] = m_txt[5]->text();
+    for (int c = 0; c < cells.size(); ++c)
+        if (const std::optional<QString> shown = shownListCell(m_policy.texts.listColumns[c]))
+            cells[c] = *shown;
     if (Edstu == 1) {
         appendListRow(cells);
     } else {
@@ -458,10 +462,11 @@ bool StockDocForm::postShown()
     // The posting may re-value the document (issues at cost): the document is shown as
     // stored, and its list row is made again from it.
     ShowDocument();
-    if (m_policy.texts.amountAsNumberText && m_shown) {
+    const int amountColumn = m_policy.listColumnOf(ListField::Amount);
+    if (m_policy.texts.amountAsNumberText && m_shown && amountColumn >= 0) {
         // The posted amount as its number text; the header shows the row again, as read.
-        const QString amount = NumText(m_gd->textMatrix(DocListRow, StockDocListAmountColumn).toDouble());
-        m_gd->setTextMatrix(DocListRow, StockDocListAmountColumn, amount);
+        const QString amount = NumText(m_gd->textMatrix(DocListRow, amountColumn).toDouble());
+        m_gd->setTextMatrix(DocListRow, amountColumn, amount);
         const StockDoc posted = *m_shown;
         ShowDocument(&posted);
     }
@@ -529,9 +534,11 @@ void StockDocForm::auditDocuments()
             }
             m_gd->setTextMatrix(rows[i], 4, m_app.OperatorName);
             // The posted amount in the form the audit of the shown document gives it.
-            m_gd->setTextMatrix(rows[i], StockDocListAmountColumn,
-                                m_policy.texts.amountAsNumberText ? NumText(done[i].amount)
-                                                                  : FormatNumber(done[i].amount, m_app.AmountFormat));
+            const int amount = m_policy.listColumnOf(ListField::Amount);
+            if (amount >= 0)
+                m_gd->setTextMatrix(rows[i], amount,
+                                    m_policy.texts.amountAsNumberText ? NumText(done[i].amount)
+                                                                      : FormatNumber(done[i].amount, m_app.AmountFormat));
         }
         // The list's highlighted row follows: the next command acts on the row it shows.
         DocListRow = m_gd->rows() - 1;

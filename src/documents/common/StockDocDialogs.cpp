@@ -143,7 +143,7 @@ void StockDocForm::Menu_query_Click()
     for (int c = 0; c < m_gd->cols(); ++c)
         headers << m_gd->textMatrix(0, c);
     const QString head = StockDocSearchHead(m_policy.texts.searchColumns);
-    const QString answer = RunQuery(m_app, this, head, StockDocSearchFields(headers), 0);
+    const QString answer = RunQuery(m_app, this, head, StockDocSearchFields(headers, m_policy.texts.listColumns), 0);
     if (m_tabs->currentIndex() == 1)
         m_tabs->setCurrentIndex(0);
     const std::optional<QString> condition = StockDocSearchCondition(answer, head);
@@ -156,21 +156,22 @@ void StockDocForm::Menu_TE_Click()
     if (m_policy.print.exportNeedsRight && !RequireRight(m_app, m_policy.docType().rightGroup, RightItem3))
         return;
     if (m_tabs->currentIndex() == 0) {
-        SetExportColKinds(m_app, m_gd, {5});
+        // The list's amount goes out as a number.
+        SetExportColKinds(m_app, m_gd, {m_policy.listColumnOf(ListField::Amount)});
         ToExcel(m_app, m_gd, m_tabs->tabText(0), QString(), QString(), 1, this);
         return;
     }
     // The header of the document loaded, as its list row holds it (the boxes show the same).
-    const auto loaded = [this](int column) { return m_gd->textMatrix(DocListRow, column); };
-    QVector<QPair<QString, QString>> header;
+    QVector<QPair<QString, QString>> header{{m_lab[0]->text(), listCell(ListField::Number)},
+                                            {m_lab[1]->text(), listCell(ListField::Date)}};
     // A kind with one fixed counter-party names none.
-    for (int i : {0, 1, 2})
-        if (i != 2 || !fixedUnit())
-            header.append({m_lab[size_t(i)]->text(), loaded(i)});
-    if (!m_txt[8]->isHidden() && !loaded(11).isEmpty())
-        header.append({m_lab[9]->text(), loaded(11)});
-    const QString footer = StockDocExportFooter({{m_lab[3]->text(), loaded(3)}, {m_lab[4]->text(), loaded(4)}},
-                                                {m_lab[6]->text(), loaded(6)});
+    if (!fixedUnit())
+        header.append({m_lab[2]->text(), listCell(ListField::UnitName)});
+    if (!m_txt[8]->isHidden() && !listCell(ListField::Extra).isEmpty())
+        header.append({m_lab[9]->text(), listCell(ListField::Extra)});
+    const QString footer = StockDocExportFooter(
+        {{m_lab[3]->text(), listCell(ListField::EnteredBy)}, {m_lab[4]->text(), listCell(ListField::Auditor)}},
+        {m_lab[6]->text(), listCell(ListField::Note)});
     QList<int> numbers;  // the kind's number columns it has go out as numbers
     for (LineRole role : m_policy.storage.exportNumbers)
         if (m_lines->col(role) >= 0)

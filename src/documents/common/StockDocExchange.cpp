@@ -16,18 +16,22 @@ QString StockDocSearchHead(const QString& columns)
     return QStringLiteral("select ") + fields + QStringLiteral("  from TB1 left join TA1 on TB1.F3=TA1.F1  ");
 }
 
-QVector<QueryField> StockDocSearchFields(const QStringList& listHeaders)
+QVector<QueryField> StockDocSearchFields(const QStringList& listHeaders, const QVector<ListField>& columns)
 {
-    const auto header = [&](int c) { return c < listHeaders.size() ? listHeaders[c] : QString(); };
-    QVector<QueryField> fields{{header(0), QStringLiteral("TB1.F1"), QueryFieldType::Text},
-                               {header(1), QStringLiteral("TB1.F2"), QueryFieldType::Date},
-                               {header(7), QStringLiteral("TB1.F3"), QueryFieldType::Text},
-                               {header(3), QStringLiteral("TB1.F5"), QueryFieldType::Text},
-                               {header(4), QStringLiteral("TB1.F6"), QueryFieldType::Text},
-                               {header(5), QStringLiteral("TB1.F9"), QueryFieldType::Number},
-                               {header(6), QStringLiteral("TB1.F10"), QueryFieldType::Text}};
-    if (!header(11).isEmpty())
-        fields.append({header(11), QStringLiteral("TB1.OD"), QueryFieldType::Text});
+    // The header over the (last) column of the field.
+    const auto header = [&](ListField field) {
+        const int c = int(columns.lastIndexOf(field));
+        return c >= 0 && c < listHeaders.size() ? listHeaders[c] : QString();
+    };
+    QVector<QueryField> fields{{header(ListField::Number), QStringLiteral("TB1.F1"), QueryFieldType::Text},
+                               {header(ListField::Date), QStringLiteral("TB1.F2"), QueryFieldType::Date},
+                               {header(ListField::UnitCode), QStringLiteral("TB1.F3"), QueryFieldType::Text},
+                               {header(ListField::EnteredBy), QStringLiteral("TB1.F5"), QueryFieldType::Text},
+                               {header(ListField::Auditor), QStringLiteral("TB1.F6"), QueryFieldType::Text},
+                               {header(ListField::Amount), QStringLiteral("TB1.F9"), QueryFieldType::Number},
+                               {header(ListField::Note), QStringLiteral("TB1.F10"), QueryFieldType::Text}};
+    if (!header(ListField::Extra).isEmpty())
+        fields.append({header(ListField::Extra), QStringLiteral("TB1.OD"), QueryFieldType::Text});
     return fields;
 }
 

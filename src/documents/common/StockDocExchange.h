@@ -4,6 +4,7 @@
 // the header and footer texts of a line export, and the goods picker's supplier
 // filter. Plain functions; nothing here shows anything.
 
+#include "documents/common/StockDocPolicy.h"
 #include "forms/QueryConditions.h"
 
 #include <QPair>
@@ -19,9 +20,10 @@ class Database;
 // receipts') through a left join, so a document whose unit is gone is found too.
 QString StockDocSearchHead(const QString& columns = {});
 
-// The searchable header fields, captioned by the list grid's headers (by list
-// column); the extra header item (list column 11) only when its caption is set.
-QVector<QueryField> StockDocSearchFields(const QStringList& listHeaders);
+// The searchable header fields, captioned by the list grid's headers over the columns of
+// each field (`columns`, the kind's list); the extra header item only when its caption is set.
+QVector<QueryField> StockDocSearchFields(const QStringList& listHeaders,
+                                         const QVector<ListField>& columns = StandardListColumns());
 
 // The condition of a search answer, without the head and " Where " ("" = every
 // document); nullopt when the search was cancelled (an empty answer).

@@ -191,19 +191,22 @@ void StockDocForm::ShowDocument(const StockDoc* read)
         SetLineGridHeader();
     else
         LoadDocLines(read);
+    // The header boxes show the list row, each from the column of its field.
     m_filling = true;
-    for (int i = 0; i < 7; ++i)
-        m_txt[size_t(i)]->setText(m_gd->textMatrix(r, i));
-    m_cmbLB->setEditText(m_gd->textMatrix(r, 7).trimmed() + QLatin1Char('.') + m_txt[2]->text().trimmed());
+    const ListField boxes[] = {ListField::Number,  ListField::Date,   ListField::UnitName, ListField::EnteredBy,
+                               ListField::Auditor, ListField::Amount, ListField::Note};
+    for (size_t i = 0; i < std::size(boxes); ++i)
+        m_txt[i]->setText(listCell(boxes[i]));
+    m_cmbLB->setEditText(listCell(ListField::UnitCode).trimmed() + QLatin1Char('.') + m_txt[2]->text().trimmed());
     // The empty row of an empty list has no paid amount to format: its box stays empty.
-    const QString paid = m_gd->textMatrix(r, 8).trimmed();
+    const QString paid = listCell(ListField::Paid).trimmed();
     m_txt[7]->setText(paid.isEmpty() ? QString() : FormatNumber(paid.toDouble(), m_app.AmountFormat));
-    m_txt[8]->setText(m_gd->textMatrix(r, 11));
+    m_txt[8]->setText(listCell(ListField::Extra));
     if (fixedUnit())
         m_txt[2]->setText(unitOfForm());
     showAmountSign();
     m_filling = false;
-    FillSettlementCombo(int(std::lround(m_gd->textMatrix(r, 9).toDouble())));
+    FillSettlementCombo(int(std::lround(listCell(ListField::Settlement).toDouble())));
     m_cmbK->hide();
     const int last = m_gd->rows() - 1;
     m_cmDan[0]->setEnabled(r > 1 && last > 1);
@@ -247,13 +250,12 @@ void StockDocForm::LoadDocLines(const StockDoc* read)
             else
                 m_shown = LoadStockDoc(m_app.CurrentDatabase, number);
             if (m_shown) {
+                // A value the row already shows in the form the save wrote it (an amount as
+                // its number text, a code as typed) keeps that form.
                 const QStringList cells = StockDocListCells(m_policy, m_shown->head, m_app.AmountFormat);
-                for (int c = 0; c < cells.size(); ++c) {
-                    // An amount the row already holds as a number text (a saved row) keeps its form.
-                    if (c == 5 && m_gd->textMatrix(DocListRow, c) == NumText(m_shown->head.amount))
-                        continue;
-                    m_gd->setTextMatrix(DocListRow, c, cells[c]);
-                }
+                for (int c = 0; c < cells.size(); ++c)
+                    if (!SameListValue(m_policy.texts.listColumns[c], m_gd->textMatrix(DocListRow, c), cells[c]))
+                        m_gd->setTextMatrix(DocListRow, c, cells[c]);
                 m_lines->show(*m_shown);
             }
         } catch (const DbError& e) {

@@ -64,6 +64,13 @@ protected:
     // After ShowDocument: the stored document shown (null while adding, or when none is stored).
     virtual void documentShown(const StockDoc*) {}
     virtual void fillHeaderExtras(StockDocHeader&) const {}  // the save reads the header
+    // What a saved document's list row shows in a column of the field, as the window holds
+    // it (the amount box, the unit combo ...); nullopt for a field the row takes from the
+    // header saved.
+    virtual std::optional<QString> shownListCell(ListField field) const;
+    // The cell of the field in the list row of the document shown ("" when the kind's list
+    // has no such column).
+    QString listCell(ListField field) const;
     // The header frame (FrmTop): a kind's own header controls stand on it at their
     // design places, in a row below the first that shows when the header is that high.
     QWidget* headerFrame() const { return m_frmTop; }
@@ -96,6 +103,7 @@ private:
 
     // Frame and display.
     void SetListGridHeader();
+    QString listHeader(ListField field) const;  // the list's header over a column of the field
     void fitColumns();
     void SetLineGridHeader();  // empty lines under the role headers
     void ShowListStatus();

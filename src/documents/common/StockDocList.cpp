@@ -8,7 +8,9 @@
 #include "widgets/BusyPointer.h"
 #include "widgets/GridBehaviours.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <algorithm>
 
@@ -17,27 +19,71 @@
 
 void StockDocForm::SetListGridHeader()
 {
-    m_gd->setCols(StockDocListColumns);
+    const QVector<ListField>& columns = m_policy.texts.listColumns;
+    m_gd->setCols(int(columns.size()));
     m_gd->setRows(2);
     m_gd->clear();
-    // Without a counter-party to list, column 2 holds the extra header item under its caption.
-    const QString column2 = fixedUnit() ? m_lab[9]->text() : m_policy.texts.unitListHeader;
-    m_gd->setHeaders({m_policy.texts.numberLabel, m_policy.texts.dateLabel, column2, QStringLiteral("录入员"),
-                      QStringLiteral("审核人"), m_policy.texts.listAmountHeader, QStringLiteral("附注"), m_policy.texts.unitCodeHeader,
-                      QString(), QString(), QString(), m_lab[9]->text()});
-    for (int c = 0; c < StockDocListColumns; ++c)
+    QStringList headers;
+    for (ListField field : columns)
+        headers << listHeader(field);
+    m_gd->setHeaders(headers);
+    for (int c = 0; c < columns.size(); ++c)
         m_gd->setFixedAlignment(c, Qt::AlignCenter);
     // The columns after the note hold what the list does not show (the counter-party's code,
     // the paid amount, the extra item ...): narrowed to nothing, they widen when the current
     // cell moves into them.
-    for (int c = 7; c < StockDocListColumns; ++c)
+    for (int c = StockDocListShownColumns; c < columns.size(); ++c)
         m_gd->setColWidthZero(c);
-    if (fixedUnit() && m_lab[9]->text().isEmpty())
-        m_gd->setColWidth(2, 0);
-    if (!listShowsAmount())
-        m_gd->setColWidth(5, 0);
+    // A shown column of the extra item is hidden while the item has no caption.
+    for (int c = 0; c < std::min(int(columns.size()), StockDocListShownColumns); ++c)
+        if (columns[c] == ListField::Extra && m_lab[9]->text().isEmpty())
+            m_gd->setColWidth(c, 0);
+    if (!listShowsAmount() && m_policy.listColumnOf(ListField::Amount) >= 0)
+        m_gd->setColWidth(m_policy.listColumnOf(ListField::Amount), 0);
     fitColumns();
     DocListRow = 1;
+}
+
+QString StockDocForm::listHeader(ListField field) const
+{
+    switch (field) {
+    case ListField::Number:
+        return m_policy.texts.numberLabel;
+    case ListField::Date:
+        return m_policy.texts.dateLabel;
+    case ListField::UnitName:
+        return m_policy.texts.unitListHeader;
+    case ListField::EnteredBy:
+        return QStringLiteral("录入员");
+    case ListField::Auditor:
+        return QStringLiteral("审核人");
+    case ListField::Amount:
+        return m_policy.texts.listAmountHeader;
+    case ListField::Note:
+        return QStringLiteral("附注");
+    case ListField::UnitCode:
+        return m_policy.texts.unitCodeHeader;
+    case ListField::Extra:
+        return m_lab[9]->text();
+    default:
+        return {};
+    }
+}
+
+std::optional<QString> StockDocForm::shownListCell(ListField field) const
+{
+    if (field == ListField::Amount)
+        return m_txt[5]->text().trimmed();
+    // The code as the save left it in the combo (a kind with one counter-party has none).
+    if (field == ListField::UnitCode && !fixedUnit())
+        return m_cmbLB->currentText().trimmed();
+    return std::nullopt;
+}
+
+QString StockDocForm::listCell(ListField field) const
+{
+    const int c = m_policy.listColumnOf(field);
+    return c < 0 ? QString() : m_gd->textMatrix(DocListRow, c);
 }
 
 void StockDocForm::LoadDocList(const QString& condition, const QVariantList& params, bool orphansToo)
@@ -50,7 +96,7 @@ void StockDocForm::LoadDocList(const QString& condition, const QVariantList& par
         if (list.rows == 0)
             return;
         const std::vector<std::pair<qint64, qint64>> colours = list.colours;
-        m_gd->load(list.rows, StockDocListColumns, std::move(list.cells));
+        m_gd->load(list.rows, list.cols, std::move(list.cells));
         for (int r = 0; r < int(colours.size()); ++r)
             if (colours[size_t(r)].first || colours[size_t(r)].second)
                 PaintRowColours(m_gd, r + 1, colours[size_t(r)].first, colours[size_t(r)].second);
@@ -73,10 +119,10 @@ void StockDocForm::ListAddedDocument(const QString& number)
                                                 {number}, m_app.AmountFormat, true);
         if (list.rows == 0)
             return;
-        appendListRow(QStringList(list.cells.begin(), list.cells.begin() + StockDocListColumns));
-        if (m_policy.texts.amountAsNumberText)
-            m_gd->setTextMatrix(DocListRow, StockDocListAmountColumn,
-                                NumText(m_gd->textMatrix(DocListRow, StockDocListAmountColumn).toDouble()));
+        appendListRow(QStringList(list.cells.begin(), list.cells.begin() + list.cols));
+        const int amount = m_policy.listColumnOf(ListField::Amount);
+        if (m_policy.texts.amountAsNumberText && amount >= 0)
+            m_gd->setTextMatrix(DocListRow, amount, NumText(m_gd->textMatrix(DocListRow, amount).toDouble()));
         m_gd->setCurrent(DocListRow, 0);
     } catch (const DbError& e) {
         MsgBox(e.description(), MB::OKOnly | MB::Information, QStringLiteral("提示"));

@@ -15,6 +15,21 @@ int StockDocStorage::columnOf(LineRole role) const
     return -1;
 }
 
+QVector<ListField> StandardListColumns()
+{
+    return {ListField::Number,   ListField::Date, ListField::UnitName, ListField::EnteredBy,
+            ListField::Auditor,  ListField::Amount, ListField::Note,   ListField::UnitCode,
+            ListField::Paid,     ListField::Settlement, ListField::SettlementText, ListField::Extra};
+}
+
+int StockDocPolicy::listColumnOf(ListField field) const
+{
+    for (int c = int(texts.listColumns.size()) - 1; c >= 0; --c)
+        if (texts.listColumns[c] == field)
+            return c;
+    return -1;
+}
+
 void UseLineShares(StockDocStorage& storage, const LineShare& share)
 {
     for (LineColumn& c : storage.columns)

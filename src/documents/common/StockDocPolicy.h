@@ -39,6 +39,31 @@ struct PrintPlan {
     QString caption;        // the named value "Caption"; "" = the document type's name
 };
 
+// What a column of the document list holds: a value of the document's header (or the
+// counter-party's name).
+enum class ListField {
+    Number,           // TB1.F1
+    Date,             // F2
+    UnitName,         // TA1.F2
+    EnteredBy,        // F5
+    Auditor,          // F6
+    Amount,           // F9
+    Note,             // F10
+    UnitCode,         // F3
+    AssemblyProduct,  // ZZCP
+    AssemblyQty,      // ZZSL
+    AssemblyName,     // MCGG
+    Paid,             // K9
+    Settlement,       // K
+    SettlementText,   // Kstr
+    Extra,            // OD
+};
+constexpr int ListFieldCount = int(ListField::Extra) + 1;
+// The list's first seven columns are shown; the others are narrowed to nothing.
+constexpr int StockDocListShownColumns = 7;
+// The list of most kinds: twelve columns, the header's values after the note.
+QVector<ListField> StandardListColumns();
+
 // The captions and names of the window's own controls.
 struct StockDocTexts {
     QString numberLabel;    // Lab(0)
@@ -49,6 +74,10 @@ struct StockDocTexts {
     QString unitCodeHeader; // list column 7
     QString unitListHeader = QStringLiteral("供货单位");  // list column 2, in both modes
     QString listAmountHeader = QStringLiteral("金额");    // list column 5
+    // What the list's columns hold, in order. A column of the extra item takes the item's
+    // caption as its header, as the unit code takes unitCodeHeader; the columns after the
+    // note have none.
+    QVector<ListField> listColumns = StandardListColumns();
     QString windowCaption;  // "" = the document type's name
     QString tabNoun;        // the tabs' "<noun>列表", "<noun>明细"; "" = the type's name
     QString lineNoun;       // "入库" in "不能保存空的单据！请录入入库货品！"
@@ -63,9 +92,12 @@ struct StockDocTexts {
     // The save leaves the unit combo with the code alone as it was typed (the stored code is
     // upper-cased all the same); otherwise the combo shows the code as stored.
     bool unitBoxKeepsTypedCode = false;
-    // The save puts the amount box into its number text (NumText, "10" for "10.00"), and the
-    // save and the audit put it so into the document's list row, which shows it (and the
-    // document's amount box with it) until the list is read again.
+    // The save puts the amount box into its number text (NumText, "10" for "10.00") once its
+    // number was found not empty, and the saved list row shows it so until the list is read
+    // again; otherwise the box and the row keep the amount pattern's form.
+    bool savedAmountAsNumberText = true;
+    // The save does so also before it looks at the number, and the audit too puts the
+    // posted amount into the document's list row as its number text.
     bool amountAsNumberText = false;
     // The footer amount (Lab(5)'s box) is blue when 0 or more and red when negative.
     bool amountSignColours = false;
@@ -367,6 +399,8 @@ struct StockDocPolicy {
     StockDocDesign design;
 
     int columnOf(LineRole role) const { return storage.columnOf(role); }
+    // The list column that holds the field (the last, where two do), -1 when none does.
+    int listColumnOf(ListField field) const;
     // The department mode of a kind (production receipts, department issues): the
     // department captions, and the document never touches the department's account.
     void useDepartments();

@@ -27,31 +27,43 @@ QString now()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// A document's header values as stored, in the order of the list's columns: TB1.F1, F2,
-// the unit's name TA1.F2, F5, F6, F9, F10, F3, K9, K, Kstr, OD.
-using ListedHeader = std::array<QVariant, StockDocListColumns>;
+// A document's header values as stored, by ListField: TB1.F1, F2, the unit's name TA1.F2,
+// F5, F6, F9, F10, F3, ZZCP, ZZSL, MCGG, K9, K, Kstr, OD.
+using ListedHeader = std::array<QVariant, ListFieldCount>;
+
+// The header's fields in ListField order, then the row colours, as every list reads them.
+const char* const ListedFields = "TB1.F1, TB1.F2, TA1.F2, TB1.F5, TB1.F6, TB1.F9, TB1.F10, TB1.F3, TB1.ZZCP, "
+                                 "TB1.ZZSL, TB1.MCGG, TB1.K9, TB1.K, TB1.Kstr, TB1.OD, TB1.BColor, TB1.FColor";
 
 // The one form of a document's list row, for the list read from the books and for the row
-// of a document just saved or shown: the date as the lists show it, the amount with the
-// amount pattern's decimals, and the amounts with the type's stored sign undone. A kind with
-// one fixed counter-party has no unit to list: its column 2 shows the extra header item.
+// of a document just saved or shown: the kind's columns, the date as the lists show it,
+// the amount with the amount pattern's decimals, and the amounts with the type's stored
+// sign undone.
 void appendListRow(std::vector<QString>& cells, const StockDocPolicy& policy, const ListedHeader& stored,
                    int amountDecimals)
 {
     const int sign = policy.docType().headerSign;
-    const bool extraInUnitColumn = policy.docType().fixedUnit != nullptr;
-    for (int c = 0; c < StockDocListColumns; ++c) {
-        const QVariant& v = stored[size_t(c == 2 && extraInUnitColumn ? 11 : c)];
-        if (c == 1)
+    for (ListField field : policy.texts.listColumns) {
+        const QVariant& v = stored[size_t(field)];
+        switch (field) {
+        case ListField::Date:
             cells.push_back(StoredDateText(v.toString()));
-        else if (c == 5)
+            break;
+        case ListField::Amount:
             cells.push_back(FormatDecimals(sign * v.toDouble(), amountDecimals));
-        else if (c == 8)
+            break;
+        case ListField::Paid:
             cells.push_back(NumText(sign * v.toDouble()));
-        else if (c == 9)
+            break;
+        case ListField::Settlement:
             cells.push_back(QString::number(int(v.toDouble())));
-        else
+            break;
+        case ListField::AssemblyQty:
+            cells.push_back(v.isNull() ? QString() : NumText(v.toDouble()));
+            break;
+        default:
             cells.push_back(v.isNull() ? QString() : v.toString());
+        }
     }
 }
 
@@ -235,12 +247,29 @@ QStringList StockDocListCells(const StockDocPolicy& policy, const StockDocHeader
 {
     // The header as it is stored, so that the row is the one the list reads back.
     const int sign = policy.docType().headerSign;
-    const ListedHeader stored = {h.number,           SqlDate(h.date), h.unitName,     h.enteredBy,
-                                 h.auditor,          sign * h.amount, h.note,         h.unitCode,
-                                 sign * h.paid,      h.settlement,    h.settlementText, h.extra};
+    const ListedHeader stored = {h.number,          SqlDate(h.date),      h.unitName,        h.enteredBy,
+                                 h.auditor,         sign * h.amount,      h.note,            h.unitCode,
+                                 h.assemblyProduct, h.assemblyQty,        h.assemblyName,    sign * h.paid,
+                                 h.settlement,      h.settlementText,     h.extra};
     std::vector<QString> cells;
     appendListRow(cells, policy, stored, PatternDecimals(amountFormat));
     return QStringList(cells.begin(), cells.end());
+}
+
+bool SameListValue(ListField field, const QString& shown, const QString& stored)
+{
+    switch (field) {
+    case ListField::Amount:
+    case ListField::Paid:
+    case ListField::AssemblyQty:
+    case ListField::Settlement:
+        return LeadValue(shown) == LeadValue(stored);
+    case ListField::UnitCode:
+    case ListField::AssemblyProduct:
+        return shown.trimmed().compare(stored.trimmed(), Qt::CaseInsensitive) == 0;
+    default:
+        return shown == stored;
+    }
 }
 
 QString OpeningListCondition()
@@ -257,9 +286,7 @@ StockDocList ListStockDocs(const Database& db, const StockDocPolicy& policy, con
                            const QString& condition, const QVariantList& params, const QString& amountFormat,
                            bool orphansToo)
 {
-    QString sql = QStringLiteral(
-        "SELECT TB1.F1, TB1.F2, TA1.F2, TB1.F5, TB1.F6, TB1.F9, TB1.F10, TB1.F3, TB1.K9, TB1.K, TB1.Kstr, TB1.OD, "
-        "TB1.BColor, TB1.FColor FROM TB1 ");
+    QString sql = QStringLiteral("SELECT %1 FROM TB1 ").arg(QLatin1String(ListedFields));
     sql += orphansToo ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN");
     sql += QStringLiteral(" TA1 ON TB1.F3 = TA1.F1 WHERE ");
     if (!condition.trimmed().isEmpty())
@@ -269,16 +296,17 @@ StockDocList ListStockDocs(const Database& db, const StockDocPolicy& policy, con
     all << code(policy.docType().kind) << typeName;
 
     StockDocList list;
+    list.cols = int(policy.texts.listColumns.size());
     list.cells.reserve(4096);
     Statement st(const_cast<Database&>(db), sql);
     st.bindAll(all);
     const int decimals = PatternDecimals(amountFormat);
     ListedHeader stored;
     while (st.step()) {
-        for (int c = 0; c < StockDocListColumns; ++c)
-            stored[size_t(c)] = st.column(c);
+        for (int f = 0; f < ListFieldCount; ++f)
+            stored[size_t(f)] = st.column(f);
         appendListRow(list.cells, policy, stored, decimals);
-        list.colours.emplace_back(st.column(12).toLongLong(), st.column(13).toLongLong());
+        list.colours.emplace_back(st.column(ListFieldCount).toLongLong(), st.column(ListFieldCount + 1).toLongLong());
         ++list.rows;
     }
     return list;

@@ -84,14 +84,14 @@ struct StockDoc {
     QByteArray loadedStamp;
 };
 
-// The twelve columns of a document list, row-major, with the rows' stored colours.
+// The columns of a document list (the kind's listColumns), row-major, with the rows'
+// stored colours.
 struct StockDocList {
     int rows = 0;
-    std::vector<QString> cells;  // rows x StockDocListColumns
+    int cols = 0;
+    std::vector<QString> cells;  // rows x cols
     std::vector<std::pair<qint64, qint64>> colours;  // (back, fore) per row; 0 = none
 };
-constexpr int StockDocListColumns = 12;
-constexpr int StockDocListAmountColumn = 5;  // the document amount
 
 // The document type's name (the window caption) and number prefix of the policy's type:
 // the type's fixed ones, else those of its settings row.
@@ -114,9 +114,13 @@ double GoodsPrice(const Database& db, const QString& goods, const char* column);
 QStringList CounterPartyItems(const Database& db, const StockDocPolicy& policy);
 // The extra header item's caption of the policy, "" when the item is not configured.
 QString StockDocExtraItemCaption(const Database& db, const StockDocPolicy& policy);
-// The twelve list cells of a saved or loaded header: the row ListStockDocs reads back for
-// it, made by the same rule (date, amount pattern, stored signs undone).
+// The list cells of a saved or loaded header: the row ListStockDocs reads back for it,
+// made by the same rule (date, amount pattern, stored signs undone).
 QStringList StockDocListCells(const StockDocPolicy& policy, const StockDocHeader& head, const QString& amountFormat);
+// True when `shown`, a list cell of the field, shows the value `stored` (a cell of the
+// same field as StockDocListCells makes it): the same text, a code in another case, or a
+// figure in another form ("10" and "10.00").
+bool SameListValue(ListField field, const QString& shown, const QString& stored);
 
 // The opening list's condition: documents dated on or after `from`, and every unaudited one.
 QString OpeningListCondition();

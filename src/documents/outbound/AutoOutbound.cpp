@@ -73,9 +73,45 @@ AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeN
     } catch (const DateError&) {
         return refused(QStringLiteral("您输入的日期[") + tmpRq + QStringLiteral("]不是有效的日期！"));
     }
+    // The quick-entry strip, once per record: a code already on a line adds to it, else a
+    // new line. A record it refuses is told, and the next one taken.
+    const auto tell = [&](const QString& text, const QString& title) {
+        if (steps.tell)
+            steps.tell(text, title);
+    };
+    for (const Entry& e : entries) {
+        if (e.code.isEmpty() || e.qty == 0)
+            continue;
+        auto same = std::find_if(doc.lines.begin(), doc.lines.end(), [&](const StockDocLine& l) {
+            return l.goods.compare(e.code, Qt::CaseInsensitive) == 0;
+        });
+        if (same != doc.lines.end()) {
+            const double qty = same->qty + e.qty;
+            QString attr = same->attr;
+            if (const std::optional<StockShortage> s = CheckStockOnDate(app, same->goods, qty, doc.head.date, attr)) {
+                tell(StockShortageText(app, *s), QString());
+                continue;
+            }
+            same->qty = qty;
+            same->amount = same->price * qty;
+            continue;
+        }
+        const std::optional<StockDocLine> goods =
+            steps.lineFor ? steps.lineFor(e.code, doc.head.date) : GoodsForLine(app, policy, e.code);
+        if (!goods) {
+            tell(UnknownStripGoodsText(app.GoodsTerm, e.code, app.GoodsTerm + QStringLiteral("编码")),
+                 QStringLiteral("提示"));
+            continue;
+        }
+        StockDocLine l = *goods;
+        l.qty = e.qty;
+        l.amount = l.price * e.qty;
+        doc.lines.append(l);
+    }
+
+    // The save's checks, after the strip as the save comes after it.
     if (const QString r = dateRefusal(tmpRq, doc.head.date, steps); !r.isEmpty())
         return refused(r);
-
     const QString unitCode = CodeOfItem(tmpBm, {.trimmed = true});
     if (tmpBm.trimmed().isEmpty())
         return refused(policy.texts.unitLabel + QStringLiteral("不能为空！"));
@@ -87,32 +123,6 @@ AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeN
     doc.head.unitName = unitName;
     doc.head.enteredBy = app.OperatorName;
     doc.head.settlement = policy.department() ? 1 : 0;
-
-    // The quick-entry strip: a code already on a line adds to it, else a new line.
-    for (const Entry& e : entries) {
-        if (e.code.isEmpty() || e.qty == 0)
-            continue;
-        auto same = std::find_if(doc.lines.begin(), doc.lines.end(), [&](const StockDocLine& l) {
-            return l.goods.compare(e.code, Qt::CaseInsensitive) == 0;
-        });
-        if (same != doc.lines.end()) {
-            const double qty = same->qty + e.qty;
-            QString attr = same->attr;
-            if (const std::optional<StockShortage> s = CheckStockOnDate(app, same->goods, qty, doc.head.date, attr))
-                return refused(StockShortageText(app, *s), QString());
-            same->qty = qty;
-            same->amount = same->price * qty;
-            continue;
-        }
-        const std::optional<StockDocLine> goods =
-            steps.lineFor ? steps.lineFor(e.code, doc.head.date) : GoodsForLine(app, policy, e.code);
-        if (!goods)
-            return refused(UnknownStripGoodsText(app.GoodsTerm, e.code, app.GoodsTerm + QStringLiteral("编码")));
-        StockDocLine l = *goods;
-        l.qty = e.qty;
-        l.amount = l.price * e.qty;
-        doc.lines.append(l);
-    }
 
     // Number, save and audit under one write lock: the number cannot be taken
     // meanwhile, and a refused audit takes the save back with it.

@@ -4,11 +4,14 @@
 // built, saved and audited, as the operator would do with add, the quick-entry
 // strip, save and audit.
 //
-// Whole or nothing: every step is checked, the save and the audit run in one
-// transaction, and the audit posts the document just saved and no other. A
-// refused step (no edit right, a stocktaking in progress, a bad date or unit, an
-// unknown goods code, a stock shortage, a refused save or audit) leaves the
-// books as they were and comes back as the message to show.
+// Each record goes through the strip on its own: a record the strip refuses (an
+// unknown goods code, a shortage of a line it increases) is told as the strip
+// tells it, and the run goes on with the next record. What is saved and audited
+// is whole or nothing: the save and the audit run in one transaction, and the
+// audit posts the document just saved and no other. A refused step of the
+// document (no edit right, a stocktaking in progress, a bad date or unit, no
+// line, a refused save or audit) leaves the books as they were and comes back
+// as the message to show.
 
 #include "documents/common/StockDocService.h"
 
@@ -32,6 +35,9 @@ struct AutoCkSteps {
     // The save's questions on a future date or a year far from today's; true goes on.
     // Default: no (the document is not made).
     std::function<bool(const QString& question)> confirm;
+    // Tells why the strip refused a record, with the strip's title, as the strip shows it;
+    // the run goes on. Default: nothing is told.
+    std::function<void(const QString& text, const QString& title)> tell;
 };
 
 struct AutoCkResult {
@@ -47,7 +53,8 @@ struct AutoCkResult {
 // unit `tmpBm` ("code" or "code.name") with the records of `tmpMx` from its current
 // record to its end (field 0 goods code, field 1 quantity); leaves `tmpMx` at its end.
 // A record with an empty code or a zero quantity adds nothing; a code already on a
-// line adds its quantity to that line (checked against the stock of the day). The
+// line adds its quantity to that line (checked against the stock of the day); a
+// record the strip refuses is told (steps.tell) and adds nothing. The
 // number is the next one of today for the type `typeName`. Throws DbError.
 AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeName, const QString& tmpRq,
                     const QString& tmpBm, RecordSet& tmpMx, const AutoCkSteps& steps = {});

@@ -135,9 +135,22 @@ void D1::documentShown(const StockDoc* doc)
     // An issue is valued at cost: its amount box totals the lines as they are shown.
     if (policy().department() && doc && !doc->lines.isEmpty())
         lines().sumTotals();
-    m_txt7->setText(doc ? doc->head.assemblyProduct : QString());
-    m_txt8->setText(doc && doc->head.assemblyQty != 0 ? NumText(doc->head.assemblyQty) : QString());
-    m_txt9->setText(doc ? doc->head.assemblyName : QString());
+    // The assembly row shows the document's list row, as the header boxes do.
+    m_txt7->setText(listCell(ListField::AssemblyProduct));
+    m_txt8->setText(listCell(ListField::AssemblyQty));
+    m_txt9->setText(listCell(ListField::AssemblyName));
+}
+
+std::optional<QString> D1::shownListCell(ListField field) const
+{
+    // A saved document's row lists the assembly row as it stands.
+    if (field == ListField::AssemblyProduct)
+        return m_txt7->text().trimmed();
+    if (field == ListField::AssemblyQty)
+        return m_txt8->text().trimmed();
+    if (field == ListField::AssemblyName)
+        return m_txt9->text();
+    return StockDocForm::shownListCell(field);
 }
 
 void D1::fillHeaderExtras(StockDocHeader& head) const
@@ -161,6 +174,10 @@ bool D1::AutoCk(const QString& tmpRq, const QString& tmpBm, RecordSet& tmpMx)
             AutoCkSteps steps;
             steps.confirm = [](const QString& question) {
                 return MsgBox(question, MB::YesNo | MB::Question) == MB::Yes;
+            };
+            // A record the strip refuses is told as the strip tells it; the run goes on.
+            steps.tell = [](const QString& text, const QString& title) {
+                MsgBox(text, MB::OKOnly | MB::Information, title);
             };
             result = ::AutoCk(m_app, policy(), caption(), tmpRq, tmpBm, tmpMx, steps);
         } catch (const DbError& e) {

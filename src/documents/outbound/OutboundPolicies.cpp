@@ -26,6 +26,12 @@ StockDocPolicy outboundPolicy()
     p.storage.reservedWithEditState = false;
     p.texts.searchColumns = QStringLiteral("TB1.F1,TB1.F2,TA1.F2 AS LB,TB1.F5,TB1.F6,TB1.F9,TB1.F10,TB1.F3,TB1.ZZCP,"
                                            "TB1.ZZSL,TB1.MCGG,TB1.K9,TB1.K,TB1.Kstr,TB1.OD,TB1.BColor,TB1.FColor");
+    // The list carries the assembly row's product, quantity and name after the unit code.
+    p.texts.listColumns = {ListField::Number,     ListField::Date,       ListField::UnitName,
+                           ListField::EnteredBy,  ListField::Auditor,    ListField::Amount,
+                           ListField::Note,       ListField::UnitCode,   ListField::AssemblyProduct,
+                           ListField::AssemblyQty, ListField::AssemblyName, ListField::Paid,
+                           ListField::Settlement, ListField::SettlementText, ListField::Extra};
     p.storage.columns = {{LineRole::Code, {}},
                  {LineRole::Name, {}},
                  {LineRole::Attribute, {}},
@@ -59,6 +65,7 @@ StockDocPolicy outboundPolicy()
     p.texts.boxNames = {{}, {}, {}, {}, {}, {}, {}, QStringLiteral("Txt10"), QStringLiteral("Txt11")};
     p.texts.headerEnterAsTab = true;
     p.texts.unitCheckedOnLeaving = true;
+    p.texts.unitBoxKeepsTypedCode = true;
     p.texts.amountAsNumberText = true;
     p.audit.canAudit = DocumentStockRefusal;
     p.audit.canAuditTitle = QString();

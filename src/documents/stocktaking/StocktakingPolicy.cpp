@@ -193,6 +193,10 @@ StockDocPolicy StocktakingPolicy()
     p.texts.amountLabel = QStringLiteral("盈亏额");
     p.texts.lineNoun = QStringLiteral("盘点");
     p.texts.listAmountHeader = QStringLiteral("盈亏额");
+    // With no counter-party to list, column 2 shows the extra header item; the unit code
+    // column has no header.
+    p.texts.listColumns = StandardListColumns();
+    p.texts.listColumns[2] = ListField::Extra;
     p.texts.amountSignColours = true;
     p.texts.windowCaption = QStringLiteral("库存盘点单");
     p.texts.tabNoun = QStringLiteral("盘点单");

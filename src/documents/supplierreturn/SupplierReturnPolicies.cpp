@@ -29,6 +29,8 @@ StockDocPolicy returnPolicy()
     p.storage.numberKeptReserved = true;
     // The unit combo keeps the code as typed once the save checked it.
     p.texts.unitBoxKeepsTypedCode = true;
+    // The save leaves the amount box (and so the saved list row) in the amount pattern's form.
+    p.texts.savedAmountAsNumberText = false;
     p.texts.searchColumns = QStringLiteral("TB1.F1,TB1.F2,TA1.F2 AS LB,TB1.F5,TB1.F6,-TB1.F9,TB1.F10,TB1.F3,-TB1.K9,"
                                            "TB1.K,TB1.Kstr,TB1.OD,TB1.BColor,TB1.FColor");
     p.storage.reservedWithEditState = false;
