@@ -85,7 +85,8 @@ QueryGys::QueryGys(App& app, QWidget* parent) : QDialog(parent), app(app)
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             choose();
     });
-    new GridContextMenu(app, GD);
+    // The picker's copy item offers the current cell, wherever the grid is clicked.
+    new GridContextMenu(app, GD, {}, GridContextMenu::CopyFrom::CurrentCell);
     new GridColumnAutoWiden(app, GD);
 }
 
