@@ -20,7 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-QueryGys::QueryGys(App& app, QWidget* parent) : QDialog(parent), app(app)
+QueryGys::QueryGys(App& app, QWidget* parent) : FormDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("QueryGys"));
     setWindowTitle(QStringLiteral("   "));
@@ -61,6 +61,7 @@ QueryGys::QueryGys(App& app, QWidget* parent) : QDialog(parent), app(app)
         connect(b, &QPushButton::clicked, this, [this, index] { Cmd_Click(index); });
         ++index;
     }
+    setCancelButton(Cmd2);  // Esc returns without a choice
     GD = new Grid(frame);
     GD->setObjectName(QStringLiteral("GD"));
     PlaceTwips(GD, GridLeft, GridTop, GridWidth, 3375);
