@@ -62,7 +62,7 @@ void ShowBackupWindow(App& app)
     window.exec();
 }
 
-sysDBbak::sysDBbak(App& app, QWidget* parent) : QDialog(parent), app(app)
+sysDBbak::sysDBbak(App& app, QWidget* parent) : FormDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("sysDBbak"));
     setWindowTitle(QStringLiteral("系统数据备份"));

@@ -3,7 +3,7 @@
 // now; tab "自动备份" keeps the interval and the folder of the automatic backup
 // at exit (only "001" may save them).
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
 
 class QFrame;
 class QStackedWidget;
@@ -20,7 +20,7 @@ void ShowBackupWindow(App& app);
 // refused until the user names a new one. "" when the dialog was cancelled.
 QString AskNewBackupTarget(const QString& title, const QString& proposed);
 
-class sysDBbak : public QDialog {
+class sysDBbak : public FormDialog {
     Q_OBJECT
 public:
     explicit sysDBbak(App& app, QWidget* parent = nullptr);

@@ -4,7 +4,6 @@
 #include "accountsets/Clearing.h"
 #include "core/App.h"
 #include "widgets/BusyPointer.h"
-#include "widgets/WidgetHooks.h"
 #include "platform/Database.h"
 #include "platform/Messages.h"
 
@@ -14,10 +13,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-S3::S3(App& app, QWidget* parent) : QDialog(parent), app(app)
+S3::S3(App& app, QWidget* parent) : FormDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("S3"));
-    IgnoreEscape(this);  // closes by its return button or its close box only
     setWindowTitle(QStringLiteral("帐本数据初始化"));
     setModal(true);
 

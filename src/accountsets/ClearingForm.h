@@ -2,7 +2,8 @@
 // The data-clearing window: the operator ticks what to clear; master data is
 // cleared only together with the documents that refer to it.
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
+
 #include <array>
 
 class QCheckBox;
@@ -10,7 +11,7 @@ class QPushButton;
 struct App;
 struct ClearingChoice;
 
-class S3 : public QDialog {
+class S3 : public FormDialog {
     Q_OBJECT
 public:
     explicit S3(App& app, QWidget* parent = nullptr);

@@ -61,7 +61,7 @@ void recordCompaction(App& app, qint64 kb)
 
 }  // namespace
 
-SysdbCompact::SysdbCompact(App& app, QWidget* parent) : QDialog(parent), app(app)
+SysdbCompact::SysdbCompact(App& app, QWidget* parent) : FormDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("SysdbCompact"));
     setWindowTitle(QStringLiteral("帐套文件压缩"));
@@ -97,6 +97,7 @@ SysdbCompact::SysdbCompact(App& app, QWidget* parent) : QDialog(parent), app(app
 
     connect(Cmd[0], &QPushButton::clicked, this, &SysdbCompact::Cmd0_Click);
     connect(Cmd[1], &QPushButton::clicked, this, &QDialog::reject);
+    setCancelButton(Cmd[1]);
 }
 
 void SysdbCompact::Cmd0_Click()

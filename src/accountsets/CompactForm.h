@@ -4,7 +4,8 @@
 // Its callers: the menu item "压缩账套文件", the reminder after login when the
 // file has grown by 2000 KB since its last compaction, and RepairAccountSet.
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
+
 #include <array>
 
 class QLabel;
@@ -19,7 +20,7 @@ void CompactOpenAccountSet(App& app);
 // set's file has grown by 2000 KB or more since the last recorded one.
 void CompactReminder(App& app);
 
-class SysdbCompact : public QDialog {
+class SysdbCompact : public FormDialog {
     Q_OBJECT
 public:
     explicit SysdbCompact(App& app, QWidget* parent = nullptr);

@@ -6,7 +6,6 @@
 #include "core/Posting.h"
 #include "platform/Database.h"
 #include "platform/Messages.h"
-#include "widgets/WidgetHooks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -58,12 +57,11 @@ QFrame* page(QWidget* parent, const char* name)
 
 }  // namespace
 
-ReJxcBox::ReJxcBox(App& app, QWidget* parent) : QDialog(parent), app(app)
+ReJxcBox::ReJxcBox(App& app, QWidget* parent) : FormDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("ReJxcBox"));
     setWindowTitle(Caption);
     setModal(true);
-    IgnoreEscape(this);  // closes by one of its "返 回" buttons or its close box only
 
     const auto button = [this](int index, QWidget* parent, const char* caption) {
         Cmd[size_t(index)] = new QPushButton(QString::fromUtf8(caption), parent);

@@ -4,7 +4,8 @@
 // recomputes the totals of documents valued at cost. The accounts page is
 // left out in the warehouse edition.
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
+
 #include <array>
 #include <functional>
 #include <vector>
@@ -19,7 +20,7 @@ class QTabBar;
 struct App;
 struct CodeCondition;
 
-class ReJxcBox : public QDialog {
+class ReJxcBox : public FormDialog {
     Q_OBJECT
 public:
     explicit ReJxcBox(App& app, QWidget* parent = nullptr);

@@ -6,7 +6,6 @@
 #include "accountsets/Restore.h"
 #include "core/App.h"
 #include "widgets/BusyPointer.h"
-#include "widgets/WidgetHooks.h"
 #include "core/MainFrame.h"
 #include "core/ProgramEnd.h"
 #include "platform/Dialogs.h"
@@ -25,10 +24,9 @@ void ShowRestoreWindow(App& app)
     window.exec();
 }
 
-S32::S32(App& app, QWidget* parent) : QDialog(parent), app(app)
+S32::S32(App& app, QWidget* parent) : FormDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("S32"));
-    IgnoreEscape(this);  // closes by "返回系统" or its close box only
     setWindowTitle(QStringLiteral("数据恢复"));
     setModal(true);
 

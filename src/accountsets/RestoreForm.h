@@ -3,7 +3,7 @@
 // the user picks, then ends the program so that the next run starts on the
 // restored data. "备份数据" offers a backup of the current data first.
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
 
 class QLabel;
 class QPushButton;
@@ -12,7 +12,7 @@ struct App;
 // Shows the restore window modal over the main window.
 void ShowRestoreWindow(App& app);
 
-class S32 : public QDialog {
+class S32 : public FormDialog {
     Q_OBJECT
 public:
     explicit S32(App& app, QWidget* parent = nullptr);

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-YearEnd::YearEnd(App& app, QWidget* parent) : QDialog(parent), app(app)
+YearEnd::YearEnd(App& app, QWidget* parent) : FormDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("YearEnd"));
     setWindowTitle(QStringLiteral("年度结转"));

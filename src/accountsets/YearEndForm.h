@@ -3,14 +3,15 @@
 // opening figures and deletes every document; only "001" may run it, anyone
 // may make a backup from it.
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
+
 #include <array>
 
 class QLabel;
 class QPushButton;
 struct App;
 
-class YearEnd : public QDialog {
+class YearEnd : public FormDialog {
     Q_OBJECT
 public:
     explicit YearEnd(App& app, QWidget* parent = nullptr);

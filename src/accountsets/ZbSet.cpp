@@ -13,7 +13,6 @@
 #include "platform/Shell.h"
 #include "widgets/DesignPlacement.h"
 #include "widgets/LabelButton.h"
-#include "widgets/WidgetHooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,13 +51,11 @@ QString askSetName(const QString& prompt, const QString& title, const QString& p
 
 }  // namespace
 
-ZbSet::ZbSet(App& app, const AccountSetList& list, QWidget* parent) : QDialog(parent), app(app), sets(list)
+ZbSet::ZbSet(App& app, const AccountSetList& list, QWidget* parent) : FormDialog(parent), app(app), sets(list)
 {
     setObjectName(QStringLiteral("ZbSet"));
     setWindowTitle(app.AppTitle + QStringLiteral("--账套管理"));
     setModal(true);
-    // The window closes only by its leave command or an open set.
-    IgnoreEscape(this);
 
     Image1 = new QLabel(app.AppTitle, this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -503,7 +500,7 @@ void ZbSet::keyPressEvent(QKeyEvent* event)
         Cmd[0]->click();
         return;
     default:
-        QDialog::keyPressEvent(event);
+        FormDialog::keyPressEvent(event);
     }
 }
 

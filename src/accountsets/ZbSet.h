@@ -6,8 +6,8 @@
 // menu that command reads "返回系统" and reopens the set that was open.
 
 #include "accountsets/AccountSetList.h"
+#include "widgets/FormDialog.h"
 
-#include <QDialog>
 #include <array>
 
 class LabelButton;
@@ -25,7 +25,7 @@ struct App;
 // afterwards (false at start-up means the user left: the program ends).
 bool ShowAccountSetManager(App& app, bool fromMainMenu);
 
-class ZbSet : public QDialog {
+class ZbSet : public FormDialog {
     Q_OBJECT
 public:
     // Shows `list` (as LoadAccountSetList filled it); the tick starts clear.

@@ -25,7 +25,7 @@ const QString RestartCaption = QStringLiteral("重新指定服务器及共享文
 }  // namespace
 
 ZbsetNet::ZbsetNet(App& app, QWidget* parent, const QString& mountTable)
-    : QDialog(parent), app(app), mountTable(mountTable)
+    : FormDialog(parent), app(app), mountTable(mountTable)
 {
     setObjectName(QStringLiteral("ZbsetNet"));
     setWindowTitle(QStringLiteral("查看网络共享帐套"));
@@ -85,6 +85,7 @@ ZbsetNet::ZbsetNet(App& app, QWidget* parent, const QString& mountTable)
     }
     connect(CmdOK[0], &QPushButton::clicked, this, &ZbsetNet::CmdOK0_Click);
     connect(CmdOK[1], &QPushButton::clicked, this, &QDialog::reject);
+    setCancelButton(CmdOK[1]);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(names);

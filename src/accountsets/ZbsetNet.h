@@ -4,7 +4,8 @@
 // is the answer, Picked ("" when the picker was left otherwise).
 // A share is reached through its mount on this computer.
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
+
 #include <array>
 
 class QGroupBox;
@@ -14,7 +15,7 @@ class QListWidget;
 class QPushButton;
 struct App;
 
-class ZbsetNet : public QDialog {
+class ZbsetNet : public FormDialog {
     Q_OBJECT
 public:
     explicit ZbsetNet(App& app, QWidget* parent = nullptr,

@@ -3,7 +3,8 @@
 // eight permission groups. Adding, editing and deleting need the system
 // group (F66) or the account "001"; saving goes through the operator services.
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
+
 #include <array>
 
 class Grid;
@@ -15,7 +16,7 @@ class QLineEdit;
 class QTabBar;
 struct App;
 
-class OperatorsForm : public QDialog {
+class OperatorsForm : public FormDialog {
     Q_OBJECT
     Q_PROPERTY(int Edstu READ edstu)
 public:

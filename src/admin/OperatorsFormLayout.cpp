@@ -44,13 +44,11 @@ bool alwaysOutOfView(int group, int k)
 
 }  // namespace
 
-OperatorsForm::OperatorsForm(App& app, QWidget* parent, bool startAdding) : QDialog(parent), app(app)
+OperatorsForm::OperatorsForm(App& app, QWidget* parent, bool startAdding) : FormDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("S1"));
     setWindowTitle(QStringLiteral("系统操作员管理"));
     setModal(true);
-    // Closed by "&R.返回" or its close box; Esc leaves an entry being added or edited as it is.
-    IgnoreEscape(this);
     new StatusPanelRestore(app, this);
 
     auto* outer = new QVBoxLayout(this);

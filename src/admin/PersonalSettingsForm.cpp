@@ -51,10 +51,9 @@ QPixmap greetingPicture()
 }  // namespace
 
 PersonalSettingsForm::PersonalSettingsForm(App& app, QWidget* parent, bool passwordTab)
-    : QDialog(parent), app(app)
+    : FormDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("S2"));
-    IgnoreEscape(this);  // closed by one of its buttons or its close box
     setWindowTitle(QStringLiteral("操作员个人设置"));
     setModal(true);
 

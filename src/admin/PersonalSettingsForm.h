@@ -3,7 +3,8 @@
 // picture and big text of the main window. Notes and big text are stored
 // whenever the window closes.
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
+
 #include <array>
 
 class QLabel;
@@ -14,7 +15,7 @@ class QFrame;
 class QTabBar;
 struct App;
 
-class PersonalSettingsForm : public QDialog {
+class PersonalSettingsForm : public FormDialog {
     Q_OBJECT
 public:
     // `passwordTab`: opened on the password tab (the login's link asked for it).

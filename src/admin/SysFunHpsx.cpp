@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-SysFunHpsx::SysFunHpsx(SysFuncSet& wizard) : QDialog(&wizard), wizard(wizard)
+SysFunHpsx::SysFunHpsx(SysFuncSet& wizard) : FormDialog(&wizard), wizard(wizard)
 {
     setObjectName(QStringLiteral("SysFunHpsx"));
     setWindowTitle(QStringLiteral(" 设置货品动态属性"));
@@ -38,6 +38,7 @@ SysFunHpsx::SysFunHpsx(SysFuncSet& wizard) : QDialog(&wizard), wizard(wizard)
     }
     Cmb->setObjectName(QStringLiteral("Cmb"));
     Cmd[0]->setDefault(true);
+    setCancelButton(Cmd[1]);
     EnterPressesDefault(this);
 
     auto* v = new QVBoxLayout(this);

@@ -2,7 +2,8 @@
 // "设置货品动态属性": chooses the name of the goods attribute (or none) for
 // the settings wizard; it reads and writes only the wizard's TxtHPSX.
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
+
 #include <array>
 
 class QComboBox;
@@ -11,7 +12,7 @@ class QPushButton;
 class QRadioButton;
 class SysFuncSet;
 
-class SysFunHpsx : public QDialog {
+class SysFunHpsx : public FormDialog {
     Q_OBJECT
 public:
     explicit SysFunHpsx(SysFuncSet& wizard);

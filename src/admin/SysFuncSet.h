@@ -6,8 +6,8 @@
 // public members below.
 
 #include "admin/WizardSettings.h"
+#include "widgets/FormDialog.h"
 
-#include <QDialog>
 #include <QVector>
 #include <array>
 
@@ -20,7 +20,7 @@ class QLineEdit;
 class QPushButton;
 struct App;
 
-class SysFuncSet : public QDialog {
+class SysFuncSet : public FormDialog {
     Q_OBJECT
 public:
     explicit SysFuncSet(App& app, QWidget* parent = nullptr);

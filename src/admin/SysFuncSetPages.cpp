@@ -80,7 +80,7 @@ QComboBox* combo(QWidget* parent, const QString& name, bool editable)
 }
 
 }  // namespace
-SysFuncSet::SysFuncSet(App& app, QWidget* parent) : QDialog(parent), app(app)
+SysFuncSet::SysFuncSet(App& app, QWidget* parent) : FormDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("SysFuncSet"));
     setWindowTitle(QStringLiteral(" 系统设置向导"));
@@ -128,6 +128,9 @@ SysFuncSet::SysFuncSet(App& app, QWidget* parent) : QDialog(parent), app(app)
     connect(CmdStep[1], &QPushButton::clicked, this, [this] { CmdStep_Click(1); });
     connect(CmdSave, &QPushButton::clicked, this, &SysFuncSet::CmdSave_Click);
     connect(CmdCancel, &QPushButton::clicked, this, &SysFuncSet::CmdCancel_Click);
+    // Esc leaves the wizard as "退出向导" does; with that button hidden (the
+    // wizard may then only be left by saving) it does nothing.
+    setCancelButton(CmdCancel);
     connectRules();
     resize(7440 / 15, 5655 / 15);
     loadSettings();

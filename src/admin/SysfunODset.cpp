@@ -21,7 +21,7 @@ const QString DefaultCaption = QStringLiteral("单据说明");
 
 }  // namespace
 
-SysfunODset::SysfunODset(SysFuncSet& wizard) : QDialog(&wizard), wizard(wizard)
+SysfunODset::SysfunODset(SysFuncSet& wizard) : FormDialog(&wizard), wizard(wizard)
 {
     setObjectName(QStringLiteral("SysfunODset"));
     setWindowTitle(QStringLiteral(" 出入库单据增设项目"));

@@ -4,7 +4,8 @@
 // the stocktaking document. Rows go back into the wizard's holders one by one
 // while the dialog is open (BeginWork 1); the stocktaking row only on "确   定".
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
+
 #include <array>
 
 class QCheckBox;
@@ -14,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 class SysFuncSet;
 
-class SysfunODset : public QDialog {
+class SysfunODset : public FormDialog {
     Q_OBJECT
 public:
     explicit SysfunODset(SysFuncSet& wizard);

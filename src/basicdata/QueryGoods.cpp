@@ -9,7 +9,6 @@
 #include "widgets/KeyHandOver.h"
 #include "core/MainFrame.h"
 #include "widgets/NoRightsRefusal.h"
-#include "widgets/WidgetHooks.h"
 #include "core/SqlText.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
@@ -88,10 +87,9 @@ QString PickGoods(App& app, const GoodsPickRequest& request, QWidget* parent)
     return picker.Picked;
 }
 
-QueryGoods::QueryGoods(App& app_, QWidget* parent) : QDialog(parent), app(app_)
+QueryGoods::QueryGoods(App& app_, QWidget* parent) : FormDialog(parent), app(app_)
 {
     setObjectName(QStringLiteral("QueryGoods"));
-    IgnoreEscape(this);  // the picker is left by its return button or its close box
     auto edit = [this](const char* name) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));

@@ -12,8 +12,8 @@
 // stays open.
 
 #include "basicdata/QueryGoodsSearch.h"
+#include "widgets/FormDialog.h"
 
-#include <QDialog>
 #include <QString>
 
 class Grid;
@@ -48,7 +48,7 @@ void PickGoodsInto(App& app, QLineEdit* box, QWidget* parent);
 QWidget* PickerParent(App& app, QWidget* parent);
 void PlaceSelectButton(Grid* grid, QPushButton* button, int raiseTwips);
 
-class QueryGoods : public QDialog {
+class QueryGoods : public FormDialog {
     Q_OBJECT
 public:
     explicit QueryGoods(App& app, QWidget* parent = nullptr);

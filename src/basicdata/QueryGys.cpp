@@ -20,7 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-QueryGys::QueryGys(App& app, QWidget* parent) : QDialog(parent), app(app)
+QueryGys::QueryGys(App& app, QWidget* parent) : FormDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("QueryGys"));
     setWindowTitle(QStringLiteral("   "));
@@ -61,6 +61,7 @@ QueryGys::QueryGys(App& app, QWidget* parent) : QDialog(parent), app(app)
         connect(b, &QPushButton::clicked, this, [this, index] { Cmd_Click(index); });
         ++index;
     }
+    setCancelButton(Cmd2);  // Esc returns without a choice
     GD = new Grid(frame);
     GD->setObjectName(QStringLiteral("GD"));
     PlaceTwips(GD, GridLeft, GridTop, GridWidth, 3375);
@@ -85,7 +86,8 @@ QueryGys::QueryGys(App& app, QWidget* parent) : QDialog(parent), app(app)
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             choose();
     });
-    new GridContextMenu(app, GD);
+    // The picker's copy item offers the current cell, wherever the grid is clicked.
+    new GridContextMenu(app, GD, {}, GridContextMenu::CopyFrom::CurrentCell);
     new GridColumnAutoWiden(app, GD);
 }
 

@@ -8,8 +8,8 @@
 //   if (UnitChosen(picked)) box->setText(picked);
 
 #include "basicdata/UnitPicker.h"
+#include "widgets/FormDialog.h"
 
-#include <QDialog>
 #include <QVector>
 
 class Grid;
@@ -18,7 +18,7 @@ class QLineEdit;
 class QPushButton;
 struct App;
 
-class QueryGys : public QDialog {
+class QueryGys : public FormDialog {
     Q_OBJECT
 public:
     explicit QueryGys(App& app, QWidget* parent = nullptr);

@@ -29,7 +29,7 @@ QString PickAttributeValue(App& app, const AttributePickRequest& request, QWidge
     return picker.result() == QDialog::Accepted ? picker.Picked : request.preset;
 }
 
-QueryHPSX::QueryHPSX(App& app_, QWidget* parent) : QDialog(parent), app(app_)
+QueryHPSX::QueryHPSX(App& app_, QWidget* parent) : FormDialog(parent), app(app_)
 {
     setObjectName(QStringLiteral("QueryHPSX"));
     setWindowTitle(app.HpsxName + QStringLiteral("选择"));

@@ -9,9 +9,9 @@
 //   const QString value = PickAttributeValue(app, req, this);   // "" = nothing chosen
 
 #include "basicdata/QueryHPSXList.h"
+#include "widgets/FormDialog.h"
 
 #include <QDate>
-#include <QDialog>
 
 class Grid;
 class QLabel;
@@ -31,7 +31,7 @@ struct AttributePickRequest {
 // the picker is left without a choice (its back button or its close box).
 QString PickAttributeValue(App& app, const AttributePickRequest& request, QWidget* parent = nullptr);
 
-class QueryHPSX : public QDialog {
+class QueryHPSX : public FormDialog {
     Q_OBJECT
 public:
     explicit QueryHPSX(App& app, QWidget* parent = nullptr);

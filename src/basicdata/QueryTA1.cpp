@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 QueryTA1::QueryTA1(App& app, const QString& head, QWidget* parent)
-    : QDialog(parent), KeywordSqlHead(head)
+    : FormDialog(parent), KeywordSqlHead(head)
 {
     setObjectName(QStringLiteral("QueryTA1"));
     setWindowTitle(QStringLiteral(" 查找"));
@@ -38,6 +38,7 @@ QueryTA1::QueryTA1(App& app, const QString& head, QWidget* parent)
         ++index;
     }
     Cmd0->setDefault(true);
+    setCancelButton(Cmd1);
     outer->addLayout(buttons);
     Cmd2->setVisible(IsTopAdministrator(app));
 }

@@ -4,7 +4,8 @@
 // caller's list head followed by the keyword condition; "查找全部" (operator
 // 001) answers the head alone, "取  消" answers nothing.
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
+
 #include <optional>
 
 class QLabel;
@@ -12,7 +13,7 @@ class QLineEdit;
 class QPushButton;
 struct App;
 
-class QueryTA1 : public QDialog {
+class QueryTA1 : public FormDialog {
     Q_OBJECT
 public:
     QueryTA1(App& app, const QString& head, QWidget* parent = nullptr);

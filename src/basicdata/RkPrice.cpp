@@ -20,7 +20,7 @@ void ShowRkPriceHistory(App& app, const QString& goods, bool canClear, QWidget* 
     window.exec();
 }
 
-RkPrice::RkPrice(App& app_, const QString& goods, QWidget* parent) : QDialog(parent), F1(goods), app(app_)
+RkPrice::RkPrice(App& app_, const QString& goods, QWidget* parent) : FormDialog(parent), F1(goods), app(app_)
 {
     setObjectName(QStringLiteral("RkPrice"));
     setWindowTitle(QStringLiteral(" 入库价格历史记录"));

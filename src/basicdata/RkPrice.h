@@ -6,7 +6,7 @@
 // How a caller opens it:
 //   ShowRkPriceHistory(app, code, HasRight(app, RightBasicData, RightItem2), this);
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
 
 class Grid;
 class QAction;
@@ -14,7 +14,7 @@ struct App;
 
 void ShowRkPriceHistory(App& app, const QString& goods, bool canClear, QWidget* parent = nullptr);
 
-class RkPrice : public QDialog {
+class RkPrice : public FormDialog {
     Q_OBJECT
 public:
     RkPrice(App& app, const QString& goods, QWidget* parent = nullptr);

@@ -5,8 +5,10 @@
 //
 // How a new window is added:
 //  1. Build it on its family's base (RecordForm, StockDocForm,
-//     StatisticsReportForm, ...; else QWidget when it opens modeless, QDialog
-//     when modal) with the constructor (App& app, QWidget* parent = nullptr).
+//     StatisticsReportForm, ...; else QWidget when it opens modeless, and
+//     FormDialog (widgets/FormDialog.h: Esc clicks the cancel button it names,
+//     else does nothing) when modal) with the constructor (App& app,
+//     QWidget* parent = nullptr).
 //  2. Add ONE line to its folder's Register.cpp, naming its menu item:
 //       reg.modeless<GoodsForm>("Menu_AA5", OperatorRight(RightBasicData, RightGroupOn));
 //       reg.modal<S3>("Menu_S3", TopAdministratorOnly("..."));

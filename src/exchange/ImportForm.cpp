@@ -31,10 +31,8 @@ namespace {
 const QChar CR(13);
 }
 
-ImportForm::ImportForm(App& a, const Kind& kind, QWidget* parent) : QDialog(parent), app(a), m_kind(kind)
+ImportForm::ImportForm(App& a, const Kind& kind, QWidget* parent) : FormDialog(parent), app(a), m_kind(kind)
 {
-    // The window closes by "&R.返回" or its close box; Esc does nothing.
-    IgnoreEscape(this);
     Menu = new QMenuBar(this);
     Menu->setObjectName(QStringLiteral("Menu"));
     auto action = [this](const char* name, const QString& caption) {

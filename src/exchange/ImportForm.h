@@ -7,7 +7,8 @@
 // A file that cannot be read lists no sheet and leaves the grid as it was;
 // nothing is ever written by reading.
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
+
 #include <QVector>
 #include <functional>
 
@@ -23,7 +24,7 @@ class QPushButton;
 struct ImportOutcome;
 struct App;
 
-class ImportForm : public QDialog {
+class ImportForm : public FormDialog {
     Q_OBJECT
 public:
     struct Kind {

@@ -11,7 +11,6 @@
 #include "platform/Shell.h"
 #include "platform/Spreadsheet.h"
 #include "platform/UserSettings.h"
-#include "widgets/WidgetHooks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,11 +29,10 @@ const QChar CR(13);
 }  // namespace
 
 ToExcelForm::ToExcelForm(App& a, GridExportSource source, const QString& name, QWidget* parent)
-    : QDialog(parent), app(a), src(std::move(source)), TName(name)
+    : FormDialog(parent), app(a), src(std::move(source)), TName(name)
 {
     setObjectName(QStringLiteral("ToExcel"));
     setWindowTitle(ExportCaption);
-    IgnoreEscape(this);  // closes by "返回上层" or its close box only
     CmbLX = new QComboBox(this);
     CmbLX->setObjectName(QStringLiteral("CmbLX"));
     Cmb = new QComboBox(this);

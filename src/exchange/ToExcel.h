@@ -4,15 +4,15 @@
 // The last type chosen is remembered per user.
 
 #include "exchange/GridExportService.h"
+#include "widgets/FormDialog.h"
 
-#include <QDialog>
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 struct App;
 
-class ToExcelForm : public QDialog {
+class ToExcelForm : public FormDialog {
     Q_OBJECT
 public:
     // Per-user memory of the last choice: 0..2 workbook (version index), 8 CSV, 9 picture.

@@ -9,7 +9,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,7 +48,7 @@ T* named(T* w, const char* name)
 
 }  // namespace
 
-Query::Query(App& app, QWidget* parent) : QDialog(parent), app(app)
+Query::Query(App& app, QWidget* parent) : FormDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("Query"));
     setWindowTitle(QStringLiteral(" 查找条件"));
@@ -107,6 +106,10 @@ Query::Query(App& app, QWidget* parent) : QDialog(parent), app(app)
     connect(CmdQuery, &QPushButton::clicked, this, &Query::CmdQuery_Click);
     connect(CmdCancel, &QPushButton::clicked, this, &Query::CmdCancel_Click);
     connect(CmdYing, &QPushButton::clicked, this, &Query::CmdYing_Click);
+    // Esc belongs to "精简模式(&M)", shown only in advanced mode: there it goes
+    // back to simple mode; in simple mode it does nothing. Closing the dialog
+    // (the close box, reject()) still ends it without an answer.
+    setCancelButton(CmdYing);
     connect(Txt, &QLineEdit::textChanged, this, &Query::Txt_Change);
 
     CmdYing_Click();  // simple mode, its controls placed
@@ -286,20 +289,6 @@ void Query::Txt_Change()
     } else if (!Advanced) {  // simple mode: the window is lower than 2000 twips
         CmdQuery->setText(ListAll);
     }
-}
-
-void Query::keyPressEvent(QKeyEvent* event)
-{
-    // Esc belongs to "精简模式(&M)", shown only in advanced mode: there it goes
-    // back to simple mode; in simple mode it does nothing. Closing the dialog
-    // (the close box, reject()) still ends it without an answer.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (Advanced)
-            CmdYing_Click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 // The dialog's background and its caption row move it, as its title bar does: the

@@ -10,8 +10,8 @@
 //   if (!PubSql.isEmpty()) fill(PubSql);
 
 #include "forms/QueryConditions.h"
+#include "widgets/FormDialog.h"
 
-#include <QDialog>
 #include <QPoint>
 #include <optional>
 
@@ -24,7 +24,7 @@ class QListWidget;
 class QPushButton;
 struct App;
 
-class Query : public QDialog {
+class Query : public FormDialog {
     Q_OBJECT
 public:
     explicit Query(App& app, QWidget* parent = nullptr);
@@ -61,7 +61,6 @@ public:
     bool advanced() const { return Advanced; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;  // Esc: back to simple mode while advanced
     void showEvent(QShowEvent* event) override;
     // The dialog's background and its caption row move it.
     void mousePressEvent(QMouseEvent* event) override;

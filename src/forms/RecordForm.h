@@ -158,7 +158,7 @@ protected:
         // record in the current row; "" = nothing is said.
         QString nothingToEditText;
         QString nothingToDeleteText;
-        bool copyOnlyPopup = false;  // without a colourTable: the list's popup only copies
+        bool copyOnlyPopup = false;  // without a colourTable: the list's popup only copies the current cell
         // Add opens the new record's list row at once (a blank last row is
         // reused); a cancelled add leaves it blank for the next add.
         bool addsListRow = false;

@@ -206,7 +206,7 @@ void RecordForm::start(const Shape& shape, const QString& statement)
     if (!S.colourTable.isEmpty())
         new GridContextMenu(app, GD, RowColourTarget::byColumn(S.colourTable, QStringLiteral("F1"), GD, 0));
     else if (S.copyOnlyPopup)
-        new GridContextMenu(app, GD);
+        new GridContextMenu(app, GD, {}, GridContextMenu::CopyFrom::CurrentCell);
     if (!S.closeQuestion.isEmpty())
         Guard->setDropQuestion([this] {
             const MessageScope command(this);

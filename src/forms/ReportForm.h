@@ -108,7 +108,7 @@ protected:
     void addBusyPanel();
     // The grid's popup: copy, and row colours written to `target` when it has one.
     void addPopup(RowColourTarget target = {},
-                  GridContextMenu::CopyFrom from = GridContextMenu::CopyFrom::ByKind);
+                  GridContextMenu::CopyFrom from = GridContextMenu::CopyFrom::ClickedCell);
     // The grid column holding a row's goods code, its name standing right of
     // it: a double click shows the picture of the goods of the current row
     // (or of the row double-clicked), when that row has a code.

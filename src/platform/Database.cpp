@@ -39,18 +39,6 @@ DbError::Kind kindOf(int rc)
     }
 }
 
-DbErrorLog& errorLog()
-{
-    static DbErrorLog log;
-    return log;
-}
-
-void logTechnical(const QString& technical)
-{
-    if (errorLog())
-        errorLog()(technical);
-}
-
 QString quoteLiteral(QString s)
 {
     return QLatin1Char('\'') + s.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
@@ -62,12 +50,6 @@ DbError::DbError(int number, QString description, Kind kind, QString technical)
     : m_number(number), m_description(std::move(description)), m_kind(kind), m_technical(std::move(technical)),
       m_utf8(m_description.toUtf8())
 {
-}
-
-DbErrorLog SetDbErrorLog(DbErrorLog log)
-{
-    std::swap(errorLog(), log);
-    return log;
 }
 
 QString DbFailureText(DbError::Kind kind, int rc)
@@ -279,7 +261,6 @@ void Database::openConnection(const QString& path, const QString& password, bool
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
-        logTechnical(msg + QStringLiteral(" [") + path + QLatin1Char(']'));
         throw DbError(rc, QStringLiteral("无法打开文件 %1：%2").arg(path, DbFailureText(kindOf(rc), rc)), kindOf(rc),
                       msg);
     }
@@ -330,8 +311,6 @@ void Database::raise(int rc, const QString& context) const
     QString technical = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
     if (!context.isEmpty())
         technical += QStringLiteral(" [") + context.left(500) + QLatin1Char(']');
-    if (!m_quiet)
-        logTechnical(technical);
     throw DbError(rc, DbFailureText(kindOf(rc), rc), kindOf(rc), technical);
 }
 
@@ -435,21 +414,16 @@ void Database::executeScript(const QString& sql)
         const QString technical = (err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc))) +
                                   QStringLiteral(" [") + sql.left(500) + QLatin1Char(']');
         sqlite3_free(err);
-        logTechnical(technical);
         throw DbError(rc, DbFailureText(kindOf(rc), rc), kindOf(rc), technical);
     }
 }
 
 bool Database::tryExecute(const QString& sql) noexcept
 {
-    // A failure the caller expects and ignores is no error worth logging.
-    m_quiet = true;
     try {
         execute(sql);
-        m_quiet = false;
         return true;
     } catch (...) {
-        m_quiet = false;
         return false;
     }
 }

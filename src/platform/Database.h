@@ -7,7 +7,7 @@
 // program reacts to differently (wrong password or not an account set, file
 // missing or not writable, busy, damaged) so that callers never parse message
 // texts. The description is a Chinese text a clerk understands; the engine's
-// own text goes to technical() and to the error log, never to the user.
+// own text goes to technical(), never to the user.
 
 #include <QString>
 #include <QStringList>
@@ -47,11 +47,6 @@ private:
     QString m_technical;
     QByteArray m_utf8;
 };
-
-// Where the engine's own texts of failures go (the program's error log); by
-// default nowhere. Returns the previous receiver.
-using DbErrorLog = std::function<void(const QString& technical)>;
-DbErrorLog SetDbErrorLog(DbErrorLog log);
 
 // The text a clerk is shown for an engine failure of this kind and result code.
 QString DbFailureText(DbError::Kind kind, int rc);
@@ -220,7 +215,6 @@ private:
     QString m_path;
     QString m_password;
     int m_savepointDepth = 0;
-    bool m_quiet = false;  // inside tryExecute: failures are not logged
     friend class Transaction;
 };
 

@@ -59,7 +59,7 @@ void Myprn::InstallDesigner(DesignerHook hook)
 }
 
 Myprn::Myprn(App& app, QWidget* parent)
-    : QDialog(parent)
+    : FormDialog(parent)
     , m_app(app)
 {
     setObjectName(QStringLiteral("myprn"));

@@ -5,8 +5,8 @@
 // by PrintEngine; this window reads its menus and shows the pages.
 
 #include "print/PrintEngine.h"
+#include "widgets/FormDialog.h"
 
-#include <QDialog>
 #include <functional>
 
 struct App;
@@ -20,7 +20,7 @@ class QStatusBar;
 class QTimer;
 class Grid;
 
-class Myprn : public QDialog {
+class Myprn : public FormDialog {
     Q_OBJECT
 public:
     explicit Myprn(App& app, QWidget* parent = nullptr);

@@ -84,7 +84,7 @@ C11::C11(App& a, QWidget* parent) : ReportForm(a, QStringLiteral("仓库存货�
     CmdQuery->raise();
 
     // Copy only; a right click makes the clicked cell current first.
-    addPopup({}, GridContextMenu::CopyFrom::ClickedCell);
+    addPopup();
     // Each column takes its share of the window however wide its texts are.
     GD->setColumnsShareWidth(false);
     setNumberColumns({5, 6, 7});

@@ -37,7 +37,7 @@ QString AboutMailLink(const QString& appTitle, const QString& editionName)
            QStringLiteral(" Ver") + editionName + QStringLiteral("&body=您好！");
 }
 
-AboutUS::AboutUS(App& app, QWidget* parent) : QDialog(parent), app(app)
+AboutUS::AboutUS(App& app, QWidget* parent) : FormDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("AboutUS"));
     setWindowTitle(QStringLiteral("Vorlix系列管理软件"));
@@ -97,6 +97,7 @@ AboutUS::AboutUS(App& app, QWidget* parent) : QDialog(parent), app(app)
     connect(Cmd[1], &QPushButton::clicked, this, &AboutUS::sendMail);
     connect(Cmd[2], &QPushButton::clicked, this, &QDialog::accept);
     connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
+    setOffstageCancelButton(Command1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titleBox, 0, Qt::AlignHCenter);
@@ -111,11 +112,7 @@ void AboutUS::keyPressEvent(QKeyEvent* e)
         Cmd[2]->click();
         return;
     }
-    if (e->key() == Qt::Key_Escape) {
-        Command1->click();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    FormDialog::keyPressEvent(e);
 }
 
 void AboutUS::visitWebsite()

@@ -2,7 +2,8 @@
 // The about window: title and edition with the program's name and version; visits the
 // web address in `linkstr`, writes a mail to the publisher, or closes.
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
+
 #include <array>
 
 class LabelButton;
@@ -20,7 +21,7 @@ QString ProgramVersion();
 // The mail link of the "发送邮件" action (no recipient: there is no address to invent).
 QString AboutMailLink(const QString& appTitle, const QString& editionName);
 
-class AboutUS : public QDialog {
+class AboutUS : public FormDialog {
     Q_OBJECT
 public:
     explicit AboutUS(App& app, QWidget* parent = nullptr);

@@ -47,7 +47,7 @@ LoginLink ShowLogin(App& app)
     return w.asked();
 }
 
-Login::Login(App& app, QWidget* parent) : QDialog(parent), app(app)
+Login::Login(App& app, QWidget* parent) : FormDialog(parent), app(app)
 {
     setObjectName(QStringLiteral("Login"));
     const QDate today = QDate::currentDate();
@@ -113,6 +113,7 @@ Login::Login(App& app, QWidget* parent) : QDialog(parent), app(app)
     }
     connect(Cmd[0], &QPushButton::clicked, this, &Login::login);
     connect(Cmd[1], &QPushButton::clicked, this, &Login::exitProgram);
+    setOffstageCancelButton(Cmd[1]);  // Esc exits as "退  出" does
     connect(Cmd[2], &QPushButton::clicked, this, &Login::showHelp);
 
     auto* form = new QGridLayout;
@@ -273,11 +274,7 @@ void Login::keyPressEvent(QKeyEvent* e)
         Cmd[0]->click();
         return;
     }
-    if (e->key() == Qt::Key_Escape) {
-        Cmd[1]->click();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    FormDialog::keyPressEvent(e);
 }
 
 bool Login::eventFilter(QObject* watched, QEvent* event)

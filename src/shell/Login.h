@@ -7,8 +7,8 @@
 // they ask for (LoginLink). The exit button ends the program at once.
 
 #include "core/WindowRegistry.h"
+#include "widgets/FormDialog.h"
 
-#include <QDialog>
 #include <array>
 
 class LabelButton;
@@ -21,7 +21,7 @@ struct App;
 // Shows the login window modally (the login hook); the window a link asked for.
 LoginLink ShowLogin(App& app);
 
-class Login : public QDialog {
+class Login : public FormDialog {
     Q_OBJECT
 public:
     explicit Login(App& app, QWidget* parent = nullptr);

@@ -61,7 +61,7 @@ std::optional<QStringList> ReadTipsFile(const QString& path)
     return lines;
 }
 
-frmTip::frmTip(App& app, QWidget* parent) : QDialog(parent)
+frmTip::frmTip(App& app, QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmTip"));
     setWindowTitle(QStringLiteral("日积月累--Vorlix知识点滴"));
@@ -109,6 +109,7 @@ frmTip::frmTip(App& app, QWidget* parent) : QDialog(parent)
     connect(chkLoadTipsAtStartup, &QCheckBox::toggled, this, [](bool on) { SetTipsAtStartup(on); });
     connect(cmdNextTip, &QPushButton::clicked, this, &frmTip::nextTip);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    setCancelButton(cmdOK);  // both roles: Enter and Esc close the window
 
     // Opening the window turns the start-up display on again.
     chkLoadTipsAtStartup->setChecked(true);

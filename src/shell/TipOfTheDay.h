@@ -3,7 +3,8 @@
 // a line) from the program folder, with the switch for showing it at start-up.
 // Opening the window always switches the start-up display on again.
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
+
 #include <optional>
 
 class QCheckBox;
@@ -18,7 +19,7 @@ void ShowTipOfTheDay(App& app);
 // missing or cannot be read.
 std::optional<QStringList> ReadTipsFile(const QString& path);
 
-class frmTip : public QDialog {
+class frmTip : public FormDialog {
     Q_OBJECT
 public:
     explicit frmTip(App& app, QWidget* parent = nullptr);

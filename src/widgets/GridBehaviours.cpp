@@ -54,8 +54,6 @@ RowColourTarget RowColourTarget::byColumn(const QString& table, const QString& k
 GridContextMenu::GridContextMenu(App& app, Grid* grid, RowColourTarget target, CopyFrom from)
     : QObject(grid), m_app(app), m_grid(grid), m_target(std::move(target))
 {
-    if (from == CopyFrom::ByKind)
-        from = m_target.copyOnly() ? CopyFrom::CurrentCell : CopyFrom::ClickedCell;
     if (from == CopyFrom::CurrentCell) {
         connect(grid, &Grid::rightClicked, this, [this](int, int, const QPoint& at) { popupCurrent(at); });
         connect(grid, &Grid::headerRightClicked, this, [this](int, int, const QPoint& at) { popupCurrent(at); });

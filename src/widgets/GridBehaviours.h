@@ -67,13 +67,15 @@ class GridContextMenu : public QObject {
 public:
     // Which cell the popup offers to copy.
     enum class CopyFrom {
-        ClickedCell,  // the cell under the mouse becomes current; nothing on the header
-        CurrentCell,  // the current cell, wherever the grid is clicked, header included; nothing moves
-        // The usual choice: a popup that colours rows acts on the clicked
-        // row's cell, a copy-only popup copies the current cell.
-        ByKind,
+        // Every list grid, copy-only or not: the cell under the mouse becomes
+        // current and is offered; a right click on the header shows nothing.
+        ClickedCell,
+        // Only the few windows whose popup copies whatever cell is current
+        // (the unit picker, the voucher lists): wherever the grid is clicked,
+        // header included; nothing moves.
+        CurrentCell,
     };
-    GridContextMenu(App& app, Grid* grid, RowColourTarget target = {}, CopyFrom from = CopyFrom::ByKind);
+    GridContextMenu(App& app, Grid* grid, RowColourTarget target = {}, CopyFrom from = CopyFrom::ClickedCell);
 
     // Runs the whole popup for the cell at (row, col): the menu at `globalPos`,
     // then the colour write for the chosen item.

@@ -34,7 +34,7 @@ void ShowGoodsPicture(App& app, const QString& code, const QString& name)
 }
 
 ShowPic::ShowPic(const QString& picFile, const QString& hpmc, QWidget* parent)
-    : QDialog(parent), PicFile(picFile), HPMC(hpmc)
+    : FormDialog(parent), PicFile(picFile), HPMC(hpmc)
 {
     setObjectName(QStringLiteral("ShowPic"));
     setModal(true);

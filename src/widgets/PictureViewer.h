@@ -3,8 +3,8 @@
 // named in TA4.F9, sized to fit the screen and titled with the goods name.
 
 #include "core/GoodsPicture.h"
+#include "widgets/FormDialog.h"
 
-#include <QDialog>
 #include <QElapsedTimer>
 
 class QLabel;
@@ -15,7 +15,7 @@ struct App;
 void ShowGoodsPicture(App& app, const QString& code, const QString& name);
 
 // The modal viewer; a double click on the picture closes it.
-class ShowPic : public QDialog {
+class ShowPic : public FormDialog {
     Q_OBJECT
 public:
     ShowPic(const QString& picFile, const QString& hpmc, QWidget* parent = nullptr);

@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-MsgBoxOK::MsgBoxOK(Database& db, QWidget* parent) : QDialog(parent), db(db)
+MsgBoxOK::MsgBoxOK(Database& db, QWidget* parent) : FormDialog(parent), db(db)
 {
     setObjectName(QStringLiteral("MsgBoxOK"));
     setWindowTitle(QStringLiteral(" 提示"));

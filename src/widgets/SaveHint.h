@@ -5,8 +5,8 @@
 // edited when a window is to close.
 
 #include "core/SavedHintMark.h"
+#include "widgets/FormDialog.h"
 
-#include <QDialog>
 
 class Database;
 class QCheckBox;
@@ -22,7 +22,7 @@ void WarnEditing();
 
 // The small modal hint window with its "do not show again" tick. Closing it
 // by any road stores the tick under chkID.
-class MsgBoxOK : public QDialog {
+class MsgBoxOK : public FormDialog {
     Q_OBJECT
 public:
     explicit MsgBoxOK(Database& db, QWidget* parent = nullptr);

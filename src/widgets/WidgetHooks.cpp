@@ -1,7 +1,6 @@
 #include "widgets/WidgetHooks.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -30,20 +29,6 @@ private:
     std::function<void()> m_action;
 };
 
-class EscapeSwallower : public QObject {
-public:
-    explicit EscapeSwallower(QWidget* w) : QObject(w) { w->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // Reaches the window when the focused control left the key unused.
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-            return true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 }  // namespace
 
 void OnFocusOut(QWidget* w, std::function<void()> action)
@@ -64,11 +49,6 @@ void OnClick(QWidget* w, std::function<void()> action)
 void OnResize(QWidget* w, std::function<void()> action)
 {
     new EventHook(w, QEvent::Resize, std::move(action));
-}
-
-void IgnoreEscape(QWidget* window)
-{
-    new EscapeSwallower(window);
 }
 
 void LimitTextLength(QPlainTextEdit* box, int maxLength)

@@ -19,8 +19,3 @@ void LimitTextLength(QPlainTextEdit* box, int maxLength);
 // Runs `action` each time `w` changes size: a window's own layout steps for the
 // controls it places itself (see DesignPlacement.h).
 void OnResize(QWidget* w, std::function<void()> action);
-// For a window without a cancel button: Esc does nothing there. A dialog
-// cancels on an Esc that none of its controls took; this takes that key
-// away from the window itself only, so a control that uses Esc (an open
-// drop-down list) keeps it, and reject() and the close box act as before.
-void IgnoreEscape(QWidget* window);

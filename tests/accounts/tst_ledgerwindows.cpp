@@ -72,8 +72,8 @@ private Q_SLOTS:
     void busyPanelPlaceAndNoCancel();
     void filterStripIsNarrowerThanTheWindow_data();
     void filterStripIsNarrowerThanTheWindow();
-    void copyOfTheCurrentCell_data();
-    void copyOfTheCurrentCell();
+    void copyOfTheClickedCell_data();
+    void copyOfTheClickedCell();
     void statusFollowsClicksNotKeys_data();
     void statusFollowsClicksNotKeys();
     void detailSubtotalsAddTheShownFigures();
@@ -850,14 +850,14 @@ void TestLedgerWindows::busyPanelPlaceAndNoCancel()
     QVERIFY(!w->cancelfrm->isVisible());
 }
 
-void TestLedgerWindows::copyOfTheCurrentCell_data()
+void TestLedgerWindows::copyOfTheClickedCell_data()
 {
     bothLedgers();
 }
 
-// A right click anywhere on the ledger, its header included, offers the text
-// of the current cell, copy only, and moves nothing.
-void TestLedgerWindows::copyOfTheCurrentCell()
+// A right click on the ledger's header offers nothing and moves nothing; one
+// on a cell makes that cell current and offers its text, copy only.
+void TestLedgerWindows::copyOfTheClickedCell()
 {
     QFETCH(bool, general);
     Books b;
@@ -865,12 +865,13 @@ void TestLedgerWindows::copyOfTheCurrentCell()
     runOver(*w);
     Grid* g = w->GD;
     g->setCurrent(1, 1);
-    const QString current = g->textMatrix(1, 1);
-    QVERIFY(!current.isEmpty());
+    const QString clicked = g->textMatrix(2, 0);
+    QVERIFY(!clicked.isEmpty());
+    QVERIFY(clicked != g->textMatrix(1, 1));
     // The copy item's caption, and "+" when colour items are offered too.
     const auto rightClick = [&](QWidget* target, const QPoint& at) {
         QString caption;
-        WhenPopup([&](QMenu* m) {
+        QPointer<QTimer> watch = WhenPopup([&](QMenu* m) {
             caption = m->findChild<QAction*>(QStringLiteral("Menu_ClipCopy"))->text();
             if (m->findChild<QAction*>(QStringLiteral("Menu_SetColor1")))
                 caption += QLatin1Char('+');
@@ -878,14 +879,17 @@ void TestLedgerWindows::copyOfTheCurrentCell()
         });
         QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
         QApplication::sendEvent(target, &click);
+        delete watch;
         return caption;
     };
-    const QString expected = QStringLiteral("&C.复制“") + current + QStringLiteral("”");
     QHeaderView* header = g->horizontalHeader();
-    QCOMPARE(rightClick(header->viewport(), QPoint(header->sectionViewportPosition(6) + 5, 5)), expected);
-    QCOMPARE(rightClick(g->viewport(), g->cellRect(2, 6).center()), expected);
+    QCOMPARE(rightClick(header->viewport(), QPoint(header->sectionViewportPosition(0) + 5, 5)), QString());
     QCOMPARE(g->row(), 1);
     QCOMPARE(g->col(), 1);
+    QCOMPARE(rightClick(g->viewport(), g->cellRect(2, 0).center()),
+             QStringLiteral("&C.复制“") + clicked + QStringLiteral("”"));
+    QCOMPARE(g->row(), 2);
+    QCOMPARE(g->col(), 0);
 }
 
 void TestLedgerWindows::statusFollowsClicksNotKeys_data()

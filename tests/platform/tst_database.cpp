@@ -328,11 +328,9 @@ void TestDatabase::compactionRefusesExistingTarget()
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 1);
 }
 
-// The engine's English text goes to the error log; the user reads Chinese.
+// The engine's English text stays with the error for the developer; the user reads Chinese.
 void TestDatabase::failuresReachTheUserInChinese()
 {
-    QStringList logged;
-    const DbErrorLog previous = SetDbErrorLog([&logged](const QString& t) { logged << t; });
     const QString file = makeFile(QStringLiteral("错.vxs"), 1);
     Database db;
     db.open(file);
@@ -343,13 +341,10 @@ void TestDatabase::failuresReachTheUserInChinese()
         QVERIFY2(!e.description().contains(QStringLiteral("no such")), qPrintable(e.description()));
         QCOMPARE(e.description(), QStringLiteral("数据库操作出错。"));
         QVERIFY(e.technical().contains(QStringLiteral("no such table")));
+        QVERIFY(e.technical().contains(QStringLiteral("SELECT nothing FROM nowhere")));
     }
-    QCOMPARE(logged.size(), 1);
-    QVERIFY(logged.first().contains(QStringLiteral("SELECT nothing FROM nowhere")));
-    // A failure the caller expects is not logged.
+    // A failure the caller expects reaches nobody.
     QVERIFY(!db.tryExecute(QStringLiteral("DROP TABLE nowhere")));
-    QCOMPARE(logged.size(), 1);
-    SetDbErrorLog(previous);
 }
 
 void TestDatabase::damagedFileIsTold()

@@ -1227,33 +1227,41 @@ void TestReportWindows::busyPanelPlaceAndCopyPopup()
     QCOMPARE(cancel.topLeft(), QPoint(grid.left() + (grid.width() - 73) / 2, panel.top() + 70));
     QCOMPARE(w->cancelfrm->CmdCancel->parentWidget(), w.get());
 
+    // The copy popup: a right click on either caption row offers nothing and
+    // moves nothing; one on a cell makes that cell current and offers its text.
     Grid* g = w->GD;
-    g->setCurrent(2, 1);
-    const QString current = g->textMatrix(2, 1);
-    QVERIFY(!current.isEmpty());
+    g->setCurrent(2, 0);
+    const QString clicked = g->textMatrix(4, 1);
+    QVERIFY(!clicked.isEmpty());
+    QVERIFY(clicked != g->textMatrix(2, 0));
     for (int headerRow : {0, 1}) {
         QString caption;
-        WhenPopup([&caption](QMenu* m) {
+        QPointer<QTimer> watch = WhenPopup([&caption](QMenu* m) {
             caption = m->findChild<QAction*>(QStringLiteral("Menu_ClipCopy"))->text();
-            QVERIFY(!m->findChild<QAction*>(QStringLiteral("Menu_SetColor1")));
             m->close();
         });
         QWidget* header = g->horizontalHeader()->viewport();
-        const QPoint at(g->horizontalHeader()->sectionViewportPosition(5) + 5, headerRow * g->rowHeight() + 3);
+        const QPoint at(g->horizontalHeader()->sectionViewportPosition(1) + 5, headerRow * g->rowHeight() + 3);
         QContextMenuEvent click(QContextMenuEvent::Mouse, at, header->mapToGlobal(at));
         QApplication::sendEvent(header, &click);
-        QCOMPARE(caption, QStringLiteral("&C.复制“") + current + QStringLiteral("”"));
+        QVERIFY2(caption.isEmpty(), qPrintable(caption));
+        delete watch;
+        QCOMPARE(g->row(), 2);
+        QCOMPARE(g->col(), 0);
     }
     QString caption;
-    WhenPopup([&caption](QMenu* m) {
+    bool colourItems = true;
+    WhenPopup([&](QMenu* m) {
         caption = m->findChild<QAction*>(QStringLiteral("Menu_ClipCopy"))->text();
+        colourItems = m->findChild<QAction*>(QStringLiteral("Menu_SetColor1")) != nullptr;
         m->close();
     });
-    const QPoint at = g->cellRect(3, 5).center();
+    const QPoint at = g->cellRect(4, 1).center();
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, g->viewport()->mapToGlobal(at));
     QApplication::sendEvent(g->viewport(), &click);
-    QCOMPARE(caption, QStringLiteral("&C.复制“") + current + QStringLiteral("”"));
-    QCOMPARE(g->row(), 2);
+    QCOMPARE(caption, QStringLiteral("&C.复制“") + clicked + QStringLiteral("”"));
+    QVERIFY(!colourItems);
+    QCOMPARE(g->row(), 4);
     QCOMPARE(g->col(), 1);
 }
 

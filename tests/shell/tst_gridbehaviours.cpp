@@ -253,7 +253,7 @@ void TestGridBehaviours::copyEmptyCellClearsClipboard()
     QVERIFY(QApplication::clipboard()->text().isEmpty());
 }
 
-// The report windows offer the current cell's text wherever the grid is
+// The unit picker and the voucher lists offer the current cell's text wherever the grid is
 // right-clicked, on its header too, and move nothing.
 void TestGridBehaviours::copyOfTheCurrentCell_data()
 {

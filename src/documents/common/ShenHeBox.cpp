@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 ShenHeBox::ShenHeBox(QWidget* parent)
-    : QDialog(parent)
+    : FormDialog(parent)
 {
     setWindowTitle(QStringLiteral(" 单据审核"));
     LabInfo = new QLabel(QStringLiteral("LabInfo"), this);
@@ -38,6 +38,7 @@ ShenHeBox::ShenHeBox(QWidget* parent)
         Scope = AuditScope::Cancelled;
         reject();
     });
+    setCancelButton(cancel);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -3,12 +3,12 @@
 // LabInfo and Opt0's captions, may hide Opt1 and select Opt0, shows it modal
 // and reads Scope.
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
 
 class QLabel;
 class QRadioButton;
 
-class ShenHeBox : public QDialog {
+class ShenHeBox : public FormDialog {
     Q_OBJECT
 public:
     enum class AuditScope { Cancelled, Selected, AllUnaudited };

@@ -47,7 +47,7 @@ QPixmap SampleBarcode()
 
 // ------------------------------------------------------------ barcode
 
-BarcodeDialog::BarcodeDialog(QWidget* parent) : QDialog(parent)
+BarcodeDialog::BarcodeDialog(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("MyprnBC"));
     setWindowTitle(QStringLiteral(" 条形码设置"));
@@ -99,6 +99,7 @@ BarcodeDialog::BarcodeDialog(QWidget* parent) : QDialog(parent)
     });
     connect(ok, &QPushButton::clicked, this, &BarcodeDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setCancelButton(cancel);
 }
 
 void BarcodeDialog::showHeights(bool on)
@@ -133,7 +134,7 @@ void BarcodeDialog::confirm()
 
 // --------------------------------------------------------------- logo
 
-LogoDialog::LogoDialog(PrintEngine& engine, QWidget* parent) : QDialog(parent), m_engine(engine)
+LogoDialog::LogoDialog(PrintEngine& engine, QWidget* parent) : FormDialog(parent), m_engine(engine)
 {
     setObjectName(QStringLiteral("MyprnLogoPic"));
     setWindowTitle(QStringLiteral(" 设置标志图片"));
@@ -177,6 +178,7 @@ LogoDialog::LogoDialog(PrintEngine& engine, QWidget* parent) : QDialog(parent), 
                                           QSizePolicy::Expanding));
     connect(ok, &QPushButton::clicked, this, &LogoDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setCancelButton(cancel);
 }
 
 bool LogoDialog::event(QEvent* event)
@@ -224,7 +226,7 @@ void LogoDialog::confirm()
 
 TemplateChoiceDialog::TemplateChoiceDialog(PrintEngine& engine, Database& db, const QString& appFolder,
                                            QWidget* parent)
-    : QDialog(parent), m_engine(engine), m_db(db), m_appFolder(appFolder)
+    : FormDialog(parent), m_engine(engine), m_db(db), m_appFolder(appFolder)
 {
     setObjectName(QStringLiteral("MyPrinterSetUp"));
     setWindowTitle(QStringLiteral("模版设置"));
@@ -248,6 +250,7 @@ TemplateChoiceDialog::TemplateChoiceDialog(PrintEngine& engine, Database& db, co
     connect(open, &QPushButton::clicked, this, &TemplateChoiceDialog::browse);
     connect(ok, &QPushButton::clicked, this, &TemplateChoiceDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setCancelButton(cancel);
 }
 
 bool TemplateChoiceDialog::TemplateMatchesPid(const QString& path, const QString& pid)

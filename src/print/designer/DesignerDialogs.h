@@ -2,7 +2,8 @@
 // The designer's small windows: the barcode settings of an item, the logo
 // picture settings of a layout and the choice of a layout's template file.
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
+
 #include <QStringList>
 
 class PrintEngine;
@@ -15,7 +16,7 @@ class Database;
 
 // Whether an item prints as a Code 39 barcode, how high, with its text.
 // answer(): "" cancelled, "0" no barcode, else height (1-3) and text flag (1 without, 2 with).
-class BarcodeDialog : public QDialog {
+class BarcodeDialog : public FormDialog {
     Q_OBJECT
 public:
     explicit BarcodeDialog(QWidget* parent = nullptr);
@@ -37,7 +38,7 @@ private:
 
 // The logo picture's settings. After OK the layout holds the new settings;
 // LogoPic becomes "RESELECT" when the operator asked for another picture.
-class LogoDialog : public QDialog {
+class LogoDialog : public FormDialog {
     Q_OBJECT
 public:
     LogoDialog(PrintEngine& engine, QWidget* parent = nullptr);
@@ -62,7 +63,7 @@ private:
 
 // The template file of a layout on this computer. OK with another file
 // assigns it in the print set-up (RptFile changes).
-class TemplateChoiceDialog : public QDialog {
+class TemplateChoiceDialog : public FormDialog {
     Q_OBJECT
 public:
     TemplateChoiceDialog(PrintEngine& engine, Database& db, const QString& appFolder, QWidget* parent = nullptr);

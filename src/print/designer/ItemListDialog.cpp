@@ -22,7 +22,7 @@ const QString Para = QStringLiteral("\n\n");
 }  // namespace
 
 ItemListDialog::ItemListDialog(PrintEngine& engine, LayoutEditor& editor, int kind, QWidget* parent)
-    : QDialog(parent), m_engine(engine), m_editor(editor), m_kind(kind)
+    : FormDialog(parent), m_engine(engine), m_editor(editor), m_kind(kind)
 {
     setObjectName(QStringLiteral("MyprnDesign"));
     setWindowTitle(QString::fromUtf8(Captions[kind]));

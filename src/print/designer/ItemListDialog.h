@@ -4,15 +4,15 @@
 // constants and lines, hide all items of the kind for a while.
 
 #include "print/designer/LayoutEditor.h"
+#include "widgets/FormDialog.h"
 
-#include <QDialog>
 
 class Grid;
 class PrintEngine;
 class QAction;
 class QMenuBar;
 
-class ItemListDialog : public QDialog {
+class ItemListDialog : public FormDialog {
     Q_OBJECT
 public:
     // kind: 0 variables, 1 record-set fields, 2 constants, 3 lines.

@@ -51,7 +51,7 @@ QString ItemPropertyDialog::CaptionOf(const QString& key)
 }
 
 ItemPropertyDialog::ItemPropertyDialog(LayoutEditor& editor, int kind, int row, QWidget* parent, const QString& name)
-    : QDialog(parent), m_editor(editor), m_kind(kind), m_row(row), ValName(name)
+    : FormDialog(parent), m_editor(editor), m_kind(kind), m_row(row), ValName(name)
 {
     setObjectName(QStringLiteral("MyprnDesignBox"));
     m_kindWord = QString::fromUtf8(KindWords[kind]);
@@ -139,6 +139,7 @@ ItemPropertyDialog::ItemPropertyDialog(LayoutEditor& editor, int kind, int row, 
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setCancelButton(cancel);
 }
 
 void ItemPropertyDialog::fill()

@@ -6,15 +6,15 @@
 // LayoutEditor, to the item it was opened for, found by its row.
 
 #include "print/designer/LayoutEditor.h"
+#include "widgets/FormDialog.h"
 
-#include <QDialog>
 
 class Grid;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-class ItemPropertyDialog : public QDialog {
+class ItemPropertyDialog : public FormDialog {
     Q_OBJECT
 public:
     // Opens for the item whose VALUE row is `row`; kind 0 variable, 1 field, 2 constant, 3 line.

@@ -42,7 +42,7 @@ constexpr int InvalidFormName = 1902;
 }  // namespace
 
 PrintSetupDialog::PrintSetupDialog(PrintEngine& engine, Database& db, const QString& appFolder, QWidget* parent)
-    : QDialog(parent), m_engine(engine), m_db(db), m_appFolder(appFolder)
+    : FormDialog(parent), m_engine(engine), m_db(db), m_appFolder(appFolder)
 {
     setObjectName(QStringLiteral("MyprnDesignPaper"));
     setWindowTitle(QStringLiteral("打印设置"));
@@ -157,6 +157,7 @@ PrintSetupDialog::PrintSetupDialog(PrintEngine& engine, Database& db, const QStr
         }
         reject();
     });
+    setCancelButton(cancel);  // Esc sets the printer back as "取 消" does
 }
 
 void PrintSetupDialog::load()

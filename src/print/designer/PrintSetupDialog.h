@@ -5,7 +5,7 @@
 // settings; a changed printer or orientation switch is assigned in the
 // print set-up for this computer.
 
-#include <QDialog>
+#include "widgets/FormDialog.h"
 
 class Database;
 class PrintEngine;
@@ -16,7 +16,7 @@ class QLineEdit;
 class QListWidget;
 class QRadioButton;
 
-class PrintSetupDialog : public QDialog {
+class PrintSetupDialog : public FormDialog {
     Q_OBJECT
 public:
     PrintSetupDialog(PrintEngine& engine, Database& db, const QString& appFolder, QWidget* parent = nullptr);

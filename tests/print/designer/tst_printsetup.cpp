@@ -731,10 +731,14 @@ void TestPrintSetup::cancelPutsTheLayoutsPrinterBack_data()
 {
     QTest::addColumn<QString>("chosen");   // the printer chosen in the set-up before Cancel
     QTest::addColumn<QString>("current");  // the printer of the print after Cancel
-    QTest::newRow("another printer chosen") << "Office Printer" << "测试打印机";
-    QTest::newRow("nothing chosen") << QString() << "Label Printer";
+    QTest::addColumn<bool>("byEsc");       // Esc instead of a click on "取 消"
+    QTest::newRow("another printer chosen") << "Office Printer" << "测试打印机" << false;
+    QTest::newRow("nothing chosen") << QString() << "Label Printer" << false;
     // Choosing the layout's own printer again makes it current at once.
-    QTest::newRow("another printer, then the layout's") << "Office Printer|测试打印机" << "测试打印机";
+    QTest::newRow("another printer, then the layout's") << "Office Printer|测试打印机" << "测试打印机" << false;
+    // "取 消" is the window's cancel button: Esc does what it does.
+    QTest::newRow("another printer chosen, Esc") << "Office Printer" << "测试打印机" << true;
+    QTest::newRow("nothing chosen, Esc") << QString() << "Label Printer" << true;
 }
 
 // The template's PRINTER line picks this print's printer. Choosing another
@@ -744,6 +748,7 @@ void TestPrintSetup::cancelPutsTheLayoutsPrinterBack()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, current);
+    QFETCH(bool, byEsc);
     printers.reset();
     printers = std::make_unique<FakePrinters::Installation>(
         set->folder(), true, QStringList{QStringLiteral("Label Printer"), QStringLiteral("Office Printer")});
@@ -769,7 +774,14 @@ void TestPrintSetup::cancelPutsTheLayoutsPrinterBack()
                 box->findChild<QComboBox*>(QStringLiteral("CmbPrinters"))->setCurrentText(name);
                 QCOMPARE(w->engine().currentPrinter(), name);
             }
-            Button(box, "Command4")->click();
+            if (byEsc) {
+                auto* list = box->findChild<QComboBox*>(QStringLiteral("CmbPrinters"));
+                list->setFocus();
+                QTest::keyClick(list, Qt::Key_Escape);
+                QVERIFY(!box->isVisible());
+            } else {
+                Button(box, "Command4")->click();
+            }
         });
         w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
         QVERIFY(ran);
