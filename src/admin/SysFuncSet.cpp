@@ -5,6 +5,7 @@
 #include "widgets/DesignPlacement.h"
 #include "widgets/EditFocusColour.h"
 #include "widgets/LabelButton.h"
+#include "widgets/TypedUpperCase.h"
 #include "widgets/WidgetHooks.h"
 #include "core/App.h"
 #include "platform/Database.h"
@@ -44,12 +45,7 @@ void SysFuncSet::connectRules()
     OnFocusOut(Txt[9], [this] { Txt_LostFocus(9); });
     OnFocusOut(Txt[0], [this] { Txt_LostFocus(0); });
     for (int k = 0; k < TxtH.size(); ++k) {
-        QLineEdit* h = TxtH[k];
-        connect(h, &QLineEdit::textEdited, this, [h](const QString& text) {
-            const int pos = h->cursorPosition();
-            h->setText(text.toUpper());
-            h->setCursorPosition(pos);
-        });
+        TypeInUpperCase(TxtH[k]);
         OnFocusOut(TxtDan[k], [this, k] { TxtDan_LostFocus(k); });
     }
     connect(CmbCP, &QComboBox::currentTextChanged, this, &SysFuncSet::rebuildWordCaptions);

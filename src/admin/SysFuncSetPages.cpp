@@ -2,6 +2,7 @@
 
 #include "widgets/DesignPlacement.h"
 #include "widgets/EnterAsTab.h"
+#include "widgets/FrameKnown.h"
 #include "widgets/LabelButton.h"
 
 #include <QCheckBox>
@@ -132,7 +133,7 @@ SysFuncSet::SysFuncSet(App& app, QWidget* parent) : FormDialog(parent), app(app)
     // wizard may then only be left by saving) it does nothing.
     setCancelButton(CmdCancel);
     connectRules();
-    resize(7440 / 15, 5655 / 15);
+    KeepOuterSize(this, QSize(Px(7440), Px(5655)));
     loadSettings();
 }
 void SysFuncSet::buildPage1(QFrame* page)
@@ -181,8 +182,11 @@ void SysFuncSet::buildPage2(QFrame* page)
 
     // Frame k holds the receipt or issue type of its flow (under the flow label
     // LabInfo(n)) and its returns (each under its switch ChKDan(slot)), in the
-    // order of the type table.
+    // order of the type table. The frames stand two by two, the receipts'
+    // above the issues', so that all four fit the page at the wizard's size.
     const int flowLabel[4] = {2, 4, 5, 3};
+    auto* frames = new QGridLayout;
+    frames->setSpacing(Px(60));
     const int slotTotal = int(DocTypes().size());
     ChKDan.fill(nullptr, slotTotal);
     TxtDan.fill(nullptr, slotTotal);
@@ -192,6 +196,8 @@ void SysFuncSet::buildPage2(QFrame* page)
         FrmDan[k] = named(new QFrame(page), idx("FrmDan", k));
         FrmDan[k]->setFrameShape(QFrame::StyledPanel);
         auto* g = new QGridLayout(FrmDan[k]);
+        g->setContentsMargins(Px(60), Px(30), Px(60), Px(30));
+        g->setVerticalSpacing(Px(30));
         int r = 1;
         for (int slot = 0; slot < slotTotal; ++slot) {
             const DocTypeInfo& t = DocTypes()[size_t(slot)];
@@ -222,8 +228,9 @@ void SysFuncSet::buildPage2(QFrame* page)
             }
         }
         FrmDan[k]->hide();
-        v->addWidget(FrmDan[k]);
+        frames->addWidget(FrmDan[k], k / 2, k % 2);
     }
+    v->addLayout(frames);
 
     ChK[15] = box(page, QStringLiteral("ChK15"), QStringLiteral("允许以Excel导入方式录入单据明细"));
     ChK[24] = box(page, QStringLiteral("ChK24"), QStringLiteral("单据明细表按实际录入顺序排序"));

@@ -171,12 +171,13 @@ void storeGlobals(App& a, const NewGlobals& g)
 }
 
 // Menus named by a save: the types' names and items, the goods words' items.
-void nameMenus(App& app, const WizardSettings& s, const QVector<bool>& inUse, const QVector<bool>& renamed)
+// Every type's item takes its name, in use or not: a type switched on later
+// shows the name it was saved with.
+void nameMenus(App& app, const WizardSettings& s, const QVector<bool>& inUse)
 {
     MenuModel& m = app.Menus;
     for (int k = 0; k < slotCount(); ++k) {
-        if (inUse[k] || renamed[k])
-            m.setCaption(QLatin1String(slotType(k).menu.item), s.TxtDan[k].trimmed());
+        m.setCaption(QLatin1String(slotType(k).menu.item), s.TxtDan[k].trimmed());
         ShowDocTypeItems(m, slotType(k), inUse[k]);
     }
 
@@ -234,7 +235,8 @@ WizardSettings storableTexts(const WizardSettings& typed)
         s.TxtDan[k] = SqlSafe(s.TxtDan[k]);
         s.TxtH[k] = SqlSafe(s.TxtH[k]);
     }
-    for (QString* text : {&s.CmbHP, &s.CmbLj, &s.CmbCP, &s.CmbSX, &s.Txt9181, &s.TxtHPSX})
+    // The finished-products word is stored as it stands, blanks included.
+    for (QString* text : {&s.CmbHP, &s.CmbLj, &s.CmbSX, &s.Txt9181, &s.TxtHPSX})
         *text = SqlSafe(*text);
     for (ExtraItemEntry& e : s.extraItems) {
         if (e.entry.size() > 3)
@@ -587,7 +589,7 @@ void SaveWizardSettings(App& app, const WizardSettings& typed, const std::functi
     tx.commit();
 
     storeGlobals(app, g);
-    nameMenus(app, s, inUse, renamed);
+    nameMenus(app, s, inUse);
     if (confirm)
         confirm();
     showMenus(app, sides);

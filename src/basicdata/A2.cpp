@@ -76,14 +76,16 @@ A2::A2(App& app, QWidget* parent) : UnitForm(app, parent, UnitKind::Customer)
 void A2::layoutExtras(const QRect& client)
 {
     // The detail frame keeps its designed size, centred in the window's outer
-    // width; the quotations fill the room below it down to 500 twips above
-    // the bottom of the window's area (not of its outer frame, whose title
-    // bar and menu would push the quotations' last line out of sight).
-    const int w = Twips(OuterSize(this).width());
-    const int left = (w - FrameWidth) / 2;
+    // width. The quotations' frame stands under it and reaches down to 500
+    // twips above the outer frame's bottom edge: its height is the outer
+    // height less its top, the top reckoned from the outer frame's top (title
+    // bar and menu included), so the frame stays whole in sight.
+    const QSize outer = OuterSize(this);
+    const int left = (Twips(outer.width()) - FrameWidth) / 2;
     PlaceTwips(Frm, left, Twips(client.top()), FrameWidth, FrameHeight);
     const int top = Twips(Frm->y()) + FrameHeight + 30;
-    PlaceTwips(Frmbj, left, top, FrameWidth, std::max(0, Twips(Client->height()) - top - 500));
+    const int outerTop = top + Twips(OuterOffset(this, Client).y());
+    PlaceTwips(Frmbj, left, top, FrameWidth, std::max(0, Twips(outer.height()) - outerTop - 500));
 }
 
 void A2::buildFolderLink()
@@ -216,6 +218,7 @@ void A2::addExtras()
     UnitForm::addExtras();
     SetQuoteGridHeader();
     QuoteOwnerCode.clear();
+    beginQuoteSession(QString());
     setFolderPath(QString());
 }
 
@@ -223,14 +226,37 @@ void A2::editExtras()
 {
     UnitForm::editExtras();
     QuoteOwnerCode = boxText(0);
+    beginQuoteSession(CodeBeforeEdit);
     if (lineHasCode(GdMxGrid->rows() - 1))
         GdMxGrid->addItem(QString());
+}
+
+void A2::beginQuoteSession(const QString& savedCode)
+{
+    Quotes = {savedCode, 0, {}};
+    if (!QuotesOffered)
+        return;
+    try {
+        Quotes = BeginQuoteSession(app.CurrentDatabase, savedCode);
+    } catch (const DbError& e) {
+        MsgBox(e.description());
+    }
 }
 
 void A2::cancelExtras()
 {
     TxtEnterBox->hide();
     CmdQuery->hide();
+    // The quotations written meanwhile followed the code box; they go back
+    // under the customer's saved code, or, for a customer never saved, away.
+    if (Edstu == 0 || !QuotesOffered)
+        return;
+    try {
+        CancelQuotes(app.CurrentDatabase, Quotes, QuoteOwnerCode);
+        QuoteOwnerCode = Quotes.savedCode;
+    } catch (const DbError& e) {
+        MsgBox(e.description());
+    }
 }
 
 void A2::tabExtras(int tab)
@@ -316,9 +342,9 @@ void A2::checkTypedCode()
         return;
     }
     // The quotations already stored for this customer follow its new code.
-    if (!QuoteOwnerCode.isEmpty() && QuotesOffered) {
+    if (QuotesOffered) {
         try {
-            MoveQuotes(app.CurrentDatabase, QuoteOwnerCode, typed);
+            MoveQuotes(app.CurrentDatabase, Quotes, QuoteOwnerCode, typed);
         } catch (const DbError& e) {
             MsgBox(e.description());
             setBoxText(0, QuoteOwnerCode);

@@ -5,11 +5,14 @@
 //
 // The quotation grid is edited in place while the customer is added or
 // edited; each committed cell is written to KhPrice at once, under the code
-// in the code box (QuoteOwnerCode). The customer's save writes nothing more
-// for them and Cancel does not undo them: the record is shown again as
-// stored. Browsing, the grid offers search, copy, row colours and sorting.
-// It is the LineGridHost the goods picker drives.
+// in the code box (QuoteOwnerCode), and the quotations follow that box as it
+// changes. The customer's save writes nothing more for them. Cancel keeps
+// what was written but puts it back under the customer's saved code, or,
+// for a customer never saved, deletes it: no quotation stays under a code no
+// customer has. Browsing, the grid offers search, copy, row colours and
+// sorting. It is the LineGridHost the goods picker drives.
 
+#include "basicdata/Quotations.h"
 #include "basicdata/UnitForm.h"
 #include "widgets/LineGridHost.h"
 
@@ -93,11 +96,13 @@ private:
     void buildQuotePanel();
     void buildFolderLink();
     void PlaceQuoteEditor();
+    void placeQuotePanel();
     void placeQuoteColumns();
     void AddQuoteLine(const QString& code);
     bool TxtEnter_KeyDown(QKeyEvent* key);  // true when the key was handled
     void CmdQuery_MouseDown();
     void checkTypedCode();
+    void beginQuoteSession(const QString& savedCode);
     void hideSearch();
     void setFolderPath(const QString& path);
     void popupFolderMenu();
@@ -106,6 +111,7 @@ private:
     bool lineHasCode(int row) const;
 
     int CurMxR = 1;
+    QuoteSession Quotes;         // the quotations the current add or edit carries along
     bool QuotesOffered = false;  // the account set offers customer prices: the quotations show
     bool Committing = false;
     bool CheckingCode = false;

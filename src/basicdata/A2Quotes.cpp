@@ -14,6 +14,8 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "platform/SqlFunctions.h"
+#include "widgets/DesignPlacement.h"
+#include "widgets/WidgetHooks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +30,9 @@
 namespace {
 
 const QColor EditorBack(0xC0, 0xFF, 0xC0);  // &HC0FFC0
+// The quotation grid's place in its frame, in twips.
+constexpr int QuoteGridLeft = 120;
+constexpr int QuoteGridTop = 240;
 const QString Hint = QStringLiteral("提示");
 
 }  // namespace
@@ -36,7 +41,6 @@ void A2::buildQuotePanel()
 {
     Frmbj = new QGroupBox(QStringLiteral("报价记录"), Client);
     Frmbj->setObjectName(QStringLiteral("Frmbj"));
-    auto* box = new QVBoxLayout(Frmbj);
     FrmQ = new QWidget(Frmbj);
     FrmQ->setObjectName(QStringLiteral("FrmQ"));
     FrmQ->setAutoFillBackground(true);
@@ -71,11 +75,11 @@ void A2::buildQuotePanel()
     CmdQ->setFixedSize(0, 0);
     FrmQ->hide();
     CmdQ->hide();
-    box->addWidget(FrmQ);
 
     GdMxGrid = new Grid(Frmbj);
     GdMxGrid->setObjectName(QStringLiteral("GdMx"));
-    box->addWidget(GdMxGrid, 1);
+    FrmQ->raise();
+    OnResize(Frmbj, [this] { placeQuotePanel(); });
     TxtEnterBox = new QLineEdit(GdMxGrid->viewport());
     TxtEnterBox->setObjectName(QStringLiteral("TxtEnter"));
     QPalette editor = TxtEnterBox->palette();
@@ -131,6 +135,16 @@ void A2::SetQuoteGridHeader()
     for (int c = 0; c < 6; ++c)
         GdMxGrid->setFixedAlignment(c, Qt::AlignCenter);
     CurMxR = 1;
+}
+
+void A2::placeQuotePanel()
+{
+    // The grid is 350 twips less high than its frame, under the frame's
+    // caption; the search bar lies over its first lines while it is shown.
+    const int top = std::max(Px(QuoteGridTop), Frmbj->contentsRect().top());
+    const int width = std::max(0, Frmbj->width() - 2 * Px(QuoteGridLeft));
+    GdMxGrid->setGeometry(Px(QuoteGridLeft), top, width, Px(std::max(0, Twips(Frmbj->height()) - 350)));
+    FrmQ->setGeometry(GdMxGrid->x(), top, width, FrmQ->sizeHint().height());
 }
 
 void A2::placeQuoteColumns()

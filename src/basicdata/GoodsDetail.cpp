@@ -644,10 +644,12 @@ void GoodsDetail::Img_DblClick()
         return;
     }
     const PictureImport imported = ImportGoodsPicture(app.AccountSetFolder, file, QDateTime::currentDateTime());
-    if (!imported.ok()) {
-        MsgBox(imported.error);
+    // A file that is no readable picture imports nothing, without a word: the
+    // picture box keeps what it showed, and so does the label, whose reference
+    // the save stores. Clearing the label here would take off, at the save, a
+    // picture the box still shows.
+    if (!imported.ok())
         return;
-    }
     pictureRef = imported.reference;
     const QPixmap pix(file);
     Img->setPixmap(pix.scaled(Img->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));

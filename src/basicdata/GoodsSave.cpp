@@ -280,6 +280,15 @@ GoodsSaveOutcome SaveGoods(Database& db, const GoodsSaveContext& ctx, const Good
             out.stockQty = rs.value(0, 1).toDouble();
             out.stockAmount = storedFje;
         }
+        // A goods without stock takes the cost typed for it: no quantity in
+        // stock carries another average, and the next receipt averages from
+        // this one. Without an opening quantity it is the opening price too.
+        if (in.costEditable && out.stockQty == 0) {
+            out.cost = BoxValue(in.cost);
+            db.execute(QStringLiteral("UPDATE TA4 SET F7 = ? WHERE F1 = ?"), {out.cost, code});
+            if (opening.qty == 0)
+                db.execute(QStringLiteral("UPDATE TA4 SET V4 = ? WHERE F1 = ?"), {out.cost, code});
+        }
     }
 
     if (in.structureOffered) {

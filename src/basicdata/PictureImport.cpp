@@ -13,10 +13,8 @@ PictureImport ImportGoodsPicture(const QString& setFolder, const QString& source
     PictureImport result;
     QImageReader reader(source);
     reader.setDecideFormatFromContent(true);
-    if (!reader.canRead() || reader.size().isEmpty()) {
-        result.error = QStringLiteral("[") + QDir::toNativeSeparators(source) + QStringLiteral("]不是可以读取的图片文件！");
+    if (!reader.canRead() || reader.size().isEmpty())
         return result;
-    }
     const QString folder = PictureFolder(setFolder);
     QFile in(source);
     const QString stem = now.toString(QStringLiteral("yyMMddHHmmss"));

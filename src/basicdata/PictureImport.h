@@ -11,14 +11,13 @@
 
 struct PictureImport {
     QString reference;  // what TA4.F9 stores; "" when nothing was imported
-    QString error;      // why not, for the operator
-    bool ok() const { return error.isEmpty(); }
+    bool ok() const { return !reference.isEmpty(); }
 };
 
 // Copies `source` into the picture folder as yyMMddHHmmss.jpg of `now`
 // (with "-1", "-2" ... when that name is taken; the bytes are kept, so a BMP
 // or GIF stays readable by content). A file that is not a readable picture
-// is refused and nothing is copied. When the copy itself fails the reference
+// imports nothing: no copy, an empty reference. When the copy itself fails the reference
 // is the source's own full path. The copy is written under a temporary name
 // and renamed when whole.
 PictureImport ImportGoodsPicture(const QString& setFolder, const QString& source, const QDateTime& now);

@@ -74,9 +74,56 @@ void DeleteQuote(Database& db, const QString& customer, const QString& goods)
     db.execute(QStringLiteral("DELETE FROM KhPrice WHERE F0 = ? AND F1 = ?"), {customer, goods});
 }
 
-void MoveQuotes(Database& db, const QString& from, const QString& to)
+QuoteSession BeginQuoteSession(const Database& db, const QString& savedCode)
 {
-    db.execute(QStringLiteral("UPDATE KhPrice SET F0 = ? WHERE F0 = ?"), {to, from});
+    QuoteSession session;
+    session.savedCode = savedCode;
+    session.lastRowBefore = db.scalar(QStringLiteral("SELECT ifnull(max(rowid), 0) FROM KhPrice")).toLongLong();
+    if (!savedCode.isEmpty()) {
+        const RecordSet rs = db.query(QStringLiteral("SELECT rowid FROM KhPrice WHERE F0 = ?"), {savedCode});
+        session.savedRows.reserve(rs.rowCount());
+        for (int r = 0; r < rs.rowCount(); ++r)
+            session.savedRows.push_back(rs.value(r, 0).toLongLong());
+    }
+    return session;
+}
+
+namespace {
+
+// Runs `statement` (its first parameter the row's new code or nothing, the
+// last two F0 and rowid) for each of the session's rows under `owner`.
+void forSessionRows(Database& db, const QuoteSession& session, const QString& owner, const QString& statement,
+                    const QVariantList& values)
+{
+    Transaction tx(db);
+    QVariantList written = values;
+    written << owner << session.lastRowBefore;
+    db.execute(statement + QStringLiteral(" WHERE F0 = ? AND rowid > ?"), written);
+    for (qint64 row : session.savedRows) {
+        QVariantList one = values;
+        one << owner << row;
+        db.execute(statement + QStringLiteral(" WHERE F0 = ? AND rowid = ?"), one);
+    }
+    tx.commit();
+}
+
+}  // namespace
+
+void MoveQuotes(Database& db, const QuoteSession& session, const QString& from, const QString& to)
+{
+    forSessionRows(db, session, from, QStringLiteral("UPDATE KhPrice SET F0 = ?"), {to});
+}
+
+void CancelQuotes(Database& db, const QuoteSession& session, const QString& owner)
+{
+    if (!session.savedCode.isEmpty()) {
+        if (owner != session.savedCode)
+            MoveQuotes(db, session, owner, session.savedCode);
+        return;
+    }
+    if (db.scalarRow(QStringLiteral("SELECT 1 FROM TA1 WHERE F1 = ?"), {owner}).has_value())
+        return;
+    forSessionRows(db, session, owner, QStringLiteral("DELETE FROM KhPrice"), {});
 }
 
 int FindQuoteLine(const QVector<QuoteLine>& lines, int column, const QString& text, bool contains)

@@ -2,7 +2,8 @@
 // Customer quotations (KhPrice): one price per customer and goods. The
 // customer window edits them as lines of its quotation grid and writes each
 // change the moment its cell is committed, under the code the customer's code
-// box holds; the customer's own save or cancel neither writes nor undoes them.
+// box holds; the customer's own save writes nothing more, and its cancel puts
+// them back under a saved customer's code (QuoteSession).
 
 #include <QString>
 #include <QVector>
@@ -41,8 +42,24 @@ void StoreQuotePrice(Database& db, const QString& customer, const QString& goods
 void StoreQuoteRemark(Database& db, const QString& customer, const QString& goods, const QString& remark,
                       const QString& date);
 void DeleteQuote(Database& db, const QString& customer, const QString& goods);
-// Every quotation of customer `from` now belongs to `to`. Throws DbError.
-void MoveQuotes(Database& db, const QString& from, const QString& to);
+
+// The quotations a customer's add or edit carries along while its code box
+// changes: the rows stored under the customer's saved code when the add or
+// edit began, and every row written since. Rows that were already stored
+// under a code typed on the way (a deleted customer's) are not among them.
+struct QuoteSession {
+    QString savedCode;        // "" while adding
+    qint64 lastRowBefore = 0; // rows above it were written during the session
+    QVector<qint64> savedRows;
+};
+// Begins the session of an add (savedCode "") or of an edit. Throws DbError.
+QuoteSession BeginQuoteSession(const Database& db, const QString& savedCode);
+// The session's quotations stored under `from` now belong to `to`. Throws DbError.
+void MoveQuotes(Database& db, const QuoteSession& session, const QString& from, const QString& to);
+// Ends a cancelled add or edit whose quotations stand under `owner`: an
+// edit's go back under the saved code; an add's are deleted, unless `owner`
+// has meanwhile become a unit's code. All or nothing. Throws DbError.
+void CancelQuotes(Database& db, const QuoteSession& session, const QString& owner);
 
 // Index of the first line whose column text equals (or, with `contains`,
 // holds) `text`, case ignored; -1 when none. Columns: 0 code, 1 name, 4 remark.

@@ -18,6 +18,7 @@
 #include "widgets/GridColumnAutoWiden.h"
 
 #include "widgets/DesignPlacement.h"
+#include "widgets/FrameKnown.h"
 #include "widgets/WidgetHooks.h"
 
 #include <QAction>
@@ -102,6 +103,8 @@ RecordForm::RecordForm(App& app, int rightGroup, QWidget* parent)
     connect(CmDan0, &QPushButton::clicked, this, [this] { CmDan_Click(0); });
     connect(CmDan1, &QPushButton::clicked, this, [this] { CmDan_Click(1); });
     OnResize(Client, [this] { Form_Resize(); });
+    // The places reckoned from the outer frame follow it once it is known.
+    AfterFrameKnown(this, [this] { Form_Resize(); });
 
     connect(TabS, &QTabBar::currentChanged, this, &RecordForm::TabS_Click);
     connect(GD, &Grid::rowColChanged, this, &RecordForm::GD_RowColChange);

@@ -85,7 +85,6 @@ MForm::MForm(App& app, QWidget* parent) : QMainWindow(parent), app(app)
     PanelStrip->setFixedHeight(Panels[0]->sizeHint().height() + 2);
     Stb->addWidget(PanelStrip, 1);
     Panels[4]->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16));
-    Panels[3]->setToolTip(QStringLiteral("双击此处可进行系统账套设置"));
 
     if (app.Menus.topLevel().empty())
         BuildMainMenu(app.Menus);

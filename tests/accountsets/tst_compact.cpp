@@ -38,6 +38,7 @@ private Q_SLOTS:
     void repair();
     void missingFileKeepsTheWindowOpen();
     void repairOfAnEmptyFileSaysItCouldNotMendIt();
+    void defaultCaptions();
 
 private:
     int ends = 0;
@@ -379,6 +380,19 @@ void TestCompact::repairOfAnEmptyFileSaysItCouldNotMendIt()
     QVERIFY2(msgs.last().text.contains(QStringLiteral("无法修复")), qPrintable(msgs.last().text));
     QVERIFY(!msgs.anyContains(QStringLiteral("修复成功")));
     QCOMPARE(QFileInfo(empty).size(), 0);
+}
+
+// Before a caller prepares it, the window reads as designed: the caption with
+// its two leading blanks, the action "压 缩" and the advice to back up first.
+void TestCompact::defaultCaptions()
+{
+    FreshAccountSet set;
+    SysdbCompact w(set.app());
+    QCOMPARE(w.windowTitle(), QStringLiteral("  帐套文件压缩"));
+    QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("Cmd0"))->text(), QStringLiteral("压 缩"));
+    QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("Cmd1"))->text(), QStringLiteral("取 消"));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Labbak"))->text(),
+             QStringLiteral("     强烈建议您先备份帐套数据之后再进行本操作！"));
 }
 
 VX_REGISTER_TEST(TestCompact)

@@ -9,6 +9,7 @@
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void switchedOffTypeKeepsNameAndHidesItsMenu();
     void extraItemCaptionsKeepTheirOwnWords();
     void menusAreNumberedAfterTheConfirmation();
+    void productWordAndTypeNamesAsTheWindowLeavesThem();
 };
 
 namespace {
@@ -461,6 +463,37 @@ void WizardSaveTest::menusAreNumberedAfterTheConfirmation()
     QCOMPARE(seen, QStringList{QStringLiteral("您的设置已生效！|") + item});
     const QString numbered = set.app().Menus.caption(QStringLiteral("Menu_AA4"));
     QVERIFY2(numbered.startsWith(QLatin1Char('&')) && numbered.endsWith(QStringLiteral(".") + item), qPrintable(numbered));
+}
+
+// The save stores the finished-products word as the window holds it, blanks
+// included, and gives every document type's menu item its name, also the item
+// of a type not in use, which stays hidden.
+void WizardSaveTest::productWordAndTypeNamesAsTheWindowLeavesThem()
+{
+    LoadedAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    MenuModel& menus = set.app().Menus;
+    QVERIFY(!menus.isVisible(QStringLiteral("Menu_BB3")));
+    QVERIFY(menus.caption(QStringLiteral("Menu_BB3")) != QStringLiteral("生产入库单"));
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("您的设置已生效！"));
+    SysFuncSet wizard(set.app());
+    auto* next = wizard.findChild<QPushButton*>(QStringLiteral("CmdStep0"));
+    next->click();
+    next->click();
+    wizard.findChild<QCheckBox*>(QStringLiteral("ChkHP1"))->setChecked(true);
+    wizard.findChild<QComboBox*>(QStringLiteral("CmbCP"))->setEditText(QStringLiteral("成品 "));
+    next->click();
+    next->click();
+    wizard.findChild<QPushButton*>(QStringLiteral("CmdSave"))->click();
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(SetStr(set.db(), 12).toString(), QStringLiteral("成品 "));
+    QCOMPARE(set.app().ProductTerm, QStringLiteral("成品 "));
+    QCOMPARE(SetVal(set.db(), 83).toInt(), 0);
+    QCOMPARE(menus.caption(QStringLiteral("Menu_BB3")), QStringLiteral("生产入库单"));
+    QVERIFY(!menus.isVisible(QStringLiteral("Menu_BB3")));
+    QCOMPARE(menus.caption(QStringLiteral("Menu_DD3")), QStringLiteral("销售发货单"));
+    QVERIFY(menus.caption(QStringLiteral("Menu_BB0")).endsWith(QStringLiteral(".采购入库单")));
 }
 
 VX_REGISTER_TEST(WizardSaveTest)

@@ -11,9 +11,12 @@
 #include "support/Keyboard.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "support/XServer.h"
 #include "widgets/DesignPlacement.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -37,6 +40,7 @@ private Q_SLOTS:
     void equalWordsBlockNext();
     void pagesStepForwardAndBack();
     void buttonsStandStillFromPageToPage();
+    void opensAtItsOuterSizeWithEveryPageWhole();
     void decimalsEntry_data();
     void decimalsEntry();
     void decimalsBoxFallsBackToTheValueInForce();
@@ -332,6 +336,56 @@ void WizardWindowTest::buttonsStandStillFromPageToPage()
     QCOMPARE(wizard.size(), size);
 }
 
+// The wizard's outer size, frame and title bar included, is 7440 x 5655
+// twips from its first show, with the program's 9-point Song face; every
+// page, the tallest included (all four flows, so all document frames),
+// stands whole inside it above the buttons, each control at least as high
+// as it asks.
+void WizardWindowTest::opensAtItsOuterSizeWithEveryPageWhole()
+{
+    const std::unique_ptr<QProcess> manager = WindowManagerAsked();
+    if (QTest::currentTestFailed())
+        return;
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+    const QString song = QStringLiteral("AR PL UMing CN");
+    if (QFontDatabase::hasFamily(song))
+        QApplication::setFont(QFont(song, 9));
+    LoadedAccountSet set;
+    set.app().AppTitle = QStringLiteral("Vorlix进销存管理系统");
+    SysFuncSet wizard(set.app());
+    for (int k = 0; k < 4; ++k)
+        child<QCheckBox>(&wizard, QStringLiteral("ChKmoshi%1").arg(k))->setChecked(true);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard, 20000));
+    if (manager)
+        QTRY_VERIFY_WITH_TIMEOUT(wizard.frameGeometry() != wizard.geometry(), 20000);
+    const QSize outer(Px(7440), Px(5655));
+    QTRY_COMPARE_WITH_TIMEOUT(wizard.frameGeometry().size(), outer, 20000);
+    const int buttonsTop = child<QPushButton>(&wizard, QStringLiteral("CmdStep0"))->y();
+    for (int page = 0; page < 5; ++page) {
+        if (page > 0)
+            next(&wizard);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(&wizard), page, 20000);
+        QCoreApplication::processEvents();
+        const auto* frame = child<QFrame>(&wizard, QStringLiteral("FrmStep%1").arg(page));
+        QVERIFY2(frame->geometry().bottom() < buttonsTop, qPrintable(QStringLiteral("page %1").arg(page + 1)));
+        for (const QWidget* w : frame->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(&wizard) || w->parentWidget() == nullptr || w->y() < 0)
+                continue;  // the box kept above its page on purpose
+            const QString where = QStringLiteral("page %1 %2 %3 high for %4; page %5 of %6 wants %7")
+                                      .arg(page + 1).arg(w->objectName()).arg(w->height())
+                                      .arg(w->minimumSizeHint().height()).arg(frame->height()).arg(wizard.height())
+                                      .arg(frame->minimumSizeHint().height());
+            QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), qPrintable(where));
+            QVERIFY2(w->height() >= w->minimumSizeHint().height(), qPrintable(where));
+        }
+    }
+    QCOMPARE(wizard.frameGeometry().size(), outer);
+    if (!OnXServer() && !QTest::currentTestFailed())
+        RunOnXServer("WizardWindowTest");
+}
+
 void WizardWindowTest::pagesStepForwardAndBack()
 {
     LoadedAccountSet set;
@@ -531,16 +585,29 @@ void WizardWindowTest::factorBoxFollowsItsText()
     QCOMPARE(factor->text(), QStringLiteral("0"));
 }
 
+// Each typed letter of a prefix becomes a capital as it is typed; a prefix
+// stored in small letters keeps them.
 void WizardWindowTest::prefixIsTypedInUpperCase()
 {
     LoadedAccountSet set;
+    set.db().execute(QStringLiteral("UPDATE sysinfo SET shuoming = 'rk' WHERE ID = 81"));
     SysFuncSet wizard(set.app());
-    auto* prefix = child<QLineEdit>(&wizard, QStringLiteral("TxtH0"));
+    auto* stored = child<QLineEdit>(&wizard, QStringLiteral("TxtH0"));
+    QCOMPARE(stored->text(), QStringLiteral("rk"));
+    stored->end(false);
+    QTest::keyClicks(stored, QStringLiteral("x"));
+    QCOMPARE(stored->text(), QStringLiteral("rkX"));
+    auto* prefix = child<QLineEdit>(&wizard, QStringLiteral("TxtH2"));
     prefix->clear();
     QTest::keyClicks(prefix, QStringLiteral("ab"));
     QCOMPARE(prefix->text(), QStringLiteral("AB"));
     QTest::keyClicks(prefix, QStringLiteral("c"));
     QCOMPARE(prefix->text(), QStringLiteral("ABC"));
+    // Typed over a selection, the capital takes its place.
+    prefix->setSelection(1, 1);
+    QTest::keyClicks(prefix, QStringLiteral("z"));
+    QCOMPARE(prefix->text(), QStringLiteral("AZC"));
+    QCOMPARE(prefix->cursorPosition(), 2);
 }
 
 void WizardWindowTest::renamedTypeCarriesIntoTheItemList()

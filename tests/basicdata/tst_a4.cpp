@@ -61,6 +61,8 @@ private Q_SLOTS:
     void remarkHoldsSeveralLines();
     void editRenamesEverywhereAndKeepsPostedFigures();
     void openingChangeRecostsUnderTheBusyPointer();
+    void editStoresTheCostOfAGoodsWithoutStock_data();
+    void editStoresTheCostOfAGoodsWithoutStock();
     void deleteAsksThePlainQuestionAndTakesThePartOutOfStructures();
     void structureCopyWritesOnlyOnSave();
     void structureFillsUnderTheDisabledWindow();
@@ -673,6 +675,57 @@ void TestA4::openingChangeRecostsUnderTheBusyPointer()
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(edstu(&w), 0);
     QCOMPARE(set.text(QStringLiteral("SELECT F8 || '/' || Fje FROM TA4 WHERE F1 = 'LS-M3'")), QStringLiteral("15.0/2.5"));
+    closeWindow(&w);
+}
+
+void TestA4::editStoresTheCostOfAGoodsWithoutStock_data()
+{
+    QTest::addColumn<double>("stock");
+    QTest::addColumn<double>("openingQty");
+    QTest::addColumn<bool>("costShown");
+    QTest::addColumn<double>("cost");         // F7 after the save
+    QTest::addColumn<double>("openingPrice"); // V4 after the save
+    QTest::newRow("no stock, no opening quantity") << 0.0 << 0.0 << true << 8.5 << 8.5;
+    QTest::newRow("no stock, an opening quantity") << 0.0 << 2.0 << true << 8.5 << 5.0;
+    QTest::newRow("stock held") << 3.0 << 0.0 << false << 5.0 << 5.0;
+}
+
+// Editing a goods without stock, the cost typed into "当前库存均价" is the one
+// stored, and without an opening quantity it is the opening price too; a goods
+// in stock keeps the average its receipts gave it (the box is not offered).
+void TestA4::editStoresTheCostOfAGoodsWithoutStock()
+{
+    QFETCH(double, stock);
+    QFETCH(double, openingQty);
+    QFETCH(bool, costShown);
+    QFETCH(double, cost);
+    QFETCH(double, openingPrice);
+    GoodsBooks set;
+    GoodsSpec g{QStringLiteral("G1"), QStringLiteral("垫圈")};
+    g.cost = 5;
+    g.stock = stock;
+    g.amount = stock * 5;
+    g.openingQty = openingQty;
+    g.openingPrice = 5;
+    g.openingAmount = openingQty * 5;
+    AddGoods(set.db(), g);
+    MessageScript msgs;
+    auto& w = *new A4(set.app(), QStringLiteral("货品"));
+    w.show();
+    pickGoods(w, QStringLiteral("G1"));
+    Trigger(&w, "Menu_edit");
+    QCOMPARE(edstu(&w), 2);
+    QCOMPARE(w.Detail->Txt[5]->isVisible(), costShown);
+    if (costShown)
+        TypeBox(&w, 5, QStringLiteral("8.5"));
+    Trigger(&w, "Menu_save");
+    QCOMPARE(edstu(&w), 0);
+    const RecordSet rs = set.db().query(QStringLiteral("SELECT F7, V4, F8 FROM TA4 WHERE F1 = 'G1'"));
+    QCOMPARE(rs.value(0, 0).toDouble(), cost);
+    QCOMPARE(rs.value(0, 1).toDouble(), openingPrice);
+    QCOMPARE(rs.value(0, 2).toDouble(), stock);
+    QCOMPARE(w.Detail->Txt[5]->text(), QString::number(cost, 'f', 2));
+    QCOMPARE(msgs.count(), 0);
     closeWindow(&w);
 }
 

@@ -11,6 +11,7 @@
 #include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "support/XServer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +35,8 @@ class TestCustomerWindow : public QObject {
 private Q_SLOTS:
     void quotationStoredAsEachCellIsLeft();
     void cancelKeepsTheQuotationsWritten();
+    void cancelPutsTheQuotationsUnderASavedCode_data();
+    void cancelPutsTheQuotationsUnderASavedCode();
     void eachCellWritesItsOwnChange();
     void quotationCodeRefusals();
     void priceSign_data();
@@ -200,6 +203,70 @@ void TestCustomerWindow::cancelKeepsTheQuotationsWritten()
     QCOMPARE(msgs.count(), 0);
 }
 
+void TestCustomerWindow::cancelPutsTheQuotationsUnderASavedCode_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<bool>("leftover");  // a deleted customer left a quotation under K9
+    QTest::addColumn<QString>("typed");  // KhPrice before the cancel
+    QTest::addColumn<QString>("after");
+    QTest::newRow("edit") << false << false << "K9:G1:3.0: K9:G2:0.8:" << "K1:G1:3.0: K1:G2:0.8:";
+    QTest::newRow("edit over a deleted customer's code")
+        << false << true << "K9:G1:3.0: K9:G2:0.8: K9:G3:7.0:" << "K1:G1:3.0: K1:G2:0.8: K9:G3:7.0:";
+    QTest::newRow("add") << true << false << "K1:G1:3.0: K9:G2:0.8:" << "K1:G1:3.0:";
+    QTest::newRow("add over a deleted customer's code")
+        << true << true << "K1:G1:3.0: K9:G2:0.8: K9:G3:7.0:" << "K1:G1:3.0: K9:G3:7.0:";
+}
+
+// The quotations follow the code box at once, but a cancelled add or edit
+// leaves none under a code no customer has: an edit's go back under the
+// customer's saved code, a new customer's are deleted. What another customer
+// left under the typed code stays where it is.
+void TestCustomerWindow::cancelPutsTheQuotationsUnderASavedCode()
+{
+    QFETCH(bool, adding);
+    QFETCH(bool, leftover);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    QuoteBooks set;
+    set.quotedCustomer();
+    if (leftover)
+        set.db().execute(QStringLiteral("INSERT INTO KhPrice (F0, F1, F7) VALUES ('K9', 'G3', 7)"));
+    MessageScript msgs;
+    A2 w(set.app());
+    w.resize(900, 600);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    if (adding) {
+        Trigger(&w, "Menu_Add");
+        QTRY_VERIFY_WITH_TIMEOUT(w.Txt[0]->hasFocus(), 30000);
+        QTest::keyClicks(w.Txt[0], QStringLiteral("k9"));
+        TypeBox(&w, 1, QStringLiteral("新客户"));
+        clickCell(w, 1, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.TxtEnter()->isHidden(), 30000);
+        QTest::keyClicks(w.TxtEnter(), QStringLiteral("g2"));
+        QTest::keyClick(w.TxtEnter(), Qt::Key_Return);
+    } else {
+        Trigger(&w, "Menu_edit");
+        enterCell(w, 2, 0, QStringLiteral("G2"));
+        w.Txt[0]->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(w.Txt[0]->hasFocus(), 30000);
+        TypeBox(&w, 0, QStringLiteral("k9"));
+        w.Txt[1]->setFocus();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(quotes(set.db()), typed, 30000);
+    Trigger(&w, "Menu_cancel");
+    QCOMPARE(w.Edstu, 0);
+    QCOMPARE(quotes(set.db()), after);
+    // The customer shown again lists its quotations.
+    QCOMPARE(BoxText(&w, 0), QStringLiteral("K1"));
+    QCOMPARE(w.GdMx()->textMatrix(1, 0), QStringLiteral("G1"));
+    QCOMPARE(w.GdMx()->rows(), adding ? 2 : 3);
+    if (!adding)
+        QCOMPARE(w.GdMx()->textMatrix(2, 0), QStringLiteral("G2"));
+    QCOMPARE(msgs.count(), 0);
+}
+
 // A committed cell writes what it changed and nothing else: the price keeps
 // the quote date, a remark dates the quotation today, a cleared code deletes
 // its row at once; what a sale wrote meanwhile stays.
@@ -346,22 +413,38 @@ void TestCustomerWindow::scrollingCommitsTheOpenCell()
 // the window's outer width), 30 twips under it, at its width and down to 500
 // twips above the bottom of the window's area; their columns are shares of the grid's whole width: a seventh
 // each, the name twice column 0, the unit half of it.
+// The quotations' frame reaches down to 500 twips above the window's outer
+// bottom edge, its top reckoned from the outer frame's top, and its grid is
+// 350 twips less high: right from the first show, on a real frame too, and
+// after every resize. The columns share the grid's width.
 void TestCustomerWindow::quotationColumnsFollowTheWidth()
 {
+    const std::unique_ptr<QProcess> manager = WindowManagerAsked();
+    if (QTest::currentTestFailed())
+        return;
     QuoteBooks set;
     set.quotedCustomer();
     A2 w(set.app());
     w.resize(900, 600);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    if (manager)
+        QTRY_VERIFY_WITH_TIMEOUT(w.frameGeometry() != w.geometry(), 30000);
     w.TabS->setCurrentIndex(1);
     const auto placed = [&w]() -> QString {
         const int top = Grid::pixelsToTwips(w.Frm->y()) + 3180 + 30;
+        const int outerTop = top + Grid::pixelsToTwips(OuterOffset(&w, w.Client).y());
         const QRect want((w.frameGeometry().width() - 625) / 2, Grid::twipsToPixels(top), 625,
-                         Grid::twipsToPixels(Grid::pixelsToTwips(w.Client->height()) - top - 500));
+                         Grid::twipsToPixels(Grid::pixelsToTwips(w.frameGeometry().height()) - outerTop - 500));
         if (w.Frmbj->geometry() != want)
-            return QStringLiteral("frame at %1,%2 %3x%4")
-                .arg(w.Frmbj->x()).arg(w.Frmbj->y()).arg(w.Frmbj->width()).arg(w.Frmbj->height());
+            return QStringLiteral("frame at %1,%2 %3x%4 for %5,%6 %7x%8")
+                .arg(w.Frmbj->x()).arg(w.Frmbj->y()).arg(w.Frmbj->width()).arg(w.Frmbj->height())
+                .arg(want.x()).arg(want.y()).arg(want.width()).arg(want.height());
+        if (!w.Client->rect().contains(w.Frmbj->geometry()))
+            return QStringLiteral("frame out of sight");
+        const int grid = Grid::twipsToPixels(Grid::pixelsToTwips(w.Frmbj->height()) - 350);
+        if (w.GdMx()->height() != grid || !w.Frmbj->rect().contains(w.GdMx()->geometry()))
+            return QStringLiteral("grid %1 high for %2").arg(w.GdMx()->height()).arg(grid);
         const int seventh = qRound(Grid::pixelsToTwips(w.GdMx()->width()) / 7.0);
         const int twips[6] = {seventh, 2 * seventh, qRound(seventh / 2.0), seventh, seventh, seventh};
         QStringList offBy;
@@ -375,9 +458,11 @@ void TestCustomerWindow::quotationColumnsFollowTheWidth()
     };
     QTRY_COMPARE_WITH_TIMEOUT(placed(), QString(), 30000);
     const int before = w.Frmbj->height();
-    w.resize(1300, 700);
+    w.resize(1200, 700);
     QTRY_COMPARE_WITH_TIMEOUT(w.Frmbj->height(), before + 100, 30000);
     QCOMPARE(placed(), QString());
+    if (!OnXServer() && !QTest::currentTestFailed())
+        RunOnXServer("TestCustomerWindow");
 }
 
 // The remark is 985 twips high, 675 while the dual-role box shows beneath

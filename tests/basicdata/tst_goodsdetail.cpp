@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +102,9 @@ void TestGoodsDetail::openingFiguresGiveStockAndCost()
     QCOMPARE(detail->Txt[5]->text(), QStringLiteral("2.50"));
 }
 
+// A chosen file that is no readable picture imports nothing, without a word:
+// the picture box and the label keep what they showed, so the save keeps the
+// goods' picture, or its having none, as it was.
 void TestGoodsDetail::pictureImportAndItsRefusal()
 {
     QTemporaryDir src;
@@ -116,18 +120,28 @@ void TestGoodsDetail::pictureImportAndItsRefusal()
     detail->Edstu = 2;
     detail->EnterEditMode(false);
     DialogScript dialogs;
-    dialogs.openFile(fake.fileName()).openFile(bmp);
+    dialogs.openFile(fake.fileName()).openFile(bmp).openFile(fake.fileName());
     MessageScript msgs;
-    msgs.expect(QStringLiteral("不是可以读取的图片文件"));
+    // A goods without a picture still has none.
     QTest::mouseClick(detail->cmdOpen, Qt::LeftButton);
     QCOMPARE(detail->LabInfo->text(), ImportPictureText);
-    QVERIFY(detail->pictureRef.isEmpty());
+    QCOMPARE(detail->input().picture, ImportPictureText);
+    QVERIFY(detail->Img->pixmap().isNull());
     QTest::mouseClick(detail->cmdOpen, Qt::LeftButton);
     // The label reads the reference the goods stores: the folder's marker and the copy's name.
-    QVERIFY(detail->input().picture.startsWith(QStringLiteral("#PicPath#\\")));
-    QCOMPARE(detail->LabInfo->text(), detail->input().picture);
-    QVERIFY(QFileInfo::exists(ResolvePictureReference(set->app().AccountSetFolder, detail->LabInfo->text())));
+    const QString imported = detail->LabInfo->text();
+    QVERIFY(imported.startsWith(QStringLiteral("#PicPath#\\")));
+    QCOMPARE(detail->input().picture, imported);
+    QVERIFY(QFileInfo::exists(ResolvePictureReference(set->app().AccountSetFolder, imported)));
     QVERIFY(!detail->Img->pixmap().isNull());
+    const qint64 shown = detail->Img->pixmap().cacheKey();
+    // A goods with a picture keeps it.
+    QTest::mouseClick(detail->cmdOpen, Qt::LeftButton);
+    QCOMPARE(detail->LabInfo->text(), imported);
+    QCOMPARE(detail->input().picture, imported);
+    QCOMPARE(detail->Img->pixmap().cacheKey(), shown);
+    QCOMPARE(QDir(PictureFolder(set->app().AccountSetFolder)).entryList(QDir::Files).size(), 1);
+    QCOMPARE(msgs.count(), 0);
     QCOMPARE(dialogs.titles.value(0), QStringLiteral("导入成品图片"));
 }
 

@@ -98,7 +98,7 @@ void TestOtherServices::quotationStoredOncePerCustomerAndGoods()
     StoreQuotePrice(db, QStringLiteral("K1"), QStringLiteral("G1"), 5);
     StoreQuoteRemark(db, QStringLiteral("K1"), QStringLiteral("G1"), QStringLiteral("新"), QStringLiteral("2024-6-1"));
     QCOMPARE(stored(), QStringLiteral("K1:G1:5.0:新:2024-6-1"));
-    MoveQuotes(db, QStringLiteral("K1"), QStringLiteral("K2"));
+    MoveQuotes(db, BeginQuoteSession(db, QStringLiteral("K1")), QStringLiteral("K1"), QStringLiteral("K2"));
     QCOMPARE(stored(), QStringLiteral("K2:G1:5.0:新:2024-6-1"));
     DeleteQuote(db, QStringLiteral("K2"), QStringLiteral("G1"));
     QCOMPARE(stored(), QString());

@@ -99,7 +99,6 @@ void TestPictureImport::refusesAFileThatIsNoPicture()
     const QString folder = set.path() + QLatin1Char('/');
     const PictureImport r = ImportGoodsPicture(folder, f.fileName(), Moment);
     QVERIFY(!r.ok());
-    QVERIFY(r.error.contains(QStringLiteral("不是可以读取的图片")));
     QVERIFY(r.reference.isEmpty());
     QVERIFY(!QFileInfo::exists(PictureFolder(folder)));
 }

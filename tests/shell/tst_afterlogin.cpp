@@ -10,6 +10,7 @@
 #include "ShellTestSupport.h"
 
 #include <QDateTime>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void setFolder();
     void captionAndBackground();
     void grossProfitHiddenInWarehouseEdition();
+    void accountSetPanelHasNoToolTip_data();
+    void accountSetPanelHasNoToolTip();
 };
 
 void TestAfterLoginSetup::priceFlags_data()
@@ -191,6 +194,28 @@ void TestAfterLoginSetup::grossProfitHiddenInWarehouseEdition()
     set.app().Menus.setVisible(QStringLiteral("Menu_Eml"), true);
     loginAs(set, QStringLiteral("001"));
     QVERIFY(set.app().Menus.isVisible(QStringLiteral("Menu_Eml")));
+}
+
+void TestAfterLoginSetup::accountSetPanelHasNoToolTip_data()
+{
+    QTest::addColumn<QString>("operatorCode");
+    QTest::newRow("the administrator") << "001";
+    QTest::newRow("another operator") << "002";
+}
+
+// The account-set panel of the status bar offers its double click without a
+// tool tip, to the administrator as to anybody else.
+void TestAfterLoginSetup::accountSetPanelHasNoToolTip()
+{
+    QFETCH(QString, operatorCode);
+    FreshAccountSet set;
+    addOperator(set.db(), QStringLiteral("002"), QString(), QVariant());
+    MForm frame(set.app());
+    loginAs(set, operatorCode);
+    const auto* panel = frame.findChild<QLabel*>(QStringLiteral("StbPanel4"));
+    QVERIFY(panel);
+    QCOMPARE(panel->text(), set.app().CurrentSetName);
+    QCOMPARE(panel->toolTip(), QString());
 }
 
 VX_REGISTER_TEST(TestAfterLoginSetup)
