@@ -62,7 +62,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;  // Esc: back to simple mode while advanced
-    void showEvent(QShowEvent* event) override;
     // The dialog's background and its caption row move it.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
