@@ -212,7 +212,8 @@ void LedgerForm::buildHeader(const QStringList& headers)
 
 void LedgerForm::layoutLedgerColumns(int divisor, std::initializer_list<int> hidden)
 {
-    const int w = qMax(0, GD->width() * 15 / divisor - 50);
+    // A share of the grid's width, rounded to the nearest whole twip.
+    const int w = qMax(0, qRound(double(Twips(GD->width())) / divisor) - 50);
     for (int c = 0; c < GD->cols(); ++c)
         GD->setColWidth(c, w);
     for (int c : hidden)

@@ -130,7 +130,8 @@ void VoucherForm::placeListColumns()
     const int each = std::max(0, qRound(listWidthTwips() / 8.0) - 60);
     for (int c = 0; c < FieldCount; ++c)
         GD->setColWidth(c, each);
-    GD->setColWidth(UnitField, each * 2);
+    // Twice column 1 as the grid shows it, in whole pixels.
+    GD->setColWidth(UnitField, Twips(2 * Px(each)));
     GD->setColWidth(3, 0);
     GD->setColWidth(4, 0);
     if (SortIndex != VoucherSortByTime)

@@ -154,12 +154,18 @@ ReJxcBox::ReJxcBox(App& app, QWidget* parent) : FormDialog(parent), app(app)
     TabS->addTab(QStringLiteral("刷新单据合计金额"));
     pages.push_back({Frm4, Cmd[6]});
 
-    // The pages share one place; the selected tab shows its own.
+    // The pages share one fixed place, as large as the largest needs; the
+    // selected tab shows its own. A hidden page keeps its room, so showing
+    // another page never moves or resizes the place.
     auto* layout = new QGridLayout(this);
     layout->addWidget(TabS, 0, 0);
-    layout->addWidget(Frm1, 1, 0);
-    layout->addWidget(Frm3, 1, 0);
-    layout->addWidget(Frm4, 1, 0);
+    for (QFrame* f : {Frm1, Frm3, Frm4}) {
+        QSizePolicy policy = f->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        f->setSizePolicy(policy);
+        layout->addWidget(f, 1, 0);
+    }
+    layout->setRowStretch(1, 1);
     TabS->setCurrentIndex(0);
     TabS_Click(0);
 

@@ -145,8 +145,8 @@ void SysFuncSet::buildPage1(QFrame* page)
     v->addWidget(Lab[0]);
     v->addWidget(LabInfo[12]);
     v->addWidget(LabInfo[0]);
-    const char* modes[] = {"供货商--->仓库--->客户  （商业模式）  ", "供货商--->仓库--->内部部门  （采购-内部领用模式）  ",
-                           "内部部门--->仓库--->客户  （产成品销售模式）  ", "内部部门--->仓库--->内部部门  （内部物流模式）  "};
+    const char* modes[] = {"供货商--->仓库--->客户  （商业模式）", "供货商--->仓库--->内部部门  （采购-内部领用模式）",
+                           "内部部门--->仓库--->客户  （产成品销售模式）", "内部部门--->仓库--->内部部门  （内部物流模式）"};
     for (int k = 0; k < 4; ++k) {
         ChKmoshi[k] = box(page, idx("ChKmoshi", k), QString::fromUtf8(modes[k]));
         v->addWidget(ChKmoshi[k]);
@@ -302,7 +302,7 @@ void SysFuncSet::buildPage4(QFrame* page)
     v->addWidget(LabInfo[9]);
     // Kept above the page, out of sight; it only carries its value to the save.
     ChK[19] = box(page, QStringLiteral("ChK19"), QStringLiteral("成品入库时自动扣除成品所需要的配件的库存"));
-    ChK[19]->move(0, -500 / 15);
+    ChK[19]->move(0, Px(-500));
     const std::pair<int, const char*> boxes[] = {
         {0, "出库数量禁止超过实际库存数"},
         {3, "禁止单据数量中存在负数"},

@@ -47,9 +47,9 @@ SysfunODset::SysfunODset(SysFuncSet& wizard) : FormDialog(&wizard), wizard(wizar
         ChK[i]->setObjectName(QStringLiteral("ChK%1").arg(i));
         TxtOD[i]->setObjectName(QStringLiteral("TxtOD%1").arg(i));
         const int col = (i % 2) * 3;
-        grid->addWidget(LabDan[i], i / 2, col);
-        grid->addWidget(ChK[i], i / 2, col + 1);
-        grid->addWidget(TxtOD[i], i / 2, col + 2);
+        grid->addWidget(LabDan[i], i / 2, col, Qt::AlignTop);
+        grid->addWidget(ChK[i], i / 2, col + 1, Qt::AlignTop);
+        grid->addWidget(TxtOD[i], i / 2, col + 2, Qt::AlignTop);
         colourCaption(TxtOD[i], false);
         for (QWidget* w : std::initializer_list<QWidget*>{LabDan[i], ChK[i], TxtOD[i]})
             w->hide();
@@ -68,12 +68,41 @@ SysfunODset::SysfunODset(SysFuncSet& wizard) : FormDialog(&wizard), wizard(wizar
     CmdOK->setDefault(true);
     EnterPressesDefault(this);
     colourCaption(TxtPD, false);
-    grid->addWidget(LabPD, 4, 0);
-    grid->addWidget(ChKPD, 4, 1);
-    grid->addWidget(TxtPD, 4, 2);
-    grid->addWidget(CmdOK, 4, 3, 1, 3);
+    placeLastLine(4);
+    // A line's controls stand at its top; a name and a box as high as the
+    // caption box beside them, their texts centred on it.
+    const int lineHeight = TxtPD->sizeHint().height();
+    for (int i = 0; i < 8; ++i)
+        for (QWidget* w : std::initializer_list<QWidget*>{LabDan[i], ChK[i]})
+            w->setMinimumHeight(lineHeight);
+    LabPD->setMinimumHeight(lineHeight);
+    ChKPD->setMinimumHeight(lineHeight);
+    // The room under the last line is the dialog's own (fitHeight).
+    v->setContentsMargins(v->contentsMargins().left(), v->contentsMargins().top(), v->contentsMargins().right(), 0);
+    v->addStretch(1);
+    OnFrameKnown(this, [this] { fitHeight(); });
     connect(ChKPD, &QCheckBox::toggled, this, &SysfunODset::ChKPD_Click);
     connect(CmdOK, &QPushButton::clicked, this, &SysfunODset::CmdOK_Click);
+}
+
+void SysfunODset::placeLastLine(int line)
+{
+    // The stocktaking row stands at the top of the button, on its line.
+    for (QWidget* w : std::initializer_list<QWidget*>{LabPD, ChKPD, TxtPD, CmdOK})
+        grid->removeWidget(w);
+    grid->addWidget(LabPD, line, 0, Qt::AlignTop);
+    grid->addWidget(ChKPD, line, 1, Qt::AlignTop);
+    grid->addWidget(TxtPD, line, 2, Qt::AlignTop);
+    grid->addWidget(CmdOK, line, 3, 1, 3, Qt::AlignTop);
+}
+
+void SysfunODset::fitHeight()
+{
+    // The outer height is the button's bottom plus 550 twips, reckoned once
+    // in twips: the frame, when the window system has given one, is part of it.
+    layout()->activate();
+    const int outer = Px(Twips(CmdOK->y() + CmdOK->height()) + 550);
+    resize(width(), outer - (OuterSize(this).height() - height()));
 }
 
 void SysfunODset::colourCaption(QLineEdit* box, bool on)
@@ -97,17 +126,13 @@ void SysfunODset::fillFromWizard()
     }
     // The stocktaking row and the button take the first free line.
     const int line = n < 7 ? n / 2 : 4;
-    for (QWidget* w : std::initializer_list<QWidget*>{LabPD, ChKPD, TxtPD, CmdOK})
-        grid->removeWidget(w);
-    grid->addWidget(LabPD, line, 0);
-    grid->addWidget(ChKPD, line, 1);
-    grid->addWidget(TxtPD, line, 2);
-    grid->addWidget(CmdOK, line, 3, 1, 3);
+    placeLastLine(line);
     // The lines stand 500 twips apart, down to the stocktaking line.
     grid->setVerticalSpacing(0);
     for (int r = 0; r < 5; ++r)
         grid->setRowMinimumHeight(r, r <= line ? Px(500) : 0);
     adjustSize();
+    fitHeight();
 
     if (!wizard.Txt9181->text().isEmpty()) {
         TxtPD->setText(wizard.Txt9181->text());

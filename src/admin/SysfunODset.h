@@ -28,6 +28,10 @@ public:
     void done(int result) override;
 
 private:
+    // The stocktaking row and the button on `line` of the grid.
+    void placeLastLine(int line);
+    // The dialog's outer height from the button's place.
+    void fitHeight();
     void ChK_Click(int i);
     void ChKPD_Click();
     void CmdOK_Click();

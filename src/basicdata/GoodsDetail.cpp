@@ -307,7 +307,6 @@ void GoodsDetail::settle(bool supplierMenuVisible, const QString& attributeName)
         for (QWidget* w : std::initializer_list<QWidget*>{Lab[5], Lab[7], Txt[5], Txt[7], LabPrice, Lab[11], Txt[11]})
             w->hide();
     }
-    LabPrice->hide();
     compositeAllowed = PartsAndStructuresInUse(db) && theHname != app.PartTerm;
     ChK->setVisible(compositeAllowed);
     Lab[12]->setVisible(compositeAllowed);

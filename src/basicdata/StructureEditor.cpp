@@ -9,6 +9,7 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "widgets/BusyPointer.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -222,8 +223,10 @@ void StructureEditor::PlaceCellEditor()
     m_editor->setFocus();
     m_editor->selectAll();
     if (m_col == Code) {
+        // Inside the editor's right edge, 25 twips below its top and 30
+        // twips shorter than it.
         const int w = std::max(16, cell.height());
-        CmdQuery->setGeometry(cell.right() - w + 1, cell.top() + 1, w, std::max(cell.height() - 2, 10));
+        CmdQuery->setGeometry(cell.right() - w + 1, cell.top() + Px(25), w, std::max(0, cell.height() - Px(30)));
         CmdQuery->show();
         CmdQuery->raise();
     }

@@ -3,14 +3,21 @@
 #include "core/App.h"
 #include "core/SqlText.h"
 
+#include <cmath>
+
 namespace {
 
-constexpr int TwipsPerPixel = 15;
+constexpr double TwipsPerPixel = 15.0;
 // Room the picture leaves to the screen's edges, and the size of a window
-// cut down to the screen (1000, 500 and 300 twips).
-constexpr int ScreenMargin = 1000 / TwipsPerPixel;
-constexpr int TooBigWidthMargin = 500 / TwipsPerPixel;
-constexpr int TooBigHeightMargin = 300 / TwipsPerPixel;
+// cut down to the screen (1000, 500 and 300 twips), in pixels unrounded.
+constexpr double ScreenMargin = 1000 / TwipsPerPixel;
+constexpr double TooBigWidthMargin = 500 / TwipsPerPixel;
+constexpr double TooBigHeightMargin = 300 / TwipsPerPixel;
+
+int rounded(double pixels)
+{
+    return int(std::lround(pixels));
+}
 
 }  // namespace
 
@@ -38,24 +45,32 @@ QString GoodsPicturePath(App& app, const QString& code)
 
 PictureLayout LayoutPicture(QSize picture, QSize screen)
 {
+    // Reckoned in unrounded pixels (the margins are thirds of pixels) and
+    // rounded once, where a size is given to the window.
     PictureLayout l;
-    const int nw = picture.width();
-    const int nh = picture.height();
+    const double nw = picture.width();
+    const double nh = picture.height();
     if (nw <= 0 || nh <= 0)
         return l;
-    const int sw = screen.width();
-    const int sh = screen.height();
+    const double sw = screen.width();
+    const double sh = screen.height();
     // The height test looks at the natural height, not at the height the
     // width step gave, and when it applies it sets both sides anew.
-    l.image = QSize(nw, nh);
-    if (sw - ScreenMargin < nw)
-        l.image = QSize(sw - ScreenMargin, int(qint64(sw - ScreenMargin) * nh / nw));
-    if (sh - ScreenMargin < nh)
-        l.image = QSize(int(qint64(sh - ScreenMargin) * nw / nh), sh - ScreenMargin);
+    double w = nw;
+    double h = nh;
+    if (sw - ScreenMargin < nw) {
+        w = sw - ScreenMargin;
+        h = w * nh / nw;
+    }
+    if (sh - ScreenMargin < nh) {
+        h = sh - ScreenMargin;
+        w = h * nw / nh;
+    }
+    l.image = QSize(rounded(w), rounded(h));
     l.window = l.image;
-    if (l.window.width() > sw || l.window.height() > sh) {
+    if (l.window.width() > screen.width() || l.window.height() > screen.height()) {
         l.tooBig = true;
-        l.window = QSize(sw - TooBigWidthMargin, sh - TooBigHeightMargin);
+        l.window = QSize(rounded(sw - TooBigWidthMargin), rounded(sh - TooBigHeightMargin));
     }
     return l;
 }

@@ -81,8 +81,8 @@ ImportForm::ImportForm(App& a, const Kind& kind, QWidget* parent) : FormDialog(p
     Gd->setRows(1);
     Gd->setCols(1);
 
-    // The panel and the grid follow the window's size (placeControls).
-    OnResize(this, [this] { placeControls(); });
+    // The panel and the grid follow the window's outer size (placeControls).
+    OnOuterResize(this, [this] { placeControls(); });
 
     connect(CmdOpen, &QPushButton::clicked, this, &ImportForm::chooseFile);
     connect(Cmdrst, &QPushButton::clicked, this, &ImportForm::readSheet);
@@ -179,15 +179,23 @@ QStringList ImportForm::mappingCaptions() const
 
 void ImportForm::coverMainWindow()
 {
-    QWidget* main = app.MainWindow ? app.MainWindow->widget() : nullptr;
-    if (!main) {
+    if (!app.MainWindow || !app.MainWindow->widget()) {
         resize(900, 600);
         return;
     }
-    const QSize outer = OuterSize(main);
-    const QSize frame = OuterSize(this) - size();
-    move(0, 0);
-    resize(outer.width() - frame.width(), outer.height() - Px(500) - frame.height());
+    // The outer size is the main window's, 500 twips lower; the frame is
+    // known only once the window is shown and framed, so it is sized again then.
+    const auto cover = [this] {
+        QWidget* main = app.MainWindow ? app.MainWindow->widget() : nullptr;
+        if (!main)
+            return;
+        const QSize outer = OuterSize(main);
+        const QSize frame = OuterSize(this) - size();
+        move(0, 0);
+        resize(outer.width() - frame.width(), Px(Twips(outer.height()) - 500) - frame.height());
+    };
+    cover();
+    OnFrameKnown(this, cover);
 }
 
 void ImportForm::addPicture()

@@ -113,6 +113,8 @@ Query::Query(App& app, QWidget* parent) : FormDialog(parent), app(app)
     connect(Txt, &QLineEdit::textChanged, this, &Query::Txt_Change);
 
     CmdYing_Click();  // simple mode, its controls placed
+    // Sized again once the window system has framed it.
+    OnFrameKnown(this, [this] { setOuterHeight(Advanced ? AdvancedHeight : SimpleHeight); });
     CmbLG->setCurrentIndex(0);
 }
 
@@ -120,14 +122,7 @@ void Query::setOuterHeight(int twips)
 {
     // The window's outer height is designed; its frame, once the window
     // system has given it one, is part of it.
-    const int frame = isVisible() ? frameGeometry().height() - height() : 0;
-    setFixedSize(Px(WindowWidth), Px(twips) - frame);
-}
-
-void Query::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    setOuterHeight(Advanced ? AdvancedHeight : SimpleHeight);
+    setFixedSize(Px(WindowWidth), Px(twips) - (OuterSize(this).height() - height()));
 }
 
 void Query::setFields(const QVector<QueryField>& fields, int defaultField)

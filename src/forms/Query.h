@@ -61,7 +61,6 @@ public:
     bool advanced() const { return Advanced; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     // The dialog's background and its caption row move it.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

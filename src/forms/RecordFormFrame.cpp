@@ -18,7 +18,6 @@
 #include "widgets/GridColumnAutoWiden.h"
 
 #include "widgets/DesignPlacement.h"
-#include "widgets/FrameKnown.h"
 #include "widgets/WidgetHooks.h"
 
 #include <QAction>
@@ -104,7 +103,7 @@ RecordForm::RecordForm(App& app, int rightGroup, QWidget* parent)
     connect(CmDan1, &QPushButton::clicked, this, [this] { CmDan_Click(1); });
     OnResize(Client, [this] { Form_Resize(); });
     // The places reckoned from the outer frame follow it once it is known.
-    AfterFrameKnown(this, [this] { Form_Resize(); });
+    OnFrameKnown(this, [this] { Form_Resize(); });
 
     connect(TabS, &QTabBar::currentChanged, this, &RecordForm::TabS_Click);
     connect(GD, &Grid::rowColChanged, this, &RecordForm::GD_RowColChange);
@@ -138,13 +137,14 @@ QSize RecordForm::sizeHint() const
 void RecordForm::Form_Resize()
 {
     // W is the window's outer width; the buttons stand on the tab strip's row,
-    // at its right, their places measured from the outer frame's edge.
+    // at its right: the previous/next buttons measured from the outer frame's
+    // edge, the import button 200 twips from the window's own right edge.
     const int w = Twips(OuterSize(this).width());
     const int inset = OuterOffset(this, Client).x();
     CmDan0->move(Px(w - 2 * PrevNextWidth - 300) - inset, 0);
     CmDan1->move(Px(w - PrevNextWidth - 300) - inset, 0);
     if (CmdFexcel)
-        CmdFexcel->move(Px(w - ImportWidth - 200) - inset, 0);
+        CmdFexcel->move(Px(Twips(Client->width()) - ImportWidth - 200), 0);
     TabS->setGeometry(0, 0, Client->width(), TabS->sizeHint().height());
     const QRect client = tabClientRect();
     GD->setGeometry(client.x(), client.y(), std::max(0, client.width() - Px(100)),

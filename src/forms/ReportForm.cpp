@@ -23,7 +23,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -54,6 +53,8 @@ ReportForm::ReportForm(App& a, const QString& caption, QWidget* parent) : QWidge
     root->addWidget(GD, 1);
 
     GD->viewport()->installEventFilter(this);
+    // Columns reckoned from the outer width are laid out again once the frame is known.
+    OnFrameKnown(this, [this] { layoutColumns(); });
     // The current row: a click on the totals row has already moved it to the
     // row before. A member whose totals row shows nothing takes the row under
     // the mouse instead.
@@ -92,7 +93,10 @@ void ReportForm::placeByDesign(std::function<void()> layoutStep)
     GD->setParent(Client);
     Frm->show();
     GD->show();
-    OnResize(Client, std::move(layoutStep));
+    // Laid out on every resize of the area under the menu bar, and again once
+    // the window system has framed the window: the layout reads its outer size.
+    OnResize(Client, layoutStep);
+    OnFrameKnown(this, std::move(layoutStep));
 }
 
 int ReportForm::gridHeightWithin(int top, int height) const
@@ -158,8 +162,7 @@ void ReportForm::addPopup(RowColourTarget target, GridContextMenu::CopyFrom from
 
 int ReportForm::outerWidthTwips() const
 {
-    const QWidget* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
-    return Twips(frame ? frame->width() : frameGeometry().width());
+    return Twips(OuterSize(this).width());
 }
 
 void ReportForm::addStatusLine(const RecordStatusLine::Options& options)

@@ -89,10 +89,10 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
     const ReportPeriod p = ReportStartDate(app.ReportStartDay, QDate::currentDate());
     DTP0->setDate(p.from);
     DTP1->setDate(p.to);
-    // Laid out first at the size it is designed at, as it opens.
+    // Opens at the size it is designed at; laid out once shown in its frame
+    // (placeByDesign), as a layout before would read the bare design size as
+    // the outer one and narrow the run button for good.
     resize(sizeHint());
-    layout()->activate();
-    layoutWindow();
 }
 
 void StatisticsReportForm::setMode(const QString& mode)

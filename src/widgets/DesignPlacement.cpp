@@ -1,9 +1,59 @@
 #include "widgets/DesignPlacement.h"
 
 #include "platform/Grid.h"
+#include "widgets/WidgetHooks.h"
 
+#include <QEvent>
 #include <QMdiSubWindow>
 #include <QWidget>
+
+namespace {
+
+// Watches a window for the moment its frame becomes known or changes. The
+// window system frames a shown window later, without resizing it: it moves
+// the window's inner area into the frame, and the frame reads right from that
+// move (or the next paint or activation) on.
+class FrameWatch : public QObject {
+public:
+    FrameWatch(QWidget* window, std::function<void()> step) : QObject(window), m_window(window), m_step(std::move(step))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+        case QEvent::WindowActivate:
+            if (m_window->isVisible()) {
+                const QSize frame = OuterSize(m_window) - m_window->size();
+                if (!m_shown || frame != m_frame) {
+                    // Noted before the step runs: a step that resizes the
+                    // window comes back here with the same frame.
+                    m_shown = true;
+                    m_frame = frame;
+                    m_step();
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_step;
+    bool m_shown = false;
+    QSize m_frame;
+};
+
+}  // namespace
 
 int Px(int twips)
 {
@@ -45,4 +95,15 @@ QPoint OuterOffset(const QWidget* window, const QWidget* w)
     if (auto* frame = qobject_cast<const QMdiSubWindow*>(window->parentWidget()))
         return w->mapTo(frame, QPoint(0, 0));
     return w->mapTo(window, QPoint(0, 0)) + window->geometry().topLeft() - window->frameGeometry().topLeft();
+}
+
+void OnFrameKnown(QWidget* window, std::function<void()> step)
+{
+    new FrameWatch(window, std::move(step));
+}
+
+void OnOuterResize(QWidget* window, std::function<void()> step)
+{
+    OnResize(window, step);
+    OnFrameKnown(window, std::move(step));
 }

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QWidget;
 
 // The pixel rectangle of a design rectangle given in twips.
@@ -28,3 +30,15 @@ QSize OuterSize(const QWidget* window);
 // outer frame's top left corner of `window` (as OuterSize measures it): a
 // place reckoned from the frame's edge is this much further left on `w`.
 QPoint OuterOffset(const QWidget* window, const QWidget* w);
+// Sizes a window reckons from its outer size hold only once its frame is
+// known: before its first show, and on an X server until the window manager
+// has put its frame around the shown window, OuterSize reads no frame.
+// OnFrameKnown runs `step` when `window` is first shown and again each time
+// its frame changes after that (framed late by the window system, or taken
+// into an MDI frame), with OuterSize counting the frame; a plain resize does
+// not run it. Give it what the window does once its outer size is set (an
+// outer size it takes at opening).
+void OnFrameKnown(QWidget* window, std::function<void()> step);
+// A layout reckoned from the outer size: runs `step` on every resize of
+// `window` and whenever OnFrameKnown would.
+void OnOuterResize(QWidget* window, std::function<void()> step);

@@ -26,35 +26,6 @@ bool MayShowAFrame(QEvent::Type type)
     }
 }
 
-class FrameWatch : public QObject {
-public:
-    FrameWatch(QWidget* window, std::function<void()> action)
-        : QObject(window), m_window(window), m_action(std::move(action))
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_window && MayShowAFrame(event->type()) && m_window->isVisible()) {
-            const QSize frame = OuterSize(m_window) - m_window->size();
-            if (!m_known || frame != m_frame) {
-                m_known = true;
-                m_frame = frame;
-                m_action();
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget* m_window;
-    std::function<void()> m_action;
-    QSize m_frame;
-    bool m_known = false;
-};
-
 class OuterSizeKeeper : public QObject {
 public:
     OuterSizeKeeper(QWidget* window, const QSize& outer) : QObject(window), m_window(window), m_outer(outer)
@@ -95,11 +66,6 @@ private:
 };
 
 }  // namespace
-
-void AfterFrameKnown(QWidget* window, std::function<void()> action)
-{
-    new FrameWatch(window, std::move(action));
-}
 
 void KeepOuterSize(QWidget* window, const QSize& outer)
 {

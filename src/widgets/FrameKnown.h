@@ -1,21 +1,12 @@
 #pragma once
-// Sizes a window derives from its outer size (title bar and borders included,
-// see OuterSize in DesignPlacement.h) are right only once the window system
-// has framed the shown window: before that its frame counts as none, and a
-// window sized or laid out then keeps a size computed without it. These hooks
-// run a window's sizing again once its frame is known.
+// A window whose outer size (title bar and borders included, see OuterSize in
+// DesignPlacement.h) is designed gets it only once the window system has framed
+// the shown window: before that its frame counts as none. (A window's places
+// reckoned from its outer size follow OnFrameKnown in DesignPlacement.h.)
 
 #include <QSize>
 
-#include <functional>
-
 class QWidget;
-
-// Runs `action` whenever the frame around `window` (its MDI frame, or its own
-// frame on the desktop) is first known or changes: after the first show, and
-// after a window manager frames the window later, which it does without
-// resizing the window. A window runs its resize steps on its own.
-void AfterFrameKnown(QWidget* window, std::function<void()> action);
 
 // Keeps the outer size of the top-level `window` at `outer` pixels: each frame
 // it gets, it is given the inside size that makes its outer size `outer`. A

@@ -947,7 +947,8 @@ void TestVoucherWindows::listColumnsFollowTheWindowAfterASort()
     for (int c : {0, 1, 5, 6, 7, 8})
         QVERIFY2(gd->colWidth(c) == shown(c, each),
                  qPrintable(QStringLiteral("column %1: %2 against %3").arg(c).arg(gd->colWidth(c)).arg(shown(c, each))));
-    QCOMPARE(gd->colWidth(2), shown(2, 2 * each));
+    // The unit takes twice column 1 as the grid shows it, in whole pixels.
+    QCOMPARE(gd->colWidth(2), shown(2, Grid::pixelsToTwips(2 * Grid::twipsToPixels(each))));
     QCOMPARE(gd->colWidth(3), 0);
     QCOMPARE(gd->colWidth(4), 0);
     // The posting time keeps the sort's 1800 twips (or what its text needs).
@@ -955,6 +956,14 @@ void TestVoucherWindows::listColumnsFollowTheWindowAfterASort()
         QVERIFY(gd->colWidth(VoucherTimeColumn) >= Grid::pixelsToTwips(Grid::twipsToPixels(1800)));
     else
         QCOMPARE(gd->colWidth(VoucherTimeColumn), 0);
+    // So at every fraction of a pixel the share has: a few widths one pixel apart.
+    for (int more = 1; more <= 8; ++more) {
+        const int was = gd->width();
+        w->resize(width + more, 500);
+        QTRY_VERIFY_WITH_TIMEOUT(gd->width() != was, 30000);
+        const int share = qRound(RecordListWidthTwips(gd) / 8.0 - 60);
+        QCOMPARE(gd->colWidth(2), shown(2, Grid::pixelsToTwips(2 * Grid::twipsToPixels(share))));
+    }
 }
 
 void TestVoucherWindows::closingWithAnUnsavedEntryAsks()

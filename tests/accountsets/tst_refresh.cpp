@@ -46,6 +46,8 @@ private Q_SLOTS:
     void enterRunsTheShownPagesCommand();
     void warehouseEditionHasNoAccountsPage_data();
     void warehouseEditionHasNoAccountsPage();
+    void pagesShareOneFixedPlace_data();
+    void pagesShareOneFixedPlace();
     void failureMidRefreshLeavesTheSetAsItWas_data();
     void failureMidRefreshLeavesTheSetAsItWas();
     void walksEqualThePerItemReference_data();
@@ -482,6 +484,48 @@ void TestRefresh::warehouseEditionHasNoAccountsPage()
     QVERIFY(named<QWidget>(w, QStringLiteral("Frm4"))->isVisible());
     QVERIFY(!named<QWidget>(w, QStringLiteral("Frm1"))->isVisible());
     QVERIFY(!named<QWidget>(w, QStringLiteral("Frm3"))->isVisible());
+}
+
+void TestRefresh::pagesShareOneFixedPlace_data()
+{
+    warehouseEditionHasNoAccountsPage_data();
+}
+
+// The pages stand at one place, one shown at a time: choosing a tab neither
+// moves nor resizes the shown page, the tab strip or the window.
+void TestRefresh::pagesShareOneFixedPlace()
+{
+    QFETCH(QString, title);
+    FreshAccountSet set;
+    set.app().AppTitle = title;
+    ReJxcBox w(set.app());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QTabBar* bar = named<QTabBar>(w, QStringLiteral("TabS"));
+    const auto shownPage = [&w] {
+        QWidget* shown = nullptr;
+        for (const char* name : {"Frm1", "Frm3", "Frm4"})
+            if (QWidget* page = named<QWidget>(w, QString::fromLatin1(name)); page->isVisible()) {
+                if (shown)
+                    return static_cast<QWidget*>(nullptr);
+                shown = page;
+            }
+        return shown;
+    };
+    QWidget* first = shownPage();
+    QVERIFY(first);
+    const QRect place = first->geometry();
+    const QRect strip = bar->geometry();
+    const QSize size = w.size();
+    for (int tab : {bar->count() - 1, 1, 0, bar->count() - 1}) {
+        bar->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        QWidget* page = shownPage();
+        QVERIFY2(page, qPrintable(bar->tabText(tab)));
+        QCOMPARE(page->geometry(), place);
+        QCOMPARE(bar->geometry(), strip);
+        QCOMPARE(w.size(), size);
+    }
 }
 
 void TestRefresh::failureMidRefreshLeavesTheSetAsItWas_data()

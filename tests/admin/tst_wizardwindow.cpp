@@ -64,6 +64,7 @@ private Q_SLOTS:
     void cancelWritesOnlyRow1000();
     void saveShowsTheSeparatorsOfItsTypes();
     void captionsBeginWithABlank();
+    void flowCaptionsEndWithTheirMode();
     void cancelHiddenUntilTheTitleIsRecorded();
     void enterPressesTheDefaultButton_data();
     void enterPressesTheDefaultButton();
@@ -744,7 +745,12 @@ void WizardWindowTest::extraItemsDialogShrinksToItsRows()
         auto* pd = child<QLineEdit>(dialog, QStringLiteral("TxtPD"));
         auto* fourth = child<QLineEdit>(dialog, QStringLiteral("TxtOD3"));
         QVERIFY(pd->geometry().top() > fourth->geometry().top());
-        QVERIFY(qAbs(pd->geometry().center().y() - ok->geometry().center().y()) < 8);
+        // The stocktaking row stands at the top of the button.
+        QCOMPARE(pd->y(), ok->y());
+        QCOMPARE(child<QCheckBox>(dialog, QStringLiteral("ChKPD"))->y(), ok->y());
+        QCOMPARE(child<QLabel>(dialog, QStringLiteral("LabPD"))->y(), ok->y());
+        // The outer height is the button's bottom plus 550 twips (36.67 pixels).
+        QCOMPARE(dialog->frameGeometry().height(), qRound(ok->y() + ok->height() + 550 / 15.0));
         // The lines stand 500 twips apart.
         const auto line = [](QWidget* w) { return w->geometry().center().y(); };
         auto* first = child<QLineEdit>(dialog, QStringLiteral("TxtOD0"));
@@ -809,6 +815,20 @@ void WizardWindowTest::captionsBeginWithABlank()
     clickLink(&wizard, QStringLiteral("Label2"));
     QCOMPARE(items, QStringLiteral(" 出入库单据增设项目"));
     QCOMPARE(attribute, QStringLiteral(" 设置货品动态属性"));
+}
+
+// The four flows end with their mode in brackets, nothing after it.
+void WizardWindowTest::flowCaptionsEndWithTheirMode()
+{
+    LoadedAccountSet set;
+    SysFuncSet wizard(set.app());
+    QStringList captions;
+    for (int k = 0; k < 4; ++k)
+        captions << child<QCheckBox>(&wizard, QStringLiteral("ChKmoshi%1").arg(k))->text();
+    QCOMPARE(captions, (QStringList{QStringLiteral("供货商--->仓库--->客户  （商业模式）"),
+                                    QStringLiteral("供货商--->仓库--->内部部门  （采购-内部领用模式）"),
+                                    QStringLiteral("内部部门--->仓库--->客户  （产成品销售模式）"),
+                                    QStringLiteral("内部部门--->仓库--->内部部门  （内部物流模式）")}));
 }
 
 void WizardWindowTest::goodsAttributeDialog_data()

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void pinyinOptionPutsTheNameFirst();
     void pinyinTableEntryWithoutALetter();
     void remarkHoldsSeveralLines();
+    void priceNoteFollowsWithPrices_data();
+    void priceNoteFollowsWithPrices();
     void editRenamesEverywhereAndKeepsPostedFigures();
     void openingChangeRecostsUnderTheBusyPointer();
     void editStoresTheCostOfAGoodsWithoutStock_data();
@@ -581,8 +583,39 @@ void TestA4::pinyinTableEntryWithoutALetter()
     closeWindow(&w);
 }
 
+void TestA4::priceNoteFollowsWithPrices_data()
+{
+    QTest::addColumn<int>("withPrices");
+    QTest::newRow("prices kept") << 1;
+    QTest::newRow("quantities only") << 0;
+}
+
+// Where the account set keeps prices, the price note opens captioned " " and
+// shown, until the first save or cancel hides it; a set of quantities only
+// hides it from the start.
+void TestA4::priceNoteFollowsWithPrices()
+{
+    QFETCH(int, withPrices);
+    GoodsBooks set;
+    set.app().WithPrices = withPrices;
+    MessageScript msgs;
+    A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 640));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    pickGoods(w, QStringLiteral("LS-M3"));
+    w.TabS->setCurrentIndex(1);
+    QLabel* note = w.Detail->LabPrice;
+    QCOMPARE(note->isVisible(), withPrices != 0);
+    if (withPrices != 0)
+        QCOMPARE(note->text(), QStringLiteral(" "));
+    Trigger(&w, "Menu_edit");
+    QCOMPARE(note->isVisible(), withPrices != 0);
+    Trigger(&w, "Menu_cancel");
+    QVERIFY(note->isHidden());
+    closeWindow(&w);
+}
+
 // The remark wraps a long text over its lines; Enter still moves on, and the
-// text is kept to 3000 characters.
+// text is kept to 3000 characters, typed or put in at once.
 void TestA4::remarkHoldsSeveralLines()
 {
     GoodsBooks set;
@@ -602,6 +635,10 @@ void TestA4::remarkHoldsSeveralLines()
     QVERIFY(!remark->hasFocus());
     remark->setPlainText(QString(3100, QLatin1Char('x')));
     QCOMPARE(remark->toPlainText().size(), 3000);
+    remark->setPlainText(QString(2998, QLatin1Char('x')));
+    remark->moveCursor(QTextCursor::End);
+    QTest::keyClicks(remark, QStringLiteral("yzw"));
+    QCOMPARE(remark->toPlainText(), QString(2998, QLatin1Char('x')) + QStringLiteral("yz"));
     remark->setPlainText(QStringLiteral("两行\n备注"));
     Trigger(&w, "Menu_save");
     QCOMPARE(edstu(&w), 0);

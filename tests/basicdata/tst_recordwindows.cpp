@@ -783,7 +783,7 @@ void TestRecordWindows::topButtonsStandAtTheTopRight()
     QCOMPARE(w->CmdFexcel != nullptr, imports);
     if (imports) {
         QVERIFY(w->CmdFexcel->isVisible());
-        QCOMPARE(w->CmdFexcel->geometry(), QRect(width - 126 - inset, 0, 113, 20));
+        QCOMPARE(w->CmdFexcel->geometry(), QRect(w->width() - 126, 0, 113, 20));
         QCOMPARE(faceCorners(w->CmdFexcel), QList<QColor>(4, paleGreen));
     }
     w->GD->setCurrent(2, 0);
@@ -804,10 +804,11 @@ void TestRecordWindows::topButtonsMeasureFromTheFramesEdge_data()
     topButtonsStandAtTheTopRight_data();
 }
 
-// In the main window's frame the top buttons' places are reckoned from the
-// frame's outer right edge, its border included: on a 15000-twip frame
-// "下一个↓" starts at 13485 twips and ends 300 twips from the edge,
-// "上一个↑" at 12270 beside it, and "Excel数据导入↓" ends 200 twips from it.
+// In the main window's frame the previous/next buttons' places are reckoned
+// from the frame's outer right edge, its border included: on a 15000-twip
+// frame "下一个↓" starts at 13485 twips and ends 300 twips from the edge,
+// "上一个↑" at 12270 beside it. "Excel数据导入↓" ends 200 twips from the
+// window's own right edge: at 13105 twips on a window 15000 twips wide.
 void TestRecordWindows::topButtonsMeasureFromTheFramesEdge()
 {
     QFETCH(QString, kind);
@@ -822,8 +823,13 @@ void TestRecordWindows::topButtonsMeasureFromTheFramesEdge()
     QVERIFY(QTest::qWaitForWindowExposed(w, 30000));
     QVERIFY(w->mapTo(frame, QPoint(0, 0)).x() > 0);
     const auto inFrame = [frame](QWidget* b) { return QRect(b->mapTo(frame, QPoint(0, 0)), b->size()); };
-    if (imports)
-        QTRY_COMPARE(inFrame(w->CmdFexcel).x(), Px(15000 - 1695 - 200));
+    if (imports) {
+        frame->resize(frame->size() + QSize(1000, 0) - w->size());
+        QTRY_COMPARE(w->width(), 1000);
+        QTRY_COMPARE(w->CmdFexcel->geometry(), TwipsRect(15000 - 1695 - 200, 0, 1695, 300));
+        frame->resize(1000, 640);
+        QTRY_COMPARE(frame->width(), 1000);
+    }
     w->GD->setCurrent(2, 0);
     w->TabS->setCurrentIndex(1);
     QTRY_VERIFY(w->CmDan1->isVisible());

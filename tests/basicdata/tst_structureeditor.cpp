@@ -32,6 +32,7 @@ private Q_SLOTS:
     void scrollingCommitsTheOpenCell();
     void loadShowsTotalsAndAssemblableCount();
     void pickerBatchAddsParts();
+    void pickerButtonStandsInsideTheEditor();
     void pickerOpensOnAnyButton_data();
     void pickerOpensOnAnyButton();
     void pickerKeepsTheCursorInTheGrid_data();
@@ -249,6 +250,21 @@ void TestStructureEditor::pickerBatchAddsParts()
     QCOMPARE(g->textMatrix(1, 0), QStringLiteral("P1"));
     QCOMPARE(g->textMatrix(2, 0), QStringLiteral("P2"));
     QCOMPARE(g->textMatrix(3, 0), QString());
+}
+
+// The "?" button stands inside the code editor's right edge, 25 twips (1.67
+// pixels, rounded once: 2) below its top and 30 twips (2 pixels) shorter.
+void TestStructureEditor::pickerButtonStandsInsideTheEditor()
+{
+    Grid* g = editor->gdMx();
+    g->setCurrent(1, 0);
+    editor->GdMx_Click();
+    QVERIFY(editor->CmdQuery->isVisible());
+    const QRect box = editor->txtEnter()->geometry();
+    const QRect button = editor->CmdQuery->geometry();
+    QCOMPARE(button.top(), box.top() + 2);
+    QCOMPARE(button.height(), box.height() - 2);
+    QCOMPARE(button.right(), box.right());
 }
 
 void TestStructureEditor::pickerOpensOnAnyButton_data()

@@ -10,6 +10,7 @@
 #include "support/Scripted.h"
 #include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
+#include "support/XServer.h"
 #include "widgets/DesignPlacement.h"
 
 #include <QApplication>
@@ -97,6 +98,8 @@ private slots:
     void sheetThatCannotBeRead();
     void frameOfTheGoodsAndUnitWindows_data();
     void frameOfTheGoodsAndUnitWindows();
+    void coverCountsTheFrames_data();
+    void coverCountsTheFrames();
     void failureAfterConfirmation_data();
     void failureAfterConfirmation();
     void unitWindowLaterRowWins();
@@ -411,6 +414,53 @@ void TestImportWindows::frameOfTheGoodsAndUnitWindows()
     QCOMPARE(msgs.count(), 1);
     QCOMPARE(msgs.last().text, QStringLiteral("打开帮助文件后，在左侧选择[从Excel文件中导入货品基础数据]。"));
     QCOMPARE(msgs.last().icon(), MB::Information);
+}
+
+void TestImportWindows::coverCountsTheFrames_data()
+{
+    frameOfTheGoodsAndUnitWindows_data();
+}
+
+// The outer size, title bar and borders included, is the main window's outer
+// width and its outer height less 500 twips, from the first show: on an X
+// server a window manager frames both windows, the import window after it
+// was shown; the panel and the grid follow the outer size then.
+void TestImportWindows::coverCountsTheFrames()
+{
+    QFETCH(bool, units);
+    const std::unique_ptr<QProcess> manager = WindowManagerAsked();
+    if (QTest::currentTestFailed())
+        return;
+    {
+        struct ShownFrame : StatusFrame {
+            QWidget window;
+            QWidget* widget() override { return &window; }
+        } frame;
+        frame.window.resize(1000, 700);
+        frame.window.show();
+        // A window manager on a busy machine frames the windows late: the
+        // waits are long, what is waited for stays the same.
+        QVERIFY(QTest::qWaitForWindowExposed(&frame.window, 20000));
+        if (manager)
+            QTRY_VERIFY_WITH_TIMEOUT(frame.window.frameGeometry() != frame.window.geometry(), 20000);
+        FreshAccountSet set;
+        set.app().MainWindow = &frame;
+        const auto restore = qScopeGuard([&set] { set.app().MainWindow = nullptr; });
+        std::unique_ptr<ImportForm> w =
+            importWindow(set.app(), units ? QStringLiteral("units") : QStringLiteral("goods"), nullptr, UnitKind::Supplier);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get(), 20000));
+        if (manager)
+            QTRY_VERIFY_WITH_TIMEOUT(w->frameGeometry() != w->geometry(), 20000);
+        const QSize main = frame.window.frameGeometry().size();
+        const QSize outer(main.width(), qRound(main.height() - 500 / 15.0));
+        QTRY_COMPARE_WITH_TIMEOUT(w->frameGeometry().size(), outer, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->Frm->width(), Px(Twips(outer.width()) - 100), 20000);
+        QCOMPARE(w->Gd->width(), Px(Twips(outer.width()) - 200));
+        QCOMPARE(w->Gd->height(), Px(Twips(outer.height()) - Twips(w->Frm->height()) - 700));
+    }
+    if (!OnXServer() && !QTest::currentTestFailed())
+        RunOnXServer("TestImportWindows");
 }
 
 void TestImportWindows::failureAfterConfirmation_data()

@@ -2,6 +2,7 @@
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "support/XServer.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void valueBoxSelectsItsTextOnFocus();
     void buttonsSitWhereEachModeHasThem_data();
     void buttonsSitWhereEachModeHasThem();
+    void outerHeightCountsTheFrame_data();
+    void outerHeightCountsTheFrame();
     void searchCaptionFollowsTheValueAndTheLastRemoval_data();
     void searchCaptionFollowsTheValueAndTheLastRemoval();
     void backgroundDragsTheDialog_data();
@@ -267,6 +270,42 @@ void TestQueryDialog::buttonsSitWhereEachModeHasThem()
         QVERIFY2(d.q.findChild<QWidget*>(name)->isHidden(), qPrintable(name));
     // The headings lie under "精简模式(&M)".
     QVERIFY(d.q.children().indexOf(d.q.CPT) < d.q.children().indexOf(d.q.CmdYing));
+}
+
+void TestQueryDialog::outerHeightCountsTheFrame_data()
+{
+    QTest::addColumn<bool>("advanced");
+    QTest::addColumn<int>("height");  // outer, pixels
+    QTest::newRow("simple: 1505 twips") << false << 100;
+    QTest::newRow("advanced: 2970 twips") << true << 198;
+}
+
+// The outer height, title bar and borders included, is the mode's from the
+// first show: offscreen a window has no frame; on an X server a window
+// manager frames the shown window later, and the dialog is sized again then.
+void TestQueryDialog::outerHeightCountsTheFrame()
+{
+    QFETCH(bool, advanced);
+    QFETCH(int, height);
+    const std::unique_ptr<QProcess> manager = WindowManagerAsked();
+    if (QTest::currentTestFailed())
+        return;
+    {
+        FreshAccountSet set;
+        Dialog d(set.app());
+        d.q.show();
+        // A window manager on a busy machine frames the window late: the
+        // waits are long, what is waited for stays the same.
+        QVERIFY(QTest::qWaitForWindowExposed(&d.q, 20000));
+        if (manager)
+            QTRY_VERIFY_WITH_TIMEOUT(d.q.frameGeometry() != d.q.geometry(), 20000);
+        if (advanced)
+            d.q.CmdAdd->click();
+        QTRY_COMPARE_WITH_TIMEOUT(d.q.frameGeometry().height(), height, 20000);
+        QCOMPARE(d.q.width(), 514);
+    }
+    if (!OnXServer() && !QTest::currentTestFailed())
+        RunOnXServer("TestQueryDialog");
 }
 
 void TestQueryDialog::searchCaptionFollowsTheValueAndTheLastRemoval_data()

@@ -30,11 +30,13 @@
 #include <QLabel>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,6 +99,8 @@ private Q_SLOTS:
     void frameStandsAsDesigned();
     void runButtonFollowsTheFrame_data();
     void runButtonFollowsTheFrame();
+    void runButtonNarrowsInTheOuterFrame_data();
+    void runButtonNarrowsInTheOuterFrame();
     void runButtonCentresUnderTheExtraItem_data();
     void runButtonCentresUnderTheExtraItem();
     void unfoldingMovesTheFrameAndTheRunButton_data();
@@ -1744,6 +1748,66 @@ void TestStatisticsWindows::runButtonFollowsTheFrame()
     QCOMPARE(run->geometry(), at(10920, 616, 11800 - 10920 - 100));
     QCOMPARE(run->text(), QStringLiteral("查询"));
     closeWindow(w);
+}
+
+void TestStatisticsWindows::runButtonNarrowsInTheOuterFrame_data()
+{
+    QTest::addColumn<QString>("extraItem");
+    QTest::newRow("an attribute") << "";
+    QTest::newRow("an extra item and an attribute") << "合同号";
+}
+
+// Opened in the main window, the list is first laid out in its MDI frame at
+// the size it is designed at: the frame's outer width, borders included, is
+// the one the run button is narrowed from (Frm's width less its left and 100
+// twips), not the bare design size it had before it was shown; it keeps
+// that width when the window grows.
+void TestStatisticsWindows::runButtonNarrowsInTheOuterFrame()
+{
+    QFETCH(QString, extraItem);
+    FreshAccountSet set;
+    book(set);
+    set.app().HpsxName = QStringLiteral("批号");
+    if (!extraItem.isEmpty()) {
+        const int setting = DocTypeOf(DocType::PurchaseReceipt).extraItemSetting();
+        set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = ?"), {setting});
+        set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (?, 1, ?)"),
+                         {setting, extraItem});
+    }
+    struct MdiMain : StatusFrame {
+        MdiMain() { main.setCentralWidget(area); }
+        QWidget* widget() override { return &main; }
+        QMdiArea* mdiArea() override { return area; }
+        bool addChildWindow(QWidget* window) override
+        {
+            area->addSubWindow(window)->show();
+            return true;
+        }
+        QMainWindow main;
+        QMdiArea* area = new QMdiArea;
+    } mdi;
+    mdi.main.resize(1280, 900);
+    mdi.main.show();
+    set.app().MainWindow = &mdi;
+    const auto restore = qScopeGuard([&set] { set.app().MainWindow = nullptr; });
+    QVERIFY(OpenWindow(set.app(), QStringLiteral("Menu_BB6")));
+    auto* w = qobject_cast<StatisticsReportForm*>(OpenedWindow(set.app(), QStringLiteral("Menu_BB6")));
+    QVERIFY(w);
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    QVERIFY(frame);
+    QCoreApplication::processEvents();
+    QVERIFY(frame->width() > w->width());
+    QCOMPARE(w->Frm->width(), Px(Twips(frame->width()) - 200));
+    auto* run = w->findChild<QPushButton*>(QStringLiteral("Cmd"));
+    const QRect narrowed = TwipsRect(10920, 616, Twips(w->Frm->width()) - 10920 - 100, 375);
+    QCOMPARE(run->geometry(), narrowed);
+    QCOMPARE(run->text(), QStringLiteral("查询"));
+    frame->resize(1200, 600);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->Frm->width(), Px(Twips(1200) - 200));
+    QCOMPARE(run->geometry(), narrowed);
+    QCOMPARE(run->text(), QStringLiteral("查询"));
+    frame->close();
 }
 
 // The statements, the outbound cost and the gross profit move the run

@@ -29,26 +29,42 @@ private Q_SLOTS:
 
 void TestPictureViewer::layout_data()
 {
-    // Screen 1920 x 1080 pixels; the margins are 1000, 500 and 300 twips (66, 33, 20 pixels).
+    // The margins are 1000, 500 and 300 twips (66.67, 33.33 and 20 pixels):
+    // the sizes are reckoned unrounded and rounded once.
+    QTest::addColumn<QSize>("screen");
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<QSize>("image");
     QTest::addColumn<QSize>("window");
     QTest::addColumn<bool>("tooBig");
-    QTest::newRow("small: natural size") << QSize(800, 600) << QSize(800, 600) << QSize(800, 600) << false;
-    QTest::newRow("wide and low") << QSize(3840, 500) << QSize(1854, 241) << QSize(1854, 241) << false;
-    QTest::newRow("very high") << QSize(500, 4000) << QSize(126, 1014) << QSize(126, 1014) << false;
+    const QSize wide(1920, 1080);
+    QTest::newRow("small: natural size") << wide << QSize(800, 600) << QSize(800, 600) << QSize(800, 600) << false;
+    // 1853.33 x 241.32
+    QTest::newRow("wide and low") << wide << QSize(3840, 500) << QSize(1853, 241) << QSize(1853, 241) << false;
+    // 126.67 x 1013.33
+    QTest::newRow("very high") << wide << QSize(500, 4000) << QSize(127, 1013) << QSize(127, 1013) << false;
+    // 4053.33 x 1013.33; the window 1886.67 x 1060
     QTest::newRow("huge, wider than the screen's proportions")
-        << QSize(8000, 2000) << QSize(4056, 1014) << QSize(1887, 1060) << true;
-    QTest::newRow("no picture") << QSize() << QSize() << QSize() << false;
+        << wide << QSize(8000, 2000) << QSize(4053, 1013) << QSize(1887, 1060) << true;
+    const QSize square(800, 800);
+    // 1466.67 x 733.33 (a margin of 66 pixels would give 1468 x 734); the window 766.67 x 780
+    QTest::newRow("2:1 on a square screen")
+        << square << QSize(4000, 2000) << QSize(1467, 733) << QSize(767, 780) << true;
+    // Wider than the screen less 733.33 pixels: shrunk, 733.33 x 366.67.
+    QTest::newRow("734 pixels wide on an 800-pixel screen")
+        << square << QSize(734, 367) << QSize(733, 367) << QSize(733, 367) << false;
+    QTest::newRow("733 pixels wide on an 800-pixel screen")
+        << square << QSize(733, 367) << QSize(733, 367) << QSize(733, 367) << false;
+    QTest::newRow("no picture") << wide << QSize() << QSize() << QSize() << false;
 }
 
 void TestPictureViewer::layout()
 {
+    QFETCH(QSize, screen);
     QFETCH(QSize, picture);
     QFETCH(QSize, image);
     QFETCH(QSize, window);
     QFETCH(bool, tooBig);
-    const PictureLayout l = LayoutPicture(picture, QSize(1920, 1080));
+    const PictureLayout l = LayoutPicture(picture, screen);
     QCOMPARE(l.image, image);
     QCOMPARE(l.window, window);
     QCOMPARE(l.tooBig, tooBig);
@@ -129,7 +145,7 @@ void TestPictureViewer::outerSizeIsThePictures_data()
 
 // The window's outer size, frame and title bar included, is the picture's; a
 // picture too big for the screen puts the window's outer corner at the
-// screen's top-left, 500 x 300 twips (33 x 20 px) smaller than the screen.
+// screen's top-left, 500 x 300 twips (33.33 x 20 px) smaller than the screen.
 // Offscreen a window has no frame; on an X server, with and without a window
 // manager, the frame the window system gives it counts.
 void TestPictureViewer::outerSizeIsThePictures()
@@ -148,7 +164,7 @@ void TestPictureViewer::outerSizeIsThePictures()
     set.db().execute(QStringLiteral("UPDATE TA4 SET F9='#PicPath#\\A001.png' WHERE F1='A001'"));
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QSize outer = tooBig ? QSize(screen.width() - 33, screen.height() - 20) : picture;
+    const QSize outer = tooBig ? QSize(qRound(screen.width() - 500 / 15.0), screen.height() - 20) : picture;
     bool shown = false;
     WhenModal([&](QWidget* w) {
         shown = true;

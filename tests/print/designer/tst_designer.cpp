@@ -13,6 +13,7 @@
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -448,6 +449,17 @@ void TestDesigner::propertyWindowSizeAndColumnsFollowingIt()
             if (b->text() == caption && b->objectName().startsWith(QStringLiteral("CmdMove")))
                 tools << b->geometry();
     QCOMPARE(tools.size(), 9);
+    // The strip stands at 120, 70 twips of the window; CmdMove 0-8 at their
+    // lefts on it, 320 twips square.
+    auto* strip = box.findChild<QWidget*>(QStringLiteral("Picture1"));
+    QVERIFY(strip);
+    QCOMPARE(strip->geometry(), TwipsRect(120, 70, 4575, 375));
+    const int lefts[9] = {0, 360, 720, 1080, 1560, 1920, 2400, 3120, 2760};
+    for (int i = 0; i < 9; ++i) {
+        auto* tool = box.findChild<QPushButton*>(QStringLiteral("CmdMove%1").arg(i));
+        QCOMPARE(tool->parentWidget(), strip);
+        QCOMPARE(QRect(tool->mapTo(&box, QPoint(0, 0)), tool->size()), TwipsRect(120 + lefts[i], 70, 320, 320));
+    }
     QList<int> gaps;
     for (int i = 1; i < 9; ++i) {
         QCOMPARE(tools[i].top(), tools[0].top());
