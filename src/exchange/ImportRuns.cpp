@@ -162,8 +162,9 @@ ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const Ask
     const GridModel& g = *in.grid;
     const Mapping m{g, in.mapping};
     const int rows = g.rows();
+    // The code as written, blanks too; only "#" is changed.
     auto codeOf = [&](int r) {
-        QString c = m.cell(r, GCode).trimmed();
+        QString c = m.cell(r, GCode);
         c.replace(QLatin1Char('#'), QStringLiteral("井"));
         return c;
     };

@@ -256,8 +256,12 @@ QString DecodeTextBytes(const QByteArray& bytes)
 
 QVector<QStringList> ReadTextFile(const QString& path)
 {
-    DetectSheetFile(path);
     QFile f(path);
+    if (!QFileInfo(path).isFile())
+        fail(QStringLiteral("文件[%1]不存在。").arg(path));
+    // An empty text file is a file of no lines.
+    if (f.size() == 0)
+        return {};
     if (f.size() > SheetLimits::MaxTextBytes)
         tooLarge(path);
     if (!f.open(QIODevice::ReadOnly))

@@ -97,6 +97,7 @@ QVector<QStringList> ReadSheet(const QString& path, const QString& sheet);
 
 // A text file's lines split at every comma (no quoting; the text after the
 // last comma is a field only when not empty; an empty line has no fields).
+// An empty file has no lines.
 QVector<QStringList> ReadTextFile(const QString& path);
 
 // Bytes of a text file as text: UTF-8 (with or without BOM) when they are

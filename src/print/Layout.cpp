@@ -3,7 +3,6 @@
 #include "core/Files.h"
 #include "core/Rounding.h"
 #include "platform/Database.h"
-#include "platform/SqlFunctions.h"
 
 #include <QHash>
 #include <algorithm>
@@ -18,27 +17,6 @@ namespace {
 const QString NoteMark = QStringLiteral("//;;");
 
 }  // namespace
-
-// Plain numbers (the usual case, read for every cell of every page) are
-// converted directly; anything else goes through the general reader.
-double LayoutNumber(const QString& text)
-{
-    if (text.isEmpty())
-        return 0;
-    bool plain = true;
-    for (const QChar c : text)
-        if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('-')) {
-            plain = false;
-            break;
-        }
-    if (plain) {
-        bool ok = false;
-        const double v = text.toDouble(&ok);
-        if (ok)
-            return v;
-    }
-    return LeadingNumber(text);
-}
 
 qint64 WholePart(double v)
 {
@@ -56,7 +34,13 @@ qint64 LayoutWholePart(const QString& text)
     return WholePart(LayoutNumber(text));
 }
 
-double LayoutFileNumber(const QString& text)
+QString WholePartText(double v)
+{
+    // Adding 0 turns a negative zero into 0.
+    return ShortNumber(std::floor(v) + 0.0);
+}
+
+double LayoutNumber(const QString& text)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -135,7 +119,20 @@ bool LayoutValueInRange(const QString& key, double v)
 
 QString ShortNumber(double v)
 {
-    return QString::number(v, 'g', 15);
+    QString text = QString::number(v, 'g', 15);
+    if (!std::isfinite(v) || !text.contains(QLatin1Char('e')))
+        return text;
+    // The same fifteen digits without an exponent, which no layout value
+    // reads: 1e+20 is written out in full, 1e-07 as 0.0000001.
+    const int exponent = int(std::floor(std::log10(std::abs(v))));
+    text = QString::number(v, 'f', std::clamp(14 - exponent, 0, 340));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
 }
 
 bool IsPropertyKey(const QString& key)
@@ -168,6 +165,61 @@ int PrintLayout::SlotOf(const QString& key)
     static const QStringList keys = {"LEFT", "TOP", "RIGHT", "ALIGN", "FONTSIZE", "FONTNAME",
                                      "HIDE", "HEIGHT", "",      "FONTBOLD", "DEC", "SPAC"};
     return key.isEmpty() ? -1 : keys.indexOf(key);
+}
+
+namespace {
+
+// `v` within lo and hi.
+double Within(double v, double lo, double hi)
+{
+    return v < lo ? lo : v > hi ? hi : v;
+}
+
+}  // namespace
+
+double PrintLayout::drawnPaperW() const
+{
+    return std::min(PaperW, MaxLayoutExtent);
+}
+
+double PrintLayout::drawnPaperH() const
+{
+    return std::min(PaperH, MaxLayoutExtent);
+}
+
+double PrintLayout::drawnDesignWidth() const
+{
+    return DesignWidth > 0 ? Within(DesignWidth, 1, MaxLayoutExtent) : 0;
+}
+
+double PrintLayout::drawnLeftMargin() const
+{
+    return Within(LeftMargin, -MaxLayoutExtent, MaxLayoutExtent);
+}
+
+double PrintLayout::drawnTopMargin() const
+{
+    return Within(TopMargin, -MaxLayoutExtent, MaxLayoutExtent);
+}
+
+double PrintLayout::drawnLogoLeft() const
+{
+    return Within(LogoLeft, -MaxLayoutExtent, MaxLayoutExtent);
+}
+
+double PrintLayout::drawnLogoTop() const
+{
+    return Within(LogoTop, -MaxLayoutExtent, MaxLayoutExtent);
+}
+
+int PrintLayout::labels() const
+{
+    return std::clamp(LabMode, 0, MaxLabMode);
+}
+
+int PrintLayout::ruleWidth() const
+{
+    return std::clamp(RcdLineH, 0, int(MaxLayoutFontSize));
 }
 
 void PrintLayout::startNamedValues(const QString& companyName)

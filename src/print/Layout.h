@@ -33,21 +33,21 @@ inline const QString TopFrame = QStringLiteral("顶框线");
 inline const QString BottomFrame = QStringLiteral("底框线");
 }  // namespace LayoutWord
 
-// The number a text begins with (0 when none): plain numbers directly, else
-// the general reader (blanks dropped, an exponent read). For the item table's
-// values, the designer's boxes and record values.
+// The number value of a layout value, of what the designer's boxes hold and
+// of every number the designer reads from its item table: the number the
+// text begins with, after leading blanks an optional sign and ASCII digits
+// with at most one decimal point ("12.5mm" 12.5, "1 5" 1, "2e2" 2, "abc" 0).
+// A run of digits past what a double holds reads as infinity. The program
+// writes its own numbers in this form (ShortNumber), so they read back.
 double LayoutNumber(const QString& text);
 // A number's whole part, rounded down, saturating at the ends of the 64-bit
 // range.
 qint64 WholePart(double v);
-// The whole part of a text's leading number (LayoutNumber), rounded down.
+// The whole part of a text's number value (LayoutNumber), rounded down.
 qint64 LayoutWholePart(const QString& text);
-// The number a value in a layout file begins with: after leading blanks an
-// optional sign and ASCII digits with at most one decimal point ("12.5mm"
-// 12.5, "1 5" 1, "2e2" 2); 0 when the value does not begin with one. A run
-// of digits past what a double holds reads as infinity, which no range below
-// takes.
-double LayoutFileNumber(const QString& text);
+// The whole part of a number, rounded down, as the item table holds it
+// ("12" for 12.7, "-1" for -0.5; a large value written out in full).
+QString WholePartText(double v);
 
 // The largest page side and the farthest position a layout may name, in
 // millimetres or layout units: the largest page a PDF file can hold (200
@@ -65,10 +65,12 @@ inline constexpr int MaxLabMode = 19;
 // line widths from 0 to MaxLayoutFontSize, LABMODE 0 to MaxLabMode, codes
 // (ALIGN, HIDE, DEC, FONTBOLD) within the 16-bit range, and any finite
 // number for the other numeric keys. Keys holding text are always in range.
-// The reader treats a line whose value is out of range as one it cannot
-// read: the layout keeps the value it would have without that line.
+// A layout keeps whatever its file or the designer gives it; the print
+// draws a value out of range as if its row were missing, and the page
+// settings within these limits (PrintLayout's drawn values).
 bool LayoutValueInRange(const QString& key, double v);
-// Shortest decimal text of a number (210, 5.5, 241.3).
+// Shortest decimal text of a number (210, 5.5, 241.3), never with an
+// exponent, to fifteen significant digits.
 QString ShortNumber(double v);
 // True for the property keys an item may carry (LEFT ... SPAC).
 bool IsPropertyKey(const QString& key);
@@ -106,6 +108,26 @@ public:
     double TemplateVersion = 0;
     // The installed printer the template names ("" none).
     QString PrinterFromTemplate;
+
+    // ---- the page settings as the print draws them. The layout keeps
+    // what its file or the designer says; the page, its picture and every
+    // division by a setting take it within the limits a page can be drawn
+    // with (LayoutValueInRange), so a hostile value neither hangs nor breaks
+    // the print.
+    // Paper sides up to MaxLayoutExtent.
+    double drawnPaperW() const;
+    double drawnPaperH() const;
+    // The design width from 1 to MaxLayoutExtent; 0 while none is set.
+    double drawnDesignWidth() const;
+    // Margins and the logo's place within plus or minus MaxLayoutExtent.
+    double drawnLeftMargin() const;
+    double drawnTopMargin() const;
+    double drawnLogoLeft() const;
+    double drawnLogoTop() const;
+    // Records side by side across the page, minus one: 0 to MaxLabMode.
+    int labels() const;
+    // The record rule lines' width: 0 to MaxLayoutFontSize.
+    int ruleWidth() const;
 
     // The item table (named values and layout items).
     std::vector<ItemRow> GdM;

@@ -272,7 +272,10 @@ void Myprn::layoutPages()
         TimerAutoPrint->start();
         return;
     }
-    m_engine.SetUpPrinterPage();
+    if (!m_engine.SetUpPrinterPage()) {
+        const PrintMessage refused = m_engine.PaperRefused();
+        MsgBox(refused.text, refused.style, refused.title);
+    }
     const QStringList printers = Printers().printerNames();
     if (!printers.isEmpty()) {
         const QString name = m_engine.currentPrinter();
@@ -436,7 +439,18 @@ void Myprn::PrintPages(int first, int last)
     BusyPointer busy;
     Menu_print->setEnabled(false);
     setWindowTitle(QStringLiteral("正在打印……"));
-    m_engine.SetUpPrinterPage();
+    const PrintMessage refused = m_engine.PaperRefused();
+    if (!m_engine.SetUpPrinterPage())
+        MsgBox(refused.text, refused.style, refused.title);
+    // The paper is put on the printer once more for the job: a paper that
+    // cannot be put there stops the print before anything is printed.
+    const std::optional<PaperForm> paper = m_engine.SelectTemplatePaper();
+    if (!paper) {
+        MsgBox(refused.text, refused.style, refused.title);
+        Menu_print->setEnabled(true);
+        setWindowTitle(caption);
+        return;
+    }
     const QString name = m_engine.currentPrinter();
     std::unique_ptr<QPrinter> printer = Printers().openPrinter(name);
     if (!printer) {
@@ -447,8 +461,7 @@ void Myprn::PrintPages(int first, int last)
     }
     QString problem;
     if (!m_engine.myrs.isEmpty()) {
-        const PaperForm paper = PrinterSettings::JobPaper(name, m_engine.PaperName, m_engine.PaperW, m_engine.PaperH);
-        SetPrinterPaper(*printer, paper.name, paper.width / 1000.0, paper.height / 1000.0, m_engine.Porientation);
+        SetPrinterPaper(*printer, paper->name, paper->width / 1000.0, paper->height / 1000.0, m_engine.Porientation);
         printer->setDocName(m_engine.Pid);
         PrinterSurface out(*printer);
         ImageSurface scratch(m_engine.pageWidth(), m_engine.pageHeight(), PreviewDpi);
@@ -608,16 +621,16 @@ QPointF Myprn::toLayout(const QPointF& pixel) const
 {
     const double g = pictureDotsPerMm();
     const double pageW = m_engine.pageWidth();
-    const double designW = m_engine.DesignWidth > 0 ? m_engine.DesignWidth : pageW;
-    return {pixel.x() / g * (designW / pageW) + m_engine.LeftMargin, pixel.y() / g + m_engine.TopMargin};
+    const double designW = m_engine.drawnDesignWidth() > 0 ? m_engine.drawnDesignWidth() : pageW;
+    return {pixel.x() / g * (designW / pageW) + m_engine.drawnLeftMargin(), pixel.y() / g + m_engine.drawnTopMargin()};
 }
 
 QPointF Myprn::toPixel(const QPointF& p) const
 {
     const double g = pictureDotsPerMm();
     const double pageW = m_engine.pageWidth();
-    const double designW = m_engine.DesignWidth > 0 ? m_engine.DesignWidth : pageW;
-    return {(p.x() - m_engine.LeftMargin) * (pageW / designW) * g, (p.y() - m_engine.TopMargin) * g};
+    const double designW = m_engine.drawnDesignWidth() > 0 ? m_engine.drawnDesignWidth() : pageW;
+    return {(p.x() - m_engine.drawnLeftMargin()) * (pageW / designW) * g, (p.y() - m_engine.drawnTopMargin()) * g};
 }
 
 void Myprn::layoutChanged()

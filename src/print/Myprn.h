@@ -58,6 +58,9 @@ public:
 
     // Draws the current page again from its first record (after a page step or a layout change).
     void ReDrawPic();
+    // Part of the window's public interface that nothing calls: answers
+    // false whatever it is given and changes nothing.
+    bool InRedShp(double, double, double, double) const { return false; }
     // The page shown, as drawn.
     const QImage& pageImage() const { return m_pageImage; }
     // Prints pages first..last (0, 0 all pages).

@@ -17,9 +17,32 @@ namespace {
 
 const QString Para = QStringLiteral("\n\n");
 
+// A value of the layout (the item table, a field's slot).
 double Num(const QString& text)
 {
     return LayoutNumber(text);
+}
+
+// A record's or named value's text read as a number: plain numbers (nearly
+// every cell) are converted directly; anything else goes through the general
+// reader, which also reads the exponent form the program's general number
+// text takes for very small and very large figures ("5.55111512312578E-17",
+// a page total's rounding rest), where the layout's rule would read 5.55.
+double ValueNumber(const QString& text)
+{
+    bool plain = !text.isEmpty();
+    for (const QChar c : text)
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('.') && c != QLatin1Char('-')) {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        if (ok)
+            return v;
+    }
+    return LeadingNumber(text);
 }
 
 double RoundEven(double v)
@@ -54,28 +77,40 @@ bool LooksLikeDate(const QString& text)
 
 void PrintEngine::SetUpPage()
 {
-    m_pageW = PaperW;
-    m_pageH = PaperH;
+    m_pageW = drawnPaperW();
+    m_pageH = drawnPaperH();
     if (Porientation == 2)
         std::swap(m_pageW, m_pageH);
     Sorientation = Porientation;
 }
 
-void PrintEngine::SetUpPrinterPage()
+bool PrintEngine::SetUpPrinterPage()
 {
     SetUpPage();
     if (Printers().printerNames().isEmpty())
-        return;
+        return true;
     tryToChange(Porientation);
-    // The paper goes with every job, so selecting it never fails here; a
-    // custom paper the printer lacks is added to the custom forms already.
-    PrinterSettings::JobPaper(currentPrinter(), PaperName, PaperW, PaperH);
+    // The paper goes with every job; a custom paper the printer lacks is
+    // added to the custom forms here already.
+    const bool selected = SelectTemplatePaper().has_value();
     const int printer = PrinterSettings::DefaultOrientation(currentPrinter());
-    if (printer != Porientation) {
+    if (selected && printer != Porientation) {
         std::swap(m_pageW, m_pageH);
         Porientation = printer;
     }
     Sorientation = printer;
+    return selected;
+}
+
+std::optional<PaperForm> PrintEngine::SelectTemplatePaper() const
+{
+    return PrinterSettings::JobPaper(currentPrinter(), PaperName, drawnPaperW(), drawnPaperH());
+}
+
+PrintMessage PrintEngine::PaperRefused() const
+{
+    return {QStringLiteral("找不到自定义纸张类型“") + PaperName + QStringLiteral("”！"), 48,
+            QStringLiteral("操作失败")};
 }
 
 void PrintEngine::tryToChange(int orientation)
@@ -89,12 +124,13 @@ void PrintEngine::tryToChange(int orientation)
 
 void PrintEngine::PrepareSurface(PageSurface& surface) const
 {
-    surface.setLayout(m_pageW, m_pageH, DesignWidth > 0 ? DesignWidth : m_pageW, LeftMargin, TopMargin);
+    const double designW = drawnDesignWidth();
+    surface.setLayout(m_pageW, m_pageH, designW > 0 ? designW : m_pageW, drawnLeftMargin(), drawnTopMargin());
 }
 
 void PrintEngine::PositionOnPage()
 {
-    const qint64 k = LabMode > 0 ? LabMode + 1 : 1;
+    const qint64 k = labels() + 1;
     if (CurPage < 1)
         CurPage = 1;
     const qint64 startRow = qint64(CurPage - 1) * PageRows;
@@ -135,8 +171,8 @@ QString PrintEngine::ColumnText(int col) const
         if (keyword == QStringLiteral("连接"))
             return (va.isNull() ? QString() : va.toString()) + QLatin1Char(' ') +
                    (vb.isNull() ? QStringLiteral("0") : vb.toString());
-        const double x = va.isNull() ? 0 : Num(va.toString());
-        const double y = vb.isNull() ? 0 : Num(vb.toString());
+        const double x = va.isNull() ? 0 : ValueNumber(va.toString());
+        const double y = vb.isNull() ? 0 : ValueNumber(vb.toString());
         double r = 0;
         if (keyword == QStringLiteral("加法")) r = x + y;
         else if (keyword == QStringLiteral("减法")) r = x - y;
@@ -166,9 +202,9 @@ QString PrintEngine::FieldDecFormat(const QString& text, const QString& decSlot)
     if (d >= 0)
         return FormatIfNumber(text, int(RoundEven(d)));
     if (d == -2)
-        return WholeText(Num(text) * 100);
+        return WholeText(ValueNumber(text) * 100);
     if (d == -1)
-        return WholeText(Num(text) * 10);
+        return WholeText(ValueNumber(text) * 10);
     return text;
 }
 
@@ -176,15 +212,16 @@ QString PrintEngine::ItemDecFormat(const QString& text, bool hasDec, int dec)
 {
     if (!hasDec)
         return text;
-    if (LooksLikeDate(text) && Num(text) != 0)
+    if (LooksLikeDate(text) && ValueNumber(text) != 0)
         return text;
     if (dec >= 0 && dec <= 7)
         return FormatIfNumber(text, dec);
     const QString yuan = QStringLiteral("￥");
     if (dec == -2)
-        return text.startsWith(yuan) ? yuan + WholeText(Num(text.mid(1)) * 100) : WholeText(Num(text) * 100);
+        return text.startsWith(yuan) ? yuan + WholeText(ValueNumber(text.mid(1)) * 100)
+                                     : WholeText(ValueNumber(text) * 100);
     if (dec == -1)
-        return WholeText(Num(text) * 10);
+        return WholeText(ValueNumber(text) * 10);
     return text;
 }
 
@@ -229,7 +266,7 @@ void PrintEngine::drawRuleRow(PageSurface& s, int row)
 {
     const double y = table.tabTop + table.rcdLineTop + row * table.rowHeight;
     const bool selected = selection.kind == Field && selection.name == QStringLiteral("记录集横线");
-    DrawRule(s, table.rcdLineLeft, y, table.rcdLineRight, y, RcdLineH, selected ? Qt::red : Qt::black);
+    DrawRule(s, table.rcdLineLeft, y, table.rcdLineRight, y, ruleWidth(), selected ? Qt::red : Qt::black);
 }
 
 void PrintEngine::drawField(PageSurface& s, int j, const QString& columnText, double xOffset)
@@ -246,7 +283,7 @@ void PrintEngine::drawField(PageSurface& s, int j, const QString& columnText, do
         p[STop] = QString::number(float(2 * table.rowHeight), 'g', 7);
         n.top = Num(p[STop]);
     }
-    if (LabMode > 0 && n.left > DesignWidth / (LabMode + 1))
+    if (labels() > 0 && n.left > drawnDesignWidth() / (labels() + 1))
         return;
     if (AllRcdHide)
         return;
@@ -271,7 +308,7 @@ void PrintEngine::RenderPage(PageSurface& s)
     readFieldProps(m_pageH);
     rebuildFieldNumbers();
     if (!LogoPic.isEmpty() && !LogoHide && LogoBG)
-        s.PaintPicture(logoPicture, LogoLeft, LogoTop);
+        s.PaintPicture(logoPicture, drawnLogoLeft(), drawnLogoTop());
 
     // A layout without a usable record table draws its logo behind and
     // nothing else; that is no fault of the layout.
@@ -288,7 +325,8 @@ void PrintEngine::RenderPage(PageSurface& s)
         table.rowHeight = float(table.rowHeight + double(h % r) / fit);
 
     m_rowOnPage = 0;
-    int c = LabMode + 1;
+    const int labMode = labels();
+    int c = labMode + 1;
     const int cols = myrs.columnCount();
     if (cols > 51 && !myrs.eof())
         throw DbError(-1, QStringLiteral("打印数据的字段超过51个"));
@@ -298,19 +336,19 @@ void PrintEngine::RenderPage(PageSurface& s)
             summed.push_back(j);
     while (!myrs.eof()) {
         double xOffset = 0;
-        if (LabMode <= 0 || c > LabMode) {
+        if (labMode <= 0 || c > labMode) {
             ++CurRcd;
             ++m_rowOnPage;
-            c = LabMode <= 0 ? 0 : 1;
+            c = labMode <= 0 ? 0 : 1;
         } else {
-            xOffset = DesignWidth / (LabMode + 1) * c;
+            xOffset = drawnDesignWidth() / (labMode + 1) * c;
             ++c;
         }
         for (int j = 0; j < cols; ++j) {
             const QString text = ColumnText(j);
             if (std::find(summed.begin(), summed.end(), j) != summed.end()) {
                 QString& total = m_fieldProps[size_t(j)][SPageSum];
-                total = GeneralNumberText(Num(total) + Num(text));
+                total = GeneralNumberText(ValueNumber(total) + ValueNumber(text));
             }
             drawField(s, j, text, xOffset);
         }
@@ -318,7 +356,7 @@ void PrintEngine::RenderPage(PageSurface& s)
             drawRuleRow(s, m_rowOnPage);
         myrs.moveNext();
         const float t = float(table.tabTop + table.rcdTop + (m_rowOnPage + 1) * table.rowHeight);
-        if (t > float(m_tableBottom) && (LabMode <= 0 || c > LabMode))
+        if (t > float(m_tableBottom) && (labMode <= 0 || c > labMode))
             break;
     }
 
@@ -348,7 +386,7 @@ void PrintEngine::RenderPage(PageSurface& s)
     }
     drawItems(s);
     if (!LogoPic.isEmpty() && !LogoHide && !LogoBG)
-        s.PaintPicture(logoPicture, LogoLeft, LogoTop);
+        s.PaintPicture(logoPicture, drawnLogoLeft(), drawnLogoTop());
 }
 
 void PrintEngine::drawItems(PageSurface& s)

@@ -19,11 +19,13 @@
 
 #include "platform/Database.h"
 #include "print/Layout.h"
+#include "print/PrinterSettings.h"
 
 #include <QColor>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 struct App;
@@ -110,7 +112,14 @@ public:
     // and, once the paper is on the printer, the printer's orientation wins:
     // when it differs, the page turns and Porientation takes it. Sorientation
     // is the printer's orientation (the layout's with no printer installed).
-    void SetUpPrinterPage();
+    // False when the layout's paper cannot be put on the printer (the page
+    // keeps the layout's size and orientation; PaperRefused tells it).
+    bool SetUpPrinterPage();
+    // The layout's paper on the current printer, as a job takes it (the
+    // drawn paper sides); nothing when it cannot be put there.
+    std::optional<PaperForm> SelectTemplatePaper() const;
+    // The message for a paper that cannot be put on the printer.
+    PrintMessage PaperRefused() const;
     // With ChangePrinterOrientation set: makes `orientation` (1 or 2) the
     // current printer's default orientation and selects the layout's printer
     // (MyPrinterName, the default printer when it is not installed) again.

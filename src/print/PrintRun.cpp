@@ -112,14 +112,13 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
             } else {
                 messages << PrintMessage{QLatin1Char('[') + RptFile + QStringLiteral("]不是有效的Vorlix打印模板文件！") +
                                          Para + QStringLiteral("系统自动建立新的模板！")};
-                const QString oldPath = RptFile;
                 const QTime now = QTime::currentTime();
                 RptFile = RptFile + QString::number(QDate::currentDate().day()) + QString::number(now.second()) +
                           QStringLiteral(".vxp");
+                // The print set-up still names the old file, so the next
+                // print makes a copy again, with this message again, until
+                // a template is set in the print set-up.
                 QFile::copy(defaultFile, RptFile);
-                // The print set-up names the copy from now on, so edits saved
-                // into it are the ones used next time.
-                PrintSetStore(app.CurrentDatabase).RenameFile(Pid, oldPath, RptFile, app.AppFolder);
             }
         }
         step = 110;
@@ -195,7 +194,7 @@ QString PrintEngine::OpenRecords(const Database& db)
     }
     const qint64 n = myrs.rowCount();
     if (n > 0)
-        MainRcd = LabMode <= 0 ? n : (n + LabMode) / (LabMode + 1);
+        MainRcd = (n + labels()) / (labels() + 1);
     myrs.moveFirst();
     m_firstLayout = false;
     CurRcd = 0;
@@ -277,5 +276,5 @@ void PrintEngine::RestartPaging()
     PageRows = 0;
     CurRcd = 0;
     const qint64 n = myrs.rowCount();
-    MainRcd = LabMode <= 0 ? n : (n + LabMode) / (LabMode + 1);
+    MainRcd = (n + labels()) / (labels() + 1);
 }

@@ -52,13 +52,6 @@ void PrintSetStore::Assign(const QString& pid, const QString& computer, const QS
     t.commit();
 }
 
-void PrintSetStore::RenameFile(const QString& pid, const QString& oldFile, const QString& newFile,
-                               const QString& appFolder)
-{
-    m_db.execute(QStringLiteral("update PrintSet set Pfile=? where Pid=? and (Pfile=? or Pfile=?)"),
-                 {StoredPath(newFile, appFolder), pid, oldFile, StoredPath(oldFile, appFolder)});
-}
-
 QString PrintSetStore::StoredPath(const QString& path, const QString& appFolder)
 {
     return !appFolder.isEmpty() && path.startsWith(appFolder) ? path.mid(appFolder.size()) : path;

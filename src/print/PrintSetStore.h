@@ -40,9 +40,6 @@ public:
     void Assign(const QString& pid, const QString& computer, const QString& printer, const QString& file,
                 bool changePrinterOrientation);
 
-    // Points the layout's rows that name `oldFile` (stored either way) at `newFile`.
-    void RenameFile(const QString& pid, const QString& oldFile, const QString& newFile, const QString& appFolder);
-
     // A template path as the set-up stores it: relative to the program
     // folder when it lies inside it (exact case), else whole.
     static QString StoredPath(const QString& path, const QString& appFolder);

@@ -107,18 +107,21 @@ bool DeleteCustomForm(const QString& name)
     return true;
 }
 
-PaperForm JobPaper(const QString& printer, const QString& name, double widthMm, double heightMm)
+std::optional<PaperForm> JobPaper(const QString& printer, const QString& name, double widthMm, double heightMm)
 {
     if (!name.startsWith(CustomPrefix))
-        return {name, Thousandths(widthMm), Thousandths(heightMm)};
+        return PaperForm{name, Thousandths(widthMm), Thousandths(heightMm)};
     // Whole millimetres, an exact half to the even neighbour.
     const int width = int(std::nearbyint(widthMm)) * 1000;
     const int height = int(std::nearbyint(heightMm)) * 1000;
     QString found;
     if (FindFormBySize(Forms(printer), width, height, found) > 0)
-        return {found, width, height};
+        return PaperForm{found, width, height};
     AddCustomForm({name, width, height});
-    return {name, width, height};
+    // Looked up again: a refused add leaves no form of that size.
+    if (FindFormBySize(Forms(printer), width, height, found) > 0)
+        return PaperForm{found, width, height};
+    return std::nullopt;
 }
 
 namespace {

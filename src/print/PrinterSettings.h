@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 struct PaperForm {
@@ -42,8 +43,10 @@ bool DeleteCustomForm(const QString& name);
 // is measured in whole millimetres and looked up by that size among the
 // printer's forms, taking the name of the first form of exactly that size;
 // when there is none the layout's form is added under its own name and used.
-// Any other paper goes by its name with the layout's measures as they are.
-PaperForm JobPaper(const QString& printer, const QString& name, double widthMm, double heightMm);
+// Nothing when that add is refused (a custom form of that name and another
+// size is there): the paper cannot be put on the printer. Any other paper
+// goes by its name with the layout's measures as they are.
+std::optional<PaperForm> JobPaper(const QString& printer, const QString& name, double widthMm, double heightMm);
 
 // The default orientation of printer `printer` (1 portrait, 2 landscape):
 // the one stored for it, else portrait, the orientation the platform's

@@ -28,13 +28,35 @@ double RoundEven(double v)
     throw std::runtime_error((QStringLiteral("打印模版中") + cause).toStdString());
 }
 
+// The value as a message shows it: a long run of digits is cut.
+QString Shown(const QString& value)
+{
+    return value.size() > 40 ? value.left(40) + QStringLiteral("…") : value;
+}
+
 // A whole number for a 16-bit setting (LABMODE, RCDLINEH), halves to even.
 int SmallWhole(const QString& key, const QString& value, double n)
 {
     const double v = RoundEven(n);
-    if (std::abs(v) > 32767)
-        OutOfRange(QStringLiteral(" %1=%2 超出范围").arg(key, value));
+    if (!(std::abs(v) <= 32767))
+        OutOfRange(QStringLiteral(" %1=%2 超出范围").arg(key, Shown(value)));
     return int(v);
+}
+
+// A number that no double holds (a run of more than 308 digits) cannot be
+// kept: the load ends as it does for the 16-bit settings.
+double Finite(const QString& key, const QString& value, double n)
+{
+    if (!std::isfinite(n))
+        OutOfRange(QStringLiteral(" %1=%2 超出范围").arg(key, Shown(value)));
+    return n;
+}
+
+bool IsNumericHeaderKey(const QString& key)
+{
+    static const QStringList keys = {"VERSION",   "PAPERW",     "PAPERH",   "DESIGNWIDTH", "ORIENTATION",
+                                     "TOPMARGIN", "LEFTMARGIN", "LOGOLEFT", "LOGOTOP"};
+    return keys.contains(key);
 }
 
 bool IsHeaderKey(const QString& key)
@@ -56,17 +78,13 @@ void ReadHeader(PrintLayout& l, const QStringList& lines, const QString& pid, bo
             continue;
         const QString key = line.left(eq).toUpper();
         const QString v = line.mid(eq + 1);
-        const double n = LayoutFileNumber(v);
         if (key == QLatin1String("ITEM"))
             return;
-        // A number the print cannot draw leaves the line unread (the two
-        // 16-bit settings first fail the load past their integer range).
-        if (key == QLatin1String("LABMODE") || key == QLatin1String("RCDLINEH")) {
-            if (!LayoutValueInRange(key, SmallWhole(key, v, n)))
-                continue;
-        } else if (!LayoutValueInRange(key, n)) {
-            continue;
-        }
+        // Every value is kept as the file says it; the print draws the page
+        // settings within its limits (PrintLayout's drawn values).
+        const double n = LayoutNumber(v);
+        if (IsNumericHeaderKey(key))
+            Finite(key, v, n);
         if (key == QLatin1String("VERSION")) {
             l.TemplateVersion = n;
         } else if (key == QLatin1String("PID")) {
@@ -142,7 +160,7 @@ void ReadItems(PrintLayout& l, const QStringList& lines)
             currentIsField = false;
             if (v.startsWith(QLatin1Char('@'))) {
                 const QString rest = v.mid(1);
-                const double n = LayoutFileNumber(rest);
+                const double n = LayoutNumber(rest);
                 if (!rest.isEmpty() && ShortNumber(n) == rest) {
                     // Whole part; any column past the last counts as 51, outside the range like it.
                     const double column = std::floor(n);
@@ -167,11 +185,6 @@ void ReadItems(PrintLayout& l, const QStringList& lines)
         const bool table = IsTableKey(key);
         if (!IsPropertyKey(key) && !table)
             continue;
-        // A value the print cannot draw: the line is skipped like one the reader does not know.
-        if (!LayoutValueInRange(key, LayoutFileNumber(v)))
-            continue;
-        const bool textValue = key == QLatin1String("FONTNAME") || key == QLatin1String("FONTBOLD");
-        const QString stored = textValue ? v : QString::number(WholePart(LayoutFileNumber(v)));
         if (currentIsField) {
             if (currentColumn < 0 || currentColumn > 50)
                 OutOfRange(QStringLiteral("记录集字段编号 %1 超出范围 0-50").arg(current));
@@ -179,22 +192,30 @@ void ReadItems(PrintLayout& l, const QStringList& lines)
                 continue;
             if (key == QLatin1String("BOTTOM"))
                 continue;
+            if (table && currentColumn != 0)
+                continue;
+        } else if (table) {
+            continue;
+        }
+        // The row keeps what the file says, as its whole part: a value the
+        // print cannot draw is passed over where the page is drawn.
+        const bool textValue = key == QLatin1String("FONTNAME") || key == QLatin1String("FONTBOLD");
+        const double n = textValue ? 0 : Finite(key, v, LayoutNumber(v));
+        const QString stored = textValue ? v : WholePartText(n);
+        if (currentIsField) {
             if (table) {
-                if (currentColumn != 0)
-                    continue;
-                l.table.set(key, LayoutFileNumber(v));
+                // The record table as the print draws it.
+                if (LayoutValueInRange(key, n))
+                    l.table.set(key, n);
             } else {
                 const int slot = PrintLayout::SlotOf(key);
                 if (slot >= 0)
                     l.fieldProps()[size_t(currentColumn)][size_t(slot)] =
-                        (key == QLatin1String("DEC") || key == QLatin1String("SPAC")) ? ShortNumber(LayoutFileNumber(v))
-                                                                                       : v;
+                        (key == QLatin1String("DEC") || key == QLatin1String("SPAC")) ? ShortNumber(n) : v;
             }
             l.GdM.push_back({Field, key, stored});
             continue;
         }
-        if (table)
-            continue;
         l.SetItemProperty(current, {current, key, stored});
     }
 }

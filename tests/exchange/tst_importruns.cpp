@@ -173,7 +173,6 @@ void TestImportRuns::repeatedCodeInOneFileIsReported_data()
     QTest::addColumn<QString>("second");
     QTest::newRow("same code") << "A1" << "A1";
     QTest::newRow("other case") << "ab1" << "AB1";
-    QTest::newRow("blanks around") << "A1" << " A1 ";
     QTest::newRow("# read as 井") << "ab#1" << "AB井1";
     QTest::newRow("full-width twice") << "ａ９０１" << "ａ９０１";
     QTest::newRow("full-width in two cases") << "ａ９０１" << "Ａ９０１";
@@ -339,6 +338,7 @@ void TestImportRuns::emptyNameGivesTheCode_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("as written") << "g1" << "G1" << "g1";
     QTest::newRow("# read as 井") << "ab#1" << "AB井1" << "ab井1";
+    QTest::newRow("blanks kept") << " ab#1 " << " AB井1 " << " ab井1 ";
 }
 
 // A goods whose name cell is empty is named by its code as the file reads it

@@ -90,6 +90,9 @@ private slots:
     void goodsFromOpenpyxlWorkbook();
     void goodsRunOnlyForTopAdministrator();
     void textSourceFillsGrid();
+    void emptyTextFileIsOneEmptyRow_data();
+    void emptyTextFileIsOneEmptyRow();
+    void goodsCodeIsStoredAsWritten();
     void workbookSourceGivesTheGridTheFocus();
     void enterAfterAColumnLetterOpensNoFile();
     void unreadableFilesEndQuietly_data();
@@ -212,6 +215,57 @@ void TestImportWindows::textSourceFillsGrid()
     QCOMPARE(w.Gd->textMatrix(3, 2), QStringLiteral("丙"));
     QCOMPARE(w.CmbCol[0]->count(), 4);
     w.clearGrid();
+}
+
+void TestImportWindows::emptyTextFileIsOneEmptyRow_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("goods") << "goods";
+    QTest::newRow("units") << "units";
+}
+
+// An empty text file is a source of no lines: one empty data row under the
+// letter A, and the sheet box names the text source.
+void TestImportWindows::emptyTextFileIsOneEmptyRow()
+{
+    QFETCH(QString, kind);
+    FreshAccountSet set;
+    set.loginAs("001");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("e.csv"));
+    writeBytes(path, QByteArray());
+    std::unique_ptr<ImportForm> w = importWindow(set.app(), kind);
+    MessageScript msgs;
+    openMapped(*w, path, {});
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w->TxtFile->text(), path);
+    QCOMPARE(w->TxtTAB->count(), 1);
+    QCOMPARE(w->TxtTAB->currentText(), QStringLiteral("Excel CSV表"));
+    QCOMPARE(w->Gd->rows(), 2);
+    QCOMPARE(w->Gd->cols(), 1);
+    QCOMPARE(w->Gd->textMatrix(0, 0), QStringLiteral("A"));
+    QCOMPARE(w->Gd->textMatrix(1, 0), QString());
+    QCOMPARE(w->CmbCol[0]->count(), 1);
+    w->clearGrid();
+}
+
+// The goods code is taken as written, blanks too; only "#" is read as "井".
+void TestImportWindows::goodsCodeIsStoredAsWritten()
+{
+    FreshAccountSet set;
+    set.loginAs("001");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("g.csv"));
+    writeBytes(path, " ab#1 ,,x\r\n");
+    FromExcelForm w(set.app());
+    openMapped(w, path, {{GCode, "A"}, {GName, "B"}});
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("此操作危险！"), MB::Yes).expect(QStringLiteral("数据导入成功！"));
+    w.Menu_Run->trigger();
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(goodsCount(set.db()), 1);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F1 FROM TA4")).toString(), QStringLiteral(" AB井1 "));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F2 FROM TA4")).toString(), QStringLiteral(" ab井1 "));
 }
 
 // A workbook's first sheet is read as soon as the file is chosen, and the

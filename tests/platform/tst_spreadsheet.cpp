@@ -215,6 +215,10 @@ void TestSpreadsheet::textSplitting()
     QCOMPARE(rows.at(1), QStringList());
     QCOMPARE(rows.at(2), (QStringList{QStringLiteral("x"), QString(), QStringLiteral("y")}));
     QCOMPARE(rows.at(3), (QStringList{QStringLiteral("\"p"), QStringLiteral("q\""), QStringLiteral(" z ")}));
+    // An empty file is a text of no lines.
+    const QString empty = dir.filePath(QStringLiteral("e.csv"));
+    writeBytes(empty, QByteArray());
+    QCOMPARE(ReadTextFile(empty).size(), 0);
 }
 
 void TestSpreadsheet::badFiles_data()
@@ -223,7 +227,6 @@ void TestSpreadsheet::badFiles_data()
     QTest::addColumn<int>("kind");  // how the file is made (see badFiles)
     QTest::newRow("truncated xlsx") << "t.xlsx" << 0;
     QTest::newRow("empty xlsx") << "e.xlsx" << 1;
-    QTest::newRow("empty csv") << "e.csv" << 1;
     QTest::newRow("picture renamed xlsx") << "p.xlsx" << 2;
     QTest::newRow("picture renamed csv") << "p.csv" << 2;
     QTest::newRow("zip without workbook") << "z.xlsx" << 3;

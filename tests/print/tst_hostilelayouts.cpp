@@ -180,28 +180,37 @@ void TestHostileLayouts::printsOrIsRefusedAndLives_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QStringList>("changes");
-    // "unread": printed as the layout without the changed lines is; else the
-    // page size the print took ("" for direct print).
+    // "unread": printed as the layout without the changed lines is;
+    // "refused": the load is refused with a message; else the page size the
+    // print took ("" for direct print: printed, or refused with a message).
+    // The layout keeps what its file says; the print draws within its limits.
     QTest::addColumn<QString>("expected");
     const QString nines(400, QLatin1Char('9'));
     for (const QString mode : {QStringLiteral("preview"), QStringLiteral("print")}) {
         const auto row = [&mode](const char* name) -> QTestData& { return QTest::addRow("%s, %s", name, qPrintable(mode)); };
         const bool preview = mode == QLatin1String("preview");
         row("LABMODE=-1") << mode << QStringList{"LABMODE", "-1"} << "unread";
+        row("LABMODE=25") << mode << QStringList{"LABMODE", "25"} << (preview ? "297x210" : "");
         row("page height 1e308") << mode << QStringList{"PAPERW", "1e308"} << (preview ? "297x1" : "");
         row("page height 1e400") << mode << QStringList{"PAPERW", "1e400"} << (preview ? "297x1" : "");
-        row("page height of 400 digits") << mode << QStringList{"PAPERW", nines} << "unread";
+        row("page height of 400 digits") << mode << QStringList{"PAPERW", nines} << "refused";
+        row("design width 0.5") << mode << QStringList{"DESIGNWIDTH", "0.5"} << (preview ? "297x210" : "");
+        row("top margin 9 m") << mode << QStringList{"TOPMARGIN", "9000"} << (preview ? "297x210" : "");
+        row("left margin 1e300") << mode << QStringList{"LEFTMARGIN", "1" + QString(300, QLatin1Char('0'))}
+                                 << (preview ? "297x210" : "");
         row("table bottom 1e308") << mode << QStringList{"TABBTM", "1e308"} << (preview ? "297x210" : "");
-        row("table bottom of 400 digits") << mode << QStringList{"TABBTM", nines} << "unread";
-        row("paper 20 m x 20 m") << mode << QStringList{"PAPERW", "20000", "PAPERH", "20000"} << "unread";
-        row("page 100 m high") << mode << QStringList{"PAPERW", "100000"} << "unread";
+        row("table bottom of 400 digits") << mode << QStringList{"TABBTM", nines} << "refused";
+        row("paper 20 m x 20 m") << mode << QStringList{"PAPERW", "20000", "PAPERH", "20000"}
+                                 << (preview ? "5000x5000" : "");
+        row("page 100 m high") << mode << QStringList{"PAPERW", "100000"} << (preview ? "297x5000" : "");
         row("heading of 2 000 characters") << mode << QStringList{"ITEM#5", QString(2000, QChar(0x5B57))}
                                            << (preview ? "297x210" : "");
         row("heading of 20 000 characters") << mode << QStringList{"ITEM#5", QString(20000, QChar(0x5B57))}
                                             << (preview ? "297x210" : "");
         row("font size 1e308") << mode << QStringList{"FONTSIZE", "1e308"} << (preview ? "297x210" : "");
-        row("font size of 400 digits") << mode << QStringList{"FONTSIZE", nines} << (preview ? "297x210" : "");
-        row("rule width 32767") << mode << QStringList{"RCDLINEH", "32767"} << "unread";
+        row("font size 1500") << mode << QStringList{"FONTSIZE", "1500"} << (preview ? "297x210" : "");
+        row("font size of 400 digits") << mode << QStringList{"FONTSIZE", nines} << "refused";
+        row("rule width 32767") << mode << QStringList{"RCDLINEH", "32767"} << (preview ? "297x210" : "");
     }
 }
 
@@ -213,7 +222,10 @@ void TestHostileLayouts::printsOrIsRefusedAndLives()
     QString problem;
     const QMap<QString, QString> out = RunChild(mode, changes, problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    if (expected == QLatin1String("unread")) {
+    if (expected == QLatin1String("refused")) {
+        QVERIFY2(out.value(QStringLiteral("messages")).contains(QStringLiteral("超出范围")),
+                 qPrintable(out.value(QStringLiteral("messages"))));
+    } else if (expected == QLatin1String("unread")) {
         QStringList without = changes;
         for (int c = 1; c < without.size(); c += 2)
             without[c] = NoLine;

@@ -66,7 +66,7 @@ private Q_SLOTS:
     void relativeAndAbsolutePaths();
     void unreadableTemplateKeepsPrintSet();
     void layoutIdMismatchForgetsPath();
-    void foreignTemplateIsCopiedOnceAndNamed();
+    void foreignTemplateIsCopiedAtEveryPrint();
     void missingTemplateIsMadeFromDefault();
     void missingTemplateAndDefault();
     void missingFileOfAnotherNameIsMadeTwice();
@@ -187,7 +187,7 @@ void TestLoadTemplate::layoutIdMismatchForgetsPath()
     QCOMPARE(f.readAll(), content);
 }
 
-void TestLoadTemplate::foreignTemplateIsCopiedOnceAndNamed()
+void TestLoadTemplate::foreignTemplateIsCopiedAtEveryPrint()
 {
     WriteFile(set->programFolder() + QStringLiteral("my.txt"), "PAPER=A4\r\n");
     AddPrintSet(set->db(), QStringLiteral("操作员档案"), QStringLiteral("001"), ComputerName(), QStringLiteral("my.txt"));
@@ -199,17 +199,17 @@ void TestLoadTemplate::foreignTemplateIsCopiedOnceAndNamed()
     QVERIFY(copy.startsWith(set->programFolder() + QStringLiteral("my.txt")));
     QVERIFY(copy.endsWith(QStringLiteral(".vxp")));
     QVERIFY(QFile::exists(copy));
-    QCOMPARE(set->db().scalar(QStringLiteral("select Pfile from PrintSet")).toString(),
-             copy.mid(set->programFolder().size()));
+    // The print set-up still names the file of another name.
+    QCOMPARE(set->db().scalar(QStringLiteral("select Pfile from PrintSet")).toString(), QStringLiteral("my.txt"));
 
-    // An edit saved into the copy is what the next print run uses.
-    first.engine.PaperName = QStringLiteral("B5");
+    // A save goes into the copy; the next print run makes a copy again.
     QCOMPARE(first.engine.SaveTemplate(), QString());
     Loaded second;
     Load(set->app(), QStringLiteral("操作员档案"), QString(), second);
-    QCOMPARE(second.messageText(), QString());
-    QCOMPARE(second.engine.RptFile, copy);
-    QCOMPARE(second.engine.PaperName, QStringLiteral("B5"));
+    QVERIFY(second.messageText().contains(QStringLiteral("不是有效的Vorlix打印模板文件")));
+    QVERIFY(second.engine.RptFile.startsWith(set->programFolder() + QStringLiteral("my.txt")));
+    QVERIFY(second.engine.RptFile.endsWith(QStringLiteral(".vxp")));
+    QCOMPARE(set->db().scalar(QStringLiteral("select Pfile from PrintSet")).toString(), QStringLiteral("my.txt"));
 }
 
 void TestLoadTemplate::missingTemplateIsMadeFromDefault()
@@ -425,6 +425,13 @@ void TestLoadTemplate::valueOutOfRangeEndsTheLoad_data()
     QTest::newRow("column 60 alone") << QByteArray("ITEM=@60\r\nITEM=@END\r\n") << "";
     QTest::newRow("LABMODE") << QByteArray("LABMODE=99999\r\nITEM=@END\r\n") << "打印模版中 LABMODE=99999 超出范围";
     QTest::newRow("RCDLINEH") << QByteArray("RCDLINEH=-40000\r\nITEM=@END\r\n") << "打印模版中 RCDLINEH=-40000 超出范围";
+    // A number no double holds cannot be kept.
+    const QByteArray nines(400, '9');
+    QTest::newRow("paper of 400 digits") << QByteArray("PAPERW=" + nines + "\r\nITEM=@END\r\n")
+                                         << "打印模版中 PAPERW=" + QString(40, QLatin1Char('9')) + "… 超出范围";
+    QTest::newRow("left of 400 digits") << QByteArray("ITEM=文本\r\nLEFT=-" + nines + "\r\nITEM=@END\r\n")
+                                        << "打印模版中 LEFT=-" + QString(39, QLatin1Char('9')) + "… 超出范围";
+    QTest::newRow("exponent reads 1") << QByteArray("PAPERW=1e400\r\nITEM=@END\r\n") << "";
 }
 
 // A value out of range ends the print run with the load's error message,

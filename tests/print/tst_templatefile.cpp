@@ -114,8 +114,6 @@ QString ReadValue(const PrintEngine& e, const QString& key)
     return QStringLiteral("none");
 }
 
-const QString Nines400 = QString(400, QLatin1Char('9'));
-
 }  // namespace
 
 class TestTemplateFile : public QObject {
@@ -128,8 +126,8 @@ private Q_SLOTS:
     void headerValues();
     void numbersAreTheirLeadingDigits_data();
     void numbersAreTheirLeadingDigits();
-    void valuesThePrintCannotDrawAreSkipped_data();
-    void valuesThePrintCannotDrawAreSkipped();
+    void valuesAreKeptAsTheFileSaysThem_data();
+    void valuesAreKeptAsTheFileSaysThem();
     void topOfFieldNeedsVersion5_data();
     void topOfFieldNeedsVersion5();
     void variablePropertiesReversedUnderNamedValue();
@@ -232,50 +230,46 @@ void TestTemplateFile::numbersAreTheirLeadingDigits()
     QCOMPARE(ReadValue(e, line.section(QLatin1Char('='), 0, 0)), read);
 }
 
-void TestTemplateFile::valuesThePrintCannotDrawAreSkipped_data()
+void TestTemplateFile::valuesAreKeptAsTheFileSaysThem_data()
 {
-    // Each line stands in the header, under a constant and under record
-    // column 0; what was read is the header setting or the property row.
+    // Each line stands in the header, under record column 0 and under a
+    // constant; what was read is the header setting or the property row, and
+    // a save writes it back.
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("read");
-    QTest::newRow("labels across: minus one") << "LABMODE=-1" << "0";
-    QTest::newRow("labels across: 20 records") << "LABMODE=19" << "19";
-    QTest::newRow("labels across: 21 records") << "LABMODE=20" << "0";
-    QTest::newRow("paper 5 m") << "PAPERW=5000" << "5000";
-    QTest::newRow("paper past 5 m") << "PAPERW=5000.5" << "210";
-    QTest::newRow("paper 100 m") << "PAPERH=100000" << "297";
-    QTest::newRow("paper of 400 digits") << "PAPERW=" + Nines400 << "210";
-    QTest::newRow("design width under one unit") << "DESIGNWIDTH=0.5" << "210";
-    QTest::newRow("margin 6 m") << "TOPMARGIN=6000" << "0";
-    QTest::newRow("logo 10 m to the left") << "LOGOLEFT=-10000" << "0";
-    QTest::newRow("rule 1000 pixels") << "RCDLINEH=1000" << "1000";
-    QTest::newRow("rule 1001 pixels") << "RCDLINEH=1001" << "1";
-    QTest::newRow("rule of minus one") << "RCDLINEH=-1" << "1";
-    QTest::newRow("version of 400 digits") << "VERSION=" + Nines400 << "0";
-    QTest::newRow("left 5 m") << "LEFT=-5000" << "-5000";
-    QTest::newRow("left past 5 m") << "LEFT=5001" << "none";
-    QTest::newRow("font size 1000") << "FONTSIZE=1000" << "1000";
-    QTest::newRow("font size 5000") << "FONTSIZE=5000" << "none";
-    QTest::newRow("negative font size") << "FONTSIZE=-8" << "none";
-    QTest::newRow("decimals past 16 bits") << "DEC=40000" << "none";
-    QTest::newRow("bold code past 16 bits") << "FONTBOLD=99999" << "none";
+    QTest::newRow("labels across: 26 records") << "LABMODE=25" << "25";
+    QTest::newRow("labels across: minus one") << "LABMODE=-1" << "-1";
+    QTest::newRow("paper 6 m") << "PAPERW=6000" << "6000";
+    QTest::newRow("paper 100 m") << "PAPERH=100000" << "100000";
+    QTest::newRow("design width under one unit") << "DESIGNWIDTH=0.5" << "0.5";
+    QTest::newRow("margin 9 m") << "TOPMARGIN=9000" << "9000";
+    QTest::newRow("logo 10 m to the left") << "LOGOLEFT=-10000" << "-10000";
+    QTest::newRow("rule 2000 pixels") << "RCDLINEH=2000" << "2000";
+    QTest::newRow("rule of minus one") << "RCDLINEH=-1" << "-1";
+    QTest::newRow("left 6 m") << "LEFT=6000" << "6000";
+    QTest::newRow("font size 1500") << "FONTSIZE=1500" << "1500";
+    QTest::newRow("negative font size") << "FONTSIZE=-3" << "-3";
+    QTest::newRow("decimals past 16 bits") << "DEC=40000" << "40000";
+    QTest::newRow("bold code past 16 bits") << "FONTBOLD=99999" << "99999";
     QTest::newRow("font name") << "FONTNAME=1e308" << "1e308";
-    QTest::newRow("table bottom of 400 digits") << "TABBTM=" + Nines400 << "none";
-    QTest::newRow("row height 6 m") << "ROWHEIGHT=6000" << "none";
+    QTest::newRow("row height 6 m") << "ROWHEIGHT=6000" << "6000";
     QTest::newRow("row height 7") << "ROWHEIGHT=7" << "7";
 }
 
-void TestTemplateFile::valuesThePrintCannotDrawAreSkipped()
+void TestTemplateFile::valuesAreKeptAsTheFileSaysThem()
 {
     QFETCH(QString, line);
     QFETCH(QString, read);
     const PrintEngine e = EngineWith({line, QStringLiteral("ITEM=@0"), line, QStringLiteral("ITEM=文本"), line});
-    QCOMPARE(ReadValue(e, line.section(QLatin1Char('='), 0, 0)), read);
-    // The record table keeps what it had without the line.
-    if (line.startsWith(QLatin1String("TABBTM")))
-        QCOMPARE(e.table.tabBtm, 0.0);
-    if (line.startsWith(QLatin1String("ROWHEIGHT")))
-        QCOMPARE(e.table.rowHeight, read == QLatin1String("none") ? 0.0 : 7.0);
+    const QString key = line.section(QLatin1Char('='), 0, 0);
+    QCOMPARE(ReadValue(e, key), read);
+    // The logo's place is written only with a logo.
+    const QStringList saved = e.TemplateLines();
+    if (!key.startsWith(QLatin1String("LOGO")))
+        QVERIFY2(saved.contains(key + QLatin1Char('=') + read), qPrintable(saved.join(QLatin1Char('|'))));
+    // The record table is drawn within its limits: a row of 6 m is not taken.
+    if (key == QLatin1String("ROWHEIGHT"))
+        QCOMPARE(e.table.rowHeight, read == QLatin1String("7") ? 7.0 : 0.0);
 }
 
 void TestTemplateFile::topOfFieldNeedsVersion5_data()

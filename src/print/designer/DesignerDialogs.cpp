@@ -255,8 +255,10 @@ TemplateChoiceDialog::TemplateChoiceDialog(PrintEngine& engine, Database& db, co
 
 bool TemplateChoiceDialog::TemplateMatchesPid(const QString& path, const QString& pid)
 {
+    // Any text file that can be read is a template here unless a PID line
+    // names another layout; one without template lines is an empty layout.
     QStringList lines;
-    return TemplateFile::ReadFile(path, lines) && LinesMatchPid(lines, pid);
+    return TemplateFile::Load(path, lines).isEmpty() && LinesMatchPid(lines, pid);
 }
 
 bool TemplateChoiceDialog::LinesMatchPid(const QStringList& lines, const QString& pid)
@@ -279,8 +281,8 @@ void TemplateChoiceDialog::browse()
                                             QStringLiteral("Vorlix打印模版文件(*.vxp)|*.vxp"));
     if (path.isEmpty())
         return;
-    // A file that cannot be read as a template is refused just as one made for
-    // another layout: the window has this one message.
+    // A file that cannot be read is refused just as one made for another
+    // layout: the window has this one message.
     if (TemplateMatchesPid(path, m_engine.Pid))
         TxtFile->setText(path);
     else

@@ -67,7 +67,8 @@ class TemplateChoiceDialog : public FormDialog {
     Q_OBJECT
 public:
     TemplateChoiceDialog(PrintEngine& engine, Database& db, const QString& appFolder, QWidget* parent = nullptr);
-    // True when the file is a template that names layout `pid` or names none.
+    // True when the file can be read as text and names layout `pid` in a PID
+    // line or names none.
     static bool TemplateMatchesPid(const QString& path, const QString& pid);
     // True when template lines name layout `pid` in a PID line, or have none.
     static bool LinesMatchPid(const QStringList& lines, const QString& pid);

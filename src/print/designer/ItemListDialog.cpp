@@ -194,12 +194,18 @@ bool ItemListDialog::event(QEvent* event)
 
 int ItemListDialog::itemOfListRow(int listRow) const
 {
-    // The list holds the items in table order, so of two items with the same
-    // text the one on the chosen row is meant.
-    int seen = 0;
+    // The item of the row's text; of items with the same text, the one whose
+    // place among them is the row's place among the rows of that text. The
+    // list keeps its rows while items are edited, and an edited item moves
+    // to the end of the table, so the rows are not matched by position. A
+    // row added and not applied has no item.
+    const QString text = GD->textMatrix(listRow, 1);
+    int nth = 0;
+    for (int r = 1; r <= listRow; ++r)
+        nth += GD->textMatrix(r, 1) == text;
     const auto& rows = m_editor.rows();
     for (size_t r = 0; r < rows.size(); ++r)
-        if (rows[r].owner == m_kindWord && rows[r].key.toUpper() == Value && ++seen == listRow)
+        if (rows[r].owner == m_kindWord && rows[r].key.toUpper() == Value && rows[r].value == text && --nth == 0)
             return int(r);
     return -1;
 }
@@ -233,11 +239,14 @@ void ItemListDialog::edit()
         move(area.left() + Grid::twipsToPixels(150),
              area.bottom() + 1 - Grid::twipsToPixels(500) - frameGeometry().height());
     }
+    const int listRow = GD->row();
     box.exec();
+    // The list is not read again: the edited row takes the name its item
+    // was written under, and a row added and cancelled stays until deleted.
+    if (m_kind >= 2 && !box.appliedName().isEmpty() && listRow >= 1 && listRow < GD->rows())
+        GD->setTextMatrix(listRow, 1, box.appliedName());
     if (box.returnPressed())
         accept();
-    else
-        fill();
 }
 
 void ItemListDialog::add()
@@ -263,8 +272,12 @@ void ItemListDialog::add()
     while (taken(text)) {
         if (m_kind == 2) {
             const int mark = text.indexOf(QStringLiteral("~#"));
-            text = mark < 1 ? text + QStringLiteral("~#1")
-                            : text.left(mark) + QStringLiteral("~#") + QString::number(qint64(LayoutNumber(text.mid(mark + 2))) + 1);
+            // The number after "~#" plus one, in plain decimal; a number too
+            // large to grow by one gets a digit instead of naming itself again.
+            const QString next = mark < 1 ? text + QStringLiteral("~#1")
+                                          : text.left(mark) + QStringLiteral("~#") +
+                                                ShortNumber(LayoutNumber(text.mid(mark + 2)) + 1);
+            text = next == text ? text + QLatin1Char('1') : next;
         } else {
             text += QLatin1Char('1');
         }
@@ -291,10 +304,13 @@ void ItemListDialog::remove()
     const int row = itemOfListRow(GD->row());
     if (row >= 0)
         m_editor.deleteItem(row);
-    if (GD->rows() < 3)
+    if (GD->rows() < 3) {
         accept();
-    else
-        fill();
+        return;
+    }
+    // The row goes; the others, added ones too, stay as they are.
+    GD->removeItem(GD->row());
+    placeList();
 }
 
 void ItemListDialog::hideAll()

@@ -286,8 +286,12 @@ QString ItemPropertyDialog::uniqueName(QString text) const
                 text += QStringLiteral("~#1");
             else if (mark + 2 == text.size())
                 text += QLatin1Char('1');
-            else
-                text = text.left(mark + 2) + QString::number(qint64(LayoutNumber(text.mid(mark + 2))) + 1);
+            else {
+                // The number value plus one, in plain decimal; a number too
+                // large to grow by one gets a digit instead of naming itself again.
+                const QString next = text.left(mark + 2) + ShortNumber(LayoutNumber(text.mid(mark + 2)) + 1);
+                text = next == text ? text + QLatin1Char('1') : next;
+            }
         } else {
             int digits = 0;
             while (digits < text.size() && text[text.size() - 1 - digits].isDigit() &&
@@ -423,5 +427,6 @@ bool ItemPropertyDialog::ApplyItemProperties()
     const bool still = m_row >= 0 && m_row < int(rows.size()) && rows[size_t(m_row)].owner == m_kindWord &&
                        rows[size_t(m_row)].key.toUpper() == Value;
     m_row = m_editor.replaceItem(still ? m_row : -1, m_kindWord, list);
+    m_applied = GD->textMatrix(1, 2);
     return true;
 }

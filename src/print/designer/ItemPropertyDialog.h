@@ -29,6 +29,9 @@ public:
     bool ApplyItemProperties();
     // True when "返 回" closed the window (the item list closes too).
     bool returnPressed() const { return m_return; }
+    // The name (list row 1) a field, constant or line was last written back
+    // under; "" while nothing was written.
+    const QString& appliedName() const { return m_applied; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +57,7 @@ private:
     QString m_kindWord;
     std::vector<std::pair<QString, QString>> m_catalogue;  // (key, caption), emptied once used
     bool m_return = false;
+    QString m_applied;
     int m_choiceRow = -1;
     Grid* GD;
     QLineEdit* TxtEnter;

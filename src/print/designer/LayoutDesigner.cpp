@@ -70,16 +70,17 @@ QSizeF LayoutDesigner::logoSize() const
     const double wMm = p.dotsPerMeterX() > 0 ? p.width() * 1000.0 / p.dotsPerMeterX() : p.width() * 25.4 / 96;
     const double hMm = p.dotsPerMeterY() > 0 ? p.height() * 1000.0 / p.dotsPerMeterY() : p.height() * 25.4 / 96;
     const double pageW = m_engine.pageWidth() > 0 ? m_engine.pageWidth() : m_engine.PaperW;
-    const double designW = m_engine.DesignWidth > 0 ? m_engine.DesignWidth : pageW;
+    const double designW = m_engine.drawnDesignWidth() > 0 ? m_engine.drawnDesignWidth() : pageW;
     return {wMm * designW / pageW, hMm};
 }
 
 bool LayoutDesigner::selectBand(const QRectF& band, const QPointF& release)
 {
     const QSizeF logo = logoSize();
-    if (!m_engine.LogoPic.isEmpty() && !m_engine.LogoHide && release.x() > m_engine.LogoLeft &&
-        release.x() < m_engine.LogoLeft + logo.width() && release.y() > m_engine.LogoTop &&
-        release.y() < m_engine.LogoTop + logo.height()) {
+    // The logo is where the page draws it.
+    const double logoLeft = m_engine.drawnLogoLeft(), logoTop = m_engine.drawnLogoTop();
+    if (!m_engine.LogoPic.isEmpty() && !m_engine.LogoHide && release.x() > logoLeft &&
+        release.x() < logoLeft + logo.width() && release.y() > logoTop && release.y() < logoTop + logo.height()) {
         m_sel.kind = LogoKind;
         m_enabled.fill(false);
         enable({MoveLeft, MoveUp, MoveDown, MoveRight, Logo});
@@ -137,8 +138,10 @@ bool LayoutDesigner::hitTest(const QRectF& band)
                 choose(i, i.top, i.bottom);
             return;
         }
-        const bool ruleB = m_sel.kind != Line && inX && y0 < firstRow && firstRow < y2;
-        const bool ruleC = !ruleB && inX && y0 < firstRow + i.top && firstRow + i.top < y2;
+        // Both rules hold only while no line is selected.
+        const bool noLine = m_sel.kind != Line;
+        const bool ruleB = noLine && inX && y0 < firstRow && firstRow < y2;
+        const bool ruleC = noLine && !ruleB && inX && y0 < firstRow + i.top && firstRow + i.top < y2;
         if (!ruleB && !ruleC)
             return;
         if (m_sel.kind.isEmpty() || (firstRow <= m_sel.top && i.left <= m_sel.left)) {
@@ -174,8 +177,8 @@ bool LayoutDesigner::hitTest(const QRectF& band)
     }
     if (m_sel.kind.isEmpty() && !m_engine.LogoPic.isEmpty()) {
         const QSizeF logo = logoSize();
-        if (m_engine.LogoLeft > x0 && m_engine.LogoTop > y0 && m_engine.LogoLeft + logo.width() < x1 &&
-            m_engine.LogoTop + logo.height() < y2)
+        const double logoLeft = m_engine.drawnLogoLeft(), logoTop = m_engine.drawnLogoTop();
+        if (logoLeft > x0 && logoTop > y0 && logoLeft + logo.width() < x1 && logoTop + logo.height() < y2)
             m_sel.kind = LogoKind;
     }
     enableFor();
@@ -202,20 +205,33 @@ void LayoutDesigner::enableFor()
 
 int LayoutDesigner::findSelected() const
 {
+    // Items of the selection's kind and name in table order: a later one
+    // replaces the candidate, and the scan ends at the first other item
+    // after a candidate. A candidate's property rows must agree with the
+    // selection; one that disagrees is dropped, and the one before it, which
+    // agreed, stands again: of two items "合计" at one place the later is
+    // the one the page shows selected, and of two at different places the
+    // one at the selection's place is meant, even when the other follows it.
     const auto& t = m_editor.rows();
-    int candidate = -1;
+    int candidate = -1, agreed = -1;
+    bool checking = false;  // the rows below belong to the candidate
     for (size_t r = 0; r < t.size(); ++r) {
         const ItemRow& row = t[r];
         if (row.key == Value) {
-            // A candidate whose every property agreed is the item, even when
-            // a later item has the same text: two constants "合计" are two items.
-            if (candidate >= 0)
-                break;
-            if (row.owner == m_sel.kind && row.value == m_sel.name)
-                candidate = int(r);
+            const bool matches = row.owner == m_sel.kind && row.value == m_sel.name;
+            if (checking)
+                agreed = candidate;  // it reached its end agreeing
+            if (!matches) {
+                if (agreed >= 0)
+                    break;
+                checking = false;
+                continue;
+            }
+            candidate = int(r);
+            checking = true;
             continue;
         }
-        if (candidate < 0)
+        if (!checking)
             continue;
         const double v = LayoutNumber(row.value);
         bool mismatch = false;
@@ -227,10 +243,14 @@ int LayoutDesigner::findSelected() const
             mismatch = v != m_sel.right;
         else if (m_sel.kind == Line && row.key == QLatin1String("BOTTOM"))
             mismatch = resolved(v) != m_sel.bottom;
-        if (mismatch)
-            candidate = -1;
+        if (mismatch) {
+            candidate = agreed;
+            checking = false;
+        }
     }
-    return candidate;
+    if (checking)
+        agreed = candidate;
+    return agreed;
 }
 
 void LayoutDesigner::press(int tool, int shift)
@@ -258,7 +278,9 @@ void LayoutDesigner::press(int tool, int shift)
             m_editor.touch();
         return;
     }
-    if (m_sel.kind.isEmpty() || m_sel.kind == LogoKind) {
+    // A logo selected while it is hidden or gone is looked up as an item:
+    // none matches, so the press goes to the record table settings.
+    if (m_sel.kind.isEmpty()) {
         if (tool == Properties) {
             if (showPaperSetup)
                 showPaperSetup();

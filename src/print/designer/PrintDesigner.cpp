@@ -69,7 +69,8 @@ PrintDesigner::PrintDesigner(Myprn& window)
     Cmd->setObjectName(QStringLiteral("Cmd"));
     Cmd->setToolTip(QStringLiteral("开始编辑"));
     PlaceTwips(Cmd, 0, 0, ToolTwips, ToolTwips);
-    Cmd->setStyleSheet(ToolGreen);
+    // The switch opens on the standard face, as the move buttons have it;
+    // it is light green only while editing.
     for (const ToolSpec& t : Tools) {
         auto* b = new QPushButton(QString::fromUtf8(t.caption), strip);
         b->setObjectName(QStringLiteral("CmdMove%1").arg(t.index));
@@ -162,8 +163,8 @@ void PrintDesigner::decorate(QImage& page)
         return;
     const PrintEngine& e = m_window.engine();
     const QSizeF size = m_designer.logoSize();
-    const QRectF box(m_window.toPixel({e.LogoLeft, e.LogoTop}),
-                     m_window.toPixel({e.LogoLeft + size.width(), e.LogoTop + size.height()}));
+    const QPointF at(e.drawnLogoLeft(), e.drawnLogoTop());
+    const QRectF box(m_window.toPixel(at), m_window.toPixel(at + QPointF(size.width(), size.height())));
     QPainter p(&page);
     p.setPen(QPen(Qt::red, 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
@@ -277,6 +278,13 @@ void PrintDesigner::printSetup()
     const int orientation = e.Porientation;
     const double top = e.TopMargin, left = e.LeftMargin;
     const double w = std::round(e.PaperW), h = std::round(e.PaperH);
+    // The layout's paper goes on the printer first; when it cannot, the
+    // window is not shown.
+    if (!e.SelectTemplatePaper()) {
+        const PrintMessage refused = e.PaperRefused();
+        MsgBox(refused.text, refused.style, refused.title);
+        return;
+    }
     PrintSetupDialog box(e, m_window.app().CurrentDatabase, m_window.app().AppFolder, &m_window);
     box.exec();
     if (e.MyPrinterName != printer || e.Porientation != orientation || e.TopMargin != top || e.LeftMargin != left ||

@@ -5,6 +5,7 @@
 #include "print/PageSurface.h"
 #include "print/PlistPrint.h"
 #include "print/PrintSetStore.h"
+#include "print/PrinterSettings.h"
 #include "print/TemplateFile.h"
 #include "print/designer/DesignerDialogs.h"
 #include "print/designer/PrintDesigner.h"
@@ -150,6 +151,14 @@ private Q_SLOTS:
     void logoPictureStandsUnderTheControls();
     void movingRightStopsShortOfThePageWidth_data();
     void movingRightStopsShortOfThePageWidth();
+    void designerReadsTheNumberATextBeginsWith();
+    void sameTextItemsMoveTheSelectedOne_data();
+    void sameTextItemsMoveTheSelectedOne();
+    void hiddenLogoSelectedMovesTheRecordLine();
+    void selectedLineKeepsAFieldBelowIt();
+    void addedAndCancelledItemStaysListed();
+    void customPaperThatCannotBeAddedIsRefused();
+    void templateChoiceTakesAnyReadableText();
 
 private:
     // Writes the layout file design.vxp from template lines.
@@ -697,6 +706,9 @@ void TestDesignerWindow::savingKeepsTheSelectionPrintingForgetsIt()
             const QRgb c = b->grab().toImage().pixel(b->width() / 2, b->height() - 5);
             return qGreen(c) - qRed(c) > 20 && qGreen(c) - qBlue(c) > 20;
         };
+        // The switch opens in the standard face of the move buttons; green while editing.
+        QVERIFY(!greenish(cmd));
+        QVERIFY(!greenish(Button(w, QStringLiteral("CmdMove0"))));
         QTest::mouseClick(cmd, Qt::LeftButton);
         QVERIFY(greenish(cmd));
         const auto select = [&](double top) {
@@ -874,9 +886,9 @@ void TestDesignerWindow::templateMatchesLayout_data()
     QTest::newRow("inside a longer text") << QStringList{QStringLiteral("pid=旧设计测试版")} << true;
     QTest::newRow("one of two lines") << QStringList{QStringLiteral("PID=客户"), QStringLiteral("PID=设计测试")} << true;
     QTest::newRow("no file") << QStringList() << false;
-    // Files that are no template: no PID line must not make them match.
-    QTest::newRow("empty file") << QStringList{QString()} << false;
-    QTest::newRow("text of another kind") << QStringList{QStringLiteral("订货单"), QStringLiteral("数量 5")} << false;
+    // Any readable text without a PID line is taken: it is an empty layout.
+    QTest::newRow("empty file") << QStringList{QString()} << true;
+    QTest::newRow("text of another kind") << QStringList{QStringLiteral("订货单"), QStringLiteral("数量 5")} << true;
 }
 
 void TestDesignerWindow::templateMatchesLayout()
@@ -1275,6 +1287,335 @@ void TestDesignerWindow::movingRightStopsShortOfThePageWidth()
             msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
         w->close();
     });
+}
+
+// The property row `key` of the n-th constant (0-based) in table order.
+static ItemRow* ConstantRow(std::vector<ItemRow>& rows, int n, const QString& key)
+{
+    int seen = -1;
+    QString owner;
+    for (ItemRow& r : rows) {
+        if (r.key == QLatin1String("VALUE")) {
+            owner = r.owner;
+            seen += owner == QStringLiteral("常量");
+            if (owner == QStringLiteral("常量") && seen == n && key == QLatin1String("VALUE"))
+                return &r;
+            continue;
+        }
+        if (owner == QStringLiteral("常量") && seen == n && r.key == key)
+            return &r;
+    }
+    return nullptr;
+}
+
+// The value of property `key` of record-set field 0.
+static QString FieldZero(const std::vector<ItemRow>& rows, const QString& key)
+{
+    bool inside = false;
+    for (const ItemRow& r : rows) {
+        if (r.key == QLatin1String("VALUE")) {
+            inside = r.owner == QStringLiteral("字段") && r.value == QLatin1String("0");
+            continue;
+        }
+        if (inside && r.key == key)
+            return r.value;
+    }
+    return QString();
+}
+
+// A rubber band on the page from `from` to `to`, in layout units.
+static void Band(Myprn* w, const QPointF& from, const QPointF& to)
+{
+    QTest::mousePress(w->picture(), Qt::LeftButton, {}, w->toPixel(from).toPoint());
+    DragTo(w, to);
+    QTest::mouseRelease(w->picture(), Qt::LeftButton, {}, w->toPixel(to).toPoint());
+}
+
+// The designer reads a number as the number its text begins with, wherever
+// it reads one: a font size "1e1" is 1, a left "1 5" is 1, "1e2" is 1; a
+// constant's "~#" ending goes up by one in plain decimal.
+void TestDesignerWindow::designerReadsTheNumberATextBeginsWith()
+{
+    MessageScript msgs;
+    QImage logo(60, 30, QImage::Format_RGB32);
+    logo.fill(Qt::black);
+    QVERIFY(logo.save(set->app().AppFolder + QStringLiteral("logo.bmp")));
+    DialogScript files;
+    files.openFile(set->app().AppFolder + QStringLiteral("logo.bmp"));
+    run([&](Myprn* w) {
+        auto& rows = w->engine().GdM;
+        const int second = ConstantAt(rows, QStringLiteral("120"));
+        // A font size as the property window stores a typed "1e1".
+        ConstantRow(rows, second, QStringLiteral("FONTSIZE"))->value = QStringLiteral("1e1");
+        ConstantRow(rows, 1 - second, QStringLiteral("VALUE"))->value = QStringLiteral("T~#2.5");
+        QTest::mouseClick(Button(w, QStringLiteral("Cmd")), Qt::LeftButton);
+        QTest::mouseClick(w->picture(), Qt::LeftButton, {}, w->toPixel({119.5, 29.8}).toPoint());
+        Press(w, QStringLiteral("CmdMove9"));
+        QCOMPARE(Constant(rows, second, QStringLiteral("FONTSIZE")), QStringLiteral("2"));
+
+        // The property window: → on a left of "1 5" gives 2; the name of
+        // the other constant, "T~#2.5", becomes "T~#3.5".
+        QString left, name;
+        WhenModalOver(w, [&](QWidget* box) {
+            const auto closing = qScopeGuard([box] {
+                if (box->isVisible())
+                    static_cast<QDialog*>(box)->reject();
+            });
+            QCOMPARE(box->objectName(), QStringLiteral("MyprnDesignBox"));
+            auto* gd = box->findChild<Grid*>(QStringLiteral("GD"));
+            int leftRow = -1;
+            for (int r = 1; r < gd->rows(); ++r)
+                if (gd->textMatrix(r, 1) == QLatin1String("LEFT"))
+                    leftRow = r;
+            QVERIFY(leftRow > 0);
+            gd->setTextMatrix(leftRow, 2, QStringLiteral("1 5"));
+            Button(box, QStringLiteral("CmdMove3"))->click();
+            left = gd->textMatrix(leftRow, 2);
+            gd->setRow(1);
+            box->findChild<QLineEdit*>(QStringLiteral("TxtEnter"))->setText(QStringLiteral("T~#2.5"));
+            name = gd->textMatrix(1, 2);
+            Button(box, QStringLiteral("Cmd1"))->click();
+        });
+        Press(w, QStringLiteral("CmdMove11"));
+        QCOMPARE(left, QStringLiteral("2"));
+        QCOMPARE(name, QStringLiteral("T~#3.5"));
+
+        // The logo window: a left of "1 5" and a top of "1e2" are both 1.
+        WhenModalOver(w, [](QWidget* box) {
+            QCOMPARE(box->objectName(), QStringLiteral("MyprnLogoPic"));
+            box->findChild<QLineEdit*>(QStringLiteral("Txt0"))->setText(QStringLiteral("1 5"));
+            box->findChild<QLineEdit*>(QStringLiteral("Txt1"))->setText(QStringLiteral("1e2"));
+            Button(box, QStringLiteral("Cmd0"))->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPic"))->trigger();
+        QCOMPARE(w->engine().LogoLeft, 1.0);
+        QCOMPARE(w->engine().LogoTop, 1.0);
+        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
+        w->reject();
+    });
+}
+
+void TestDesignerWindow::sameTextItemsMoveTheSelectedOne_data()
+{
+    QTest::addColumn<bool>("samePlace");
+    QTest::newRow("two at one place: the later, drawn selected") << true;
+    QTest::newRow("the earlier at its own place, the later next to it") << false;
+}
+
+// Two constants "合计" stand one after the other in the item table; a press
+// moves the one the selection means.
+void TestDesignerWindow::sameTextItemsMoveTheSelectedOne()
+{
+    QFETCH(bool, samePlace);
+    MessageScript msgs;
+    run([&](Myprn* w) {
+        auto& rows = w->engine().GdM;
+        if (samePlace) {
+            ConstantRow(rows, 1, QStringLiteral("LEFT"))->value = QStringLiteral("20");
+            ConstantRow(rows, 1, QStringLiteral("TOP"))->value = QStringLiteral("20");
+            ConstantRow(rows, 1, QStringLiteral("RIGHT"))->value = QStringLiteral("80");
+            w->ReDrawPic();
+        }
+        QTest::mouseClick(Button(w, QStringLiteral("Cmd")), Qt::LeftButton);
+        Band(w, {15, 15}, {30, 25});
+        auto* designer = w->findChild<PrintDesigner*>(QStringLiteral("PrintDesigner"));
+        QCOMPARE(designer->designer().selection().kind, QStringLiteral("常量"));
+        QCOMPARE(designer->designer().selection().left, 20.0);
+        Press(w, QStringLiteral("CmdMove2"));
+        QCOMPARE(Constant(rows, samePlace ? 1 : 0, QStringLiteral("TOP")), QStringLiteral("21"));
+        QCOMPARE(Constant(rows, samePlace ? 0 : 1, QStringLiteral("TOP")), samePlace ? QStringLiteral("20")
+                                                                                    : QStringLiteral("30"));
+        QCOMPARE(FieldZero(rows, QStringLiteral("RCDLINETOP")), QStringLiteral("8"));
+        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
+        w->reject();
+    });
+}
+
+// A band around a hidden logo selects it; a press then finds no item of
+// that kind and works on the record table: ← moves the record line, not the page.
+void TestDesignerWindow::hiddenLogoSelectedMovesTheRecordLine()
+{
+    MessageScript msgs;
+    QImage logo(60, 30, QImage::Format_RGB32);
+    logo.fill(Qt::black);
+    QVERIFY(logo.save(set->app().AppFolder + QStringLiteral("logo.bmp")));
+    run([&](Myprn* w) {
+        PrintEngine& e = w->engine();
+        e.LogopicPath = set->app().AppFolder;
+        e.LogoPic = e.LoadLogoPIC(QStringLiteral("logo.bmp"));
+        QCOMPARE(e.LogoPic, QStringLiteral("logo.bmp"));
+        e.LogoLeft = 30;
+        e.LogoTop = 2;
+        e.LogoHide = true;
+        w->ReDrawPic();
+        QTest::mouseClick(Button(w, QStringLiteral("Cmd")), Qt::LeftButton);
+        Band(w, {25, 1}, {60, 20});
+        auto* designer = w->findChild<PrintDesigner*>(QStringLiteral("PrintDesigner"));
+        QCOMPARE(designer->designer().selection().kind, QStringLiteral("#LOGO"));
+        Press(w, QStringLiteral("CmdMove0"));
+        QCOMPARE(FieldZero(e.GdM, QStringLiteral("RCDLINELEFT")), QStringLiteral("4"));
+        QCOMPARE(FieldZero(e.GdM, QStringLiteral("RCDLINERIGHT")), QStringLiteral("204"));
+        QCOMPARE(e.LeftMargin, 0.0);
+        QCOMPARE(e.LogoLeft, 30.0);
+        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
+        w->reject();
+    });
+}
+
+// A line caught first keeps the selection against a record-set field that
+// the same band catches at its first row's top plus its TOP: the field rules
+// hold only while no line is selected.
+void TestDesignerWindow::selectedLineKeepsAFieldBelowIt()
+{
+    run([&](Myprn* w) {
+        QVERIFY(!w->InRedShp(1, 2, 3, 4));
+        auto& rows = w->engine().GdM;
+        auto field = std::find_if(rows.begin(), rows.end(), [](const ItemRow& r) {
+            return r.owner == QStringLiteral("字段") && r.key == QLatin1String("VALUE");
+        });
+        QVERIFY(field != rows.end());
+        const auto at = field - rows.begin();
+        rows.insert(rows.begin() + at, {{QStringLiteral("LINE"), QStringLiteral("VALUE"), QStringLiteral("线X")},
+                                        {QStringLiteral("LINE"), QStringLiteral("LEFT"), QStringLiteral("120")},
+                                        {QStringLiteral("LINE"), QStringLiteral("TOP"), QStringLiteral("74")},
+                                        {QStringLiteral("LINE"), QStringLiteral("RIGHT"), QStringLiteral("200")},
+                                        {QStringLiteral("LINE"), QStringLiteral("BOTTOM"), QStringLiteral("74")}});
+        // Field 1 at 110, 5 mm below its row's top: the first row's top is
+        // 60 + 8.2 + 1 (the rows fill the table), so the field stands at 74.2.
+        const auto one = std::find_if(rows.begin(), rows.end(), [](const ItemRow& r) {
+            return r.owner == QStringLiteral("字段") && r.key == QLatin1String("VALUE") && r.value == QLatin1String("1");
+        });
+        QVERIFY(one != rows.end());
+        rows.insert(one + 1, {QStringLiteral("字段"), QStringLiteral("TOP"), QStringLiteral("5")});
+        w->ReDrawPic();
+        QTest::mouseClick(Button(w, QStringLiteral("Cmd")), Qt::LeftButton);
+        Band(w, {105, 72}, {130, 76});
+        auto* designer = w->findChild<PrintDesigner*>(QStringLiteral("PrintDesigner"));
+        QCOMPARE(designer->designer().selection().kind, QStringLiteral("LINE"));
+        QCOMPARE(designer->designer().selection().name, QStringLiteral("线X"));
+        // Without the line the same band catches the field.
+        rows.erase(rows.begin() + at, rows.begin() + at + 5);
+        Band(w, {105, 72}, {130, 76});
+        QCOMPARE(designer->designer().selection().kind, QStringLiteral("字段"));
+        QCOMPARE(designer->designer().selection().name, QStringLiteral("1"));
+    });
+}
+
+// A constant added in the item list and cancelled in its property window
+// stays listed, though the layout does not have it; the list is not read
+// again after an edit, and an edited name shows on its row.
+void TestDesignerWindow::addedAndCancelledItemStaysListed()
+{
+    MessageScript msgs;
+    run([&](Myprn* w) {
+        QStringList listed;
+        WhenModalOver(w, [&](QWidget* list) {
+            const auto closing = qScopeGuard([list] {
+                if (list->isVisible())
+                    static_cast<QDialog*>(list)->reject();
+            });
+            auto* gd = list->findChild<Grid*>(QStringLiteral("GD"));
+            QCOMPARE(gd->rows(), 3);
+            WhenModalOver(list, [](QWidget* box) {
+                QCOMPARE(box->objectName(), QStringLiteral("MyprnDesignBox"));
+                Button(box, QStringLiteral("Cmd1"))->click();
+            });
+            msgs.expectInput(QStringLiteral("请输入要增加的常量的值："), QStringLiteral("备注"));
+            list->findChild<QAction*>(QStringLiteral("Menu_fun0"))->trigger();
+            // The first row renamed in its property window.
+            WhenModalOver(list, [](QWidget* box) {
+                auto* gd = box->findChild<Grid*>(QStringLiteral("GD"));
+                gd->setRow(1);
+                box->findChild<QLineEdit*>(QStringLiteral("TxtEnter"))->setText(QStringLiteral("小计"));
+                Button(box, QStringLiteral("Cmd0"))->click();
+            });
+            gd->setRow(1);
+            list->findChild<QAction*>(QStringLiteral("Menu_fun1"))->trigger();
+            for (int r = 1; r < gd->rows(); ++r)
+                listed << gd->textMatrix(r, 1);
+            list->findChild<QAction*>(QStringLiteral("Menu_fun5"))->trigger();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignStr"))->trigger();
+        QCOMPARE(listed, (QStringList{QStringLiteral("小计"), QStringLiteral("合计"), QStringLiteral("备注")}));
+        QStringList constants;
+        for (const ItemRow& r : w->engine().GdM)
+            if (r.owner == QStringLiteral("常量") && r.key == QLatin1String("VALUE"))
+                constants << r.value;
+        constants.sort();
+        QCOMPARE(constants, (QStringList{QStringLiteral("合计"), QStringLiteral("小计")}));
+        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
+        w->reject();
+    });
+    QCOMPARE(msgs.pending(), 0);
+}
+
+// A custom paper whose form cannot be added (a custom form of that name and
+// another size is there) is refused wherever the paper goes on the printer:
+// at the page set-up (the page keeps the layout's size), before the print
+// set-up window (not shown) and twice before printing (nothing printed).
+void TestDesignerWindow::customPaperThatCannotBeAddedIsRefused()
+{
+    QVERIFY(PrinterSettings::AddCustomForm({QStringLiteral("Vorlo标签"), 60000, 100000}));
+    QStringList lines = Template();
+    lines.replaceInStrings(QStringLiteral("PAPER=A4"), QStringLiteral("PAPER=Vorlo标签"));
+    lines.replaceInStrings(QStringLiteral("PAPERW=210"), QStringLiteral("PAPERW=150"));
+    lines.replaceInStrings(QStringLiteral("PAPERH=297"), QStringLiteral("PAPERH=100"));
+    lines.replaceInStrings(QStringLiteral("DESIGNWIDTH=210"), QStringLiteral("DESIGNWIDTH=150"));
+    lines.replaceInStrings(QStringLiteral("TABBTM=-40"), QStringLiteral("TABBTM=-10"));
+    writeDesign(lines);
+    const QString refused = QStringLiteral("找不到自定义纸张类型“Vorlo标签”！");
+    // Every page set-up tells it (the preview is drawn again more than once).
+    MessageScript msgs;
+    msgs.allowAny();
+    run([&](Myprn* w) {
+        QVERIFY(msgs.count() >= 1);
+        QCOMPARE(w->engine().pageWidth(), 150.0);
+        QCOMPARE(w->engine().pageHeight(), 100.0);
+        // No window follows the message (one would stand unanswered and fail the test).
+        int before = msgs.count();
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+        QCOMPARE(msgs.count(), before + 1);
+        before = msgs.count();
+        w->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
+        QVERIFY(msgs.count() >= before + 2);
+        QVERIFY(w->findChild<QAction*>(QStringLiteral("Menu_print"))->isEnabled());
+    });
+    QCOMPARE(printers->printers->jobs.size(), 0);
+    for (const RecordedMessage& m : msgs.recorded()) {
+        QCOMPARE(m.text, refused);
+        QCOMPARE(m.icon(), MB::Exclamation);
+        QCOMPARE(m.title, QStringLiteral("操作失败"));
+    }
+}
+
+// A readable text file without template lines is taken as the template:
+// an empty layout.
+void TestDesignerWindow::templateChoiceTakesAnyReadableText()
+{
+    const QString chosen = set->app().AppFolder + QStringLiteral("hello.vxp");
+    {
+        QFile out(chosen);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("hello\r\nworld\r\n");
+    }
+    MessageScript msgs;
+    DialogScript files;
+    files.openFile(chosen);
+    run([&](Myprn* w) {
+        QString shown;
+        WhenModalOver(w, [&](QWidget* box) {
+            const auto closing = qScopeGuard([box] {
+                if (box->isVisible())
+                    static_cast<QDialog*>(box)->reject();
+            });
+            Button(box, QStringLiteral("cmdOpen"))->click();
+            shown = box->findChild<QLineEdit*>(QStringLiteral("TxtFile"))->text();
+            static_cast<QDialog*>(box)->reject();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPrinter"))->trigger();
+        QCOMPARE(shown, chosen);
+    });
+    QCOMPARE(msgs.count(), 0);
 }
 
 VX_REGISTER_TEST(TestDesignerWindow)
