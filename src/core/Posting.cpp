@@ -368,7 +368,8 @@ void RepostBatch(Database& db, const QString& goods, const QString& batch, const
 
 struct UnitBalanceWalker::Impl {
     explicit Impl(Database& db)
-        : before(db, QStringLiteral("SELECT QM FROM TB1 WHERE F3 = ? AND SRT <> '' AND SRT < ? AND F6 <> '' "
+        : db(db),
+          before(db, QStringLiteral("SELECT QM FROM TB1 WHERE F3 = ? AND SRT <> '' AND SRT < ? AND F6 <> '' "
                                     "AND F6 IS NOT NULL ORDER BY SRT DESC, rowid DESC LIMIT 1")),
           opening(db, QStringLiteral("SELECT NK FROM TA1 WHERE F1 = ? LIMIT 1")),
           rows(db, QStringLiteral("SELECT rowid, QC, YF, FK, QM, F1 FROM TB1 WHERE F3 = ? AND SRT <> '' "
@@ -376,6 +377,15 @@ struct UnitBalanceWalker::Impl {
           update(db, QStringLiteral("UPDATE TB1 SET QC = ?, QM = ? WHERE rowid = ?"))
     {
     }
+    // The refusal of a balance past what a number keeps, naming the unit by code and name.
+    [[noreturn]] void refuseUnkept(const QString& unitCode, const QString& docNo, double balance) const
+    {
+        const QString name = SqlScalar(db, QStringLiteral("SELECT F2 FROM TA1 WHERE F1 = ? LIMIT 1"), {unitCode});
+        const QString unit = unitCode.trimmed() + (name.isEmpty() ? QString() : QLatin1Char('.') + name);
+        throw UnkeptRunningFigure(0, QStringLiteral("往来单位[%1]在单据 %2 之后的往来余额").arg(unit, docNo.trimmed()) +
+                                         UnkeptNumberText(balance));
+    }
+    Database& db;
     Statement before;
     Statement opening;
     Statement rows;
@@ -408,6 +418,10 @@ void UnitBalanceWalker::walk(const QString& fromSRT, const QString& unitCode, Em
             throw DbError(-1, QStringLiteral("单据 %1 没有往来金额，无法计算余额！").arg(rows.text(5)));
         const double qc = balance;
         balance = balance + rows.real(2) - rows.real(3);
+        // Every later balance of the unit is held to what a number keeps, whether it
+        // changes or not: the caller's transaction rolls back with nothing written.
+        if (!KeptNumber(balance))
+            d->refuseUnkept(unitCode, rows.text(5), balance);
         if (differs(figAt(rows, 1), qc) || differs(figAt(rows, 4), balance))
             writeLine(d->update, {qc, balance}, rows.int64(0));
     }

@@ -98,9 +98,11 @@ struct RunningFigures {
 // the key (out price its C7 when its C6 is not 0), else the opening V3/V4/V5, else zeros.
 RunningFigures RunningFiguresBefore(const Database& db, const QString& goods, const QString& key);
 
-// A running quantity or amount a cost walk would carry past what a number keeps
-// (KeptNumber): the walk stops before writing it, and its caller rolls back.
-// description() names the goods and the figure with the number rule's message.
+// A running figure a walk would carry past what a number keeps (KeptNumber): a
+// goods' running quantity or amount in a cost walk, or a unit's account balance
+// in its chain. The walk stops before writing it, and its caller rolls back.
+// description() names the goods and the figure, or the unit (code and name) and
+// the document, with the number rule's message.
 class UnkeptRunningFigure : public DbError {
 public:
     using DbError::DbError;
@@ -169,7 +171,8 @@ private:
 
 // Re-chains the unit's account balance (QC/QM) over its posted rows from `fromSRT` on, from
 // the QM of its last audited row below the key, or from TA1.NK. Throws DbError on a row
-// without YF or FK.
+// without YF or FK, and UnkeptRunningFigure at the first balance from the key on that is
+// no KeptNumber (every road that posts, unposts or re-chains a unit is refused there).
 void RepostUnitBalance(Database& db, const QString& fromSRT, const QString& unitCode,
                        EmptyBalanceStart emptyStart = EmptyBalanceStart::Zero);
 

@@ -440,9 +440,6 @@ ImportOutcome RunUnitImport(Database& db, const UnitImportInput& in, const AskSk
         for (int k = UName; k <= UOpening; ++k)
             if (m.mapped(k))
                 set += (set.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(columns[k]) + QStringLiteral(" = ?");
-        // The first balance of a re-chained unit past what a number keeps.
-        Statement unkeptBalance(db, QStringLiteral("SELECT F1, QM FROM TB1 WHERE F3 = ? AND SRT <> '' "
-                                                   "AND NOT abs(QM) < ? ORDER BY SRT, rowid LIMIT 1"));
         std::optional<Statement> update;
         if (!set.isEmpty())
             update.emplace(db, QStringLiteral("UPDATE TA1 SET ") + set + QStringLiteral(" WHERE rowid = ?"));
@@ -487,18 +484,10 @@ ImportOutcome RunUnitImport(Database& db, const UnitImportInput& in, const AskSk
                 p << rowid;
                 update->bindAll(p);
                 update->exec();
-                // The whole balance chain follows the new opening balance, and
-                // is held to what a number keeps like every figure stored.
-                if (m.mapped(UOpening)) {
+                // The whole balance chain follows the new opening balance; the chain
+                // refuses a balance past what a number keeps, and the run fails at the row.
+                if (m.mapped(UOpening))
                     RepostUnitBalance(db, QStringLiteral("0"), storedCode);
-                    unkeptBalance.bindAll({storedCode, TypedNumberLimit});
-                    if (unkeptBalance.step()) {
-                        const QString refusal = QStringLiteral("单据 %1 之后 %2 的往来余额").arg(unkeptBalance.text(0),
-                                                                                                storedCode.trimmed()) +
-                                                UnkeptNumberText(unkeptBalance.real(1));
-                        return ImportFailure(r, refusal);
-                    }
-                }
             }
             ++out.stored;
         }

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void refusalsKeepTheEntry_data();
     void refusalsKeepTheEntry();
     void editOfAVoucherChangedElsewhereIsRefused();
+    void balancePastWhatIsKeptIsRefused_data();
+    void balancePastWhatIsKeptIsRefused();
     void newVoucherStartsWithToday_data();
     void newVoucherStartsWithToday();
     void aSaveWithoutADateIsRefused_data();
@@ -307,6 +309,43 @@ void TestVoucherWindows::refusalsKeepTheEntry()
     b.messages.expect(QStringLiteral("无数据可删除！"));
     trigger(*w, "Menu_del");
     QCOMPARE(b.messages.pending(), 0);
+}
+
+// A voucher whose re-chaining would carry a balance of its unit past what a number keeps
+// (its own, or a later document's) is refused naming the unit, and nothing is written.
+void TestVoucherWindows::balancePastWhatIsKeptIsRefused_data()
+{
+    QTest::addColumn<int>("days");  // the voucher's date, days after the stock document's
+    QTest::addColumn<QString>("message");
+    QTest::newRow("its own balance") << 1 << "之后的往来余额[1.0000000000001E+15]数值太大，不能超过15位整数！";
+    QTest::newRow("a later document's balance")
+        << -1 << "往来单位[S1.供应商一]在单据 RK1 之后的往来余额[1.0000000000001E+15]数值太大，不能超过15位整数！";
+}
+
+void TestVoucherWindows::balancePastWhatIsKeptIsRefused()
+{
+    QFETCH(int, days);
+    QFETCH(QString, message);
+    Books b;
+    const QDate day = QDate::currentDate().addDays(-3);
+    PostStockDocument(b.set.app(), QStringLiteral("RK1"), day, QStringLiteral("S1"), 9e14);
+    auto w = openWindow(b.set.app(), DocKind::AddedPayable);
+    trigger(*w, "Menu_Add");
+    const QString number = field(*w, 0)->text();
+    field(*w, 1)->setText(DateText(day.addDays(days)));
+    field(*w, 2)->setText(QStringLiteral("S1"));
+    field(*w, 5)->setText(QStringLiteral("100000000000000"));
+    b.messages.expect(message);
+    trigger(*w, "Menu_save");
+    QCOMPARE(b.messages.pending(), 0);
+    if (days > 0)
+        QCOMPARE(b.messages.last().text, QStringLiteral("保存失败，数据没有改变：往来单位[S1.供应商一]在单据 ") + number +
+                                              QStringLiteral(" ") + message);
+    QCOMPARE(w->Edstu, 1);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1 WHERE LB = ?"), {code(DocKind::AddedPayable)}).toInt(), 0);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT QM FROM TB1 WHERE F1 = 'RK1'")).toDouble(), 9e14 + 100);
+    QCOMPARE(b.db().scalar(QStringLiteral("SELECT setval FROM sysinfo WHERE ID = 100")).toInt(), 0);
+    QCOMPARE(ChainFault(b.db()), QString());
 }
 
 void TestVoucherWindows::editOfAVoucherChangedElsewhereIsRefused()

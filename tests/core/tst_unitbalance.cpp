@@ -14,6 +14,8 @@ private Q_SLOTS:
     void rechain_data();
     void rechain();
     void rowWithoutAmountStopsAndChangesNothing();
+    void balancePastWhatIsKeptIsRefused_data();
+    void balancePastWhatIsKeptIsRefused();
     void unitCodeWithApostrophe();
     void emptyBalanceBelowTheKey_data();
     void emptyBalanceBelowTheKey();
@@ -99,6 +101,42 @@ void TestUnitBalance::rowWithoutAmountStopsAndChangesNothing()
     set.db().execute(QStringLiteral("UPDATE TB1 SET YF = NULL WHERE F1 = 'R2'"));
     QVERIFY_THROWS_EXCEPTION(DbError, RepostUnitBalance(set.db(), QString(), QStringLiteral("A001")));
     QCOMPARE(balances(set.db()), (QStringList{"0/0", "0/0"}));
+}
+
+void TestUnitBalance::balancePastWhatIsKeptIsRefused_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("message");
+    // NK 100: the chain reaches 1E+15 at R2, or a later row goes past it, or below -1E+15.
+    QTest::newRow("the row re-chained")
+        << QStringList{"S202401010001 500000000000000 0 0 0", "S202401020001 499999999999900 0 0 0"} << ""
+        << "往来单位[A001.供应商一]在单据 R2 之后的往来余额[1E+15]数值太大，不能超过15位整数！";
+    QTest::newRow("a row after the key")
+        << QStringList{"S202401010001 1 0 100 101", "S202401020001 0 0 0 0", "S202401030001 999999999999999 0 0 0"}
+        << "S202401020001" << "往来单位[A001.供应商一]在单据 R3 之后的往来余额[1.0000000000001E+15]数值太大，不能超过15位整数！";
+    QTest::newRow("below the bound") << QStringList{"S202401010001 0 600000000000000 0 0", "S202401020001 0 500000000000000 0 0"}
+                                     << "" << "往来单位[A001.供应商一]在单据 R2 之后的往来余额[-1.0999999999999E+15]数值太大，不能超过15位整数！";
+}
+
+// A chain that would carry a balance past what a number keeps stops with the unit
+// named, and its own transaction leaves every balance as it was.
+void TestUnitBalance::balancePastWhatIsKeptIsRefused()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QString, from);
+    QFETCH(QString, message);
+    FreshAccountSet set;
+    AddUnit(set.db(), {QStringLiteral("A001"), QStringLiteral("供应商一"), UnitKind::Supplier, 100});
+    addRows(set.db(), QStringLiteral("A001"), rows);
+    const QStringList before = balances(set.db());
+    try {
+        RepostUnitBalance(set.db(), from, QStringLiteral("A001"));
+        QFAIL("the chain was not refused");
+    } catch (const UnkeptRunningFigure& e) {
+        QCOMPARE(e.description(), message);
+    }
+    QCOMPARE(balances(set.db()), before);
 }
 
 void TestUnitBalance::unitCodeWithApostrophe()

@@ -54,6 +54,8 @@ private Q_SLOTS:
     void addAuditUnauditDelete_data();
     void addAuditUnauditDelete();
     void auditEveryUnauditedDocument();
+    void unitBalancePastWhatIsKeptIsRefused_data();
+    void unitBalancePastWhatIsKeptIsRefused();
     void auditScopeByKeys_data();
     void auditScopeByKeys();
     void listCommandsLeaveTheShownDocumentsStatus();
@@ -391,6 +393,84 @@ void TestB1::addAuditUnauditDelete()
     trigger(&w, "Menu_del");
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB11")).toInt(), 0);
+}
+
+// An audit or an unaudit whose re-chaining of the unit would carry its balance, or that
+// of a later document, past what a number keeps is refused naming the unit (code and
+// name), and nothing is written.
+void TestB1::unitBalancePastWhatIsKeptIsRefused_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("audit, its own balance")
+        << "audit" << "往来单位[A001.供应商一]在单据 RK1 之后的往来余额[1.00000000000005E+15]数值太大，不能超过15位整数！";
+    QTest::newRow("audit, a later document's balance")
+        << "audit before" << "往来单位[A001.供应商一]在单据 RK2 之后的往来余额[1.1000000000001E+15]数值太大，不能超过15位整数！";
+    QTest::newRow("unaudit, a later document's balance")
+        << "unaudit" << "往来单位[A001.供应商一]在单据 RK3 之后的往来余额[1.5000000000001E+15]数值太大，不能超过15位整数！";
+}
+
+void TestB1::unitBalancePastWhatIsKeptIsRefused()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, message);
+    FreshAccountSet set;
+    prepare(set, false);  // A001 opens at 100
+    Database& db = set.db();
+    const QDate today = QDate::currentDate();
+    auto receipt = [&](const QString& number, const QDate& date, const QString& goods, double price, double paid) {
+        StockDoc doc = stockDoc(number, date, QStringLiteral("A001"), {});
+        doc.head.paid = paid;
+        doc.lines << stockLine(goods, 1, price);
+        QCOMPARE(SaveStockDoc(set.app(), PurchaseReceiptPolicy(), QStringLiteral("采购入库单"), doc, {}), QString());
+    };
+    auto audit = [&](const QString& number) {
+        QCOMPARE(AuditStockDoc(set.app(), PurchaseReceiptPolicy(), number), QString());
+    };
+    if (road == QLatin1String("audit")) {
+        receipt(QStringLiteral("RK1"), today, QStringLiteral("G1"), 999999999999950, 0);
+    } else if (road == QLatin1String("audit before")) {
+        receipt(QStringLiteral("RK2"), today, QStringLiteral("G2"), 6e14, 0);
+        audit(QStringLiteral("RK2"));
+        receipt(QStringLiteral("RK1"), today.addDays(-1), QStringLiteral("G1"), 5e14, 0);
+    } else {
+        // RK1's payment beyond its amount holds the balance down until it is taken back.
+        receipt(QStringLiteral("RK1"), today, QStringLiteral("G1"), 1, 6e14);
+        receipt(QStringLiteral("RK2"), today, QStringLiteral("G2"), 9e14, 0);
+        receipt(QStringLiteral("RK3"), today, QStringLiteral("G1"), 6e14, 0);
+        for (const char* no : {"RK1", "RK2", "RK3"})
+            audit(QString::fromLatin1(no));
+    }
+    const QString balances = QStringLiteral("SELECT group_concat(F1 || ':' || SRT || ':' || F6 || ':' || QC || ':' || QM) "
+                                            "FROM (SELECT * FROM TB1 ORDER BY F1)");
+    const QString lines = QStringLiteral("SELECT group_concat(F0 || ':' || SRT || ':' || ifnull(K6, '')) FROM "
+                                         "(SELECT * FROM TB11 ORDER BY F0, Oid)");
+    const QString goods = QStringLiteral("SELECT group_concat(F1 || ':' || F8 || ':' || Fje) FROM (SELECT * FROM TA4 ORDER BY F1)");
+    const QStringList before{db.scalar(balances).toString(), db.scalar(lines).toString(), db.scalar(goods).toString()};
+
+    MessageScript msgs;
+    B1 w(set.app(), false);
+    w.LoadDocList(QString(), {});
+    Grid* list = control<Grid>(&w, "GD");
+    for (int r = 1; r < list->rows(); ++r)
+        if (list->textMatrix(r, 0) == QLatin1String("RK1"))
+            list->setCurrent(r, 0);
+    QCOMPARE(w.DocListRow, list->row());
+    if (road == QLatin1String("unaudit")) {
+        msgs.expect(QStringLiteral("撤销审核操作可能会造成库存"), MB::Yes).expect(QStringLiteral("再次警告"), MB::Yes);
+        msgs.expect(message);
+        trigger(&w, "Menu_noOk");
+    } else {
+        chooseScope(0);
+        msgs.expect(message);
+        trigger(&w, "Menu_Ok");
+    }
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.last().text, message);
+    QCOMPARE((QStringList{db.scalar(balances).toString(), db.scalar(lines).toString(), db.scalar(goods).toString()}),
+             before);
+    QCOMPARE(list->textMatrix(list->row(), 4), road == QLatin1String("unaudit") ? set.app().OperatorName : QString());
+    QVERIFY(!db.inTransaction());
 }
 
 void TestB1::auditEveryUnauditedDocument()

@@ -686,7 +686,7 @@ void TestImportWindows::openingBalanceChainPastWhatIsKeptIsRefused()
     w.Menu_Run->trigger();
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(msgs.last().text, QStringLiteral("导入数据失败！可能是外部Excel文件格式不正确，或您的设置有误！") + QChar(13) +
-                                   QStringLiteral("第 2 行：单据 RK1 之后 S1 的往来余额[1.1E+15]数值太大，不能超过15位整数！"));
+                                   QStringLiteral("第 2 行：往来单位[S1.供应乙]在单据 RK1 之后的往来余额[1.1E+15]数值太大，不能超过15位整数！"));
     QCOMPARE(frame.statusText(4), QStringLiteral("导入失败，请检查Excel文件格式及相关设置"));
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1")).toInt(), before);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT F2 || '|' || NK FROM TA1 WHERE F1 = 'S1'")).toString(),
