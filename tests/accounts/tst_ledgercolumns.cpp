@@ -86,7 +86,7 @@ void TestLedgerColumns::unitBoxKeepsTypedTextOutOfTheList()
     w.resize(1000, 500);
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     const int units = w.Cmb->count();
     w.Cmb->setFocus();
     w.Cmb->clearEditText();

@@ -293,7 +293,7 @@ void TestLedgerWindows::drillDownOpensTheUnitsDetail()
     runOver(*hz);
     hz->resize(1000, 600);
     hz->show();
-    QVERIFY(QTest::qWaitForWindowExposed(hz));
+    QVERIFY(QTest::qWaitForWindowExposed(hz, TestWaitMs()));
     // A double click on the totals row opens nothing, whatever its first
     // click made of the current row.
     const int totals = hz->GD->rows() - 1;
@@ -452,7 +452,7 @@ void TestLedgerWindows::detailRunWithoutRowsLeavesTheStatusLine()
         KuanMx w(b.app(), lb, QStringLiteral("明细"));  // the current period holds no row
         w.resize(1000, 500);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
         QCOMPARE(w.GD->rows(), 2);
         QCOMPARE(frame.statusText(4), QStringLiteral("共 9 条记录 当前为第 4 条"));
         runOver(w);
@@ -800,10 +800,10 @@ void TestLedgerWindows::filterStripIsNarrowerThanTheWindow()
     QFETCH(int, width);
     Books b;
     std::unique_ptr<LedgerForm> w = showLedger(b.app(), general);
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     w->resize(width, 500);
     const auto expected = [&w] { return qRound((w->frameGeometry().width() * 15 - 100) / 15.0); };
-    QTRY_COMPARE_WITH_TIMEOUT(w->Frm->width(), expected(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Frm->width(), expected(), TestWaitMs());
     QCOMPARE(w->Frm->x(), 0);
     QVERIFY(w->Frm->width() < w->width());
     QCOMPARE(w->GD->x(), 0);

@@ -143,18 +143,18 @@ void kinds()
 void visitDate(VoucherForm& w)
 {
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     field(w, 1)->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY_WITH_TIMEOUT(!field(w, 1)->text().isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!field(w, 1)->text().isEmpty(), TestWaitMs());
 }
 
 // An add in the active window, as a clerk starts it: the number field has the focus.
 void addWithTheNumberFocused(VoucherForm& w)
 {
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     trigger(w, "Menu_Add");
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(field(w, 0)), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(field(w, 0)), TestWaitMs());
 }
 
 bool datedOnAdd(DocKind kind)
@@ -283,7 +283,7 @@ void TestVoucherWindows::refusalsKeepTheEntry()
     PostStockDocument(b.set.app(), QStringLiteral("RK9"), QDate::currentDate(), QStringLiteral("S1"), 10);
     auto w = openWindow(b.set.app(), DocKind(kind));
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), TestWaitMs()));
     trigger(*w, "Menu_Add");
     if (!number.isEmpty())
         field(*w, 0)->setText(number.trimmed());
@@ -296,7 +296,7 @@ void TestVoucherWindows::refusalsKeepTheEntry()
     QCOMPARE(w->Edstu, 1);
     QCOMPARE(w->TabS->currentIndex(), 1);
     // Every refusal leaves the focus on the number field, in its focus colour.
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(field(*w, 0)), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(field(*w, 0)), TestWaitMs());
     QCOMPARE(field(*w, 0)->palette().color(QPalette::Base), QColor(192, 255, 192));
     // A unit found before the refusal stands completed to code and name.
     QCOMPARE(field(*w, 2)->text(), shownUnit);
@@ -468,12 +468,12 @@ void TestVoucherWindows::downThenEnterTakesTheFirstUnit()
     // Number, Enter: the unit box stands over the empty unit field.
     QTest::keyClick(field(*w, 0), Qt::Key_Return);
     auto* units = w->findChild<QComboBox*>(QStringLiteral("CmbEnter2"));
-    QTRY_VERIFY_WITH_TIMEOUT(units->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(units->hasFocus(), TestWaitMs());
     QCOMPARE(units->currentText(), QString());
     QTest::keyClick(units, Qt::Key_Down);
     QCOMPARE(units->currentText(), first);
     QTest::keyClick(units, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(field(*w, 5)->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(field(*w, 5)->hasFocus(), TestWaitMs());
     QCOMPARE(field(*w, 2)->text(), first);
     QTest::keyClicks(field(*w, 5), QStringLiteral("8"));
     visitDate(*w);
@@ -514,9 +514,9 @@ void TestVoucherWindows::enterWalksThePaymentPage()
                                                                  : from;
     w->findChild<QWidget*>(entered)->setFocus(Qt::MouseFocusReason);
     QWidget* start = w->findChild<QWidget*>(from);
-    QTRY_VERIFY_WITH_TIMEOUT(start->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(start->hasFocus(), TestWaitMs());
     QTest::keyClick(start, Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget()->objectName(), to, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget()->objectName(), to, TestWaitMs());
     trigger(*w, "Menu_cancel");
 }
 
@@ -533,15 +533,15 @@ void TestVoucherWindows::focusedFieldTurnsPaleGreenWhileEditing()
     Books b;
     auto w = openWindow(b.set.app(), DocKind(kind));
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), TestWaitMs()));
     QLineEdit* amount = field(*w, 5);
     const QColor own = amount->palette().color(QPalette::Base);
     trigger(*w, "Menu_Add");
     amount->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY_WITH_TIMEOUT(amount->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(amount->hasFocus(), TestWaitMs());
     QCOMPARE(amount->palette().color(QPalette::Base), QColor(192, 255, 192));
     field(*w, 6)->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY_WITH_TIMEOUT(field(*w, 6)->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(field(*w, 6)->hasFocus(), TestWaitMs());
     QCOMPARE(amount->palette().color(QPalette::Base), own);
     QCOMPARE(field(*w, 6)->palette().color(QPalette::Base), QColor(192, 255, 192));
 }
@@ -568,15 +568,15 @@ void TestVoucherWindows::aBrowsedFieldKeepsTheFocusUnchanged()
                suppliers ? QStringLiteral("S1") : QStringLiteral("C1"), 5);
     auto w = openWindow(b.set.app(), DocKind(kind));
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), TestWaitMs()));
     QTest::mouseDClick(w->GD->viewport(), Qt::LeftButton, {}, w->GD->cellRect(1, 0).center());
-    QTRY_COMPARE_WITH_TIMEOUT(w->TabS->currentIndex(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->TabS->currentIndex(), 1, TestWaitMs());
     QLineEdit* f = field(*w, box);
     const QString shown = f->text();
     const QColor own = f->palette().color(QPalette::Base);
     QVERIFY(!shown.isEmpty());
     QTest::mouseClick(f, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(f), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(f), TestWaitMs());
     QVERIFY(f->isReadOnly());
     QCOMPARE(f->palette().color(QPalette::Base), own);
     QVERIFY(!w->DTP->isVisible());
@@ -601,12 +601,12 @@ void TestVoucherWindows::voucherPageStandsInTwoColumns()
     Books b;
     auto w = openWindow(b.set.app(), DocKind(kind));
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), TestWaitMs()));
     const QRect client(0, w->TabS->height(), w->Client->width(), w->Client->height() - w->TabS->height());
     const QRect page(client.x(), client.y(), client.width() - 7, client.height() - 27);
     QCOMPARE(w->GD->geometry(), page);
     trigger(*w, "Menu_Add");
-    QTRY_VERIFY_WITH_TIMEOUT(field(*w, 0)->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(field(*w, 0)->hasFocus(), TestWaitMs());
     QCOMPARE(w->Frm->geometry(), page);
     const auto px = [](int left, int top, int width) {
         return QRect(Grid::twipsToPixels(left), Grid::twipsToPixels(top), Grid::twipsToPixels(width),
@@ -628,10 +628,10 @@ void TestVoucherWindows::voucherPageStandsInTwoColumns()
     QCOMPARE(w->Lab9->width(), 440);
     // The entry aids lie over their fields.
     field(*w, 1)->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(w->DTP->isVisible(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->DTP->isVisible(), TestWaitMs());
     QCOMPARE(w->DTP->geometry(), field(*w, 1)->geometry());
     field(*w, 2)->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(w->CmbEnter2->isVisible(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->CmbEnter2->isVisible(), TestWaitMs());
     QCOMPARE(w->CmbEnter2->geometry(), field(*w, 2)->geometry());
     trigger(*w, "Menu_cancel");
 }
@@ -659,8 +659,8 @@ void TestVoucherWindows::fieldsShowForColumnsWithAWidth()
     AddVoucher(b.set.app(), DocKind::Payment, QStringLiteral("FK1"), QDate::currentDate(), QStringLiteral("S1"), 30);
     auto w = openWindow(b.set.app(), DocKind::Payment);
     w->resize(windowWidth, 500);
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
-    QTRY_COMPARE_WITH_TIMEOUT(w->width(), windowWidth, 30000);
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
+    QTRY_COMPARE_WITH_TIMEOUT(w->width(), windowWidth, TestWaitMs());
     const int each = std::max(0, qRound(Grid::pixelsToTwips(w->GD->width()) / 8.0) - 60);
     const int twips[9] = {each, each, 2 * each, 0, 0, each, each, each, each};
     for (int c = 0; c < 9; ++c)
@@ -692,7 +692,7 @@ void TestVoucherWindows::tabStripKeepsTheFocusAfterAnEntry()
     Books b;
     auto w = openWindow(b.set.app(), DocKind(kind));
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), TestWaitMs()));
     trigger(*w, "Menu_Add");
     field(*w, 2)->setText(DocKind(kind) == DocKind::AddedPayable ? QStringLiteral("S1") : QStringLiteral("C1"));
     field(*w, 5)->setText(QStringLiteral("8"));
@@ -700,7 +700,7 @@ void TestVoucherWindows::tabStripKeepsTheFocusAfterAnEntry()
     trigger(*w, ending.toLatin1().constData());
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(w->TabS->currentIndex(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w->TabS), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w->TabS), TestWaitMs());
 }
 
 void TestVoucherWindows::anUnchangedEditKeepsTheStoredAmount_data()
@@ -760,7 +760,7 @@ void TestVoucherWindows::aPickerWithoutAChoiceLeavesTheUnit()
     Books b;
     auto w = openWindow(b.set.app(), DocKind::Payment);
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), TestWaitMs()));
     trigger(*w, "Menu_Add");
     field(*w, 2)->setText(QStringLiteral("S1"));
     WhenModal([emptyRow](QWidget* d) {
@@ -776,7 +776,7 @@ void TestVoucherWindows::aPickerWithoutAChoiceLeavesTheUnit()
     });
     w->CmdQGys->click();
     QCOMPARE(field(*w, 2)->text(), QStringLiteral("S1"));
-    QTRY_VERIFY_WITH_TIMEOUT(field(*w, 5)->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(field(*w, 5)->hasFocus(), TestWaitMs());
     trigger(*w, "Menu_cancel");
 }
 
@@ -846,7 +846,7 @@ void TestVoucherWindows::clickOnTheListWritesTheStatusLine()
         for (const char* number : {"V1", "V2"})
             AddVoucher(b.set.app(), DocKind(kind), QString::fromLatin1(number), QDate::currentDate(), unit, 4);
         auto w = openWindow(b.set.app(), DocKind(kind));
-        QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+        QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
         QCOMPARE(frame.statusText(4), QStringLiteral("共 2 条记录 当前为第 1 条"));
         frame.setStatusText(4, QStringLiteral("其他窗口"));
         QTest::mouseClick(w->GD->viewport(), Qt::LeftButton, {}, w->GD->cellRect(w->GD->row(), w->GD->col()).center());
@@ -959,7 +959,7 @@ void TestVoucherWindows::listColumnsFollowTheWindowAfterASort()
     Books b;
     AddVoucher(b.set.app(), DocKind::AddedPayable, QStringLiteral("YF1"), QDate::currentDate(), QStringLiteral("S1"), 5);
     auto w = openWindow(b.set.app(), DocKind::AddedPayable);
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     Grid* gd = w->GD;
     const bool byTime = sorts.contains(VoucherSortByTime);
     for (int item : sorts)
@@ -971,7 +971,7 @@ void TestVoucherWindows::listColumnsFollowTheWindowAfterASort()
 
     const int before = gd->width();
     w->resize(width, 500);
-    QTRY_VERIFY_WITH_TIMEOUT(gd->width() != before, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(gd->width() != before, TestWaitMs());
     // Columns 0 to 8 each take an eighth of the list less 60 twips, rounded, however
     // narrow that is; the unit two of them; the two unused columns stay hidden. As
     // everywhere, the grid shows no column narrower than its heading and texts need.
@@ -999,7 +999,7 @@ void TestVoucherWindows::listColumnsFollowTheWindowAfterASort()
     for (int more = 1; more <= 8; ++more) {
         const int was = gd->width();
         w->resize(width + more, 500);
-        QTRY_VERIFY_WITH_TIMEOUT(gd->width() != was, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(gd->width() != was, TestWaitMs());
         const int share = qRound(RecordListWidthTwips(gd) / 8.0 - 60);
         QCOMPARE(gd->colWidth(2), shown(2, Grid::pixelsToTwips(2 * Grid::twipsToPixels(share))));
     }
@@ -1249,10 +1249,10 @@ void TestVoucherWindows::commandMessagesStandOverTheirWindow()
     QMdiSubWindow* otherWindow = area.addSubWindow(other);
     area.resize(1000, 700);
     area.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&area, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&area, TestWaitMs()));
     area.setActiveSubWindow(otherWindow);
     other->GD->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(other->isAncestorOf(QApplication::focusWidget()), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(other->isAncestorOf(QApplication::focusWidget()), TestWaitMs());
     b.messages.expect(message);
     for (const QString& command : commands)
         a->findChild<QAction*>(command)->trigger();
@@ -1278,7 +1278,7 @@ void TestVoucherWindows::copyOffersTheCurrentCell()
     for (const char* number : {"V1", "V2"})
         AddVoucher(b.set.app(), DocKind(kind), QString::fromLatin1(number), QDate::currentDate(), unit, 4);
     auto w = openWindow(b.set.app(), DocKind(kind));
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     Grid* g = w->GD;
     g->setCurrent(1, 0);
     const QString current = g->textMatrix(1, 0);
@@ -1292,7 +1292,7 @@ void TestVoucherWindows::copyOffersTheCurrentCell()
     const QPoint at = g->cellRect(2, 0).center();
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, g->viewport()->mapToGlobal(at));
     QApplication::sendEvent(g->viewport(), &click);
-    QTRY_COMPARE_WITH_TIMEOUT(caption, QStringLiteral("&C.复制“") + current + QStringLiteral("”"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(caption, QStringLiteral("&C.复制“") + current + QStringLiteral("”"), TestWaitMs());
     QCOMPARE(g->row(), 1);
     QCOMPARE(g->col(), 0);
 }
@@ -1354,7 +1354,7 @@ void TestVoucherWindows::aDateFieldWithoutADateTakesToday()
     addWithTheNumberFocused(*w);
     field(*w, 1)->setText(text);
     field(*w, 1)->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY_WITH_TIMEOUT(w->DTP->isVisible(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->DTP->isVisible(), TestWaitMs());
     QCOMPARE(field(*w, 1)->text(), DateText(date));
     QCOMPARE(w->DTP->date(), date);
     trigger(*w, "Menu_cancel");

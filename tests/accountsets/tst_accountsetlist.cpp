@@ -379,9 +379,9 @@ void TestAccountSetList::normalUserWithReadOnlyProgramFolderKeepsTheList()
     } else {
         child.start(QCoreApplication::applicationFilePath(), job);
     }
-    if (!child.waitForStarted(10000))
+    if (!child.waitForStarted(TestWaitMs()))
         QSKIP("cannot start the test program as an unprivileged user here");
-    QVERIFY(child.waitForFinished(60000));
+    QVERIFY(child.waitForFinished(TestWaitMs()));
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
              qPrintable(QString::fromLocal8Bit(child.readAllStandardError())));
 

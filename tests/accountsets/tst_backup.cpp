@@ -264,7 +264,7 @@ void TestBackup::tabsSwitchTheFrames()
     FreshAccountSet set;
     sysDBbak w(set.app());
     w.show();
-    QTRY_VERIFY_WITH_TIMEOUT(w.findChild<QWidget*>(QStringLiteral("Frm1"))->isVisible(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.findChild<QWidget*>(QStringLiteral("Frm1"))->isVisible(), TestWaitMs());
     QVERIFY(!w.findChild<QWidget*>(QStringLiteral("Frm2"))->isVisible());
     w.findChild<QTabBar*>(QStringLiteral("TabStrip1"))->setCurrentIndex(1);
     QVERIFY(!w.findChild<QWidget*>(QStringLiteral("Frm1"))->isVisible());

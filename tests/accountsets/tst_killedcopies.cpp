@@ -269,7 +269,7 @@ void TestKilledCopies::killedCopiesLeaveNoPartialFile()
     };
     auto start = [&](QProcess& child, const Round& r) {
         child.start(QCoreApplication::applicationFilePath(), ChildJobArguments(kind, r.args()));
-        return child.waitForStarted() && child.waitForReadyRead(20000);
+        return child.waitForStarted() && child.waitForReadyRead(TestWaitMs());
     };
 
     // One run to the end: the copy is made, and how long it takes bounds the
@@ -282,7 +282,7 @@ void TestKilledCopies::killedCopiesLeaveNoPartialFile()
         QVERIFY(start(child, r));
         QElapsedTimer t;
         t.start();
-        QVERIFY(child.waitForFinished(60000));
+        QVERIFY(child.waitForFinished(TestWaitMs()));
         fullRunMs = t.elapsed();
         QCOMPARE(child.exitCode(), 0);
         const QStringList made = copiesIn(root.path() + QLatin1Char('/') + copies);
@@ -305,7 +305,7 @@ void TestKilledCopies::killedCopiesLeaveNoPartialFile()
         const int delay = int(QRandomGenerator::global()->bounded(quint32(fullRunMs + 1)));
         QThread::msleep(ulong(delay));
         child.kill();
-        QVERIFY(child.waitForFinished(20000));
+        QVERIFY(child.waitForFinished(TestWaitMs()));
 
         // The set itself: whole, with the lines of before or, for restore, of the copy.
         QString why;

@@ -53,7 +53,7 @@ void TestMaintenanceEscape::escLeavesTheWindowOpen()
     MessageScript msgs;  // any message would fail the test
     DialogScript dialogs;  // so would a file dialog
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     auto* control = w->findChild<QWidget*>(focus);
     QVERIFY(control);
     control->setFocus();

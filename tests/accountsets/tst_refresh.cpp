@@ -213,7 +213,7 @@ void TestRefresh::captionNamesEveryItemOverTheBusyWindow()
     ReJxcBox w(set.app());
     w.resize(480, 300);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     QCOMPARE(w.findChildren<QProgressBar*>().size(), 0);
     named<QRadioButton>(w, QStringLiteral("Opt0"))->setChecked(true);
     QStringList captions;
@@ -439,7 +439,7 @@ void TestRefresh::enterRunsTheShownPagesCommand()
     set.db().execute(QStringLiteral("UPDATE TB11 SET C6 = 5 WHERE LB = 4"));
     ReJxcBox w(set.app());
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     named<QTabBar>(w, QStringLiteral("TabS"))->setCurrentIndex(tab);
     QWidget* typedInto = &w;
     if (!box.isEmpty()) {
@@ -500,7 +500,7 @@ void TestRefresh::pagesShareOneFixedPlace()
     set.app().AppTitle = title;
     ReJxcBox w(set.app());
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     QTabBar* bar = named<QTabBar>(w, QStringLiteral("TabS"));
     const auto shownPage = [&w] {
         QWidget* shown = nullptr;
@@ -698,7 +698,7 @@ void TestRefresh::killedRefreshLeavesAllBeforeOrAllAfter()
     fresh();
     QProcess whole;
     whole.start(child, {target, order});
-    QVERIFY(whole.waitForFinished(120000));
+    QVERIFY(whole.waitForFinished(TestWaitMs()));
     QCOMPARE(whole.exitCode(), 0);
     const QByteArray out = whole.readAllStandardOutput();
     const int walkMs = out.mid(out.indexOf("walked ") + 7).trimmed().toInt();
@@ -711,11 +711,11 @@ void TestRefresh::killedRefreshLeavesAllBeforeOrAllAfter()
         fresh();
         QProcess p;
         p.start(child, {target, order});
-        QVERIFY(p.waitForReadyRead(30000));
+        QVERIFY(p.waitForReadyRead(TestWaitMs()));
         QThread::msleep(rng.bounded(walkMs + 10));
         const bool running = p.state() == QProcess::Running;
         ::kill(pid_t(p.processId()), SIGKILL);
-        QVERIFY(p.waitForFinished(30000));
+        QVERIFY(p.waitForFinished(TestWaitMs()));
         const QString left = snapshot();
         QVERIFY2(left == before || left == after, qPrintable(QStringLiteral("round %1: a partial refresh").arg(round)));
         if (running && left == before)

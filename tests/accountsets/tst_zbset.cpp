@@ -618,7 +618,7 @@ void TestZbSet::labelButtonsAndHighlightAtTheirPlaces()
     QFETCH(int, button);
     QFETCH(int, left);
     ZbSet* w = makeManager();
-    QVERIFY(QTest::qWaitForWindowExposed(w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w, TestWaitMs()));
     auto* highlight = w->findChild<QWidget*>(QStringLiteral("imgcmd"));
     auto* label = w->findChild<QLabel*>(QStringLiteral("Labcmd%1").arg(button));
     QVERIFY(highlight->isHidden());
@@ -684,7 +684,7 @@ void TestZbSet::keyboardReachesEveryCommand()
 {
     ZbSet* w = makeManager();
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(w, TestWaitMs()));
     auto* list = w->findChild<QComboBox*>(QStringLiteral("Cmb0"));
     QCOMPARE(TabWalk(list, 6), (QStringList{QStringLiteral("Cmb0"), QStringLiteral("ChK"), QStringLiteral("Labcmd0"),
                                             QStringLiteral("Labcmd1"), QStringLiteral("Labcmd2"),

@@ -288,7 +288,7 @@ void TestZbsetNet::eachBoxIsCleanedOfItsOwnText()
     QFETCH(QString, serverAfter);
     QFETCH(QString, shareAfter);
     picker->show();
-    QVERIFY(QTest::qWaitForWindowExposed(picker.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(picker.get(), TestWaitMs()));
     QTest::keyClicks(txt(0), server);
     QTest::keyClicks(txt(1), share);
     MessageScript msgs;

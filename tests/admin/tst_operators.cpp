@@ -330,7 +330,7 @@ void OperatorsTest::typedTextIsUpperCase()
     QTest::keyClicks(account, QStringLiteral("ab12x"));
     QCOMPARE(account->text(), QStringLiteral("AB12"));
     QTest::keyClick(account, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(name->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(name->hasFocus(), TestWaitMs());
     QTest::keyClicks(name, QStringLiteral("tom"));
     QCOMPARE(name->text(), QStringLiteral("TOM"));
 }
@@ -439,7 +439,7 @@ void OperatorsTest::arrowKeysOnTheTabsTurnThePage()
     addOperator(set.db(), QStringLiteral("B1"), QStringLiteral("李四"), 1111);
     OperatorsForm window(set.app());
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, TestWaitMs()));
     selectOperator(&window, QStringLiteral("B1"));
     auto* tabs = child<QTabBar>(&window, QStringLiteral("TabS"));
     auto* grid = child<Grid>(&window, QStringLiteral("GD"));
@@ -493,7 +493,7 @@ void OperatorsTest::listAndPanelLieOverTheTabArea()
     OperatorsForm window(set.app());
     window.resize(600, 480);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, TestWaitMs()));
     auto* tabs = child<QTabBar>(&window, QStringLiteral("TabS"));
     auto* grid = child<Grid>(&window, QStringLiteral("GD"));
     auto* panel = child<QFrame>(&window, QStringLiteral("Frm"));
@@ -514,7 +514,7 @@ void OperatorsTest::listAndPanelLieOverTheTabArea()
     QVERIFY(panel->isVisible());
     QVERIFY(!grid->isVisible());
     window.resize(700, 520);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->geometry().width(), area.width() + 100, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->geometry().width(), area.width() + 100, TestWaitMs());
     QCOMPARE(grid->geometry().size(), panel->geometry().size() - QSize(1, 7));
     QCOMPARE(grid->columnWidth(0), grid->width() / 2);
     QCOMPARE(grid->columnWidth(1), grid->width() / 2);
@@ -541,7 +541,7 @@ void OperatorsTest::escKeepsTheWindowAndTheEntry()
     OperatorsForm window(set.app());
     window.resize(window.sizeHint());
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, TestWaitMs()));
     if (adding) {
         trigger(&window, "Menu_Add");
         child<QLineEdit>(&window, QStringLiteral("Txt0"))->setText(QStringLiteral("E1"));

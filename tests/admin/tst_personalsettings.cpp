@@ -306,7 +306,7 @@ void PersonalSettingsTest::escLeavesTheWindowOpen()
     MessageScript msgs;
     PersonalSettingsForm window(set.app(), nullptr, passwordTab);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, TestWaitMs()));
     child<QPlainTextEdit>(&window, QStringLiteral("TxtPad"))->setPlainText(QStringLiteral("盘点"));
     auto* control = child<QWidget>(&window, focus);
     control->setFocus();

@@ -89,7 +89,7 @@ void clickLink(QWidget* wizard, const QString& name)
 {
     if (!wizard->isVisible()) {
         wizard->show();
-        QVERIFY(QTest::qWaitForWindowExposed(wizard, 30000));
+        QVERIFY(QTest::qWaitForWindowExposed(wizard, TestWaitMs()));
     }
     QTest::mouseClick(child<QLabel>(wizard, name), Qt::LeftButton);
 }
@@ -312,7 +312,7 @@ void WizardWindowTest::buttonsStandStillFromPageToPage()
     LoadedAccountSet set;
     SysFuncSet wizard(set.app());
     wizard.show();
-    QVERIFY(QTest::qWaitForWindowActive(&wizard, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&wizard, TestWaitMs()));
     auto* nextButton = child<QPushButton>(&wizard, QStringLiteral("CmdStep0"));
     auto* save = child<QPushButton>(&wizard, QStringLiteral("CmdSave"));
     const QRect place = nextButton->geometry();
@@ -320,7 +320,7 @@ void WizardWindowTest::buttonsStandStillFromPageToPage()
     const QPoint pageCorner = child<QFrame>(&wizard, QStringLiteral("FrmStep0"))->pos();
     for (int page = 1; page < 5; ++page) {
         QTest::mouseClick(nextButton, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(&wizard), page, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(&wizard), page, TestWaitMs());
         QCoreApplication::processEvents();
         QCOMPARE(child<QFrame>(&wizard, QStringLiteral("FrmStep%1").arg(page))->pos(), pageCorner);
         QCOMPARE(wizard.size(), size);
@@ -330,7 +330,7 @@ void WizardWindowTest::buttonsStandStillFromPageToPage()
     }
     QVERIFY(nextButton->isHidden());
     QTest::mouseClick(child<QPushButton>(&wizard, QStringLiteral("CmdStep1")), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(currentPage(&wizard), 3, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(currentPage(&wizard), 3, TestWaitMs());
     QCoreApplication::processEvents();
     QVERIFY(save->isHidden());
     QCOMPARE(nextButton->geometry(), place);
@@ -358,16 +358,16 @@ void WizardWindowTest::opensAtItsOuterSizeWithEveryPageWhole()
     for (int k = 0; k < 4; ++k)
         child<QCheckBox>(&wizard, QStringLiteral("ChKmoshi%1").arg(k))->setChecked(true);
     wizard.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&wizard, 20000));
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard, TestWaitMs()));
     if (manager)
-        QTRY_VERIFY_WITH_TIMEOUT(wizard.frameGeometry() != wizard.geometry(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(wizard.frameGeometry() != wizard.geometry(), TestWaitMs());
     const QSize outer(Px(7440), Px(5655));
-    QTRY_COMPARE_WITH_TIMEOUT(wizard.frameGeometry().size(), outer, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(wizard.frameGeometry().size(), outer, TestWaitMs());
     const int buttonsTop = child<QPushButton>(&wizard, QStringLiteral("CmdStep0"))->y();
     for (int page = 0; page < 5; ++page) {
         if (page > 0)
             next(&wizard);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(&wizard), page, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(&wizard), page, TestWaitMs());
         QCoreApplication::processEvents();
         const auto* frame = child<QFrame>(&wizard, QStringLiteral("FrmStep%1").arg(page));
         QVERIFY2(frame->geometry().bottom() < buttonsTop, qPrintable(QStringLiteral("page %1").arg(page + 1)));
@@ -466,12 +466,12 @@ void WizardWindowTest::clickedDecimalsBoxSelectsItsNumber()
         next(&wizard);
     QCOMPARE(currentPage(&wizard), 4);
     wizard.show();
-    QVERIFY(QTest::qWaitForWindowActive(&wizard, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&wizard, TestWaitMs()));
     auto* edit = child<QLineEdit>(&wizard, box);
     QCOMPARE(edit->text(), QStringLiteral("2"));
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
-    QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(edit->selectedText(), QStringLiteral("2"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), TestWaitMs());
+    QTRY_COMPARE_WITH_TIMEOUT(edit->selectedText(), QStringLiteral("2"), TestWaitMs());
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), after);
 }
@@ -644,7 +644,7 @@ void WizardWindowTest::goodsWordsAreCleanedWhenLeft()
     LoadedAccountSet set;
     SysFuncSet wizard(set.app());
     wizard.show();
-    QVERIFY(QTest::qWaitForWindowActive(&wizard, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&wizard, TestWaitMs()));
     next(&wizard);
     next(&wizard);
     QCOMPARE(currentPage(&wizard), 2);
@@ -652,18 +652,18 @@ void WizardWindowTest::goodsWordsAreCleanedWhenLeft()
         auto* on = child<QCheckBox>(&wizard, QStringLiteral("ChkHP%1").arg(i));
         if (!on->isChecked())
             QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(6, on->height() / 2));
-        QTRY_VERIFY_WITH_TIMEOUT(on->isChecked(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(on->isChecked(), TestWaitMs());
     }
     auto* combo = child<QComboBox>(&wizard, box);
     QVERIFY(combo->isEnabled());
     QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(combo->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(combo->hasFocus(), TestWaitMs());
     QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
     typeText(combo->lineEdit(), typed);
     QCOMPARE(combo->currentText(), typed);
     QTest::keyClick(combo, Qt::Key_Tab);
-    QTRY_VERIFY_WITH_TIMEOUT(!combo->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!combo->hasFocus(), TestWaitMs());
     QCOMPARE(combo->currentText(), left);
 }
 
@@ -673,7 +673,7 @@ void WizardWindowTest::extraItemsDialogWritesBack()
     set.db().execute(QStringLiteral("UPDATE sysinfo SET setval=1 WHERE ID=182"));
     SysFuncSet wizard(set.app());
     wizard.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard, TestWaitMs()));
     next(&wizard);
     QCOMPARE(wizard.extraItemEntry(1), QStringLiteral("显示-订单号"));
 
@@ -773,7 +773,7 @@ void WizardWindowTest::linksTakeTheKeyboard()
     SysFuncSet wizard(set.app());
     wizard.show();
     wizard.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&wizard, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&wizard, TestWaitMs()));
     next(&wizard);
     auto* before = child<QCheckBox>(&wizard, QStringLiteral("ChK15"));
     QCOMPARE(TabWalk(before, 2),
@@ -782,7 +782,7 @@ void WizardWindowTest::linksTakeTheKeyboard()
          {std::tuple{"Label2", Qt::Key_Space, " 设置货品动态属性"}, std::tuple{"LabODset", Qt::Key_Return, " 出入库单据增设项目"}}) {
         // The wizard is active again after the dialog before.
         wizard.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&wizard, 30000));
+        QVERIFY(QTest::qWaitForWindowActive(&wizard, TestWaitMs()));
         auto* link = child<QLabel>(&wizard, QString::fromLatin1(name));
         QVERIFY(FocusShows(link));
         QString opened;
@@ -983,13 +983,13 @@ void WizardWindowTest::enterPressesTheDefaultButton()
     MessageScript msgs;
     SysFuncSet wizard(set.app());
     wizard.show();
-    QVERIFY(QTest::qWaitForWindowActive(&wizard, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&wizard, TestWaitMs()));
     for (int i = 0; i < page; ++i)
         next(&wizard);
     QCOMPARE(currentPage(&wizard), page);
     auto* start = child<QWidget>(&wizard, focus);
     start->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(start->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(start->hasFocus(), TestWaitMs());
     if (!typed.isEmpty()) {
         static_cast<QLineEdit*>(start)->selectAll();
         typeText(start, typed);
@@ -1053,11 +1053,11 @@ void WizardWindowTest::enterInTheWizardsDialogs()
     bool stayed = false;
     WhenModal([&](QWidget* dialog) {
         ran = true;
-        QVERIFY(QTest::qWaitForWindowActive(dialog, 30000));
+        QVERIFY(QTest::qWaitForWindowActive(dialog, TestWaitMs()));
         child<QAbstractButton>(dialog, ticks)->setChecked(true);
         auto* box = child<QWidget>(dialog, focus);
         box->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()), TestWaitMs());
         if (auto* combo = qobject_cast<QComboBox*>(box))
             combo->lineEdit()->selectAll();
         if (auto* edit = qobject_cast<QLineEdit*>(box))

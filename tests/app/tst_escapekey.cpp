@@ -129,7 +129,7 @@ void TestEscapeKey::escDoesWhatTheCancelButtonDoes()
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
         connect(b, &QAbstractButton::clicked, w.get(), [&clicked, b] { clicked << b->objectName(); });
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     QWidget* focus = w->focusWidget();
     QTest::keyClick(focus ? focus : w.get(), Qt::Key_Escape);
     if (w->isVisible())

@@ -68,7 +68,7 @@ struct Frame {
         set.loginAs(QStringLiteral("001"));
         frame.show();
         frame.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&frame, 30000));
+        QVERIFY(QTest::qWaitForWindowActive(&frame, TestWaitMs()));
         if (size.isValid()) {
             frame.resize(size);
             settle();
@@ -465,7 +465,7 @@ void TestMdiWindows::headerClickOffersTheSort()
     QHeaderView* header = gd->horizontalHeader();
     const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-    QTRY_COMPARE_WITH_TIMEOUT(caption, QStringLiteral("按") + gd->textMatrix(0, col) + QStringLiteral("排序"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(caption, QStringLiteral("按") + gd->textMatrix(0, col) + QStringLiteral("排序"), TestWaitMs());
 }
 
 // A record window opens wide enough to show every command of its menu bar:
@@ -1069,7 +1069,7 @@ void TestMdiWindows::aFirstSaveWidensTheVoucherWindow()
     // The clerk visits the date field, which offers today.
     auto* date = w->findChild<QLineEdit*>(QStringLiteral("Txt1"));
     date->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY_WITH_TIMEOUT(!date->text().isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!date->text().isEmpty(), TestWaitMs());
     command(w, "Menu_save")->trigger();
     settle();
     QCOMPARE(w->property("Edstu").toInt(), 0);

@@ -39,9 +39,9 @@ void TestX11Titles::initTestCase()
     m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                           QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
                                           QStringLiteral("tcp"), QStringLiteral("-noreset")});
-    QVERIFY2(m_xvfb.waitForStarted(5000), "Xvfb did not start");
+    QVERIFY2(m_xvfb.waitForStarted(TestWaitMs()), "Xvfb did not start");
     QByteArray number;
-    while (!number.endsWith('\n') && m_xvfb.waitForReadyRead(10000))
+    while (!number.endsWith('\n') && m_xvfb.waitForReadyRead(TestWaitMs()))
         number += m_xvfb.readAllStandardOutput();
     QVERIFY2(number.endsWith('\n'), "Xvfb named no display");
     m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
@@ -52,9 +52,9 @@ void TestX11Titles::cleanupTestCase()
     if (m_xvfb.state() == QProcess::NotRunning)
         return;
     m_xvfb.terminate();
-    if (!m_xvfb.waitForFinished(5000))
+    if (!m_xvfb.waitForFinished(TestWaitMs()))
         m_xvfb.kill();
-    m_xvfb.waitForFinished(5000);
+    m_xvfb.waitForFinished(TestWaitMs());
 }
 
 QString TestX11Titles::run(const QString& program, const QStringList& args) const
@@ -65,7 +65,7 @@ QString TestX11Titles::run(const QString& program, const QStringList& args) cons
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     p.setProcessEnvironment(env);
     p.start(program, args);
-    p.waitForFinished(10000);
+    p.waitForFinished(TestWaitMs());
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -138,10 +138,10 @@ void TestX11Titles::titlesReadAsSet()
     store.setProcessEnvironment(env);
     store.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     store.start(QStringLiteral(VX_BIN_DIR "/") + program, {path});
-    QVERIFY2(store.waitForStarted(10000), qPrintable(program));
-    QTRY_COMPARE_WITH_TIMEOUT(shownTitles(), titles, 30000);
+    QVERIFY2(store.waitForStarted(TestWaitMs()), qPrintable(program));
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitles(), titles, TestWaitMs());
     store.kill();
-    store.waitForFinished(10000);
+    store.waitForFinished(TestWaitMs());
 }
 
 VX_REGISTER_TEST(TestX11Titles)

@@ -331,7 +331,7 @@ void TestA4::enterMovesInTheTabsOrder()
     auto& w = *new A4(set.app(), QStringLiteral("货品"));
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     Trigger(&w, "Menu_Add");
     for (const char* hidden : {"Txt13", "Txt12", "Txt7", "Txt14", "Txt15"})
         QVERIFY2(!w.findChild<QWidget*>(QString::fromLatin1(hidden))->isVisible(), hidden);
@@ -340,7 +340,7 @@ void TestA4::enterMovesInTheTabsOrder()
     if (auto* combo = qobject_cast<QComboBox*>(box))
         box = combo->lineEdit();
     box->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), TestWaitMs());
     QTest::keyClick(box, Qt::Key_Return);
     QWidget* now = QApplication::focusWidget();
     QVERIFY(now);
@@ -393,7 +393,7 @@ void TestA4::editLaysOutTheBoxesAsAdd()
     LoginWithBasicWord(set, 1111);
     MessageScript msgs;
     A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 640));
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     GoodsDetail& d = *w.Detail;
     const auto boxes = [&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -438,7 +438,7 @@ void TestA4::detailStandsAtItsDesignPlaces()
     set.offerSupplierAndAttribute(supplier, attribute);
     MessageScript msgs;
     A4& w = showGoods(set.app(), QStringLiteral("成品"), QSize(1000, 640));
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     GoodsDetail& d = *w.Detail;
     pickGoods(w, QStringLiteral("CP-01"));
     w.TabS->setCurrentIndex(1);
@@ -496,7 +496,7 @@ void TestA4::codeOptionsStandInOneRowAboveTheFrame()
     GoodsBooks set;
     MessageScript msgs;
     A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 640));
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     const std::array<QCheckBox*, 3>& b = w.Detail->ChkBM;
     for (QCheckBox* c : b)
         QCOMPARE(c->parentWidget(), w.Client);
@@ -543,7 +543,7 @@ void TestA4::pinyinOptionPutsTheNameFirst()
     QCOMPARE(d.Txt[0]->geometry(), TwipsRect(6705, 360, 2040, 330));
     QCOMPARE(d.Lab[1]->pos(), codeLabel);
     QCOMPARE(d.Lab[0]->x(), Px(6090));
-    QTRY_VERIFY_WITH_TIMEOUT(d.Txt[1]->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(d.Txt[1]->hasFocus(), TestWaitMs());
     // Ticking the serial option puts the code first again.
     d.ChkBM[1]->click();
     QVERIFY(!d.ChkBM[0]->isChecked());
@@ -600,7 +600,7 @@ void TestA4::priceNoteFollowsWithPrices()
     set.app().WithPrices = withPrices;
     MessageScript msgs;
     A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 640));
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     pickGoods(w, QStringLiteral("LS-M3"));
     w.TabS->setCurrentIndex(1);
     QLabel* note = w.Detail->LabPrice;
@@ -621,13 +621,13 @@ void TestA4::remarkHoldsSeveralLines()
     GoodsBooks set;
     MessageScript msgs;
     A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 640));
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     pickGoods(w, QStringLiteral("LS-M3"));
     Trigger(&w, "Menu_edit");
     auto* remark = control<QPlainTextEdit>(&w, QStringLiteral("Txt6"));
     QVERIFY(remark);
     remark->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(remark->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(remark->hasFocus(), TestWaitMs());
     remark->insertPlainText(QStringLiteral("一段很长的备注文字，").repeated(12));
     QVERIFY(remark->document()->firstBlock().layout()->lineCount() > 1);
     QTest::keyClick(remark, Qt::Key_Return);
@@ -906,7 +906,7 @@ void TestA4::ctrlSlashPickKeepsTheCursorInTheStructure()
     auto& w = *new A4(set.app(), QStringLiteral("货品"));
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     pickGoods(w, QStringLiteral("DP-01"));
     Trigger(&w, "Menu_edit");
     w.Detail->ChK->setChecked(true);
@@ -916,7 +916,7 @@ void TestA4::ctrlSlashPickKeepsTheCursorInTheStructure()
     auto* editor = s->findChild<QLineEdit*>(QStringLiteral("TxtEnter"));
     QVERIFY(editor && editor->isVisible());
     editor->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), TestWaitMs());
     bool picked = false;
     WhenModal([&](QWidget* picker) {
         picked = true;
@@ -930,7 +930,7 @@ void TestA4::ctrlSlashPickKeepsTheCursorInTheStructure()
     QVERIFY(editor->isVisible());
     QCOMPARE(w.focusWidget(), editor);
     w.activateWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), TestWaitMs());
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(s->gdMx()->textMatrix(1, 0), QStringLiteral("LM-M3"));
     msgs.expect(QString());
@@ -1059,7 +1059,7 @@ void TestA4::refusedSaveLeavesTheFocusOnTheCode()
     auto& w = *new A4(set.app(), QStringLiteral("货品"));
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     Trigger(&w, "Menu_Add");
     TypeBox(&w, 0, code);
     TypeBox(&w, 1, name);
@@ -1067,7 +1067,7 @@ void TestA4::refusedSaveLeavesTheFocusOnTheCode()
     w.Detail->CmbLB->setEditText(category);
     // The clerk was last in the remark box.
     w.Detail->Txt6->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(w.Detail->Txt6->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.Detail->Txt6->hasFocus(), TestWaitMs());
     msgs.expect(message);
     Trigger(&w, "Menu_save");
     QCOMPARE(msgs.pending(), 0);
@@ -1089,7 +1089,7 @@ void TestA4::listSortTakesEveryGoods()
     AddGoods(set.db(), {QStringLiteral("ZZ-1"), QStringLiteral("合计尺")});
     MessageScript msgs;
     A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(900, 600));
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     auto sortByHeader = [&w](int col) {
         WhenPopup([](QMenu* menu) { ChoosePopupItem(menu, QStringLiteral("Menu_sortBy")); });
         QHeaderView* header = w.GD->horizontalHeader();
@@ -1122,7 +1122,7 @@ void TestA4::listDataColumnsWidenWhenEntered()
     set.db().execute(QStringLiteral("UPDATE TA4 SET F8 = 1200 WHERE F1 = 'LS-M3'"));
     MessageScript msgs;
     A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(900, 600));
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     Grid* gd = w.GD;
     for (int c = 7; c <= 14; ++c)
         QCOMPARE(gd->colWidth(c), 0);
@@ -1137,7 +1137,7 @@ void TestA4::listDataColumnsWidenWhenEntered()
         QCOMPARE(gd->col(), c);
         const int wanted = int(std::ceil(metrics.horizontalAdvance(gd->textMatrix(1, c)))) * 15 + 100;
         QTRY_VERIFY2_WITH_TIMEOUT(gd->colWidth(c) >= wanted,
-                                  qPrintable(QStringLiteral("column %1: %2 twips").arg(c).arg(gd->colWidth(c))), 10000);
+                                  qPrintable(QStringLiteral("column %1: %2 twips").arg(c).arg(gd->colWidth(c))), TestWaitMs());
     }
     // The stock column's caption takes a click: its sort orders the goods by their stock as numbers.
     WhenPopup([](QMenu* menu) { ChoosePopupItem(menu, QStringLiteral("Menu_sortBy")); });
@@ -1145,7 +1145,7 @@ void TestA4::listDataColumnsWidenWhenEntered()
     gd->scrollTo(gd->model()->index(0, 14));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(14) + header->sectionSize(14) / 2, header->height() / 2));
-    QTRY_COMPARE_WITH_TIMEOUT(GridCodes(&w), (QStringList{"CP-01", "LM-M3", "LS-M3"}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(GridCodes(&w), (QStringList{"CP-01", "LM-M3", "LS-M3"}), TestWaitMs());
     QCOMPARE(msgs.count(), 0);
     closeWindow(&w);
 }
@@ -1159,28 +1159,28 @@ void TestA4::detailBoxesTakeTheFocusOnlyWhileEditing()
     auto& w = *new A4(set.app(), QStringLiteral("货品"));
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     pickGoods(w, QStringLiteral("LS-M3"));
     w.TabS->setCurrentIndex(1);
     QLineEdit* code = w.Detail->Txt[0];
     QCOMPARE(code->text(), QStringLiteral("LS-M3"));
     code->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(w.TabS->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.TabS->hasFocus(), TestWaitMs());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
     QCOMPARE(code->text(), QStringLiteral("LS-M3"));
     // The stock box keeps the focus it is given; Enter moves on as Tab.
     w.Detail->TxtSL->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(w.Detail->TxtSL->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.Detail->TxtSL->hasFocus(), TestWaitMs());
     QTest::keyClick(w.Detail->TxtSL, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.Detail->TxtSL->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.Detail->TxtSL->hasFocus(), TestWaitMs());
     Trigger(&w, "Menu_edit");
     QLineEdit* name = w.Detail->Txt[1];
     name->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(name->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(name->hasFocus(), TestWaitMs());
     QCOMPARE(name->palette().color(QPalette::Base), EditFocusColour::editColour());
-    QTRY_COMPARE_WITH_TIMEOUT(name->selectedText(), QStringLiteral("螺丝"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(name->selectedText(), QStringLiteral("螺丝"), TestWaitMs());
     w.Detail->Txt[4]->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(w.Detail->Txt[4]->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.Detail->Txt[4]->hasFocus(), TestWaitMs());
     QVERIFY(name->palette().color(QPalette::Base) != EditFocusColour::editColour());
     Trigger(&w, "Menu_cancel");
     QCOMPARE(msgs.count(), 0);
@@ -1271,7 +1271,7 @@ void TestA4::listColumnsFillTheGrid()
     // A row colour reaches the goods' columns, not the attribute and supplier columns.
     set.db().execute(QStringLiteral("UPDATE TA4 SET BColor = 255, FColor = 65280 WHERE F1 = 'LS-M3'"));
     A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(900, 560));
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     QVERIFY2(ListColumnsFillRefusal(&w).isEmpty(), qPrintable(ListColumnsFillRefusal(&w)));
     // Code, name and category share the width; the name is widest.
     QVERIFY(w.GD->columnWidth(1) > w.GD->columnWidth(0));
@@ -1313,7 +1313,7 @@ void TestA4::listColumnsAreSharesOfTheWholeGrid()
     GoodsBooks set;
     set.offerSupplierAndAttribute(supplier, attribute);
     A4& w = showGoods(set.app(), QStringLiteral("货品"), QSize(1000, 560));
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     const double g = w.GD->width() * 15;
     const int c0 = int(std::nearbyint(g / 7 - 70));
     const int c5 = int(std::nearbyint(g / 14 - 25));

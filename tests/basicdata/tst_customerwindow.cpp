@@ -121,14 +121,14 @@ void TestCustomerWindow::quotationStoredAsEachCellIsLeft()
     w.resize(900, 600);
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     Trigger(&w, "Menu_Add");
-    QTRY_VERIFY(w.Txt[0]->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w.Txt[0]->hasFocus(), TestWaitMs());
     QTest::keyClicks(w.Txt[0], QStringLiteral(" k 1"));
     TypeBox(&w, 1, QStringLiteral("甲客户"));
     // The click leaves the code box: the quotations belong to its code.
     clickCell(w, 1, 0);
-    QTRY_VERIFY(!w.TxtEnter()->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.TxtEnter()->isHidden(), TestWaitMs());
     QTest::keyClicks(w.TxtEnter(), QStringLiteral("g1"));
     QTest::keyClick(w.TxtEnter(), Qt::Key_Return);
     QCOMPARE(w.GdMx()->textMatrix(1, 1), QStringLiteral("螺丝/"));
@@ -172,7 +172,7 @@ void TestCustomerWindow::cancelKeepsTheQuotationsWritten()
     w.resize(900, 600);
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     Trigger(&w, "Menu_edit");
     QCOMPARE(w.GdMx()->rows(), 3);  // a blank line for a new quotation
     enterCell(w, 2, 0, QStringLiteral("G2"));
@@ -193,10 +193,10 @@ void TestCustomerWindow::cancelKeepsTheQuotationsWritten()
     enterCell(w, 1, 0, QStringLiteral("G3"));
     QCOMPARE(quotes(set.db()), QStringLiteral("K1:G1:4.0: K1:G2:0.8: K1:G3:1.0:"));
     w.Txt[0]->setFocus();
-    QTRY_VERIFY(w.Txt[0]->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w.Txt[0]->hasFocus(), TestWaitMs());
     TypeBox(&w, 0, QStringLiteral("k 2"));
     w.Txt[1]->setFocus();
-    QTRY_COMPARE(quotes(set.db()), QStringLiteral("K2:G1:4.0: K2:G2:0.8: K2:G3:1.0:"));
+    QTRY_COMPARE_WITH_TIMEOUT(quotes(set.db()), QStringLiteral("K2:G1:4.0: K2:G2:0.8: K2:G3:1.0:"), TestWaitMs());
     Trigger(&w, "Menu_save");
     QCOMPARE(w.Edstu, 0);
     QCOMPARE(quotes(set.db()), QStringLiteral("K2:G1:4.0: K2:G2:0.8: K2:G3:1.0:"));
@@ -236,25 +236,25 @@ void TestCustomerWindow::cancelPutsTheQuotationsUnderASavedCode()
     w.resize(900, 600);
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     if (adding) {
         Trigger(&w, "Menu_Add");
-        QTRY_VERIFY_WITH_TIMEOUT(w.Txt[0]->hasFocus(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.Txt[0]->hasFocus(), TestWaitMs());
         QTest::keyClicks(w.Txt[0], QStringLiteral("k9"));
         TypeBox(&w, 1, QStringLiteral("新客户"));
         clickCell(w, 1, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.TxtEnter()->isHidden(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.TxtEnter()->isHidden(), TestWaitMs());
         QTest::keyClicks(w.TxtEnter(), QStringLiteral("g2"));
         QTest::keyClick(w.TxtEnter(), Qt::Key_Return);
     } else {
         Trigger(&w, "Menu_edit");
         enterCell(w, 2, 0, QStringLiteral("G2"));
         w.Txt[0]->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(w.Txt[0]->hasFocus(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.Txt[0]->hasFocus(), TestWaitMs());
         TypeBox(&w, 0, QStringLiteral("k9"));
         w.Txt[1]->setFocus();
     }
-    QTRY_COMPARE_WITH_TIMEOUT(quotes(set.db()), typed, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(quotes(set.db()), typed, TestWaitMs());
     Trigger(&w, "Menu_cancel");
     QCOMPARE(w.Edstu, 0);
     QCOMPARE(quotes(set.db()), after);
@@ -379,7 +379,7 @@ void TestCustomerWindow::enterMovesTheEditor()
     A2 w(set.app());
     w.resize(900, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     Trigger(&w, "Menu_edit");
     enterCell(w, row, col, typed);
     QVERIFY(w.TxtEnter()->isVisible());
@@ -399,7 +399,7 @@ void TestCustomerWindow::scrollingCommitsTheOpenCell()
     A2 w(set.app());
     w.resize(900, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     Trigger(&w, "Menu_edit");
     w.GdMx()->setCurrent(1, 4);
     w.GdMx_Click();
@@ -427,9 +427,9 @@ void TestCustomerWindow::quotationColumnsFollowTheWidth()
     A2 w(set.app());
     w.resize(900, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     if (manager)
-        QTRY_VERIFY_WITH_TIMEOUT(w.frameGeometry() != w.geometry(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.frameGeometry() != w.geometry(), TestWaitMs());
     w.TabS->setCurrentIndex(1);
     const auto placed = [&w]() -> QString {
         const int top = Grid::pixelsToTwips(w.Frm->y()) + 3180 + 30;
@@ -456,10 +456,10 @@ void TestCustomerWindow::quotationColumnsFollowTheWidth()
                              .arg(Grid::twipsToPixels(twips[c]));
         return offBy.join(QStringLiteral(", "));
     };
-    QTRY_COMPARE_WITH_TIMEOUT(placed(), QString(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(placed(), QString(), TestWaitMs());
     const int before = w.Frmbj->height();
     w.resize(1200, 700);
-    QTRY_COMPARE_WITH_TIMEOUT(w.Frmbj->height(), before + 100, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Frmbj->height(), before + 100, TestWaitMs());
     QCOMPARE(placed(), QString());
     if (!OnXServer() && !QTest::currentTestFailed())
         RunOnXServer("TestCustomerWindow");
@@ -479,7 +479,7 @@ void TestCustomerWindow::remarkMakesRoomForTheDualRole()
     A2 w(set.app());
     w.resize(900, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     w.TabS->setCurrentIndex(1);
     QWidget* remark = w.Txt[6];
     const auto shows = [&](bool dualRole) {
@@ -522,7 +522,7 @@ void TestCustomerWindow::goodsPickerAddsInBatches()
     A2 w(set.app());
     w.resize(900, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     Trigger(&w, "Menu_edit");
     w.GdMx()->setCurrent(2, 0);
     w.GdMx_Click();
@@ -589,13 +589,13 @@ void TestCustomerWindow::typedCodeOfAnotherUnit()
     MessageScript msgs;
     A2 w(set.app());
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     Trigger(&w, "Menu_Add");
-    QTRY_VERIFY_WITH_TIMEOUT(w.Txt[0]->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.Txt[0]->hasFocus(), TestWaitMs());
     TypeBox(&w, 0, QStringLiteral("s1"));
     msgs.expect(QStringLiteral("系统中已经存在 s1' 这个编码！（甲供应）"));
     w.Txt[1]->setFocus();
-    QTRY_COMPARE_WITH_TIMEOUT(msgs.count(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(msgs.count(), 1, TestWaitMs());
     QCOMPARE(BoxText(&w, 0), QString());
     TypeBox(&w, 1, QStringLiteral("名"));
     TypeBox(&w, 0, QStringLiteral("s1"));
@@ -700,7 +700,7 @@ void TestCustomerWindow::folderPopupItems()
     MessageScript msgs;
     A2 w(set.app());
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     w.TabS->setCurrentIndex(1);
     if (editing)
         Trigger(&w, "Menu_edit");
@@ -862,7 +862,7 @@ void TestCustomerWindow::pickerStandsAtItsDesignPlaces()
     int secondTop = 0;
     WhenModal([&](QWidget* d) {
         auto* p = qobject_cast<QueryGys*>(d);
-        QVERIFY(QTest::qWaitForWindowExposed(p));
+        QVERIFY(QTest::qWaitForWindowExposed(p, TestWaitMs()));
         for (QWidget* w : std::initializer_list<QWidget*>{p->Txt[0], p->Txt[4], p->Cmd0, p->Cmd1, p->Cmd2, p->GD, p->LabStu})
             at[w->objectName()] = w->geometry();
         at[QStringLiteral("Lab3")] = QRect(p->Lab[3]->pos(), QSize());
@@ -961,7 +961,7 @@ void TestCustomerWindow::pickerEnterMovesOn()
     QString picked;
     WhenModal([&](QWidget* d) {
         auto* p = qobject_cast<QueryGys*>(d);
-        active = QTest::qWaitForWindowActive(p, 30000);
+        active = QTest::qWaitForWindowActive(p, TestWaitMs());
         p->Txt[box]->setFocus();
         QTest::keyClicks(p->Txt[box], QStringLiteral("zz"));
         QTest::keyClick(p->Txt[box], Qt::Key_Return);
@@ -1021,7 +1021,7 @@ void TestCustomerWindow::quotationGridTakesTheKeyboard()
     w.resize(1000, 700);
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     Trigger(&w, "Menu_Add");
     TypeBox(&w, 0, QStringLiteral("K1"));
     TypeBox(&w, 1, QStringLiteral("甲客户"));
@@ -1061,7 +1061,7 @@ void TestCustomerWindow::listAndQuotationsShareOneSortOrder()
     A2 w(set.app());
     w.resize(900, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     auto sortByHeader = [](Grid* g, int col) {
         WhenPopup([](QMenu* menu) { ChoosePopupItem(menu, QStringLiteral("Menu_sortBy")); });
         QHeaderView* header = g->horizontalHeader();
@@ -1079,7 +1079,7 @@ void TestCustomerWindow::listAndQuotationsShareOneSortOrder()
     QCOMPARE(column0(w.GD), (QStringList{"K1", "K2", "K3"}));
     SelectCode(&w, QStringLiteral("K1"));
     w.TabS->setCurrentIndex(1);
-    QTRY_VERIFY_WITH_TIMEOUT(w.GdMx()->isVisible(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.GdMx()->isVisible(), TestWaitMs());
     QCOMPARE(column0(w.GdMx()), (QStringList{"G1", "G2", "G3"}));
     sortByHeader(w.GdMx(), 0);  // descending: the list's sort was ascending
     QCOMPARE(column0(w.GdMx()), (QStringList{"G3", "G2", "G1"}));

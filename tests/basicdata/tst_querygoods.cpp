@@ -170,7 +170,7 @@ void TestQueryGoods::escKeepsThePickerOpen()
     QFETCH(QString, focus);
     bool stayed = false;
     WhenModal([&](QWidget* w) {
-        QVERIFY(QTest::qWaitForWindowActive(w, 30000));
+        QVERIFY(QTest::qWaitForWindowActive(w, TestWaitMs()));
         auto* control = child<QWidget>(w, qPrintable(focus));
         control->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -201,7 +201,7 @@ void TestQueryGoods::enterInABoxMovesOnAsTab()
     bool stillOpen = false;
     WhenModal([&](QWidget* w) {
         // The focus is the active window's: the picker shows before it is activated.
-        QVERIFY(QTest::qWaitForWindowActive(w, 30000));
+        QVERIFY(QTest::qWaitForWindowActive(w, TestWaitMs()));
         QWidget* b = w->findChild<QWidget*>(box);
         QVERIFY(b);
         const auto typeInto = [b](Qt::Key key) {
@@ -514,7 +514,7 @@ void TestQueryGoods::columnsAreSharesOfTheGridsWidth()
         goodsWanted = shares(gd, {5, 5, 5, 6, 6});
         const int before = gd->width();
         w->resize(w->width() + 150, w->height());
-        QTRY_VERIFY_WITH_TIMEOUT(gd->width() > before, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(gd->width() > before, TestWaitMs());
         wider = widths(gd);
         widerWanted = shares(gd, {5, 5, 5, 6, 6});
         QTest::mouseClick(child<QPushButton>(w, "Cmd2"), Qt::LeftButton);

@@ -314,7 +314,7 @@ void TestRecordWindows::emptyListLeavesTheStatusLine()
     else
         w = std::make_unique<A3>(set.app());
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     QCOMPARE(set.status(), QStringLiteral("账套甲"));
     auto* gd = w->findChild<Grid*>(QStringLiteral("GD"));
     QTest::mouseClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(1, 1).center());
@@ -345,7 +345,7 @@ void TestRecordWindows::currentRowSelection()
     else
         w = std::make_unique<A3>(set.app());
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     auto* gd = w->findChild<Grid*>(QStringLiteral("GD"));
     QCOMPARE(gd->colSel(), window == QLatin1String("A1") ? 6 : 0);
     QTest::mouseClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(2, 0).center());
@@ -457,17 +457,17 @@ void TestRecordWindows::focusAfterARefusedSave()
     A1 w(set.app());
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     Trigger(&w, "Menu_Add");
     TypeBox(&w, 0, code);
     TypeBox(&w, 1, name);
     w.Txt[3]->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(w.Txt[3]->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.Txt[3]->hasFocus(), TestWaitMs());
     msgs.expect(message);
     Trigger(&w, "Menu_save");
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(edstu(&w), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget()->objectName(), focus, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget()->objectName(), focus, TestWaitMs());
 }
 
 void TestRecordWindows::staleRecordIsRefused_data()
@@ -772,7 +772,7 @@ void TestRecordWindows::topButtonsStandAtTheTopRight()
     RecordBooks set;
     addThreeRecords(set, kind);
     auto w = openRecords(set.app(), kind, {960, 600});
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     // The places are measured from the window's outer edges; the buttons'
     // own area starts `inset` pixels into the frame.
     const int width = w->frameGeometry().width();
@@ -796,7 +796,7 @@ void TestRecordWindows::topButtonsStandAtTheTopRight()
     if (imports)
         QVERIFY(w->CmdFexcel->isHidden());
     w->resize(1100, 600);
-    QTRY_COMPARE(w->CmDan1->geometry(), QRect(w->frameGeometry().width() - 101 - inset, 0, 81, 20));
+    QTRY_COMPARE_WITH_TIMEOUT(w->CmDan1->geometry(), QRect(w->frameGeometry().width() - 101 - inset, 0, 81, 20), TestWaitMs());
 }
 
 void TestRecordWindows::topButtonsMeasureFromTheFramesEdge_data()
@@ -820,19 +820,19 @@ void TestRecordWindows::topButtonsMeasureFromTheFramesEdge()
     RecordForm* w = owned.release();
     w->setAttribute(Qt::WA_DeleteOnClose, true);
     QMdiSubWindow* frame = ShowInMdiFrame(area, w, {1000, 640});
-    QVERIFY(QTest::qWaitForWindowExposed(w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w, TestWaitMs()));
     QVERIFY(w->mapTo(frame, QPoint(0, 0)).x() > 0);
     const auto inFrame = [frame](QWidget* b) { return QRect(b->mapTo(frame, QPoint(0, 0)), b->size()); };
     if (imports) {
         frame->resize(frame->size() + QSize(1000, 0) - w->size());
-        QTRY_COMPARE(w->width(), 1000);
-        QTRY_COMPARE(w->CmdFexcel->geometry(), TwipsRect(15000 - 1695 - 200, 0, 1695, 300));
+        QTRY_COMPARE_WITH_TIMEOUT(w->width(), 1000, TestWaitMs());
+        QTRY_COMPARE_WITH_TIMEOUT(w->CmdFexcel->geometry(), TwipsRect(15000 - 1695 - 200, 0, 1695, 300), TestWaitMs());
         frame->resize(1000, 640);
-        QTRY_COMPARE(frame->width(), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(frame->width(), 1000, TestWaitMs());
     }
     w->GD->setCurrent(2, 0);
     w->TabS->setCurrentIndex(1);
-    QTRY_VERIFY(w->CmDan1->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(w->CmDan1->isVisible(), TestWaitMs());
     QCOMPARE(inFrame(w->CmDan1).x(), Px(13485));
     QCOMPARE(inFrame(w->CmDan0).x(), Px(12270));
 }
@@ -874,7 +874,7 @@ void TestRecordWindows::listColumnsAreSharesOfTheWholeGrid()
             AddUnit(set.db(), {code, QStringLiteral("单位"), kindOfWindow(kind)});
     }
     auto w = openRecords(set.app(), kind, {959, 600});
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     const QRect client = w->Client->rect().adjusted(0, w->TabS->height(), 0, 0);
     QCOMPARE(w->TabS->geometry().topLeft(), QPoint(0, 0));
     QCOMPARE(w->GD->geometry(), QRect(0, client.top(), client.width() - 7,
@@ -923,7 +923,7 @@ void TestRecordWindows::detailBoxesStandAtTheirDesignPlaces()
     RecordBooks set;
     AddUnit(set.db(), {QStringLiteral("U1"), QStringLiteral("单位"), kindOfWindow(kind)});
     auto w = openRecords(set.app(), kind, {900, 640});
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     w->TabS->setCurrentIndex(1);
     const QRect client(0, w->TabS->height(), w->Client->width(), w->Client->height() - w->TabS->height());
     if (kind == QLatin1String("customers"))
@@ -981,7 +981,7 @@ void TestRecordWindows::categoriesStandAtTheMainWindowsLeft()
     set.app().MainWindow = &mdi;
     mdi.main.resize(1280, 900);
     mdi.main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&mdi.main, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&mdi.main, TestWaitMs()));
     auto* w = new A3(set.app());
     mdi.addChildWindow(w);
     auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -989,7 +989,7 @@ void TestRecordWindows::categoriesStandAtTheMainWindowsLeft()
     const int height = mdi.main.frameGeometry().height() - mdi.main.statusBar()->height() + 23;
     // Wider only where the commands of the menu bar need it: none hides behind its edge.
     const int width = std::max(300, w->sizeHint().width() + frame->width() - w->width());
-    QTRY_COMPARE_WITH_TIMEOUT(frame->geometry(), QRect(0, -23, width, height), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(frame->geometry(), QRect(0, -23, width, height), TestWaitMs());
     QCOMPARE(w->GD->height(), w->Client->height() - w->TabS->height() - 73);
     auto* bar = w->findChild<QMenuBar*>();
     for (QAction* a : bar->actions())
@@ -1011,7 +1011,7 @@ void TestRecordWindows::listColumnsFillTheGrid()
     A1 w(set.app());
     w.resize(900, 560);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     QVERIFY2(ListColumnsFillRefusal(&w).isEmpty(), qPrintable(ListColumnsFillRefusal(&w)));
     if (const QString dir = qEnvironmentVariable("VX_SCREENSHOTS"); !dir.isEmpty())
         w.grab().save(dir + QStringLiteral("/A1.png"));
@@ -1030,7 +1030,7 @@ void TestRecordWindows::widenedColumnHoldsUntilTheNextResize()
     A1 w(set.app());
     w.resize(900, 560);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     const int laidOut = w.GD->colWidth(1);
     w.GD->setCurrent(1, 1);
     const int widened = w.GD->colWidth(1);
@@ -1039,5 +1039,5 @@ void TestRecordWindows::widenedColumnHoldsUntilTheNextResize()
     QCOMPARE(w.GD->textMatrix(1, 0), QStringLiteral("S1"));
     QCOMPARE(w.GD->colWidth(1), widened);
     w.resize(1000, 560);
-    QTRY_VERIFY_WITH_TIMEOUT(w.GD->colWidth(1) < widened, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.GD->colWidth(1) < widened, TestWaitMs());
 }

@@ -174,14 +174,14 @@ void TestStructureEditor::leavingTheEditorCommits()
 {
     QFETCH(int, key);
     editor->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+    QVERIFY(QTest::qWaitForWindowActive(editor.get(), TestWaitMs()));
     Grid* g = editor->gdMx();
     g->setCurrent(1, 0);
     editor->GdMx_Click();
-    QTRY_VERIFY(editor->txtEnter()->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(editor->txtEnter()->hasFocus(), TestWaitMs());
     QTest::keyClicks(editor->txtEnter(), QStringLiteral("p2"));
     QTest::keyClick(editor->txtEnter(), Qt::Key(key));
-    QTRY_VERIFY(editor->txtEnter()->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(editor->txtEnter()->isHidden(), TestWaitMs());
     QCOMPARE(g->textMatrix(1, 0), QStringLiteral("P2"));
     QCOMPARE(g->textMatrix(1, 1), QStringLiteral("零件P2/"));
     QCOMPARE(editor->lines().size(), 1);
@@ -305,11 +305,11 @@ void TestStructureEditor::pickerKeepsTheCursorInTheGrid()
 {
     QFETCH(bool, batch);
     editor->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(editor.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowActive(editor.get(), TestWaitMs()));
     Grid* g = editor->gdMx();
     g->setCurrent(1, 0);
     editor->GdMx_Click();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), editor->txtEnter(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), editor->txtEnter(), TestWaitMs());
     WhenModal([batch](QWidget* w) {
         w->findChild<QCheckBox*>(QStringLiteral("Chkstyle"))->setChecked(batch);
         Grid* gd = w->findChild<Grid*>(QStringLiteral("GD"));

@@ -100,7 +100,7 @@ void TestWindowRegistry::modelessOpensOnceInTheMainWindow()
 
     // Closed, it is gone; the next choice makes it afresh.
     first->close();
-    QTRY_VERIFY_WITH_TIMEOUT(!first, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!first, TestWaitMs());
     QVERIFY(!OpenedWindow(app, QStringLiteral("Menu_AA0")));
     QVERIFY(OpenWindow(app, QStringLiteral("Menu_AA0")));
     QCOMPARE(created, 2);
@@ -122,7 +122,7 @@ void TestWindowRegistry::withoutMainWindowTheWindowStandsAlone()
     QCOMPARE(created, 1);
     QVERIFY(!w->isMinimized());
     w->close();
-    QTRY_VERIFY_WITH_TIMEOUT(!w, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w, TestWaitMs());
 }
 
 void TestWindowRegistry::modalIsADialogOverTheMainWindow()

@@ -156,7 +156,7 @@ void TestB1::refusedSaveLeavesTheFocusOnTheNumber()
     w.resize(1100, 700);
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     trigger(&w, "Menu_Add");
     control<QComboBox>(&w, "CmbLB")->setEditText(unit);
     if (line) {
@@ -167,7 +167,7 @@ void TestB1::refusedSaveLeavesTheFocusOnTheNumber()
     control<QDateEdit>(&w, "DTP1")->setDate(QDate::currentDate().addDays(days));
     // The clerk was last in the note box.
     control<QLineEdit>(&w, "Txt6")->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(control<QLineEdit>(&w, "Txt6")->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(control<QLineEdit>(&w, "Txt6")->hasFocus(), TestWaitMs());
     msgs.expect(message, MB::No);
     trigger(&w, "Menu_save");
     QCOMPARE(msgs.pending(), 0);
@@ -297,12 +297,12 @@ void TestB1::productionReceiptPostsItsStoredSettlement()
     ProductionReceiptWindow w(set.app());
     w.resize(1000, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     Grid* list = control<Grid>(&w, "GD");
     QCOMPARE(list->textMatrix(1, 0), QStringLiteral("SC1"));
     chooseScope(0);
     trigger(&w, "Menu_Ok");
-    QTRY_COMPARE_WITH_TIMEOUT(list->textMatrix(1, 4), set.app().OperatorName, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(list->textMatrix(1, 4), set.app().OperatorName, TestWaitMs());
     const RecordSet head = db.query(QStringLiteral("SELECT QC, YF, FK, QM FROM TB1 WHERE F1 = 'SC1'"));
     QCOMPARE(head.value(0, 0).toDouble(), 40.0);
     QCOMPARE(head.value(0, 1).toDouble(), yf);
@@ -537,7 +537,7 @@ void TestB1::auditScopeByKeys()
     MessageScript msgs;
     B1 w(set.app(), false);
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     if (detailTab)
         control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
     if (audited < 0)
@@ -546,7 +546,7 @@ void TestB1::auditScopeByKeys()
     bool stayed = false;
     WhenModal([&](QWidget* box) {
         ran = true;
-        QVERIFY(QTest::qWaitForWindowActive(box, 30000));
+        QVERIFY(QTest::qWaitForWindowActive(box, TestWaitMs()));
         auto* shown = control<QRadioButton>(box, "Opt0");
         auto* every = control<QRadioButton>(box, "Opt1");
         QCOMPARE(shown->isChecked(), detailTab);
@@ -559,7 +559,7 @@ void TestB1::auditScopeByKeys()
             QVERIFY(option->isChecked());
         }
         // The dialog's own default takes Return once the focus has moved into it.
-        QTRY_VERIFY_WITH_TIMEOUT(box->isAncestorOf(QApplication::focusWidget()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(box->isAncestorOf(QApplication::focusWidget()), TestWaitMs());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         stayed = box->isVisible();
         if (stayed)
@@ -640,10 +640,10 @@ void TestB1::listRowMovesOnAfterAListCommand()
     w.resize(1000, 600);
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     Grid* list = control<Grid>(&w, "GD");
     list->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus(), TestWaitMs());
     QStringList printed;
     for (int row : {1, 2}) {
         QCOMPARE(list->row(), row);
@@ -674,7 +674,7 @@ void TestB1::listRowMovesOnAfterAListCommand()
         QCOMPARE(msgs.pending(), 0);
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(list));
         w.activateWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(list), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(list), TestWaitMs());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     }
     const QString audited = QStringLiteral("SELECT group_concat(F1) FROM (SELECT F1 FROM TB1 WHERE F6 <> '' ORDER BY F1)");
@@ -744,7 +744,7 @@ void TestB1::typedNumberTakesOverItsReservation()
     w.resize(1000, 600);
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     trigger(&w, "Menu_Add");
     auto* number = control<QLineEdit>(&w, "Txt0");
     const QString given = number->text();
@@ -752,7 +752,7 @@ void TestB1::typedNumberTakesOverItsReservation()
                                                 "(SELECT * FROM DanNo ORDER BY DanF1)");
     QCOMPARE(db.scalar(reservations).toString(), QStringLiteral("%1:%2:1,RK9:李四:1").arg(given, set.app().OperatorName));
     number->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), TestWaitMs());
     number->selectAll();
     QTest::keyClicks(number, QStringLiteral("RK9"));
     QTest::keyClick(number, Qt::Key_Tab);
@@ -789,7 +789,7 @@ void TestB1::numberRefusedAsTakenIsNoLongerReserved()
     w.resize(1000, 600);
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     if (editing) {
         QCOMPARE(control<Grid>(&w, "GD")->textMatrix(1, 0), QStringLiteral("RK8"));
         trigger(&w, "Menu_edit");
@@ -803,7 +803,7 @@ void TestB1::numberRefusedAsTakenIsNoLongerReserved()
     auto* number = control<QLineEdit>(&w, "Txt0");
     const auto typeNumber = [&](const QString& text) {
         number->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), TestWaitMs());
         number->selectAll();
         QTest::keyClicks(number, text);
         QTest::keyClick(number, Qt::Key_Tab);
@@ -856,7 +856,7 @@ void TestB1::nameOfGoodsWithoutNameOrSpec()
     B1 w(set.app(), false);
     w.resize(1000, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
     Grid* lines = w.lines().GdMx();
     QCOMPARE(lines->textMatrix(1, 0), QStringLiteral("G9"));
@@ -1442,7 +1442,7 @@ void TestB1::auditAndUnauditTextsShowTheirLineBreaks()
     B1 w(set.app(), false);
     w.resize(1000, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     const QString goods = set.app().GoodsTerm;
     QStringList question;
     WhenModal([&question](QWidget* box) {

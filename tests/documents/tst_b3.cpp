@@ -561,7 +561,7 @@ void TestB3::printHandsOverItsValuesInOrder()
     B3 w(set.app(), department);
     w.resize(1000, 650);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
     QCOMPARE(control<QLineEdit>(&w, "Txt8")->text(), extra);
     QStringList names;
@@ -613,7 +613,7 @@ void TestB3::enteredListCellWidensItsColumn()
     B3 w(set.app(), false);
     w.resize(900, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     Grid* gd = control<Grid>(&w, "GD");
     const int before = gd->columnWidth(6);
     const int text = QFontMetrics(gd->font()).horizontalAdvance(doc.head.note);
@@ -650,7 +650,7 @@ void TestB3::browsingAgainShowsPreviousAndNext()
     B3 w(set.app(), false);
     w.resize(1200, 700);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     auto* previous = control<QPushButton>(&w, "CmDan0");
     auto* next = control<QPushButton>(&w, "CmDan1");
     trigger(&w, "Menu_edit");

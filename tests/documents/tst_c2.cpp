@@ -626,7 +626,7 @@ void TestC2::committedCodeTakesTheGoodsStock()
     C2 w(set.app());
     w.resize(1000, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     trigger(&w, "Menu_Add");
     Grid* lines = w.lines().GdMx();
     typeIntoCell(w, 1, 0, QStringLiteral("G1"));
@@ -781,7 +781,7 @@ void TestC2::printHandsOverItsValuesInOrder()
     C2 w(set.app());
     w.resize(1000, 650);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     QStringList names;
     QString address, phone, extraValue;
     WhenModal([&](QWidget* preview) {
@@ -994,7 +994,7 @@ void TestC2::enteringACellWidensItsColumn()
     C2 w(set.app());
     w.resize(900, 500);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     control<QTabBar>(&w, "TabS")->setCurrentIndex(tab);
     Grid* g = tab == 0 ? control<Grid>(&w, "GD") : w.lines().GdMx();
     QCOMPARE(g->textMatrix(1, col), text);
@@ -1005,7 +1005,7 @@ void TestC2::enteringACellWidensItsColumn()
     g->scrollTo(g->model()->index(0, col));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, col).center());
     QCOMPARE(g->col(), col);
-    QTRY_VERIFY_WITH_TIMEOUT(g->colWidth(col) >= wanted, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(g->colWidth(col) >= wanted, TestWaitMs());
     QCOMPARE(g->colWidth(0), other);
     QCOMPARE(msgs.count(), 0);
 }
@@ -1020,7 +1020,7 @@ void TestC2::clickOnACodeSelectsTheLineToItsPrice()
     C2 w(set.app());
     w.resize(900, 500);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
     Grid* g = w.lines().GdMx();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, 3).center());
@@ -1073,7 +1073,7 @@ void TestC2::nextButtonIsPaleGreen()
     C2 w(set.app());
     w.resize(900, 500);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
     auto* next = control<QPushButton>(&w, "CmDan1");
     QVERIFY(next->isVisible());

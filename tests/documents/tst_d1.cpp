@@ -128,13 +128,13 @@ void TestD1::auditedListAmountIsItsNumberText()
     D1 w(set.app(), false);
     w.resize(1000, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     Grid* list = control<Grid>(&w, "GD");
     QCOMPARE(list->textMatrix(1, 0), QStringLiteral("CK1"));
     QCOMPARE(list->textMatrix(1, 5), QStringLiteral("27.00"));
     chooseScope(scope);
     trigger(&w, "Menu_Ok");
-    QTRY_COMPARE_WITH_TIMEOUT(list->textMatrix(1, 4), set.app().OperatorName, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(list->textMatrix(1, 4), set.app().OperatorName, TestWaitMs());
     QCOMPARE(db.scalar(QStringLiteral("SELECT F6 FROM TB1 WHERE F1 = 'CK1'")).toString(), set.app().OperatorName);
     QCOMPARE(list->textMatrix(1, 5), QStringLiteral("27"));
     QCOMPARE(msgs.count(), 0);
@@ -441,7 +441,7 @@ void TestD1::clickOnAnotherLineCommitsAndMovesThere()
     w.resize(1100, 700);
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     trigger(&w, "Menu_Add");
     control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("B001"));
     stripLine(w, QStringLiteral("G1"), QStringLiteral("1"));
@@ -449,13 +449,13 @@ void TestD1::clickOnAnotherLineCommitsAndMovesThere()
     Grid* g = w.lines().GdMx();
     QLineEdit* editor = w.lines().TxtEnter();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, 3).center());
-    QTRY_VERIFY(!editor->isHidden() && editor->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isHidden() && editor->hasFocus(), TestWaitMs());
     QCOMPARE(editor->geometry(), g->cellRect(1, 3));
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("5"));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(2, 3).center());
     QCOMPARE(LeadValue(g->textMatrix(1, 3)), 5.0);
-    QTRY_VERIFY(!editor->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isHidden(), TestWaitMs());
     QCOMPARE(w.lines().curMxR(), 2);
     QCOMPARE(editor->geometry(), g->cellRect(2, 3));
     QCOMPARE(editor->text(), QStringLiteral("1"));
@@ -671,7 +671,7 @@ void TestD1::listCarriesTheAssemblyRow()
     D1 w(set.app(), false);
     w.resize(1000, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     Grid* list = control<Grid>(&w, "GD");
     QCOMPARE(list->cols(), 15);
     QCOMPARE(list->textMatrix(0, 7), QStringLiteral("客户编码"));
@@ -901,7 +901,7 @@ void unitCheckAnswered(const MessageScript& msgs, QComboBox* unit, const QString
     QCOMPARE(msgs.last().title, QString());
     QCOMPARE(msgs.last().icon(), int(MB::Information));
     QCOMPARE(unit->currentText(), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(unit->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(unit->hasFocus(), TestWaitMs());
 }
 
 }  // namespace
@@ -931,11 +931,11 @@ void TestD1::unknownUnitRefusedOnLeaving()
     D1 w(set.app(), department);
     w.resize(1000, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     trigger(&w, "Menu_Add");
     auto* unit = control<QComboBox>(&w, "CmbLB");
     unit->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(unit->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(unit->hasFocus(), TestWaitMs());
     unit->setEditText(typed);
     if (!told.isEmpty())
         msgs.expect(told);
@@ -970,7 +970,7 @@ void TestD1::addChecksTheUnitItLeaves()
     D1 w(set.app(), department);
     w.resize(1000, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     auto* unit = control<QComboBox>(&w, "CmbLB");
     QCOMPARE(unit->count(), units ? 1 : 0);
     if (!told.isEmpty())
@@ -991,12 +991,12 @@ void TestD1::enterInTheAssemblyRowMovesOn()
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.resize(1000, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     trigger(&w, "Menu_Add");
     auto* product = control<QLineEdit>(&w, "Txt7");
     QVERIFY(product->isVisible());
     product->setFocus();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(product), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(product), TestWaitMs());
     QTest::keyClicks(product, QStringLiteral("P1"));
     QTest::keyClick(product, Qt::Key_Return);
     QVERIFY(QApplication::focusWidget() != product);
@@ -1069,7 +1069,7 @@ void TestD1::stripLineDiscountCellsOfTheMode()
     D1 w(set.app(), department);
     w.resize(1000, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     trigger(&w, "Menu_Add");
     control<QComboBox>(&w, "CmbLB")->setEditText(unit);
     stripLine(w, QStringLiteral("G1"), QStringLiteral("2"));

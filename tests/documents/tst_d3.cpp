@@ -343,7 +343,7 @@ void TestD3::printHandsOverItsValuesInOrder()
     D3 w(set.app(), false);
     w.resize(1000, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     QStringList names;
     QString extraValue;
     WhenModal([&](QWidget* preview) {
@@ -583,7 +583,7 @@ void TestD3::listSortTakesEveryDocument()
     QCOMPARE(gd->textMatrix(3, 0), QStringLiteral("TK3"));
     w.resize(900, 500);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     QString caption;
     WhenPopup([&caption](QMenu* menu) {
         caption = menu->findChild<QAction*>(QStringLiteral("Menu_sortBy"))->text();
@@ -612,7 +612,7 @@ void TestD3::listColumnWidensToTheEnteredCell()
     D3 w(set.app(), false);
     w.resize(900, 500);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     auto* gd = control<Grid>(&w, "GD");
     const int before = gd->colWidth(6);
     const int textTwips = QFontMetrics(gd->font()).horizontalAdvance(doc.head.note) * Grid::TwipsPerPixel;
@@ -643,7 +643,7 @@ void TestD3::emptyListShowsAnEmptyDocument()
     D3 w(set.app(), department);
     w.resize(900, 500);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     auto* gd = control<Grid>(&w, "GD");
     QCOMPARE(gd->rows(), 2);
     const QPoint at = gd->cellRect(1, 0).center();
@@ -691,7 +691,7 @@ void TestD3::moneyFollowsTheModesRight()
     D3 w(set.app(), department);
     w.resize(1000, 600);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     QCOMPARE(control<Grid>(&w, "GD")->colWidth(5) > 0, shown);
     QCOMPARE(control<QAction>(&w, "Menu_prn1")->isEnabled(), shown);
     control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
@@ -1008,7 +1008,7 @@ void TestD3::extraItemIsStoredAsTyped()
     D3 w(set.app(), false);
     w.resize(1000, 650);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     trigger(&w, "Menu_Add");
     control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("B001"));
     auto* extra = control<QLineEdit>(&w, "Txt8");

@@ -114,7 +114,7 @@ std::unique_ptr<StockDocForm> shown(App& app, const QString& kind, QSize size = 
     std::unique_ptr<StockDocForm> w = openDocKind(app, kind);
     w->resize(size);
     w->show();
-    if (!QTest::qWaitForWindowExposed(w.get(), 30000))
+    if (!QTest::qWaitForWindowExposed(w.get(), TestWaitMs()))
         qFatal("window not shown");
     return w;
 }
@@ -152,7 +152,7 @@ void TestDocFrameLooks::settlementComboShowsItsWholeText()
     std::unique_ptr<StockDocForm> w(make(app));
     w->resize(900, 560);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
 
     trigger(w.get(), "Menu_Add");
     auto* combo = control<QComboBox>(w.get(), "CmbK");
@@ -605,7 +605,7 @@ void TestDocFrameLooks::listColumnsOfNoWidthWidenWhenEntered()
     QCOMPARE(gd->col(), 7);
     const QString code = gd->textMatrix(1, 7);
     const int wanted = int(std::ceil(QFontMetricsF(QApplication::font()).horizontalAdvance(code))) * 15 + 100;
-    QTRY_VERIFY_WITH_TIMEOUT(gd->colWidth(7) >= wanted, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(gd->colWidth(7) >= wanted, TestWaitMs());
     // Its caption now takes a click: the sort is offered for it.
     QString caption;
     WhenPopup([&caption](QMenu* menu) {
@@ -616,7 +616,7 @@ void TestDocFrameLooks::listColumnsOfNoWidthWidenWhenEntered()
     gd->scrollTo(gd->model()->index(0, 7));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(7) + header->sectionSize(7) / 2, header->height() / 2));
-    QTRY_COMPARE_WITH_TIMEOUT(caption, QStringLiteral("按") + gd->textMatrix(0, 7) + QStringLiteral("排序"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(caption, QStringLiteral("按") + gd->textMatrix(0, 7) + QStringLiteral("排序"), TestWaitMs());
     QCOMPARE(msgs.count(), 0);
 }
 

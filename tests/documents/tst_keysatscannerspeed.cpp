@@ -214,7 +214,7 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false, bool inArea =
     window->show();
     w->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(window, TestWaitMs()));
     trigger(w.get(), "Menu_Add");
     LineEditor& lines = w->lines();
     const bool batch = at == Place::BatchCell || at == Place::BatchPicker;
@@ -225,7 +225,7 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false, bool inArea =
         lines.editAt(1, batch ? LineRole::Attribute : LineRole::Code);
     QWidget* target = strip ? static_cast<QWidget*>(lines.stripCode()) : lines.TxtEnter();
     target->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(target->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(target->hasFocus(), TestWaitMs());
 
     // No key reaches another box of the window.
     StrayKeys stray(w.get(), {lines.TxtEnter(), lines.stripCode(), w->findChild<QLineEdit*>(QStringLiteral("TxtSL"))});
@@ -246,7 +246,7 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false, bool inArea =
                     return;
                 }
                 type(box, search);
-                QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus() && !list->textMatrix(1, 0).isEmpty(), 10000);
+                QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus() && !list->textMatrix(1, 0).isEmpty(), TestWaitMs());
                 listedFirst = list->textMatrix(1, 0);
                 if (!afterChoiceToWindow) {
                     type(list, after);
@@ -272,7 +272,7 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false, bool inArea =
     // Keys at the place; on X those of Ctrl+F's picker follow at once.
     type(target, OnXServer() && at == Place::CodePicker ? before + after : before);
     if (at == Place::StripPicker) {
-        QTRY_COMPARE_WITH_TIMEOUT(lines.stripCode()->text(), QStringLiteral("XB2"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(lines.stripCode()->text(), QStringLiteral("XB2"), TestWaitMs());
         QTest::mouseClick(control<QPushButton>(w.get(), "CmdQry"), Qt::LeftButton);
     } else if (at == Place::BatchPicker) {
         QTest::mousePress(control<QPushButton>(w.get(), "CmdSX"), Qt::LeftButton);
@@ -280,7 +280,7 @@ void scanXB2(const Typist& type, bool afterChoiceToWindow = false, bool inArea =
 
     const int qtyCol = lines.col(kind == QLatin1String("stocktaking") ? CountedRole : LineRole::Quantity);
     QFETCH(QString, qty);
-    QTRY_COMPARE_WITH_TIMEOUT(lines.GdMx()->textMatrix(1, qtyCol), qty, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(lines.GdMx()->textMatrix(1, qtyCol), qty, TestWaitMs());
     leftOpen.stop();
     QTEST(lines.cell(1, LineRole::Code), "code");
     QTEST(lines.cell(1, LineRole::Attribute), "batch");

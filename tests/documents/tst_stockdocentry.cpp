@@ -135,7 +135,7 @@ struct AddingWindow {
 AddingWindow openAdding(App& app, const QByteArray& kind)
 {
     AddingWindow a{openKind(app, kind)};
-    a.active = QTest::qWaitForWindowActive(a.w.get(), 30000);
+    a.active = QTest::qWaitForWindowActive(a.w.get(), TestWaitMs());
     trigger(a.w.get(), "Menu_Add");
     a.qty = control<QLineEdit>(a.w.get(), "TxtSL");
     a.code = control<QLineEdit>(a.w.get(), "TxtHPBM");
@@ -243,7 +243,7 @@ void TestStockDocEntry::enterMovesThroughTheHeader()
     auto* note = control<QLineEdit>(w.get(), "Txt6");
     auto* unit = control<QComboBox>(w.get(), "CmbLB");
     note->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(note->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(note->hasFocus(), TestWaitMs());
     QTest::keyClick(note, Qt::Key_Return);
     if (outbound) {
         // The outbound header moves on as Tab does.
@@ -257,7 +257,7 @@ void TestStockDocEntry::enterMovesThroughTheHeader()
     auto* settlement = control<QComboBox>(w.get(), "CmbK");
     QVERIFY(!settlement->isHidden());
     settlement->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(settlement->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(settlement->hasFocus(), TestWaitMs());
     QTest::keyClick(settlement, Qt::Key_Return);
     QVERIFY(!settlement->hasFocus());
     cancelUntold(a);
@@ -289,7 +289,7 @@ void TestStockDocEntry::headerKeysFollowTheReadingOrder()
     const auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
 
     QTest::mouseClick(number, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), TestWaitMs());
     QStringList entered;
     for (int i = 0; i < enterPath.count(QLatin1Char(',')) + 1; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -299,7 +299,7 @@ void TestStockDocEntry::headerKeysFollowTheReadingOrder()
 
     // Tab steps through the date's own fields before it leaves the date.
     QTest::mouseClick(number, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), TestWaitMs());
     QStringList tabbed;
     for (int i = 0; i < 12 && tabbed.value(tabbed.size() - 1) != QLatin1String("GdMx"); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -333,7 +333,7 @@ void TestStockDocEntry::dateBoxEnterFollowsTheHeaderOrder()
     auto* date = control<QDateEdit>(a.w.get(), "DTP1");
     QVERIFY(date->isVisible());
     QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(4, date->height() / 2));
-    QTRY_VERIFY_WITH_TIMEOUT(date->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(date->hasFocus(), TestWaitMs());
     const QDate before = date->date();
     QTest::keyClick(date, Qt::Key_Up);
     QTest::keyClick(date, Qt::Key_Return);
@@ -379,7 +379,7 @@ void TestStockDocEntry::partyTypedOverTheShownOne()
     QCOMPARE(a.msgs.pending(), 0);
     if (outbound) {
         QCOMPARE(unit->currentText(), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(unit->hasFocus(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(unit->hasFocus(), TestWaitMs());
     } else {
         QVERIFY(control<QLineEdit>(w.get(), "TxtHPBM")->hasFocus());
         QCOMPARE(unit->currentText(), QStringLiteral("X9"));
@@ -502,7 +502,7 @@ void TestStockDocEntry::windowDestroyedWhileEditingWritesNothing()
     trigger(w.get(), "Menu_Add");
     QVERIFY(!w->lines().TxtEnter()->isHidden());
     w->lines().TxtEnter()->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(w->lines().TxtEnter()->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->lines().TxtEnter()->hasFocus(), TestWaitMs());
     w->lines().TxtEnter()->setText(QStringLiteral("G1"));
     w.reset();
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
@@ -548,10 +548,10 @@ void TestStockDocEntry::stripQuantityLeftBelowZeroIsZero()
     QLineEdit* code = a.code;
     QVERIFY(qty->isVisible());
     qty->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(qty->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(qty->hasFocus(), TestWaitMs());
     qty->setText(typed);
     code->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(code->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(code->hasFocus(), TestWaitMs());
     QCOMPARE(qty->text(), left);
     // Nothing was entered by leaving the box.
     QVERIFY(w->lines().GdMx()->textMatrix(1, 0).isEmpty());
@@ -589,17 +589,17 @@ void TestStockDocEntry::stripQuantityEnteredOffersOne()
     QLineEdit* code = a.code;
     QVERIFY(qty->isVisible());
     code->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(code->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(code->hasFocus(), TestWaitMs());
     const QColor own = qty->palette().color(QPalette::Base);
     QVERIFY(own != QColor(192, 255, 255));
     qty->setText(before);
     qty->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(qty->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(qty->hasFocus(), TestWaitMs());
     QCOMPARE(qty->text(), entered);
-    QTRY_COMPARE_WITH_TIMEOUT(qty->selectedText(), entered, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(qty->selectedText(), entered, TestWaitMs());
     QCOMPARE(qty->palette().color(QPalette::Base), QColor(192, 255, 255));
     code->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(code->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(code->hasFocus(), TestWaitMs());
     QCOMPARE(qty->palette().color(QPalette::Base), own);
     QCOMPARE(qty->text(), entered);
     // Nothing was entered by passing through the box.
@@ -629,21 +629,21 @@ void TestStockDocEntry::stripCodeBoxTintedExceptInACount()
     QLineEdit* code = a.code;
     QVERIFY(code->isVisible());
     qty->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(qty->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(qty->hasFocus(), TestWaitMs());
     const QColor own = code->palette().color(QPalette::Base);
     QVERIFY(own != QColor(192, 255, 255));
     code->setText(QStringLiteral("G1"));
     code->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(code->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(code->hasFocus(), TestWaitMs());
     if (tinted) {
-        QTRY_COMPARE_WITH_TIMEOUT(code->selectedText(), QStringLiteral("G1"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(code->selectedText(), QStringLiteral("G1"), TestWaitMs());
         QCOMPARE(code->palette().color(QPalette::Base), QColor(192, 255, 255));
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(code->selectedText(), QStringLiteral("G1"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(code->selectedText(), QStringLiteral("G1"), TestWaitMs());
         QCOMPARE(code->palette().color(QPalette::Base), own);
     }
     qty->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(qty->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(qty->hasFocus(), TestWaitMs());
     QCOMPARE(code->palette().color(QPalette::Base), own);
     QCOMPARE(code->text(), QStringLiteral("G1"));
     cancelUntold(a);
@@ -761,7 +761,7 @@ void TestStockDocEntry::clickedLineFillsTheStrip()
     QCOMPARE(a.code->text(), QString());
     QCOMPARE(a.qty->text(), QString());
     a.qty->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(a.qty->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(a.qty->hasFocus(), TestWaitMs());
     QCOMPARE(a.qty->text(), QStringLiteral("1"));
     cancelUntold(a);
 }
@@ -804,7 +804,7 @@ void TestStockDocEntry::enterAfterAnEmptiedCodeOpensTheCodeCell()
     clickCell(g, 1, 0);
     QLineEdit* editor = lines.TxtEnter();
     QVERIFY(editor->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), TestWaitMs());
     editor->clear();
     a.msgs.expect(QStringLiteral("真的要删除货品[螺丝/]吗？"), answer);
     QTest::keyClick(editor, Qt::Key_Return);
@@ -815,7 +815,7 @@ void TestStockDocEntry::enterAfterAnEmptiedCodeOpensTheCodeCell()
     QCOMPARE(lines.curMxC(), 0);
     QCOMPARE(editor->geometry(), g->cellRect(1, 0));
     QTEST(editor->text(), "code");
-    QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), TestWaitMs());
     QCOMPARE(a.msgs.count(), 1);
     trigger(a.w.get(), "Menu_cancel");
 }
@@ -969,7 +969,7 @@ void TestStockDocEntry::cellPickerLeftWithoutAChoice()
     const int col = attribute ? 2 : 0;
     QLineEdit* editor = lines.TxtEnter();
     QCOMPARE(editor->geometry(), g->cellRect(1, col));
-    QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), TestWaitMs());
     QTest::keyClicks(editor, typed);
     WhenModal([closeBox](QWidget* picker) {
         if (closeBox)
@@ -1016,7 +1016,7 @@ void TestStockDocEntry::stripPickerLeftWithoutAChoice()
     });
     QTest::mouseClick(control<QPushButton>(a.w.get(), "CmdQry"), Qt::LeftButton);
     QCOMPARE(a.code->text(), QStringLiteral("G"));
-    QTRY_COMPARE_WITH_TIMEOUT(a.qty->hasFocus(), closeBox, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(a.qty->hasFocus(), closeBox, TestWaitMs());
     QVERIFY(control<QWidget>(a.w.get(), "Frm")->isEnabled());
     QVERIFY(a.w->lines().GdMx()->textMatrix(1, 0).isEmpty());
     cancelUntold(a);
@@ -1048,7 +1048,7 @@ void TestStockDocEntry::attributeCellTakesTypingOnlyWhereItIsNotPicked()
     addByStrip(a, QStringLiteral("G1"), QStringLiteral("1"));
     QLineEdit* editor = lines.TxtEnter();
     QCOMPARE(lines.curMxC(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), TestWaitMs());
     bool opened = false;
     QPointer<QTimer> watch = WhenShown([] { return QApplication::activeModalWidget(); },
                                        [&opened](QWidget* picker) {

@@ -249,14 +249,14 @@ void TestStockDocKinds::numberReservedElsewhere()
     theirs->resize(1000, 600);
     theirs->show();
     theirs->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(theirs.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowActive(theirs.get(), TestWaitMs()));
     trigger(theirs.get(), "Menu_Add");
     auto* number = control<QLineEdit>(theirs.get(), "Txt0");
     const QString own = number->text();
     QCOMPARE(own, nextSerial(saved));
     stripLine(*theirs, QStringLiteral("G2"), QStringLiteral("1"));
     number->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), TestWaitMs());
     number->selectAll();
     QTest::keyClicks(number, saved);
     msgs.expect(refusal.arg(saved));
@@ -308,7 +308,7 @@ void TestStockDocKinds::sortOfferedFromThreeDocuments()
     auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     Grid* list = control<Grid>(w.get(), "GD");
     QCOMPARE(list->rows(), documents + 1);
     QString caption;
@@ -522,7 +522,7 @@ void TestStockDocKinds::batchSearchedInThePicker()
     auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), TestWaitMs()));
     trigger(w.get(), "Menu_Add");
     stripLine(*w, QStringLiteral("G1"), QStringLiteral("1"));
     QLineEdit* editor = w->lines().TxtEnter();
@@ -868,7 +868,7 @@ void TestStockDocKinds::lineDoubleClickShowsThePicture()
     auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
     if (editing)
         trigger(w.get(), "Menu_edit");
@@ -917,7 +917,7 @@ void TestStockDocKinds::goodsPickersOfferQuickAdd()
     auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     trigger(w.get(), "Menu_Add");
     QList<bool> shown;
     const auto look = [&shown](QWidget* picker) {
@@ -996,7 +996,7 @@ void TestStockDocKinds::pickerButtonsOfTheKind()
     auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     trigger(w.get(), "Menu_Add");
     auto* unitPicker = control<QPushButton>(w.get(), "CmdQGys");
     QVERIFY(unitPicker->isVisible());
@@ -1069,7 +1069,7 @@ void TestStockDocKinds::listNoteWidensWithoutAmount()
     auto w = openDocKind(set.app(), kind);
     w->resize(1200, 600);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     Grid* list = control<Grid>(w.get(), "GD");
     QCOMPARE(list->columnWidth(5) > 0, pricesSeen && !wide);
     const int seventh = list->columnWidth(0);
@@ -1103,7 +1103,7 @@ void TestStockDocKinds::stripCodeUpperCasedAsTyped()
     auto w = openDocKind(set.app(), kind);
     w->resize(1000, 600);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     trigger(w.get(), "Menu_Add");
     auto* code = control<QLineEdit>(w.get(), "TxtHPBM");
     code->setFocus();
@@ -1136,7 +1136,7 @@ void TestStockDocKinds::listTabTakesTheFocus()
     auto w = openDocKind(set.app(), QStringLiteral("sales delivery"));
     w->resize(1000, 600);
     w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), TestWaitMs()));
     auto* tabs = control<QTabBar>(w.get(), "TabS");
     tabs->setCurrentIndex(1);
     tabs->setFocus();
@@ -1172,7 +1172,7 @@ void TestStockDocKinds::browsingHeaderTakesNoTyping()
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->resize(1000, 600);
     w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), TestWaitMs()));
     auto* tabs = control<QTabBar>(w.get(), "TabS");
     tabs->setCurrentIndex(1);
     const QString extraBox = kind.policy().texts.boxNames.value(8);
@@ -1200,7 +1200,7 @@ void TestStockDocKinds::browsingHeaderTakesNoTyping()
     auto* note = control<QLineEdit>(w.get(), "Txt6");
     const QColor own = note->palette().color(QPalette::Base);
     note->setFocus();
-    QTRY_COMPARE_WITH_TIMEOUT(note->selectedText(), QStringLiteral("附注一"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(note->selectedText(), QStringLiteral("附注一"), TestWaitMs());
     QCOMPARE(note->palette().color(QPalette::Base), EditFocusColour::editColour());
     QCOMPARE(EditFocusColour::editColour(), QColor(192, 255, 255));
     QTest::keyClicks(note, QStringLiteral("N2"));
@@ -1475,7 +1475,7 @@ void TestStockDocKinds::linesShowTheirFirstColumnAfterASave()
     auto w = openDocKind(set.app(), kind);
     w->resize(480, 420);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     trigger(w.get(), "Menu_Add");
     if (kind != QLatin1String("stocktaking"))
         control<QComboBox>(w.get(), "CmbLB")->setEditText(QStringLiteral("B001.客户一"));
@@ -1601,7 +1601,7 @@ void showActive(QWidget* w)
     w->resize(1000, 600);
     w->show();
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(w, TestWaitMs()));
 }
 
 // The audit asked for as the kind asks: the scope dialog's shown document, else Yes.
@@ -1648,7 +1648,7 @@ void TestStockDocKinds::typedPaidAmount()
     auto* settlement = control<QComboBox>(w.get(), "CmbK");
     const QStringList paidItems{QStringLiteral("余款记入应收账"), QStringLiteral("按实付款结算")};
     paid->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(paid->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(paid->hasFocus(), TestWaitMs());
     typeKeys(paid, typed.left(1));
     QCOMPARE(itemsOf(settlement), paidItems);
     settlement->setCurrentIndex(1);
@@ -1663,7 +1663,7 @@ void TestStockDocKinds::typedPaidAmount()
     if (refused) {
         QCOMPARE(w->Edstu, 1);
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(paid->hasFocus(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(paid->hasFocus(), TestWaitMs());
         paid->selectAll();
         typeKeys(paid, QStringLiteral("50"));
         QCOMPARE(settlement->currentIndex(), 1);
@@ -1911,7 +1911,7 @@ void TestStockDocKinds::linesLoadUnderADisabledWindow()
     showActive(w.get());
     auto* tabs = control<QTabBar>(w.get(), "TabS");
     tabs->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(tabs->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(tabs->hasFocus(), TestWaitMs());
     struct Seen {
         QWidget* window;
         QList<std::pair<bool, Qt::CursorShape>> states;
@@ -1968,7 +1968,7 @@ void TestStockDocKinds::destroyedWindowLeavesTheBooksAlone()
     auto* number = control<QLineEdit>(w, "Txt0");
     const auto typeNumber = [number] {
         number->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), TestWaitMs());
         number->selectAll();
         QTest::keyClicks(number, QStringLiteral("ZZ9"));
     };
@@ -1983,14 +1983,14 @@ void TestStockDocKinds::destroyedWindowLeavesTheBooksAlone()
             msgs.expect(QStringLiteral("不能保存空的单据"));
             trigger(w, "Menu_save");
             QCOMPARE(msgs.pending(), 0);
-            QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(number->hasFocus(), TestWaitMs());
         } else if (state == QLatin1String("number typed while adding")) {
             typeNumber();
         } else {
             stripLine(*w, QStringLiteral("G1"), QStringLiteral("1"));
             w->lines().GdMx()->setCurrent(1, 3);
             w->lines().GdMx_Click();
-            QTRY_VERIFY_WITH_TIMEOUT(w->lines().TxtEnter()->hasFocus(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(w->lines().TxtEnter()->hasFocus(), TestWaitMs());
             w->lines().TxtEnter()->setText(QStringLiteral("7"));
         }
     }
@@ -2132,7 +2132,7 @@ void TestStockDocKinds::numberReservationsOfTheKind()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->cellRect(1, 1).center());
     trigger(w.get(), "Menu_edit");
     QCOMPARE(w->Edstu, 2);
-    QTRY_VERIFY_WITH_TIMEOUT(w->lines().TxtEnter()->hasFocus(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->lines().TxtEnter()->hasFocus(), TestWaitMs());
     QCOMPARE(db.scalar(reservations).toString(), QString());
 
     // A new date gives the document the date's number.

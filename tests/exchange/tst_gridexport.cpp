@@ -241,7 +241,7 @@ void TestGridExport::formulaStartsStayText()
                              "rows=list(csv.reader(open(sys.argv[1],encoding='utf-8-sig',newline='')))\n"
                              "sys.stdout.write(json.dumps(rows[1]))"),
               path});
-    QVERIFY(py.waitForFinished(20000));
+    QVERIFY(py.waitForFinished(TestWaitMs()));
     QCOMPARE(py.exitCode(), 0);
     const QJsonArray row = QJsonDocument::fromJson(py.readAllStandardOutput()).array();
     // Commas in cells become "/" in this format; the cells are compared after that.
@@ -525,7 +525,7 @@ void TestGridExport::escLeavesTheWindowOpen()
     fill(g, {"a"}, {{"1"}});
     ToExcelForm w(app, {&g}, QStringLiteral("库存"));
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     w.CmbLX->setCurrentIndex(1);
     auto* control = w.findChild<QWidget*>(focus);
     QVERIFY(control);

@@ -285,14 +285,14 @@ void TestImportWindows::workbookSourceGivesTheGridTheFocus()
     }
     A12ExcelForm w(set.app(), UnitKind::Supplier);
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     w.CmdOpen->setFocus();
     DialogScript dialogs;
     dialogs.openFile(path);
     w.CmdOpen->click();
     QCOMPARE(w.TxtTAB->currentText(), QStringLiteral("单位"));
     QCOMPARE(w.Gd->textMatrix(2, 0), QStringLiteral("U2"));
-    QTRY_VERIFY_WITH_TIMEOUT(w.Gd->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.Gd->hasFocus(), TestWaitMs());
     w.clearGrid();
 }
 
@@ -305,7 +305,7 @@ void TestImportWindows::enterAfterAColumnLetterOpensNoFile()
     A12ExcelForm w(set.app(), UnitKind::Customer);
     w.show();
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     w.openSource(path);
     DialogScript dialogs;  // no file dialog is expected
     for (int k : {0, 1}) {
@@ -374,7 +374,7 @@ void TestImportWindows::unreadableFilesEndQuietly()
     // Nothing is loaded any more: the window closes without its question.
     w.Menu_R->trigger();
     QCOMPARE(msgs.count(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), TestWaitMs());
 }
 
 // The line window still asks for the mapping after a file it could not read.
@@ -494,22 +494,22 @@ void TestImportWindows::coverCountsTheFrames()
         frame.window.show();
         // A window manager on a busy machine frames the windows late: the
         // waits are long, what is waited for stays the same.
-        QVERIFY(QTest::qWaitForWindowExposed(&frame.window, 20000));
+        QVERIFY(QTest::qWaitForWindowExposed(&frame.window, TestWaitMs()));
         if (manager)
-            QTRY_VERIFY_WITH_TIMEOUT(frame.window.frameGeometry() != frame.window.geometry(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(frame.window.frameGeometry() != frame.window.geometry(), TestWaitMs());
         FreshAccountSet set;
         set.app().MainWindow = &frame;
         const auto restore = qScopeGuard([&set] { set.app().MainWindow = nullptr; });
         std::unique_ptr<ImportForm> w =
             importWindow(set.app(), units ? QStringLiteral("units") : QStringLiteral("goods"), nullptr, UnitKind::Supplier);
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get(), 20000));
+        QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
         if (manager)
-            QTRY_VERIFY_WITH_TIMEOUT(w->frameGeometry() != w->geometry(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(w->frameGeometry() != w->geometry(), TestWaitMs());
         const QSize main = frame.window.frameGeometry().size();
         const QSize outer(main.width(), qRound(main.height() - 500 / 15.0));
-        QTRY_COMPARE_WITH_TIMEOUT(w->frameGeometry().size(), outer, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(w->Frm->width(), Px(Twips(outer.width()) - 100), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->frameGeometry().size(), outer, TestWaitMs());
+        QTRY_COMPARE_WITH_TIMEOUT(w->Frm->width(), Px(Twips(outer.width()) - 100), TestWaitMs());
         QCOMPARE(w->Gd->width(), Px(Twips(outer.width()) - 200));
         QCOMPARE(w->Gd->height(), Px(Twips(outer.height()) - Twips(w->Frm->height()) - 700));
     }
@@ -739,7 +739,7 @@ void TestImportWindows::escDoesNothing()
     std::unique_ptr<ImportForm> w = importWindow(set.app(), kind, &host);
     w->resize(1000, 700);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     if (loaded)
         w->openSource(path);
     MessageScript msgs;  // the closing question would fail here
@@ -868,7 +868,7 @@ void TestImportWindows::supplierChoosersFollowTheAttribute()
         if (!form)
             return;
         form->resize(1000, 600);
-        QTest::qWaitFor([form] { return form->CmbCol[GSupplierCode]->x() > form->Lab[16]->x(); }, 10000);
+        QTest::qWaitFor([form] { return form->CmbCol[GSupplierCode]->x() > form->Lab[16]->x(); }, TestWaitMs());
         QCoreApplication::processEvents();
         attributeShown = !form->CmbCol[GLocation]->isHidden();
         at["attribute"] = form->CmbCol[GLocation]->geometry();
@@ -1147,7 +1147,7 @@ void TestImportWindows::sheetColumnsShareTheGridsWidth()
     A12ExcelForm w(set.app(), UnitKind::Customer);
     w.resize(1000, 700);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     DialogScript dialogs;
     dialogs.openFile(path);
     w.CmdOpen->click();
@@ -1183,12 +1183,12 @@ void TestImportWindows::panelAndGridFollowTheWindow()
     std::unique_ptr<ImportForm> w = importWindow(set.app(), kind, &host);
     w->resize(1000, 700);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     auto* status = w->findChild<QStatusBar*>(QStringLiteral("Stb"));
     for (const QSize size : {QSize(1000, 700), QSize(1100, 760)}) {
         w->resize(size);
         const QSize outer = OuterSize(w.get());
-        QTRY_COMPARE_WITH_TIMEOUT(w->Frm->width(), Px(Twips(outer.width()) - 100), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->Frm->width(), Px(Twips(outer.width()) - 100), TestWaitMs());
         const QRect panel = w->Frm->geometry();
         QCOMPARE(panel.left(), 0);
         QCOMPARE(panel.top(), w->Menu->geometry().bottom() + 1);

@@ -155,7 +155,7 @@ void TestQueryDialog::escapeInSimpleModeKeepsTheDialogOpen()
     FreshAccountSet set;
     Dialog d(set.app());
     d.q.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&d.q, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&d.q, TestWaitMs()));
     d.q.Txt->setText(QStringLiteral("x"));
     QTest::keyClick(&d.q, Qt::Key_Escape);
     QVERIFY(d.q.isVisible());
@@ -171,7 +171,7 @@ void TestQueryDialog::enterOnAFocusedButtonClicksThatButton()
     Dialog d(set.app());
     d.q.show();
     d.q.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&d.q, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&d.q, TestWaitMs()));
     d.q.CmdAdd->setFocus();
     QTest::keyClick(d.q.CmdAdd, Qt::Key_Return);
     QVERIFY(d.q.advanced());
@@ -195,14 +195,14 @@ void TestQueryDialog::valueBoxSelectsItsTextOnFocus()
     Dialog d(set.app());
     d.q.show();
     d.q.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&d.q, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&d.q, TestWaitMs()));
     d.q.Txt->setText(QStringLiteral("螺丝"));
     d.q.CmdAdd->click();  // to advanced mode, the focus back in the value box
-    QTRY_COMPARE_WITH_TIMEOUT(d.q.Txt->selectedText(), QStringLiteral("螺丝"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(d.q.Txt->selectedText(), QStringLiteral("螺丝"), TestWaitMs());
     d.q.CmbF->setFocus();
     d.q.Txt->deselect();
     QTest::mouseClick(d.q.Txt, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(d.q.Txt->selectedText(), QStringLiteral("螺丝"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(d.q.Txt->selectedText(), QStringLiteral("螺丝"), TestWaitMs());
 }
 
 void TestQueryDialog::buttonsSitWhereEachModeHasThem_data()
@@ -246,7 +246,7 @@ void TestQueryDialog::buttonsSitWhereEachModeHasThem()
     FreshAccountSet set;
     Dialog d(set.app());
     d.q.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&d.q, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&d.q, TestWaitMs()));
     for (const QString& step : steps) {
         if (step == QLatin1String("advanced"))
             d.q.CmdAdd->click();
@@ -296,12 +296,12 @@ void TestQueryDialog::outerHeightCountsTheFrame()
         d.q.show();
         // A window manager on a busy machine frames the window late: the
         // waits are long, what is waited for stays the same.
-        QVERIFY(QTest::qWaitForWindowExposed(&d.q, 20000));
+        QVERIFY(QTest::qWaitForWindowExposed(&d.q, TestWaitMs()));
         if (manager)
-            QTRY_VERIFY_WITH_TIMEOUT(d.q.frameGeometry() != d.q.geometry(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(d.q.frameGeometry() != d.q.geometry(), TestWaitMs());
         if (advanced)
             d.q.CmdAdd->click();
-        QTRY_COMPARE_WITH_TIMEOUT(d.q.frameGeometry().height(), height, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(d.q.frameGeometry().height(), height, TestWaitMs());
         QCOMPARE(d.q.width(), 514);
     }
     if (!OnXServer() && !QTest::currentTestFailed())
@@ -365,7 +365,7 @@ void TestQueryDialog::backgroundDragsTheDialog()
         d.q.CmdAdd->click();
     d.q.move(100, 100);
     d.q.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&d.q, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&d.q, TestWaitMs()));
     const QPoint before = d.q.pos();
     QWidget* on = onCaption ? static_cast<QWidget*>(d.q.findChild<QLabel*>(QStringLiteral("CPT"))) : &d.q;
     QVERIFY(on && on->isVisible());
@@ -376,7 +376,7 @@ void TestQueryDialog::backgroundDragsTheDialog()
     QCOMPARE(on->cursor().shape(), Qt::SizeAllCursor);
     QTest::mouseMove(on, grip + QPoint(40, 30));
     QTest::mouseRelease(on, Qt::LeftButton, {}, grip + QPoint(40, 30));
-    QTRY_COMPARE_WITH_TIMEOUT(d.q.pos(), before + QPoint(40, 30), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(d.q.pos(), before + QPoint(40, 30), TestWaitMs());
     QCOMPARE(on->cursor().shape(), Qt::ArrowCursor);
 }
 

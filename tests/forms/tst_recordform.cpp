@@ -107,14 +107,14 @@ void TestRecordForm::editingRefusesToCloseAndColoursTheBox()
     auto* w = new StandInRecords(set.app(), RightBasicData);
     QPointer<StandInRecords> alive(w);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w, TestWaitMs()));
     auto* name = qobject_cast<QLineEdit*>(w->Txt[1]);
     const QColor own = name->palette().color(QPalette::Base);
 
     w->Menu_edit_Click();
     QCOMPARE(w->Edstu, 2);
     name->setFocus();
-    QTRY_COMPARE_WITH_TIMEOUT(name->palette().color(QPalette::Base), QColor(192, 255, 255), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(name->palette().color(QPalette::Base), QColor(192, 255, 255), TestWaitMs());
     {
         MessageScript msgs;
         msgs.allowAny();
@@ -156,10 +156,10 @@ void TestRecordForm::commandMessagesStandOverTheirWindow()
     area.addSubWindow(a);
     QMdiSubWindow* bWindow = area.addSubWindow(b);
     area.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&area, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&area, TestWaitMs()));
     area.setActiveSubWindow(bWindow);
     b->TabS->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(b->isAncestorOf(QApplication::focusWidget()), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(b->isAncestorOf(QApplication::focusWidget()), TestWaitMs());
     MessageScript msgs;
     msgs.expect(message, MB::No);
     for (const QString& command : commands)

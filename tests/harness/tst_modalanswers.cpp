@@ -66,7 +66,7 @@ void ModalAnswerProbe::leavesAModalWindowOpen()
 {
     QDialog* d = probeDialog(QStringLiteral(" 留下的窗口"));
     d->open();
-    QVERIFY(QTest::qWaitForWindowExposed(d, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(d, TestWaitMs()));
 }
 
 void ModalAnswerProbe::leavesAPopupOpen()
@@ -75,7 +75,7 @@ void ModalAnswerProbe::leavesAPopupOpen()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(QStringLiteral("留下的菜单项"));
     menu->popup(QPoint(10, 10));
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == menu, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == menu, TestWaitMs());
 }
 
 void ModalAnswerProbe::failsBeforeAnUnansweredDialog()
@@ -255,7 +255,7 @@ void TestModalAnswers::watcherPassesOverAWindowTheTestShows()
     if (armedFirst)
         arm();
     outer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&outer, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&outer, TestWaitMs()));
     QCOMPARE(QApplication::activeModalWidget(), &outer);
     if (!armedFirst)
         arm();

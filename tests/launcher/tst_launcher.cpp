@@ -97,12 +97,12 @@ void TestLauncher::startsTheMainProgramAndEnds()
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     launcher.setProcessEnvironment(env);
     launcher.start(QStringLiteral(VX_BIN_DIR "/vorlixgo"), QStringList());
-    QVERIFY2(launcher.waitForFinished(30000), "the launcher did not end");
+    QVERIFY2(launcher.waitForFinished(TestWaitMs()), "the launcher did not end");
     QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
     QCOMPARE(launcher.exitCode(), 0);
 
     // The program was started without arguments.
-    QTRY_COMPARE_WITH_TIMEOUT(contentOf(marker), QByteArray("0"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(contentOf(marker), QByteArray("0"), TestWaitMs());
 }
 
 void TestLauncher::missingFileIsReported_data()
@@ -125,7 +125,7 @@ void TestLauncher::missingFileIsReported()
 
     const auto w = showLauncher();
     QSignalSpy ended(w.get(), &XiangDao::finished);
-    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, TestWaitMs());
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].title, QStringLiteral("运行向导"));
     QCOMPARE(m_shown[0].text, QStringLiteral("Vorlixstore已经被移除或卸载，请删除本向导文件或重新安装软件！\n\n【") +
@@ -139,7 +139,7 @@ void TestLauncher::missingSettingIsReported()
     DeleteSetting(QStringLiteral("Vorlixstore"), QStringLiteral("Vorlo"));
     const auto w = showLauncher();
     QSignalSpy ended(w.get(), &XiangDao::finished);
-    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, TestWaitMs());
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].title, QString());
     QCOMPARE(m_shown[0].text,
@@ -160,7 +160,7 @@ void TestLauncher::failedStartIsReportedAndWindowStays()
 
     const auto w = showLauncher();
     QSignalSpy ended(w.get(), &XiangDao::finished);
-    QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 1, TestWaitMs());
     // The problem in Chinese under the launcher's name, titled with the number of the failing step.
     QCOMPARE(m_shown[0].title, QStringLiteral("50"));
     QCOMPARE(m_shown[0].text, QStringLiteral("Vorlix快捷方式\n无法启动程序【") + path +
@@ -177,14 +177,14 @@ void TestLauncher::stepsRunOnFirstActivationOnly()
     DeleteSetting(QStringLiteral("Vorlixstore"), QStringLiteral("Vorlo"));
     const auto w = showLauncher();
     QSignalSpy ended(w.get(), &XiangDao::finished);
-    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, TestWaitMs());
 
     QWidget other;
     other.show();
     other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&other, TestWaitMs()));
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get(), 30000));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), TestWaitMs()));
     QTest::qWait(2000);  // past the activation grace time as well
     QCOMPARE(ended.count(), 1);
     QCOMPARE(m_shown.size(), 1);

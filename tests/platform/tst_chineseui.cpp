@@ -118,7 +118,7 @@ int fileListTexts(const QStringList& args)
     QFileSystemModel model;
     model.setRootPath(folder);
     const QModelIndex parent = model.index(folder);
-    if (!QTest::qWaitFor([&] { return model.rowCount(parent) > 0; }, 30000))
+    if (!QTest::qWaitFor([&] { return model.rowCount(parent) > 0; }, TestWaitMs()))
         return 1;
     QTextStream out(stdout);
     out << model.index(0, 2, parent).data().toString() << '\n'
@@ -142,7 +142,7 @@ void TestChineseUi::fileDialogDatesAndTypesUnderACLocale()
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), ChildJobArguments(QStringLiteral("fileListTexts"), {dir.path()}));
-    QVERIFY(child.waitForFinished(90000));
+    QVERIFY(child.waitForFinished(TestWaitMs()));
     QCOMPARE(child.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
     QVERIFY2(lines.size() >= 3, qPrintable(lines.join(QLatin1Char('|'))));

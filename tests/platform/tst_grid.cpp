@@ -448,7 +448,7 @@ void TestGrid::longTextIsCappedFiguresAreNot()
     Grid g;
     g.resize(600, 300);
     g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&g, TestWaitMs()));
     g.setHeaders({QStringLiteral("备注"), QStringLiteral("金额")});
     const QString remark = QString(200, QChar(0x5907));
     const QString figure = QStringLiteral("1234567890123456789012345678901234567890.00");
@@ -461,7 +461,7 @@ void TestGrid::longTextIsCappedFiguresAreNot()
     const QPoint at = g.visualRect(g.gridModel()->index(0, 0)).center();
     QHelpEvent help(QEvent::ToolTip, at, g.viewport()->mapToGlobal(at));
     QApplication::sendEvent(g.viewport(), &help);
-    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), TestWaitMs());
     QCOMPARE(QToolTip::text(), remark);
 }
 
@@ -632,7 +632,7 @@ void TestGrid::headerClickSelectsTheWholeColumn()
     fill(g, 40, 4);
     g.resize(400, 200);
     g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&g, TestWaitMs()));
     g.setTopRow(20);
     QSignalSpy header(&g, &Grid::headerClicked);
     QSignalSpy clicked(&g, &Grid::clicked_);
@@ -657,7 +657,7 @@ void TestGrid::clickRecordsMouseCellAndMovesCurrent()
     fill(g, 20, 4);
     g.resize(400, 300);
     g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&g, TestWaitMs()));
     QSignalSpy clicked(&g, &Grid::clicked_);
     QSignalSpy moved(&g, &Grid::rowColChanged);
     QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(3, 2).center());
@@ -689,7 +689,7 @@ void TestGrid::doubleClickIsNoSecondClick()
     fill(g, 5, 2);
     g.resize(300, 200);
     g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&g, TestWaitMs()));
     QSignalSpy clicked(&g, &Grid::clicked_);
     QSignalSpy doubled(&g, &Grid::doubleClicked_);
     const QPoint at = g.cellRect(4, 1).center();
@@ -710,7 +710,7 @@ void TestGrid::rightClickReportsDataCellsOnly()
     fill(g, 5, 3);
     g.resize(300, 300);
     g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&g, TestWaitMs()));
     g.setCurrent(1, 0);
     QSignalSpy right(&g, &Grid::rightClicked);
     const QPoint at = g.cellRect(4, 2).center();
@@ -737,7 +737,7 @@ void TestGrid::keysMoveAndExtend()
     g.setColWidth(1, 0);
     g.resize(400, 300);
     g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&g, TestWaitMs()));
     g.setFocus();
     g.setCurrent(1, 0);
     QTest::keyClick(&g, Qt::Key_Down);
@@ -826,7 +826,7 @@ void TestGrid::twoFixedRowsAndMergedCaptions()
     QCOMPARE(g.gridModel()->mergedSpan(0, 4), std::make_pair(4, 5));
     QCOMPARE(g.gridModel()->mergedSpan(1, 3), std::make_pair(3, 3));  // row 1 does not merge
     g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&g, TestWaitMs()));
     QCOMPARE(g.horizontalHeader()->height(), 2 * g.rowHeight());
     QCOMPARE(g.cellRect(0, 1).top(), -2 * g.rowHeight());
     QCOMPARE(g.cellRect(2, 1).top(), 0);

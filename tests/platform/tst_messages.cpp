@@ -42,13 +42,13 @@ struct TwoChildren {
             area.addSubWindow(child)->setGeometry(child == a ? QRect(0, 0, 300, 200) : QRect(500, 400, 300, 200));
         }
         area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area, 30000));
+        QVERIFY(QTest::qWaitForWindowExposed(&area, TestWaitMs()));
     }
     void focus(QWidget* child)
     {
         area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
         child->findChild<QLineEdit*>()->setFocus();
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), child->findChild<QLineEdit*>(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), child->findChild<QLineEdit*>(), TestWaitMs());
     }
     QMdiArea area;
     QWidget* a = nullptr;
@@ -117,7 +117,7 @@ void TestMessages::messageBelongsToTheWindowOfItsCommand()
     if (dialog) {
         modal.setWindowModality(Qt::ApplicationModal);
         modal.show();
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeModalWidget(), &modal, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeModalWidget(), &modal, TestWaitMs());
     }
     const QMap<QString, QWidget*> owners{{QStringLiteral("A"), w.a}, {QStringLiteral("B"), w.b},
                                           {QStringLiteral("dialog"), &modal}};
@@ -225,7 +225,7 @@ void TestMessages::labelShowsLineEndsAsBreaks()
     label.resize(600, 200);
     SetMessageText(&label, QStringLiteral("审核后单据将不可修改！\r\r真的要继续吗？"));
     label.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&label, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&label, TestWaitMs()));
     QCOMPARE(label.textFormat(), Qt::PlainText);
     QCOMPARE(label.text().split(QLatin1Char('\n')),
              (QStringList{QStringLiteral("审核后单据将不可修改！"), QString(), QStringLiteral("真的要继续吗？")}));

@@ -80,7 +80,7 @@ void TestShell::openDocumentHandsTheFileToTheDesktop()
     tool(QStringLiteral("xdg-open"));
     const QString doc = file(QStringLiteral("导出 清单.xlsx"));
     QVERIFY(OpenDocument(doc));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(calls(QStringLiteral("xdg-open"))), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(calls(QStringLiteral("xdg-open"))), TestWaitMs());
     QCOMPARE(readCalls(calls(QStringLiteral("xdg-open"))), QStringList{doc});
 }
 
@@ -97,11 +97,11 @@ void TestShell::startProgramTakesTheWholePath()
 {
     const QString program = tool(QStringLiteral("计算 器"));
     QVERIFY(StartProgram(program));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(calls(QStringLiteral("计算 器"))), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(calls(QStringLiteral("计算 器"))), TestWaitMs());
     QCOMPARE(readCalls(calls(QStringLiteral("计算 器"))), QStringList());
 
     QVERIFY(StartProgram(program, {QStringLiteral("一 二"), QStringLiteral("三")}));
-    QTRY_COMPARE_WITH_TIMEOUT(readCalls(calls(QStringLiteral("计算 器"))), (QStringList{QStringLiteral("一 二"), QStringLiteral("三")}), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(readCalls(calls(QStringLiteral("计算 器"))), (QStringList{QStringLiteral("一 二"), QStringLiteral("三")}), TestWaitMs());
 
     QVERIFY(!StartProgram(program + QStringLiteral(" -x")));
     QVERIFY(!StartProgram(m_dir->path() + QStringLiteral("/没有这个程序")));
@@ -113,7 +113,7 @@ void TestShell::showInFileManagerSelectsTheFile()
     tool(QStringLiteral("xdg-open"));
     const QString doc = file(QStringLiteral("仓库账套.vxs"));
     QVERIFY(ShowInFileManager(doc));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(calls(QStringLiteral("nautilus"))), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(calls(QStringLiteral("nautilus"))), TestWaitMs());
     QCOMPARE(readCalls(calls(QStringLiteral("nautilus"))), (QStringList{QStringLiteral("--select"), doc}));
     QVERIFY(!QFileInfo::exists(calls(QStringLiteral("xdg-open"))));
 }
@@ -123,7 +123,7 @@ void TestShell::showInFileManagerWithoutOneOpensTheFolder()
     tool(QStringLiteral("xdg-open"));
     const QString doc = file(QStringLiteral("仓库账套.vxs"));
     QVERIFY(ShowInFileManager(doc));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(calls(QStringLiteral("xdg-open"))), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(calls(QStringLiteral("xdg-open"))), TestWaitMs());
     QCOMPARE(readCalls(calls(QStringLiteral("xdg-open"))), QStringList{m_dir->path()});
 }
 

@@ -139,7 +139,7 @@ QMap<QString, QString> RunChild(const QString& mode, const QStringList& changes,
     child.start(QCoreApplication::applicationFilePath(),
                 ChildJobArguments(QStringLiteral("printWithLayout"), QStringList{mode} + changes));
     // Only a guard against a print that never ends: a sound one takes seconds.
-    if (!child.waitForFinished(600000)) {
+    if (!child.waitForFinished(TestWaitMs())) {
         child.kill();
         child.waitForFinished();
         problem = QStringLiteral("the print did not end");

@@ -42,7 +42,7 @@ QString Panel(QWidget* w, const char* name)
 bool ResizeTo(QWidget* w, const QSize& size)
 {
     w->resize(size);
-    QTest::qWaitFor([w, size] { return w->size() == size; }, 30000);
+    QTest::qWaitFor([w, size] { return w->size() == size; }, TestWaitMs());
     QApplication::processEvents();
     return w->size() == size;
 }
@@ -678,7 +678,7 @@ void TestMyprn::windowCoversTheMainWindow()
     runPrint(5, [&](Myprn* w) {
         QCOMPARE(w->geometry(), frame.main.geometry());
         w->resize(700, 500);
-        QTRY_COMPARE_WITH_TIMEOUT(w->geometry(), frame.main.geometry(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->geometry(), frame.main.geometry(), TestWaitMs());
         QCOMPARE(w->findChild<QFrame*>(QStringLiteral("FrmGai"))->isVisible(), false);
     });
 }

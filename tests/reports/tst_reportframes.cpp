@@ -104,7 +104,7 @@ void TestReportFrames::controlsStandAtTheirDesignPlaces()
     QMdiArea area;
     ReportForm* w = make(set.app());
     ShowInMdiFrame(area, w, {1000, 640});
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, TestWaitMs()));
     auto* c = w->Frm->findChild<QWidget*>(control, Qt::FindDirectChildrenOnly);
     QVERIFY(c);
     QVERIFY(c->isVisible());
@@ -137,16 +137,16 @@ void TestReportFrames::frameAndGridFollowTheOuterSize()
     QMdiArea area;
     ReportForm* w = make(set.app());
     QMdiSubWindow* frame = ShowInMdiFrame(area, w, {1000, 640});
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, TestWaitMs()));
     for (const QSize outer : {QSize(1000, 640), QSize(1260, 720)}) {
         frame->resize(outer);
         const int W = Twips(outer.width());
         const int H = Twips(outer.height());
         QWidget* client = w->Frm->parentWidget();
         const int width = std::min(Px(W - less), client->width());
-        QTRY_COMPARE(w->Frm->geometry(), QRect(0, 0, width, Px(1215)));
+        QTRY_COMPARE_WITH_TIMEOUT(w->Frm->geometry(), QRect(0, 0, width, Px(1215)), TestWaitMs());
         const int height = std::min(Px(H - 1215 - freeBelow), client->height() - Px(1215));
-        QTRY_COMPARE(w->GD->geometry(), QRect(0, Px(1215), width, height));
+        QTRY_COMPARE_WITH_TIMEOUT(w->GD->geometry(), QRect(0, Px(1215), width, height), TestWaitMs());
     }
     // A picture of the window for a person to look at: VX_SCREENSHOTS=<folder>.
     if (const QString dir = qEnvironmentVariable("VX_SCREENSHOTS"); !dir.isEmpty())
@@ -175,7 +175,7 @@ void TestReportFrames::detailRunButtonFollowsTheOrderBox()
     QMdiArea area;
     auto* w = new JxcMx(set.app());
     ShowInMdiFrame(area, w, {1000, 640});
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, TestWaitMs()));
     QCOMPARE(w->TxtOD->isVisible(), box);
     if (box) {
         QCOMPARE(w->LabOD->pos(), TwipsRect(6600, 240, 0, 0).topLeft());
@@ -202,12 +202,12 @@ void TestReportFrames::attributeStockColumnsShareTheWidth()
     QMdiArea area;
     auto* w = new C11(set.app());
     QMdiSubWindow* frame = ShowInMdiFrame(area, w, {1260, 640});
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, TestWaitMs()));
     for (const int outer : {1260, 1000, 1400}) {
         frame->resize(outer, 640);
         const int column = Px(qRound(Twips(outer) / 9.0 - 30));
         for (int c = 0; c < 9; ++c)
-            QTRY_COMPARE_WITH_TIMEOUT(w->GD->columnWidth(c), column, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->GD->columnWidth(c), column, TestWaitMs());
     }
     // A new list keeps the widths.
     w->Command1->click();

@@ -1061,7 +1061,7 @@ void TestReportWindows::stockListSupplierPicker()
     C1 w(set.app());
     w.resize(1200, 600);
     w.show();
-    QTRY_VERIFY_WITH_TIMEOUT(w.TxtGys->isVisible(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.TxtGys->isVisible(), TestWaitMs());
     QVERIFY(w.CmdQGys->isVisible());
     QString title;
     int kind = -1;
@@ -1346,11 +1346,11 @@ void TestReportWindows::columnsShareTheOuterWidth()
     QMdiSubWindow* sub = area.addSubWindow(w);
     sub->resize(1400, 600);
     sub->show();
-    QVERIFY(QTest::qWaitForWindowExposed(&area, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&area, TestWaitMs()));
     w->Run();
     QVERIFY(sub->width() > w->width());
     const int expected = qRound(sub->width() * 15 / share - less);
-    QTRY_COMPARE_WITH_TIMEOUT(w->GD->colWidth(col), Grid::twipsToPixels(expected) * 15, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->GD->colWidth(col), Grid::twipsToPixels(expected) * 15, TestWaitMs());
 }
 
 // The stock list and the statistics windows: while a list is built the whole

@@ -361,7 +361,7 @@ void TestStatisticsWindows::foldedFiltersCountOnlyUnfolded()
     StatisticsReportForm* w = open(set, QStringLiteral("Menu_BB6"));
     QVERIFY(w);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w, TestWaitMs()));
     auto* down = w->findChild<QLabel*>(QStringLiteral("LabDown"));
     auto* up = w->findChild<QLabel*>(QStringLiteral("LabUP"));
     auto* name = w->findChild<QLineEdit*>(QStringLiteral("TxtF2"));
@@ -938,7 +938,7 @@ void TestStatisticsWindows::tabWalksTheWindowAsDesigned()
     StatisticsReportForm* w = open(set, item);
     QVERIFY(w);
     w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(w, TestWaitMs()));
     // The focus of a date box is in its inner line edit.
     const auto focused = [] {
         QWidget* f = QApplication::focusWidget();
@@ -1257,7 +1257,7 @@ void TestStatisticsWindows::sortOfferedByDraggingDownAColumn()
     StatisticsReportForm* w = open(set, QStringLiteral("Menu_BB6"));
     QVERIFY(w);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w, TestWaitMs()));
     Grid* g = w->GD;
     QCOMPARE(g->rows(), 5);
     QString caption;
@@ -1272,7 +1272,7 @@ void TestStatisticsWindows::sortOfferedByDraggingDownAColumn()
                      Qt::NoModifier);
     QApplication::sendEvent(vp, &move);
     QTest::mouseRelease(vp, Qt::LeftButton, {}, last);
-    QTRY_COMPARE_WITH_TIMEOUT(caption, QStringLiteral("按") + g->textMatrix(0, 11) + QStringLiteral("排序"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(caption, QStringLiteral("按") + g->textMatrix(0, 11) + QStringLiteral("排序"), TestWaitMs());
     QList<double> quantities;
     for (int r = 1; r < g->rows(); ++r)
         quantities << LeadValue(g->textMatrix(r, 11));
@@ -1368,7 +1368,7 @@ void TestStatisticsWindows::unitBoxTakesTypedText()
     QVERIFY(w);
     w->show();
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(w, TestWaitMs()));
     const int units = w->CmbF3->count();
     QVERIFY(units >= 2);
     w->CmbF3->setFocus();
@@ -1411,7 +1411,7 @@ void TestStatisticsWindows::goodsPickerLeavesTheRunToTheOperator()
     QVERIFY(w);
     w->show();
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(w, TestWaitMs()));
     const QString listed = column(w->GD, 0);
     w->Txt->setText(QStringLiteral("G"));
     bool quickAdd = true;
@@ -1499,7 +1499,7 @@ void TestStatisticsWindows::currentRowShowsFromItsCellToOneEnd()
     StatisticsReportForm* w = open(set, item);
     QVERIFY(w);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(w, TestWaitMs()));
     QVERIFY(w->GD->rows() >= 3);
     if (col >= 0) {
         w->GD->setColWidth(col, 1200);

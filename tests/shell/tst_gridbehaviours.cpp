@@ -107,7 +107,7 @@ void TestGridBehaviours::sortAlternatesAndKeepsTotalsLast()
     fill(g, {QStringLiteral("b\t乙\t10"), QStringLiteral("A\t甲\t2"), QStringLiteral("c\t丙\t33")}, true);
     ColumnSortMenu sort(&g, goodsKinds, 4);
     g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&g, TestWaitMs()));
 
     sortByHeader(g, 0);
     QCOMPARE(column(g, 0), (QStringList{"A", "b", "c", "合计："}));
@@ -193,7 +193,7 @@ void TestGridBehaviours::sortOfferedByReleaseOverAWholeColumn()
     if (captionOnly)
         sort.offerFromCaptionOnly();
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, TestWaitMs()));
     QString caption;
     const QPointer<QTimer> wait = WhenPopup([&caption](QMenu* menu) {
         caption = menu->findChild<QAction*>(QStringLiteral("Menu_sortBy"))->text();
@@ -271,7 +271,7 @@ void TestGridBehaviours::copyOfTheCurrentCell()
     fill(g, {QStringLiteral("001	螺丝	5"), QStringLiteral("002	垫片	7")});
     new GridContextMenu(set.app(), &g, {}, GridContextMenu::CopyFrom::CurrentCell);
     g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&g, TestWaitMs()));
     g.setCurrent(2, 1);
     QString caption;
     bool colourItems = true;
@@ -441,7 +441,7 @@ void TestGridBehaviours::statusLineOfClicksOnly()
     o.clicksOnly = true;
     RecordStatusLine line(set.app(), &g, o);
     g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&g, TestWaitMs()));
     frame.setStatusText(4, QString());
     QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 0).center());
     QCOMPARE(frame.statusText(4), QStringLiteral("共 3 条记录 当前为第 1 条"));
@@ -480,7 +480,7 @@ void TestGridBehaviours::emptyListsBlankRowGivesWayToTheHeader()
     o.offTotals = RecordStatusLine::Options::OffTotals(offTotals);
     RecordStatusLine line(set.app(), &g, o);
     g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&g, TestWaitMs()));
     g.setCurrent(0, 0);
     QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 1).center());
     QCOMPARE(g.row(), row);

@@ -97,7 +97,7 @@ void TestHelpMenu::calculator()
         QCOMPARE(msgs.last().title, QString());
     }
     if (started)
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ownMarker), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ownMarker), TestWaitMs());
     QTest::qWait(300);
     QVERIFY(!QFile::exists(desktopMarker));
 }

@@ -336,7 +336,7 @@ void TestLogin::mainWindowHasTheKeyboardAfterStartUp()
     WhenModal([&loggedIn](QWidget* w) {
         auto* login = qobject_cast<Login*>(w);
         QVERIFY(login);
-        QVERIFY(QTest::qWaitForWindowExposed(login, 30000));
+        QVERIFY(QTest::qWaitForWindowExposed(login, TestWaitMs()));
         login->Cmd[0]->click();
         loggedIn = true;
     });
@@ -344,7 +344,7 @@ void TestLogin::mainWindowHasTheKeyboardAfterStartUp()
     QVERIFY(loggedIn);
     QVERIFY(app.MainWindow);
     const std::unique_ptr<QWidget> frame(app.MainWindow->widget());
-    QTRY_VERIFY_WITH_TIMEOUT(frame->isActiveWindow(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(frame->isActiveWindow(), TestWaitMs());
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus && (focus == frame.get() || frame->isAncestorOf(focus)));
     app.MainWindow = nullptr;

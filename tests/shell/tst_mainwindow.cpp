@@ -122,9 +122,9 @@ void TestMainWindow::backgroundTakesTheFramesOuterSize()
     MForm frame(set.app());
     frame.resize(900, 600);
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&frame, TestWaitMs()));
     frame.resize(1000, 700);
-    QTRY_COMPARE_WITH_TIMEOUT(frame.size(), QSize(1000, 700), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(frame.size(), QSize(1000, 700), TestWaitMs());
     const QSize outer = frame.frameGeometry().size();
     BGForm* bg = frame.background();
     QCOMPARE(bg->geometry(), QRect(QPoint(0, 0), outer));
@@ -148,9 +148,9 @@ void TestMainWindow::backgroundCoversTheFrameFromTheStart()
     MForm frame(set.app());
     frame.resize(900, 600);
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(QTest::qWaitForWindowExposed(&frame, TestWaitMs()));
     BGForm* bg = frame.background();
-    QTRY_COMPARE_WITH_TIMEOUT(bg->geometry(), QRect(QPoint(0, 0), frame.frameGeometry().size()), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(bg->geometry(), QRect(QPoint(0, 0), frame.frameGeometry().size()), TestWaitMs());
     if (manager)
         QVERIFY(frame.frameGeometry().size() != frame.size());
     if (!OnXServer() && !QTest::currentTestFailed())

@@ -1,4 +1,5 @@
 #include "support/Openpyxl.h"
+#include "support/TestRegistry.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -20,7 +21,7 @@ QString OpenpyxlPython()
                 continue;
             QProcess p;
             p.start(py, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-            if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            if (p.waitForFinished(TestWaitMs()) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
                 return py;
         }
         return QString();
@@ -33,7 +34,7 @@ QByteArray RunOpenpyxl(const QString& script, const QStringList& args)
     QProcess p;
     const QString prelude = QStringLiteral("import sys, json, datetime, openpyxl\n");
     p.start(OpenpyxlPython(), QStringList{QStringLiteral("-c"), prelude + script} + args);
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(TestWaitMs()) || p.exitCode() != 0) {
         QTest::qFail(qPrintable(QStringLiteral("openpyxl script failed: ") + QString::fromUtf8(p.readAllStandardError())),
                      __FILE__, __LINE__);
         return {};

@@ -172,10 +172,10 @@ void TestPictureViewer::outerSizeIsThePictures()
         const auto close = qScopeGuard([img] { QTest::mouseDClick(img, Qt::LeftButton); });
         // A window manager on a busy machine frames the window late: the
         // waits are long, what is waited for stays the same.
-        QVERIFY(QTest::qWaitForWindowExposed(w, 20000));
+        QVERIFY(QTest::qWaitForWindowExposed(w, TestWaitMs()));
         if (manager)
-            QTRY_VERIFY_WITH_TIMEOUT(w->frameGeometry() != w->geometry(), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(w->frameGeometry().size(), outer, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(w->frameGeometry() != w->geometry(), TestWaitMs());
+        QTRY_COMPARE_WITH_TIMEOUT(w->frameGeometry().size(), outer, TestWaitMs());
         if (tooBig)
             QCOMPARE(w->frameGeometry().topLeft(), screen.topLeft());
         QCOMPARE(img->pos(), QPoint(0, 0));

@@ -44,7 +44,7 @@ struct ThreeBoxes {
                            static_cast<QWidget*>(tabs)})
             layout->addWidget(w);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, TestWaitMs()));
         window.activateWindow();
     }
 };
@@ -100,9 +100,9 @@ void TestWindowBehaviours::enterMovesToTheNextEnabledBox()
     EnterAsTab(w.a);
     w.b->setEnabled(false);
     w.a->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(w.a->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.a->hasFocus(), TestWaitMs());
     QTest::keyClick(w.a, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(w.c->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.c->hasFocus(), TestWaitMs());
     QCOMPARE(w.a->text(), QStringLiteral("甲"));
 }
 
@@ -113,11 +113,11 @@ void TestWindowBehaviours::editFocusColourWhileEditing()
     bool editing = true;
     new EditFocusColour(w.b, [&editing] { return editing; }, w.tabs);
     w.b->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(w.b->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.b->hasFocus(), TestWaitMs());
     QCOMPARE(w.b->palette().color(QPalette::Base), QColor(192, 255, 255));
-    QTRY_COMPARE_WITH_TIMEOUT(w.b->selectedText(), QStringLiteral("乙"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.b->selectedText(), QStringLiteral("乙"), TestWaitMs());
     w.c->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(w.c->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.c->hasFocus(), TestWaitMs());
     QCOMPARE(w.b->palette().color(QPalette::Base), own);
 }
 
@@ -126,7 +126,7 @@ void TestWindowBehaviours::browseFocusGoesToTheTabStrip()
     ThreeBoxes w;
     new EditFocusColour(w.b, [] { return false; }, w.tabs);
     w.b->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(w.tabs->hasFocus(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.tabs->hasFocus(), TestWaitMs());
     QVERIFY(w.b->palette().color(QPalette::Base) != QColor(192, 255, 255));
 }
 

@@ -314,7 +314,7 @@ void TestDesigner::barcodeWindowShowsItsSample()
 {
     BarcodeDialog box;
     box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&box, TestWaitMs()));
     auto* sample = box.findChild<QLabel*>(QStringLiteral("Image1"));
     auto* caption = box.findChild<QLabel*>(QStringLiteral("Label2"));
     QVERIFY(sample && caption);
@@ -393,7 +393,7 @@ void TestDesigner::propertyEditorsStandOverTheirCell()
     const int first = s.editor.findItem(QStringLiteral("常量"), QStringLiteral("合计"));
     ItemPropertyDialog box(s.editor, 2, first);
     box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&box, TestWaitMs()));
     auto* gd = box.findChild<Grid*>(QStringLiteral("GD"));
     auto* text = box.findChild<QLineEdit*>(QStringLiteral("TxtEnter"));
     auto* choice = box.findChild<QComboBox*>(QStringLiteral("CmbEnter"));
@@ -427,7 +427,7 @@ void TestDesigner::propertyEditorsStandOverTheirCell()
     // Leaving it without a choice hides it and adds nothing.
     const int rows = gd->rows();
     gd->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(!choice->isVisible(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!choice->isVisible(), TestWaitMs());
     QCOMPARE(gd->rows(), rows);
 }
 
@@ -439,7 +439,7 @@ void TestDesigner::propertyWindowSizeAndColumnsFollowingIt()
     Session s;
     ItemPropertyDialog box(s.editor, 2, s.editor.findItem(QStringLiteral("常量"), QStringLiteral("合计")));
     box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&box, TestWaitMs()));
     QCOMPARE(box.size(), QSize(Grid::twipsToPixels(4770), Grid::twipsToPixels(4905)));
     const auto button = [&box](const QString& name) { return box.findChild<QPushButton*>(name)->geometry(); };
     const QString order[] = {"←", "↑", "↓", "→", "长", "短", "左", "中", "右"};
@@ -475,7 +475,7 @@ void TestDesigner::propertyWindowSizeAndColumnsFollowingIt()
     for (int width : {0, 600, 260}) {
         if (width)
             box.resize(width, box.height());
-        QTRY_COMPARE_WITH_TIMEOUT(box.width(), width ? width : Grid::twipsToPixels(4770), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(box.width(), width ? width : Grid::twipsToPixels(4770), TestWaitMs());
         const int half = Grid::twipsToPixels(int(std::lround(gd->width() * Grid::TwipsPerPixel / 2.0)) - 300);
         QCOMPARE(gd->columnWidth(0), half);
         QCOMPARE(gd->columnWidth(1), 0);
@@ -563,7 +563,7 @@ void TestDesigner::listHeightFollowsItsRows()
     ItemListDialog list(s.engine, s.editor, 2);
     QVERIFY(list.fill());
     list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&list, TestWaitMs()));
     auto* gd = list.findChild<Grid*>(QStringLiteral("GD"));
     QCOMPARE(gd->rows(), rows);
     const int row = Grid::pixelsToTwips(gd->rowHeight());
@@ -575,7 +575,7 @@ void TestDesigner::listHeightFollowsItsRows()
     const int before = list.height();
     list.resize(list.width() + 50, before + 200);
     QCOMPARE(list.height(), before);
-    QTRY_COMPARE(gd->width(), Grid::twipsToPixels(Grid::pixelsToTwips(list.frameGeometry().width()) - 100));
+    QTRY_COMPARE_WITH_TIMEOUT(gd->width(), Grid::twipsToPixels(Grid::pixelsToTwips(list.frameGeometry().width()) - 100), TestWaitMs());
 }
 
 void TestDesigner::listAddsUniqueItems_data()
@@ -707,7 +707,7 @@ void TestDesigner::propertyWindowHeadingsAndTitle()
     QVERIFY(row >= 0);
     ItemPropertyDialog box(s.editor, kind, row);
     box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box, 30000));
+    QVERIFY(QTest::qWaitForWindowExposed(&box, TestWaitMs()));
     QCOMPARE(box.windowTitle(), title);
     auto* gd = box.findChild<Grid*>(QStringLiteral("GD"));
     QCOMPARE(gd->textMatrix(0, 0), QStringLiteral("属性"));

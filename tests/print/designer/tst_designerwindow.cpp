@@ -440,7 +440,7 @@ void TestDesignerWindow::keysKeepReachingThePage()
     MessageScript msgs;
     run([&](Myprn* w) {
         QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w, 30000));
+        QVERIFY(QTest::qWaitForWindowActive(w, TestWaitMs()));
         auto* pic = w->findChild<QLabel*>(QStringLiteral("Pic"));
         QTest::mouseClick(Button(w, QStringLiteral("Cmd")), Qt::LeftButton);
         QTest::mouseClick(pic, Qt::LeftButton, {}, w->toPixel({119.5, 29.8}).toPoint());
@@ -541,7 +541,7 @@ void TestDesignerWindow::arrowKeysOnlyPressEnabledMoveButtons()
     QFETCH(int, key);
     run([&](Myprn* w) {
         QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w, 30000));
+        QVERIFY(QTest::qWaitForWindowActive(w, TestWaitMs()));
         auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("Scroll"));
         QScrollBar* down = scroll->verticalScrollBar();
         QScrollBar* across = scroll->horizontalScrollBar();
@@ -656,7 +656,7 @@ void TestDesignerWindow::itemListStepsAsideForTheProperties()
             gd->setRow(1);
             gd->setCol(col);
             QTest::mouseDClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(1, col).center());
-            QTRY_COMPARE_WITH_TIMEOUT(property, QStringLiteral("MyprnDesignBox"), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(property, QStringLiteral("MyprnDesignBox"), TestWaitMs());
             after = list->frameGeometry();
             list->findChild<QAction*>(QStringLiteral("Menu_fun5"))->trigger();
         });
@@ -1059,14 +1059,14 @@ void TestDesignerWindow::toolStripStandsAtItsPlace()
     run([&](Myprn* w) {
         if (window.isValid()) {
             w->resize(window);
-            QTRY_COMPARE(w->size(), window);
+            QTRY_COMPARE_WITH_TIMEOUT(w->size(), window, TestWaitMs());
         }
         auto* strip = w->findChild<QWidget*>(QStringLiteral("PTool"));
         auto* status = w->findChild<QStatusBar*>(QStringLiteral("StBar"));
         auto* desk = w->findChild<QWidget*>(QStringLiteral("Desk"));
         QVERIFY(strip->isVisible());
         const int clientTop = w->findChild<QMenuBar*>()->geometry().bottom() + 1;
-        QTRY_COMPARE(strip->pos(), QPoint(8, clientTop + 8));
+        QTRY_COMPARE_WITH_TIMEOUT(strip->pos(), QPoint(8, clientTop + 8), TestWaitMs());
         QCOMPARE(strip->width(), 21);
         const double height = status->geometry().top() - strip->geometry().top() - 6 * 96 / 25.4;
         QVERIFY2(std::abs(strip->height() - height) <= 1, qPrintable(QStringLiteral("%1 for %2").arg(strip->height()).arg(height)));
@@ -1121,10 +1121,10 @@ void TestDesignerWindow::itemListsTakeTheirSizeAndColumns()
                 const int rows = gd->rows();
                 const int row = Twips(gd->rowHeight());
                 QCOMPARE(gd->QTableView::rowHeight(rows - 2), gd->rowHeight());  // the last list row
-                QTRY_COMPARE(list->frameGeometry().height(), Px((rows - 10) * row + 3600));
+                QTRY_COMPARE_WITH_TIMEOUT(list->frameGeometry().height(), Px((rows - 10) * row + 3600), TestWaitMs());
                 const QRect expected(0, list->findChild<QMenuBar*>()->geometry().bottom() + 1,
                                      Px(Twips(list->frameGeometry().width()) - 100), Px((rows - 10) * row + 2900));
-                QTRY_COMPARE(gd->geometry(), expected);
+                QTRY_COMPARE_WITH_TIMEOUT(gd->geometry(), expected, TestWaitMs());
                 const int width = Twips(gd->width());
                 if (kind == 0) {
                     QCOMPARE(gd->columnWidth(0), Px(width / 2 - 100));
@@ -1177,7 +1177,7 @@ void TestDesignerWindow::propertyButtonsStandAtTheirPlaces()
             auto* gd = list->findChild<Grid*>(QStringLiteral("GD"));
             gd->setCurrent(1, 1);
             QTest::mouseDClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(1, 1).center());
-            QTRY_COMPARE(places.size(), 3);
+            QTRY_COMPARE_WITH_TIMEOUT(places.size(), 3, TestWaitMs());
         });
         w->findChild<QAction*>(QStringLiteral("menu_DesignStr"))->trigger();
         QCOMPARE(places.value(QStringLiteral("Cmd0")), TwipsRect(2445, 4440, 975, 375));
@@ -1219,7 +1219,7 @@ void TestDesignerWindow::logoPictureStandsUnderTheControls()
             });
             QCOMPARE(box->objectName(), QStringLiteral("MyprnLogoPic"));
             auto* image = box->findChild<QLabel*>(QStringLiteral("Image1"));
-            QTRY_VERIFY(box->isActiveWindow());
+            QTRY_VERIFY_WITH_TIMEOUT(box->isActiveWindow(), TestWaitMs());
             placed = image->geometry();
             outer = box->frameGeometry().size();
             QCOMPARE(image->pixmap().size(), picture);

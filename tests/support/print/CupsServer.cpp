@@ -1,4 +1,5 @@
 #include "support/print/CupsServer.h"
+#include "support/TestRegistry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,7 +93,7 @@ CupsServer::CupsServer()
     m_cupsd->setProcessChannelMode(QProcess::MergedChannels);
     m_cupsd->start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
                            QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
-    if (!m_cupsd->waitForStarted(10000)) {
+    if (!m_cupsd->waitForStarted(TestWaitMs())) {
         m_problem = QStringLiteral("cupsd did not start: ") + m_cupsd->errorString();
         return;
     }
@@ -104,7 +105,7 @@ CupsServer::CupsServer()
     admin.setProcessChannelMode(QProcess::MergedChannels);
     admin.start(lpadmin, {QStringLiteral("-p"), m_queue, QStringLiteral("-E"), QStringLiteral("-v"),
                           QStringLiteral("cups-pdf:/") + instance, QStringLiteral("-P"), ppd});
-    if (!admin.waitForFinished(30000) || admin.exitCode() != 0) {
+    if (!admin.waitForFinished(TestWaitMs()) || admin.exitCode() != 0) {
         m_problem = QStringLiteral("lpadmin could not add the PDF queue: ") + QString::fromLocal8Bit(admin.readAll());
         m_queue.clear();
     }
@@ -114,9 +115,9 @@ CupsServer::~CupsServer()
 {
     if (m_cupsd) {
         m_cupsd->terminate();
-        if (!m_cupsd->waitForFinished(10000))
+        if (!m_cupsd->waitForFinished(TestWaitMs()))
             m_cupsd->kill();
-        m_cupsd->waitForFinished(5000);
+        m_cupsd->waitForFinished(TestWaitMs());
         delete m_cupsd;
         qunsetenv("CUPS_SERVER");
     }

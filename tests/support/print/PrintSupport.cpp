@@ -1,4 +1,5 @@
 #include "support/print/PrintSupport.h"
+#include "support/TestRegistry.h"
 #include "support/TestPaths.h"
 
 #include "core/App.h"
@@ -66,7 +67,7 @@ QString RunTool(const QString& program, const QStringList& args, int timeoutMs)
 {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(timeoutMs))
+    if (!p.waitForStarted(TestWaitMs()) || !p.waitForFinished(timeoutMs))
         return QString();
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? (out.isNull() ? QString("") : out)
@@ -101,7 +102,7 @@ QStringList DecodeBarcodes(const QString& pictureFile)
 {
     QProcess p;
     p.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), pictureFile});
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(TestWaitMs()))
         return {};
     QStringList out = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return out;
@@ -136,7 +137,7 @@ double PictureMismatch(const QImage& a, const QImage& b)
 bool WaitForPreview(QWidget* printWindow)
 {
     auto* pic = printWindow->findChild<QLabel*>(QStringLiteral("Pic"));
-    return pic && QTest::qWaitFor([pic] { return !pic->pixmap().isNull(); }, 30000);
+    return pic && QTest::qWaitFor([pic] { return !pic->pixmap().isNull(); }, TestWaitMs());
 }
 
 bool ShowPrintJob(PlistPrint& job, const std::function<void(Myprn*)>& during)
