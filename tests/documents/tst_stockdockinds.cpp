@@ -2314,7 +2314,7 @@ void TestStockDocKinds::listColumnsOfTheKind()
     QCOMPARE(list->textMatrix(1, 0), QStringLiteral("N1"));
     QCOMPARE(list->textMatrix(1, extraColumn), QStringLiteral("X7"));
     control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
-    const QString extraBox = list->cols() == 15 ? QStringLiteral("Txt11") : QStringLiteral("Txt8");
+    const char* extraBox = list->cols() == 15 ? "Txt11" : "Txt8";
     QCOMPARE(control<QLineEdit>(w.get(), extraBox)->text(), QStringLiteral("X7"));
     QCOMPARE(msgs.count(), 0);
 }
