@@ -589,10 +589,10 @@ void TestStockDocKinds::refusedSaveKeepsTheUnitCode_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("box");  // the unit box after the refusal
     QTest::newRow("purchase receipt") << "purchase receipt" << "a001" << "A001" << "A001";
-    // The returns keep the code as it was typed.
+    // The returns and the outbound window keep the code as it was typed.
     QTest::newRow("purchase return") << "purchase return" << "a001.供应商一" << "A001" << "a001";
     QTest::newRow("customer return") << "customer return" << " b001.客户一" << "B001" << "b001";
-    QTest::newRow("sales delivery") << "sales delivery" << "b001.别名" << "B001" << "B001";
+    QTest::newRow("sales delivery") << "sales delivery" << "b001.别名" << "B001" << "b001";
 }
 
 // A unit typed by its code, then a save refused for want of lines: the box keeps the
