@@ -589,10 +589,10 @@ void TestStockDocKinds::refusedSaveKeepsTheUnitCode_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("box");  // the unit box after the refusal
     QTest::newRow("purchase receipt") << "purchase receipt" << "a001" << "A001" << "A001";
-    // The returns keep the code as it was typed.
+    // The returns and the outbound window keep the code as it was typed.
     QTest::newRow("purchase return") << "purchase return" << "a001.供应商一" << "A001" << "a001";
     QTest::newRow("customer return") << "customer return" << " b001.客户一" << "B001" << "b001";
-    QTest::newRow("sales delivery") << "sales delivery" << "b001.别名" << "B001" << "B001";
+    QTest::newRow("sales delivery") << "sales delivery" << "b001.别名" << "B001" << "b001";
 }
 
 // A unit typed by its code, then a save refused for want of lines: the box keeps the
@@ -2314,7 +2314,7 @@ void TestStockDocKinds::listColumnsOfTheKind()
     QCOMPARE(list->textMatrix(1, 0), QStringLiteral("N1"));
     QCOMPARE(list->textMatrix(1, extraColumn), QStringLiteral("X7"));
     control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
-    const QString extraBox = list->cols() == 15 ? QStringLiteral("Txt11") : QStringLiteral("Txt8");
+    const char* extraBox = list->cols() == 15 ? "Txt11" : "Txt8";
     QCOMPARE(control<QLineEdit>(w.get(), extraBox)->text(), QStringLiteral("X7"));
     QCOMPARE(msgs.count(), 0);
 }
