@@ -251,6 +251,11 @@ void TestPrintSetup::layoutPaperIsThePrintersForm()
             shown << (list->currentItem() ? list->currentItem()->text().section(QStringLiteral(" -"), 0, 0) : QString());
             Button(box, "Command2")->click();
         });
+        // A custom form of a fractional size is no form of the whole-millimetre
+        // paper the layout now names, and its name is taken: the page set-up
+        // that follows cannot put the paper on the printer.
+        if (formWidth % 1000 != 0 || formHeight % 1000 != 0)
+            msgs.expect(QStringLiteral("找不到自定义纸张类型“") + name + QStringLiteral("”！"));
         w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
         QCOMPARE(shown, QStringList({name, QString::number(width), QString::number(height), name}));
         QCOMPARE(e.PaperName, name);
