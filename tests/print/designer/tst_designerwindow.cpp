@@ -1555,15 +1555,15 @@ void TestDesignerWindow::addedAndCancelledItemStaysListed()
 // set-up window (not shown) and twice before printing (nothing printed).
 void TestDesignerWindow::customPaperThatCannotBeAddedIsRefused()
 {
-    QVERIFY(PrinterSettings::AddCustomForm({QStringLiteral("Vorlo标签"), 60000, 100000}));
+    QVERIFY(PrinterSettings::AddCustomForm({QStringLiteral("Vorlo挡"), 60000, 100000}));
     QStringList lines = Template();
-    lines.replaceInStrings(QStringLiteral("PAPER=A4"), QStringLiteral("PAPER=Vorlo标签"));
+    lines.replaceInStrings(QStringLiteral("PAPER=A4"), QStringLiteral("PAPER=Vorlo挡"));
     lines.replaceInStrings(QStringLiteral("PAPERW=210"), QStringLiteral("PAPERW=150"));
     lines.replaceInStrings(QStringLiteral("PAPERH=297"), QStringLiteral("PAPERH=100"));
     lines.replaceInStrings(QStringLiteral("DESIGNWIDTH=210"), QStringLiteral("DESIGNWIDTH=150"));
     lines.replaceInStrings(QStringLiteral("TABBTM=-40"), QStringLiteral("TABBTM=-10"));
     writeDesign(lines);
-    const QString refused = QStringLiteral("找不到自定义纸张类型“Vorlo标签”！");
+    const QString refused = QStringLiteral("找不到自定义纸张类型“Vorlo挡”！");
     // Every page set-up tells it (the preview is drawn again more than once).
     MessageScript msgs;
     msgs.allowAny();

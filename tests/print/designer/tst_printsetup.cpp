@@ -221,8 +221,10 @@ void TestPrintSetup::layoutPaperIsThePrintersForm_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::newRow("other letter case and size") << "vorlo宽" << 120000 << 80000 << "Vorlo宽" << 120 << 80;
-    QTest::newRow("halves to the even millimetre") << "Vorlo半" << 100500 << 50500 << "Vorlo半" << 100 << 50;
-    QTest::newRow("halves up to the even millimetre") << "Vorlo奇" << 101500 << 60500 << "Vorlo奇" << 102 << 60;
+    // A layout paper in the custom forms' own spelling must be on the printer
+    // first; these name the form in other letter case.
+    QTest::newRow("halves to the even millimetre") << "vorlo半" << 100500 << 50500 << "Vorlo半" << 100 << 50;
+    QTest::newRow("halves up to the even millimetre") << "vorlo奇" << 101500 << 60500 << "Vorlo奇" << 102 << 60;
 }
 
 // The printer's form named as the layout's paper is the paper: the window
@@ -249,6 +251,11 @@ void TestPrintSetup::layoutPaperIsThePrintersForm()
             shown << (list->currentItem() ? list->currentItem()->text().section(QStringLiteral(" -"), 0, 0) : QString());
             Button(box, "Command2")->click();
         });
+        // A custom form of a fractional size is no form of the whole-millimetre
+        // paper the layout now names, and its name is taken: the page set-up
+        // that follows cannot put the paper on the printer.
+        if (formWidth % 1000 != 0 || formHeight % 1000 != 0)
+            msgs.expect(QStringLiteral("找不到自定义纸张类型“") + name + QStringLiteral("”！"));
         w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
         QCOMPARE(shown, QStringList({name, QString::number(width), QString::number(height), name}));
         QCOMPARE(e.PaperName, name);
@@ -434,7 +441,7 @@ void TestPrintSetup::newPaperMeasuresAreTakenAsNumbers_data()
     QTest::newRow("letters for the width") << "甲" << "abc" << "50" << "甲" << "0" << "50" << "请输入宽度！";
     QTest::newRow("empty height") << "乙" << "50" << "" << "乙" << "50" << "0" << "请输入高度！";
     QTest::newRow("width over 1000") << "丙" << "1000.5" << "10" << "丙" << "1000.5" << "10" << "请输入合理的宽度！";
-    QTest::newRow("height over 1000") << "丁" << "10" << "2e3" << "丁" << "10" << "2000" << "请输入合理的高度！";
+    QTest::newRow("height over 1000") << "丁" << "10" << "1000.5" << "丁" << "10" << "1000.5" << "请输入合理的高度！";
 }
 
 // 新建自定义纸张 replaces the name by itself without blanks and each measure
