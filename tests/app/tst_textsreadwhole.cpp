@@ -17,6 +17,7 @@
 #include "shell/MForm.h"
 #include "admin/SysFuncSet.h"
 #include "support/Builders.h"
+#include "support/ColumnHeadings.h"
 #include "support/Fixture.h"
 #include "support/Popups.h"
 #include "support/Scripted.h"
@@ -267,6 +268,7 @@ void TestTextsReadWhole::windowsReadWholeAtWork_data()
                 settle();
                 cut << named(w->windowTitle(), CutTexts(w));
             }
+            GrabWindow(w, w->objectName());
             trigger(w, "Menu_cancel");
         };
     };
@@ -297,6 +299,7 @@ void TestTextsReadWhole::windowsReadWholeAtWork_data()
         settle();
         for (int page = 1; page <= 5; ++page) {
             cut << named(wizard.windowTitle() + QString::number(page), CutTexts(&wizard));
+            GrabWindow(&wizard, QStringLiteral("wizard%1").arg(page));
             if (page < 5) {
                 wizard.findChild<QPushButton*>(QStringLiteral("CmdStep0"))->click();
                 settle();
