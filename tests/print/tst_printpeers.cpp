@@ -1,4 +1,5 @@
 #include "support/print/PrintSupport.h"
+#include "platform/DesignFont.h"
 #include "print/PageSurface.h"
 #include "print/PlistPrint.h"
 #include "print/PrintEngine.h"
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void textOutsideCode39PrintsHashText_data();
     void textOutsideCode39PrintsHashText();
     void chineseRendersWithCjkFont();
+    void chineseFaceWhateverTheLocale_data();
     void chineseFaceWhateverTheLocale();
 };
 
@@ -220,16 +222,34 @@ void TestPrintPeers::chineseRendersWithCjkFont()
 }
 
 // The tests run under the C locale (ctest passes the caller's LANG, and CI
-// has none): there the system's own choice of face for "宋体" is a Japanese
-// one. Printouts take a Simplified Chinese face whatever the locale.
+// has none): there the system's own choice of face for a Chinese name is a
+// Japanese one. Printouts take the windows' Song face for "宋体" and a
+// Simplified Chinese sans face for a face not installed ("黑体"), whatever
+// the locale.
+void TestPrintPeers::chineseFaceWhateverTheLocale_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("song");
+    QTest::newRow("宋体") << QStringLiteral("宋体") << true;
+    QTest::newRow("SimSun") << QStringLiteral("SimSun") << true;
+    QTest::newRow("黑体") << QStringLiteral("黑体") << false;
+}
+
 void TestPrintPeers::chineseFaceWhateverTheLocale()
 {
-    QFont font(QStringLiteral("宋体"));
-    font.setFamilies(PrintFaces(QStringLiteral("宋体")));
+    QFETCH(QString, name);
+    QFETCH(bool, song);
+    QFont font(name);
+    font.setFamilies(PrintFaces(name));
     const QString face = QFontInfo(font).family();
+    if (song && !SongFace().isEmpty()) {
+        QCOMPARE(face, SongFace());
+        return;
+    }
     if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).filter(QStringLiteral(" SC")).isEmpty())
         QSKIP("no Simplified Chinese face is installed");
     QVERIFY2(face.contains(QLatin1String(" SC")), qPrintable(face));
+    QVERIFY2(!face.contains(QLatin1String("Serif")), qPrintable(face));
 }
 
 VX_REGISTER_TEST(TestPrintPeers)

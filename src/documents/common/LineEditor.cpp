@@ -109,11 +109,18 @@ void LineEditor::build(QWidget* page)
     strip->addWidget(m_cmdEnter);
     strip->addWidget(m_cmdDel);
     // The window gives the strip its designed width: the captions and buttons keep theirs,
-    // the quantity box a few figures', and the code box takes the rest.
+    // the quantity box a quantity with its unit as the line shows it ("498.25 PCS"), and
+    // the code box takes the rest.
     strip->setSpacing(2);
     for (QPushButton* b : {m_cmdEnter, m_cmdDel})
         b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 10);
-    m_txtSL->setFixedWidth(m_txtSL->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 10);
+    // A narrower strip (the count's) shares what its captions and buttons leave between the two boxes.
+    int rest = Grid::twipsToPixels(m_policy.design.stripWidth) - 6 * strip->spacing() - m_cmdEnter->maximumWidth() -
+               m_cmdDel->maximumWidth() - Grid::twipsToPixels(255);
+    for (QLabel* caption : m_picLRQ->findChildren<QLabel*>())
+        rest -= caption->sizeHint().width();
+    m_txtSL->setFixedWidth(
+        std::min(m_txtSL->fontMetrics().horizontalAdvance(QStringLiteral("000.00 PCS")) + 10, std::max(0, rest / 2)));
     m_txtSL->installEventFilter(this);
     // The strip's boxes are always for typing: light cyan and all selected while focused.
     new EditFocusColour(m_txtSL, [] { return true; });

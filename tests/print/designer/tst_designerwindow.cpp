@@ -97,14 +97,15 @@ void Press(QWidget* w, const QString& name, Qt::KeyboardModifiers mods = {})
     QTest::mouseRelease(b, Qt::LeftButton, mods);
 }
 
-// Ink (dark pixels) of a picture inside a layout rectangle.
+// Ink (pixels clearly darker than the white page) of a picture inside a layout
+// rectangle: the thin strokes of a Song face are drawn mostly in greys.
 int InkIn(const QImage& page, Myprn* w, const QRectF& layoutRect)
 {
     const QRect r = QRectF(w->toPixel(layoutRect.topLeft()), w->toPixel(layoutRect.bottomRight())).toRect();
     int n = 0;
     for (int y = std::max(0, r.top()); y < std::min(page.height(), r.bottom()); ++y)
         for (int x = std::max(0, r.left()); x < std::min(page.width(), r.right()); ++x)
-            n += qGray(page.pixel(x, y)) < 128;
+            n += qGray(page.pixel(x, y)) < 192;
     return n;
 }
 

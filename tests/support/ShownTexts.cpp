@@ -1,0 +1,175 @@
+#include "support/ShownTexts.h"
+
+#include "platform/Grid.h"
+#include "support/ColumnHeadings.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextDocument>
+
+namespace {
+
+// The text as a control that shows mnemonics draws it: "&x" underlines x, "&&" is "&".
+QString WithoutMnemonic(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        else if (text[i] == QLatin1Char('&'))
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+QString Name(const QWidget* w)
+{
+    QString name = w->objectName();
+    for (const QWidget* p = w->parentWidget(); name.isEmpty() && p; p = p->parentWidget())
+        if (!p->objectName().isEmpty())
+            name = QStringLiteral("(in %1)").arg(p->objectName());
+    return QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + name;
+}
+
+struct Check {
+    QStringList& out;
+    void operator()(const QWidget* w, const QString& text, QSize needed, QSize room) const
+    {
+        if (needed.width() <= room.width() && needed.height() <= room.height())
+            return;
+        QString shown = text;
+        shown.replace(QLatin1Char('\n'), QStringLiteral("\\n")).remove(QLatin1Char('\r'));
+        out << QStringLiteral("%1 \"%2\": needs %3 x %4, has %5 x %6")
+                   .arg(Name(w), shown)
+                   .arg(needed.width())
+                   .arg(needed.height())
+                   .arg(room.width())
+                   .arg(room.height());
+    }
+};
+
+void CheckLabel(const QLabel* l, const Check& check)
+{
+    QString text = l->text();
+    if (text.isEmpty() || !l->pixmap().isNull())
+        return;
+    if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument doc;
+        doc.setHtml(text);
+        text = doc.toPlainText();
+    } else if (l->buddy()) {
+        text = WithoutMnemonic(text);
+    }
+    const int m = l->margin();
+    QRect room = l->contentsRect().adjusted(m, m, -m, -m);
+    if (l->indent() > 0)
+        room.setWidth(room.width() - l->indent());
+    const QFontMetrics fm(l->font());
+    const int flags = int(l->alignment()) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect needed = fm.boundingRect(QRect(0, 0, l->wordWrap() ? room.width() : 0, 0), flags, text);
+    check(l, text, needed.size(), room.size());
+}
+
+void CheckButton(const QAbstractButton* b, const Check& check)
+{
+    const QString text = WithoutMnemonic(b->text());
+    if (text.isEmpty())
+        return;
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.rect = b->rect();
+    opt.text = b->text();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(b)) {
+        contents = QStyle::SE_CheckBoxContents;
+    } else if (qobject_cast<const QRadioButton*>(b)) {
+        contents = QStyle::SE_RadioButtonContents;
+    } else if (const auto* push = qobject_cast<const QPushButton*>(b)) {
+        if (push->isDefault() || push->autoDefault())
+            opt.features |= QStyleOptionButton::AutoDefaultButton;
+        if (push->isFlat())
+            opt.features |= QStyleOptionButton::Flat;
+        if (push->menu())
+            opt.features |= QStyleOptionButton::HasMenu;
+    } else {
+        return;
+    }
+    QRect room = b->style()->subElementRect(contents, &opt, b);
+    if (contents == QStyle::SE_PushButtonContents && !b->icon().isNull())
+        room.setWidth(room.width() - b->iconSize().width() - 4);
+    const QFontMetrics fm(b->font());
+    check(b, text, fm.size(Qt::TextShowMnemonic, b->text()), room.size());
+}
+
+// A text box scrolls its text when the text and the cursor after it are wider
+// than its text area (the frame's contents, less the text margins and two
+// pixels each side).
+void CheckLineEdit(const QLineEdit* e, const Check& check)
+{
+    const QString text = e->displayText();
+    if (text.isEmpty())
+        return;
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.rect = e->rect();
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.features = QStyleOptionFrame::None;
+    QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins());
+    room.adjust(2, 0, -2, 0);
+    const QFontMetrics fm(e->font());
+    check(e, text, QSize(fm.horizontalAdvance(text) + 1, fm.height()), room.size());
+}
+
+void CheckComboBox(const QComboBox* c, const Check& check)
+{
+    if (c->isEditable() || c->currentText().isEmpty())
+        return;  // an editable box shows its text in its own text box
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.rect = c->rect();
+    opt.editable = false;
+    opt.frame = c->hasFrame();
+    opt.currentText = c->currentText();
+    const QRect room =
+        c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).adjusted(1, 0, -1, 0);
+    const QFontMetrics fm(c->font());
+    check(c, c->currentText(), QSize(fm.horizontalAdvance(c->currentText()), fm.height()), room.size());
+}
+
+}  // namespace
+
+QStringList CutTexts(const QWidget* window)
+{
+    QStringList out;
+    const Check check{out};
+    QList<const QWidget*> widgets{window};
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        widgets << w;
+    for (const QWidget* w : widgets) {
+        // A control designed to zero width or height shows nothing.
+        if (!w->isVisible() || w->width() <= 0 || w->height() <= 0)
+            continue;
+        if (const auto* l = qobject_cast<const QLabel*>(w))
+            CheckLabel(l, check);
+        else if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+            CheckButton(b, check);
+        else if (const auto* e = qobject_cast<const QLineEdit*>(w))
+            CheckLineEdit(e, check);
+        else if (const auto* c = qobject_cast<const QComboBox*>(w))
+            CheckComboBox(c, check);
+        else if (const auto* g = qobject_cast<const Grid*>(w))
+            for (const QString& heading : CutHeadings(g))
+                out << QStringLiteral("Grid %1 heading %2").arg(g->objectName(), heading);
+    }
+    return out;
+}
