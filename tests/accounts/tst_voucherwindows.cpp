@@ -647,7 +647,7 @@ void TestVoucherWindows::fieldsShowForColumnsWithAWidth_data()
 }
 
 // Every list column is the list's width / 8 less 60 twips, with no least
-// width (the unit column twice the date's, the related document and the
+// width (the unit column twice the date's as shown, the related document and the
 // payment method none); the voucher page shows the field of each column that
 // is wider than 1 twip.
 void TestVoucherWindows::fieldsShowForColumnsWithAWidth()
@@ -662,7 +662,10 @@ void TestVoucherWindows::fieldsShowForColumnsWithAWidth()
     QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
     QTRY_COMPARE_WITH_TIMEOUT(w->width(), windowWidth, TestWaitMs());
     const int each = std::max(0, qRound(Grid::pixelsToTwips(w->GD->width()) / 8.0) - 60);
-    const int twips[9] = {each, each, 2 * each, 0, 0, each, each, each, each};
+    // The unit column is twice the date's as shown: 2 x 108 pixels for a share
+    // of 1613 to 1616 twips (107.5 to 107.7), not 215 from twice the share unrounded.
+    const int unit = Grid::pixelsToTwips(2 * Grid::twipsToPixels(each));
+    const int twips[9] = {each, each, unit, 0, 0, each, each, each, each};
     for (int c = 0; c < 9; ++c)
         QCOMPARE(w->GD->colWidth(c), Grid::pixelsToTwips(Grid::twipsToPixels(twips[c])));
     if (narrowedColumn >= 0)

@@ -81,7 +81,7 @@ struct Frame {
         WireWindows(set.app().Windows);
         frame.show();
         frame.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&frame, 30000));
+        QVERIFY(QTest::qWaitForWindowActive(&frame, TestWaitMs()));
         settle();
     }
     ~Frame()
@@ -209,13 +209,13 @@ void TestTextsReadWhole::printoutsDrawSongInTheSameFace()
         }
         QProcess fonts;
         fonts.start(QStringLiteral("pdffonts"), {pdf});
-        if (!fonts.waitForFinished(60000) || fonts.exitCode() != 0)
+        if (!fonts.waitForFinished(TestWaitMs()) || fonts.exitCode() != 0)
             QSKIP("pdffonts (poppler-utils) is not installed");
         const QString listed = QString::fromUtf8(fonts.readAllStandardOutput());
         QVERIFY2(listed.contains(QStringLiteral("UMing")), qPrintable(listed));
         QProcess read;
         read.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        QVERIFY(read.waitForFinished(60000));
+        QVERIFY(read.waitForFinished(TestWaitMs()));
         QCOMPARE(QString::fromUtf8(read.readAllStandardOutput()).simplified(), text);
     }
 }

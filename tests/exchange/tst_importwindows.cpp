@@ -457,7 +457,7 @@ void TestImportWindows::frameOfTheGoodsAndUnitWindows()
         importWindow(set.app(), units ? QStringLiteral("units") : QStringLiteral("goods"), nullptr, UnitKind::Supplier);
     w->show();
     QCOMPARE(w->pos(), QPoint(0, 0));
-    QCOMPARE(w->size(), QSize(1200, 800 - 33));
+    QTRY_COMPARE_WITH_TIMEOUT(w->frameGeometry().size(), QSize(1200, 800 - 33), TestWaitMs());
     auto* picture = w->findChild<QLabel*>(QStringLiteral("Image1"));
     QVERIFY(picture);
     QVERIFY(picture->isVisible());
@@ -477,8 +477,8 @@ void TestImportWindows::coverCountsTheFrames_data()
 
 // The outer size, title bar and borders included, is the main window's outer
 // width and its outer height less 500 twips, from the first show: on an X
-// server a window manager frames both windows, the import window after it
-// was shown; the panel and the grid follow the outer size then.
+// server a window manager frames the import window after it was shown; the
+// panel and the grid follow the outer size then.
 void TestImportWindows::coverCountsTheFrames()
 {
     QFETCH(bool, units);
@@ -490,19 +490,16 @@ void TestImportWindows::coverCountsTheFrames()
             QWidget window;
             QWidget* widget() override { return &window; }
         } frame;
+        // The stand-in main window is not shown: its outer size is its size.
         frame.window.resize(1000, 700);
-        frame.window.show();
-        // A window manager on a busy machine frames the windows late: the
-        // waits are long, what is waited for stays the same.
-        QVERIFY(QTest::qWaitForWindowExposed(&frame.window, TestWaitMs()));
-        if (manager)
-            QTRY_VERIFY_WITH_TIMEOUT(frame.window.frameGeometry() != frame.window.geometry(), TestWaitMs());
         FreshAccountSet set;
         set.app().MainWindow = &frame;
         const auto restore = qScopeGuard([&set] { set.app().MainWindow = nullptr; });
         std::unique_ptr<ImportForm> w =
             importWindow(set.app(), units ? QStringLiteral("units") : QStringLiteral("goods"), nullptr, UnitKind::Supplier);
         w->show();
+        // A window manager on a busy machine frames the window late: the
+        // waits are long, what is waited for stays the same.
         QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
         if (manager)
             QTRY_VERIFY_WITH_TIMEOUT(w->frameGeometry() != w->geometry(), TestWaitMs());

@@ -1688,9 +1688,10 @@ void TestStatisticsWindows::frameStandsAsDesigned()
 // The document lists place the run button on every layout: at the extra
 // item's label, or right of the attribute box. A frame too narrow for it
 // there narrows it and names it "查询" for good; the window is first laid out
-// at its designed width of 11880 twips, which leaves the button
-// 11880 - 200 - 10920 - 100 = 660. The attribute box follows its label, or
-// stands under the extra item's box.
+// when shown on its own at its designed width of 11880 twips, in a frame of
+// 2 pixels each side (offscreen) that counts in its outer width of 11940,
+// which leaves the button 11940 - 200 - 10920 - 100 = 720. The attribute box
+// follows its label, or stands under the extra item's box.
 void TestStatisticsWindows::runButtonFollowsTheFrame_data()
 {
     QTest::addColumn<QString>("attribute");
@@ -1700,9 +1701,9 @@ void TestStatisticsWindows::runButtonFollowsTheFrame_data()
     QTest::addColumn<int>("attributeLeft");  // twips; -1: no attribute box
     QTest::newRow("no attribute") << "" << "" << QRect(8490, 616, 2055, 375) << "生成报表↓" << -1;
     QTest::newRow("an extra item") << "" << "合同号" << QRect(8490, 616, 2055, 375) << "生成报表↓" << -1;
-    QTest::newRow("an attribute") << "批号" << "" << QRect(10920, 616, 660, 375) << "查询" << 9460;
+    QTest::newRow("an attribute") << "批号" << "" << QRect(10920, 616, 720, 375) << "查询" << 9460;
     QTest::newRow("an extra item and an attribute")
-        << "批号" << "合同号" << QRect(10920, 616, 660, 375) << "查询" << 9480;
+        << "批号" << "合同号" << QRect(10920, 616, 720, 375) << "查询" << 9480;
 }
 
 void TestStatisticsWindows::runButtonFollowsTheFrame()
