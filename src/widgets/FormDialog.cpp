@@ -26,5 +26,5 @@ void FormDialog::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    FormDialog::keyPressEvent(event);
+    QDialog::keyPressEvent(event);
 }
