@@ -7,6 +7,7 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "print/PlistPrint.h"
+#include "reports/C1.h"
 #include "reports/StockStatistics.h"
 #include "widgets/BusyPointer.h"
 #include "widgets/DesignPlacement.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -286,23 +288,28 @@ void JxcHZ::RestoreReportMemory(int k)
 
 void JxcHZ::aaa_Click()
 {
+    // The stock statistics window's own grid as it stands: the open window's, else that of
+    // one made (and filled, as at its opening) without being shown.
+    std::unique_ptr<C1> unseen;
+    C1* stockWindow = qobject_cast<C1*>(OpenedWindow(app, QStringLiteral("Menu_KC0")));
+    if (!stockWindow) {
+        unseen = std::make_unique<C1>(app);
+        stockWindow = unseen.get();
+    }
+    // Summary row r (from 2, the totals row left out) stands against stock row r - 1.
     std::vector<CodeQty> summary, stock;
     for (int r = 2; r <= GD->rows() - 2; ++r)
         summary.push_back({GD->textMatrix(r, 0), LeadValue(GD->textMatrix(r, 15))});
-    try {
-        for (const StockListRow& s : ListStock(app.CurrentDatabase, {}, PriceBasis::Cost))
-            stock.push_back({s.code, s.qty});
-    } catch (const DbError& e) {
-        MsgBox(e.description(), MB::Information, QStringLiteral("提示"));
-        return;
-    }
+    const Grid* listed = stockWindow->GD;
+    for (int r = 1; r < listed->rows(); ++r)
+        stock.push_back({listed->textMatrix(r, 0), LeadValue(listed->textMatrix(r, 7))});
     const SummaryStockComparison c = CompareSummaryWithStock(summary, stock);
     const int row = c.summaryIndex + 2;
     switch (c.result) {
     case SummaryStockComparison::Result::Same:
         MsgBox(QStringLiteral("OK"), MB::OKOnly, QString());
         break;
-    case SummaryStockComparison::Result::CodeMissing:
+    case SummaryStockComparison::Result::CodeDiffers:
         MsgBox(QString::number(row), MB::Information, QStringLiteral("编码不同"));
         break;
     case SummaryStockComparison::Result::QtyDiffers:

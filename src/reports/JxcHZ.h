@@ -27,7 +27,7 @@ public:
     void StoreReportMemory();
     // Brings memory slot k (0-2) back into the window.
     void RestoreReportMemory(int k);
-    // Compares the closing quantities with the stock list, goods by goods.
+    // Compares the closing quantities, row by row, with the stock statistics window's grid.
     void aaa_Click();
     void Menu_print1_Click();
     void Menu_print2_Click();

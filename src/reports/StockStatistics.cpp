@@ -407,25 +407,20 @@ QStringList BatchStockTotalCells(const BatchStockReport& report, const QString& 
 
 SummaryStockComparison CompareSummaryWithStock(const std::vector<CodeQty>& summary, const std::vector<CodeQty>& stock)
 {
-    QHash<QString, double> byCode;
-    for (const CodeQty& s : stock)
-        byCode.insert(s.code.toUpper(), s.qty);
     SummaryStockComparison out;
     for (size_t i = 0; i < summary.size(); ++i) {
-        const auto it = byCode.constFind(summary[i].code.toUpper());
-        if (it == byCode.constEnd()) {
-            out.result = SummaryStockComparison::Result::CodeMissing;
-            out.summaryIndex = int(i);
-            out.summaryQty = summary[i].qty;
-            return out;
-        }
-        if (std::fabs(*it - summary[i].qty) > 1e-6) {
+        const CodeQty listed = i < stock.size() ? stock[i] : CodeQty{};
+        if (summary[i].code != listed.code) {
+            out.result = SummaryStockComparison::Result::CodeDiffers;
+        } else if (summary[i].qty != listed.qty) {
             out.result = SummaryStockComparison::Result::QtyDiffers;
-            out.summaryIndex = int(i);
-            out.summaryQty = summary[i].qty;
-            out.stockQty = *it;
-            return out;
+            out.stockQty = listed.qty;
+        } else {
+            continue;
         }
+        out.summaryIndex = int(i);
+        out.summaryQty = summary[i].qty;
+        return out;
     }
     return out;
 }

@@ -130,9 +130,11 @@ QStringList BatchStockTotalCells(const BatchStockReport& report, const QString& 
 
 // --------------------------------------------------------------- cross-check
 
-// Compares a summary's closing quantities with the stock list by goods code.
+// Compares a summary's goods rows with the rows of a stock list grid by position: the
+// i-th of each, code (as written) and quantity; a row the list lacks has code "".
+// The first row that disagrees is answered, or Same.
 struct SummaryStockComparison {
-    enum class Result { Same, CodeMissing, QtyDiffers };
+    enum class Result { Same, CodeDiffers, QtyDiffers };
     Result result = Result::Same;
     int summaryIndex = -1;  // the first summary row that disagrees
     double summaryQty = 0;

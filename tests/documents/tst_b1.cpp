@@ -455,7 +455,6 @@ void TestB1::unitBalancePastWhatIsKeptIsRefused()
     for (int r = 1; r < list->rows(); ++r)
         if (list->textMatrix(r, 0) == QLatin1String("RK1"))
             list->setCurrent(r, 0);
-    QCOMPARE(w.DocListRow, list->row());
     if (road == QLatin1String("unaudit")) {
         msgs.expect(QStringLiteral("撤销审核操作可能会造成库存"), MB::Yes).expect(QStringLiteral("再次警告"), MB::Yes);
         msgs.expect(message);

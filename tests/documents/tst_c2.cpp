@@ -51,6 +51,10 @@ private Q_SLOTS:
     void countAuditUnaudit();
     void cellsKeepCountAndDifferenceTogether_data();
     void cellsKeepCountAndDifferenceTogether();
+    void valueEnteredOnACountedLineRecountsIt();
+    void loadedLinesShowTheirStoredFigures_data();
+    void loadedLinesShowTheirStoredFigures();
+    void saveTakesACountWhileAnotherDocumentWaits();
     void sameGoodsOnTwoLines_data();
     void sameGoodsOnTwoLines();
     void countRunsAlone_data();
@@ -226,27 +230,35 @@ void TestC2::countAuditUnaudit()
 // a loss shows red; a count below zero is refused and the cells keep theirs.
 void TestC2::cellsKeepCountAndDifferenceTogether_data()
 {
+    QTest::addColumn<int>("noNegative");  // NoNegativeQty
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("counted");
     QTest::addColumn<QString>("difference");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("counted surplus") << 4 << "5" << "5 个" << "2 个" << "6.66" << "";
-    QTest::newRow("counted loss") << 4 << "1" << "1 个" << "-2 个" << "-6.66" << "";
-    QTest::newRow("counted zero") << 4 << "0" << "0 个" << "-3 个" << "-9.99" << "";
-    QTest::newRow("difference loss") << 5 << "-1" << "2 个" << "-1 个" << "-3.33" << "";
-    QTest::newRow("difference surplus") << 5 << "4" << "7 个" << "4 个" << "13.32" << "";
-    QTest::newRow("count below zero") << 5 << "-4" << "" << "" << "" << "实盘数不能小于 0！";
-    QTest::newRow("negative count") << 4 << "-2" << "" << "" << "" << "实盘数不能小于 0！";
-    QTest::newRow("count not a number") << 4 << "nan" << "" << "" << "" << "[nan]不是有效的数字，请重新输入！";
-    QTest::newRow("count infinite") << 4 << "inf" << "" << "" << "" << "[inf]不是有效的数字，请重新输入！";
-    QTest::newRow("count too large") << 4 << "1e308" << "" << "" << "" << "[1e308]数值太大，不能超过15位整数！";
-    QTest::newRow("difference infinite") << 5 << "-inf" << "" << "" << "" << "[-inf]不是有效的数字，请重新输入！";
+    // With NoNegativeQty a count typed below zero loses its sign; a difference keeps its
+    // sign, so a loss past the book quantity would make a count below zero, which the
+    // posting could only take as its size: refused with either setting.
+    QTest::newRow("count below zero, signs dropped") << 1 << 4 << "-2" << "2 个" << "-1 个" << "-3.33" << "";
+    QTest::newRow("difference loss, signs dropped") << 1 << 5 << "-1" << "2 个" << "-1 个" << "-3.33" << "";
+    QTest::newRow("loss past the book, signs dropped") << 1 << 5 << "-5" << "" << "" << "" << "实盘数不能小于 0！";
+    QTest::newRow("counted surplus") << 0 << 4 << "5" << "5 个" << "2 个" << "6.66" << "";
+    QTest::newRow("counted loss") << 0 << 4 << "1" << "1 个" << "-2 个" << "-6.66" << "";
+    QTest::newRow("counted zero") << 0 << 4 << "0" << "0 个" << "-3 个" << "-9.99" << "";
+    QTest::newRow("difference loss") << 0 << 5 << "-1" << "2 个" << "-1 个" << "-3.33" << "";
+    QTest::newRow("difference surplus") << 0 << 5 << "4" << "7 个" << "4 个" << "13.32" << "";
+    QTest::newRow("count below zero") << 0 << 5 << "-4" << "" << "" << "" << "实盘数不能小于 0！";
+    QTest::newRow("negative count") << 0 << 4 << "-2" << "" << "" << "" << "实盘数不能小于 0！";
+    QTest::newRow("count not a number") << 0 << 4 << "nan" << "" << "" << "" << "[nan]不是有效的数字，请重新输入！";
+    QTest::newRow("count infinite") << 0 << 4 << "inf" << "" << "" << "" << "[inf]不是有效的数字，请重新输入！";
+    QTest::newRow("count too large") << 0 << 4 << "1e308" << "" << "" << "" << "[1e308]数值太大，不能超过15位整数！";
+    QTest::newRow("difference infinite") << 0 << 5 << "-inf" << "" << "" << "" << "[-inf]不是有效的数字，请重新输入！";
 }
 
 void TestC2::cellsKeepCountAndDifferenceTogether()
 {
+    QFETCH(int, noNegative);
     QFETCH(int, column);
     QFETCH(QString, typed);
     QFETCH(QString, counted);
@@ -255,6 +267,7 @@ void TestC2::cellsKeepCountAndDifferenceTogether()
     QFETCH(QString, refusal);
     FreshAccountSet set;
     prepare(set);
+    set.app().NoNegativeQty = noNegative;
     MessageScript msgs;
     C2 w(set.app());
     trigger(&w, "Menu_Add");
@@ -272,6 +285,102 @@ void TestC2::cellsKeepCountAndDifferenceTogether()
     const bool loss = difference.startsWith(QLatin1Char('-'));
     QCOMPARE(lines->cellForeColor(1, 5) == QColor(Qt::red), loss);
     QCOMPARE(lines->cellForeColor(1, 7) == QColor(Qt::red), loss);
+}
+
+// A value entered on a counted line measures the count against the value's stock at once:
+// the difference and its amount follow the new book quantity, as the save stores them,
+// instead of standing at the goods' stock until the count is typed again.
+void TestC2::valueEnteredOnACountedLineRecountsIt()
+{
+    FreshAccountSet set;
+    prepare(set, true);
+    Database& db = set.db();
+    DocSpec in{QStringLiteral("RK1"), QDate::currentDate().addDays(-1), QStringLiteral("A001")};
+    in.lines = {{QStringLiteral("G1"), 7, 3, QStringLiteral("A")}};
+    AddDocument(db, in);
+    PostDocument(db, PostingRules::of(set.app()), in.number, QStringLiteral("系统管理员"), {}, OutPriceRule::Zero);
+    MessageScript msgs;
+    C2 w(set.app());
+    trigger(&w, "Menu_Add");
+    Grid* lines = w.lines().GdMx();
+    typeIntoCell(w, 1, 0, QStringLiteral("G1"));
+    typeIntoCell(w, 1, 4, QStringLiteral("4"));
+    QCOMPARE((QStringList{lines->textMatrix(1, 3), lines->textMatrix(1, 4), lines->textMatrix(1, 5),
+                          lines->textMatrix(1, 7)}),
+             (QStringList{"10 个", "4 个", "-6 个", "-18.60"}));
+    typeIntoCell(w, 1, 2, QStringLiteral("a"));
+    QCOMPARE((QStringList{lines->textMatrix(1, 2), lines->textMatrix(1, 3), lines->textMatrix(1, 4),
+                          lines->textMatrix(1, 5), lines->textMatrix(1, 7)}),
+             (QStringList{"A", "7 个", "4 个", "-3 个", "-9.30"}));
+    QCOMPARE(control<QLineEdit>(&w, "Txt5")->text(), QStringLiteral("-9.30"));
+    trigger(&w, "Menu_save");
+    QCOMPARE(msgs.count(), 0);
+    const RecordSet stored = db.query(QStringLiteral("SELECT Z5, F5, F6, F8 FROM TB11 WHERE LB = 7"));
+    QCOMPARE((QList<double>{stored.number(0, 0), stored.number(0, 1), stored.number(0, 2), stored.number(0, 3)}),
+             (QList<double>{7, 4, -3, -9.3}));
+    // The shown document is the stored one.
+    QCOMPARE(lines->textMatrix(1, 5), QStringLiteral("-3 个"));
+}
+
+// A stored line shows its book, counted and difference quantities as stored, each with
+// the unit; a line stored without a count shows none (it was never counted, and an edit
+// must not save it as counted 0).
+void TestC2::loadedLinesShowTheirStoredFigures_data()
+{
+    QTest::addColumn<QVariant>("counted");  // F5
+    QTest::addColumn<double>("difference");  // F6
+    QTest::addColumn<QStringList>("shown");  // columns 3, 4, 5, 7
+    QTest::newRow("counted") << QVariant(8.0) << -2.0 << QStringList{"10 个", "8 个", "-2 个", "-5.00"};
+    QTest::newRow("stored below zero") << QVariant(-2.0) << -12.0 << QStringList{"10 个", "-2 个", "-12 个", "-30.00"};
+    QTest::newRow("never counted") << QVariant() << 0.0 << QStringList{"10 个", "", "", ""};
+}
+
+void TestC2::loadedLinesShowTheirStoredFigures()
+{
+    QFETCH(QVariant, counted);
+    QFETCH(double, difference);
+    QFETCH(QStringList, shown);
+    FreshAccountSet set;
+    prepare(set);
+    saveCount(set, QStringLiteral("PD1"), QDate::currentDate());
+    set.db().execute(QStringLiteral("UPDATE TB11 SET Z5 = 10, F5 = ?, F6 = ?, F7 = 2.5, F8 = ?"),
+                     {counted, difference, difference * 2.5});
+    MessageScript msgs;
+    C2 w(set.app());
+    w.LoadDocList(QString(), {});
+    control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
+    Grid* lines = w.lines().GdMx();
+    QCOMPARE(lines->textMatrix(1, 0), QStringLiteral("G1"));
+    QCOMPARE((QStringList{lines->textMatrix(1, 3), lines->textMatrix(1, 4), lines->textMatrix(1, 5),
+                          lines->textMatrix(1, 7)}),
+             shown);
+    QCOMPARE(msgs.count(), 0);
+}
+
+// The save takes a count whatever else was left unposted since it was begun; its audit
+// is what waits for the other document.
+void TestC2::saveTakesACountWhileAnotherDocumentWaits()
+{
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    MessageScript msgs;
+    C2 w(set.app());
+    trigger(&w, "Menu_Add");
+    QCOMPARE(w.Edstu, 1);
+    const QString number = control<QLineEdit>(&w, "Txt0")->text();
+    typeIntoCell(w, 1, 0, QStringLiteral("G1"));
+    typeIntoCell(w, 1, 4, QStringLiteral("5"));
+    addWaitingReceipt(db, QStringLiteral("RK1"), QDate::currentDate());
+    trigger(&w, "Menu_save");
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w.Edstu, 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB11 WHERE F0 = ?"), {number}).toInt(), 1);
+    msgs.expect(QStringLiteral("发现有新开的未审核的单据（采购入库单），此时不能审核盘点单！"));
+    confirmCountAudit(number);
+    trigger(&w, "Menu_Ok");
+    QCOMPARE(msgs.pending(), 0);
+    QVERIFY(db.scalarRow(QStringLiteral("SELECT 1 FROM TB1 WHERE F1 = ? AND SRT = ''"), {number}));
 }
 
 // Without an attribute a goods stands on one line only; with one, each attribute value
@@ -658,12 +767,20 @@ void TestC2::scannedCodeAddsToItsCount()
     auto* qty = control<QLineEdit>(&w, "TxtSL");
     auto* add = control<QPushButton>(&w, "CmdEnter");
     Grid* lines = w.lines().GdMx();
+    // A new goods stands on its line uncounted, as a code typed into the grid does.
+    code->setText(QStringLiteral("G1"));
+    qty->setText(QStringLiteral("5"));
+    add->click();
+    QCOMPARE((QStringList{lines->textMatrix(1, 0), lines->textMatrix(1, 3), lines->textMatrix(1, 4),
+                          lines->textMatrix(1, 5), lines->textMatrix(1, 7)}),
+             (QStringList{"G1", "3 个", "", "", ""}));
+    QCOMPARE(w.lines().curMxR(), 1);
+    QVERIFY(lines->textMatrix(2, 0).isEmpty());
+    // The next addition counts from nothing.
     code->setText(QStringLiteral("G1"));
     qty->setText(QStringLiteral("1"));
     add->click();
-    QCOMPARE((QStringList{lines->textMatrix(1, 0), lines->textMatrix(1, 3), lines->textMatrix(1, 4),
-                          lines->textMatrix(1, 5)}),
-             (QStringList{"G1", "3 个", "1 个", "-2 个"}));
+    QCOMPARE((QStringList{lines->textMatrix(1, 4), lines->textMatrix(1, 5)}), (QStringList{"1 个", "-2 个"}));
     QCOMPARE(lines->cellForeColor(1, 5), QColor(Qt::red));
     code->setText(QStringLiteral(" G1 "));
     qty->setText(QStringLiteral("4"));

@@ -407,12 +407,16 @@ void TestStocktaking::countRunsAlone()
     const DocSpec waiting = addWaitingReceipt(db);
     const QString busy = WaitingRefusal;
     QCOMPARE(StocktakingAddRefusal(db), busy);
+    // A count begun before the receipt was left waiting is saved all the same; its audit
+    // waits for the receipt.
     CountDoc doc = countDoc(QStringLiteral("PD1"), QDate(2024, 5, 13), {countLine(QStringLiteral("G2"), 3, 4, 1)});
-    QCOMPARE(SaveStocktaking(set.app(), doc, {}), busy);
+    QCOMPARE(SaveStocktaking(set.app(), doc, {}), QString());
+    QCOMPARE(AuditStocktaking(set.app(), QStringLiteral("PD1")),
+             QStringLiteral("发现有新开的未审核的单据（采购入库单），此时不能审核盘点单！\r"
+                            "请删除未审核的单据，然后再进行盘点审核操作！"));
 
     PostDocument(db, PostingRules::of(set.app()), QStringLiteral("W1"), QStringLiteral("系统管理员"), {}, OutPriceRuleOf(waiting.kind));
-    QCOMPARE(StocktakingAddRefusal(db), QString());
-    QCOMPARE(SaveStocktaking(set.app(), doc, {}), QString());
+    QCOMPARE(StocktakingAddRefusal(db, QStringLiteral("PD1")), QString());
     // While the count is unposted every other kind refuses new documents and unaudits.
     QCOMPARE(RefuseWhileStocktaking(db), QStringLiteral("系统内发现未审核的盘点单，在盘点期间，请不要做任何入库出库操作！"));
     QCOMPARE(RefuseUnauditWhileStocktaking(db),

@@ -78,6 +78,7 @@ private Q_SLOTS:
     void memoryStoreAndRestore();
     void memoryCopiesRowByRowWithTheWindowHeld();
     void crossCheckFindsTheDifferingGoods();
+    void crossCheckComparesTheStockWindowRowByRow();
     void detailCheck();
     void detailCheckHoldsTheWindowWhileItWalks_data();
     void detailCheckHoldsTheWindowWhileItWalks();
@@ -623,6 +624,49 @@ void TestReportWindows::crossCheckFindsTheDifferingGoods()
     MessageScript msgs;
     msgs.expect(QStringLiteral("3"));
     w->aaa->trigger();
+    QCOMPARE(msgs.last().title, QStringLiteral("存量不同"));
+}
+
+// "比较" sets summary row r beside row r - 1 of the stock statistics window's grid: the
+// open window's as it stands, else one filled unseen. An unmoved goods listed between
+// two moved ones stands where the summary has the next moved goods.
+void TestReportWindows::crossCheckComparesTheStockWindowRowByRow()
+{
+    FreshAccountSet set;
+    MayBook(set);
+    RegisterReportWindows(set.app().Windows);
+    AddGoods(set.db(), {QStringLiteral("G15"), QStringLiteral("未动")});
+    auto w = openOn<JxcHZ>(set, QDate(2024, 5, 1), QDate::currentDate());
+    QVERIFY(w->ChkQuery->isChecked());
+    w->Cmd->click();
+    QCOMPARE(column(w->GD, 0, 2), (QStringList{"G1", "G2", ""}));
+    {
+        MessageScript msgs;
+        msgs.expect(QStringLiteral("3"));
+        w->aaa->trigger();
+        QCOMPARE(msgs.pending(), 0);
+        QCOMPARE(msgs.last().title, QStringLiteral("编码不同"));
+    }
+    QVERIFY(!OpenedWindow(set.app(), QStringLiteral("Menu_KC0")));
+    // Every goods in both: the open stock window's grid is read as it stands, not the stock now.
+    w->ChkQuery->setChecked(false);
+    w->Cmd->click();
+    QVERIFY(OpenWindow(set.app(), QStringLiteral("Menu_KC0")));
+    QWidget* stockWindow = OpenedWindow(set.app(), QStringLiteral("Menu_KC0"));
+    QVERIFY(stockWindow);
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F8 = 99 WHERE F1 = 'G2'"));
+    {
+        MessageScript msgs;
+        msgs.expect(QStringLiteral("OK"));
+        w->aaa->trigger();
+        QCOMPARE(msgs.pending(), 0);
+    }
+    stockWindow->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("4\r5   99"));
+    w->aaa->trigger();
+    QCOMPARE(msgs.pending(), 0);
     QCOMPARE(msgs.last().title, QStringLiteral("存量不同"));
 }
 

@@ -43,8 +43,8 @@ private Q_SLOTS:
     void batchStockMismatch_data();
     void batchStockMismatch();
     void inboundRemarks();
-    void crossCheckByCode_data();
-    void crossCheckByCode();
+    void crossCheckByPosition_data();
+    void crossCheckByPosition();
     void stockListFrame_data();
     void stockListFrame();
     void stockListColumnsWithoutPrices_data();
@@ -447,21 +447,24 @@ void TestStockStatistics::inboundRemarks()
     QCOMPARE(r.totalQty, 9.0);  // the totals are those before the remark filter
 }
 
-void TestStockStatistics::crossCheckByCode_data()
+void TestStockStatistics::crossCheckByPosition_data()
 {
     QTest::addColumn<QStringList>("summary");
     QTest::addColumn<QStringList>("stock");
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("index");
 
-    QTest::newRow("same goods in another order") << QStringList{"A1 5", "B1 7"} << QStringList{"B1 7", "C1 0", "A1 5"}
-                                                 << 0 << -1;
-    QTest::newRow("a goods the stock list lacks") << QStringList{"A1 5", "X9 1"} << QStringList{"A1 5"} << 1 << 1;
+    QTest::newRow("same rows, the list longer") << QStringList{"A1 5", "B1 7"} << QStringList{"A1 5", "B1 7", "C1 0"}
+                                                << 0 << -1;
+    QTest::newRow("same goods in another order") << QStringList{"A1 5", "B1 7"} << QStringList{"B1 7", "A1 5"}
+                                                 << 1 << 0;
+    QTest::newRow("a goods between") << QStringList{"A1 5", "B1 7"} << QStringList{"A1 5", "A2 0", "B1 7"} << 1 << 1;
+    QTest::newRow("a row the list lacks") << QStringList{"A1 5", "X9 1"} << QStringList{"A1 5"} << 1 << 1;
     QTest::newRow("quantities differ") << QStringList{"A1 5", "B1 7"} << QStringList{"A1 5", "B1 6"} << 2 << 1;
-    QTest::newRow("codes compared without case") << QStringList{"a1 5"} << QStringList{"A1 5"} << 0 << -1;
+    QTest::newRow("codes compared as written") << QStringList{"a1 5"} << QStringList{"A1 5"} << 1 << 0;
 }
 
-void TestStockStatistics::crossCheckByCode()
+void TestStockStatistics::crossCheckByPosition()
 {
     QFETCH(QStringList, summary);
     QFETCH(QStringList, stock);

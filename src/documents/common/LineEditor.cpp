@@ -372,10 +372,9 @@ bool LineEditor::EnterHPBM()
             setCell(row, LineRole::Discount, QString());
         }
         m_curMxR = row;
-        if (ownRole) {
-            m_columns[stripCol].commit(*this, row, QString::number(*figure, 'g', 17));
-            markAlarms(row);
-        } else {
+        // A line of a figure of its own (a count) starts without it, as a code typed into
+        // the grid does; the strip's quantity adds to it once the line stands.
+        if (!ownRole) {
             // The new line's quantity is the general text of the figure with the unit, its
             // price and amount plain numbers.
             setCell(row, LineRole::Quantity, GeneralNumberText(*figure) + QLatin1Char(' ') + goods->unit);

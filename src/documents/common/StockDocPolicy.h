@@ -172,7 +172,7 @@ struct StockDocStorage {
     bool numberCleanedAfterChecks = false;
     LineImportLayout importLayout = LineImportLayout::standard();
     // The role the quick-entry strip's quantity adds to. Another role than the quantity
-    // takes the sum (or, on a new line, the strip's quantity) through its own commit.
+    // takes the sum through its own commit; a new line leaves that role's cell empty.
     LineRole stripRole = LineRole::Quantity;
     // The strip's goods-code box is fed by a scanner (a count's): it selects its text on
     // focus without the edit tint, Enter in it adds nothing, and the strip's picker leaves

@@ -441,8 +441,9 @@ std::optional<StockDoc> LoadStockDoc(const Database& db, const QString& number)
         l.originalPrice = rs.real(lc["YJ"]);
         l.discount = rs.real(lc["ZK"]);
         l.book = rs.real(lc["Z5"]);
+        // A count shows as stored; one never taken stays empty.
         if (!rs.isNull(lc["F5"]))
-            l.counted = std::abs(rs.real(lc["F5"]));
+            l.counted = rs.real(lc["F5"]);
         doc.lines << l;
     }
     doc.loadedStamp = stamp.result();

@@ -207,7 +207,7 @@ StockDocPolicy StocktakingPolicy()
     p.design.listColumnLess = 20;
     p.storage.columns = countColumns();
     p.storage.importLayout = LineImportLayout::stocktakingLayout();
-    // A scanned code adds to its line's count; a new line starts counted at the scan.
+    // A scanned code adds to its line's count; a new goods' line starts uncounted.
     p.storage.stripRole = CountedRole;
     p.storage.stripCodeScanned = true;
     // The export writes the book, counted and difference quantities as numbers.

@@ -186,7 +186,8 @@ std::optional<CountDoc> LoadStocktaking(const Database& db, const QString& numbe
         l.goods = rs.text(r, 0);
         l.attr = rs.text(r, 1);
         l.book = rs.number(r, 2);
-        l.counted = std::abs(rs.number(r, 3));
+        if (!rs.value(r, 3).isNull())
+            l.counted = rs.number(r, 3);
         l.price = rs.number(r, 4);
         l.remark = rs.text(r, 5);
         l.name = rs.text(r, 6) + QLatin1Char('/') + rs.text(r, 7);
@@ -273,11 +274,10 @@ QString SaveStocktaking(App& app, CountDoc& doc, const QString& oldNumber)
     const bool adding = old.isEmpty();
     const std::optional<StoredState> taken = storedState(db, h.number);
     if (adding) {
+        // Another document left unposted meanwhile does not stop the save: the count's
+        // audit is refused while one waits.
         if (taken)
             return QStringLiteral("已经存在[") + h.number + QStringLiteral("[这个编码，请重新设置编码!");
-        const QString waiting = StocktakingAddRefusal(db, h.number);
-        if (!waiting.isEmpty())
-            return waiting;
     } else {
         const std::optional<StoredState> stored = storedState(db, old);
         if (!stored || stored->kind != code(DocKind::Stocktaking))

@@ -83,7 +83,8 @@ std::optional<CountDoc> LoadStocktaking(const Database& db, const QString& numbe
 // stored document audited meanwhile, a date before the latest document, no lines, or a
 // line whose count was never entered, is below zero or whose figures the program cannot
 // keep (KeptNumber; the row is named), or a stored document that is no longer the one loaded
-// (doc.loadedStamp, when set). Fills doc.head.amount.
+// (doc.loadedStamp, when set). Another document left unposted does not stop the save
+// (the audit waits for it). Fills doc.head.amount.
 QString SaveStocktaking(App& app, CountDoc& doc, const QString& oldNumber);
 
 // Posts the stored stocktaking as app.OperatorName (AuditStockDoc with the stocktaking
