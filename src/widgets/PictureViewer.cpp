@@ -1,5 +1,7 @@
 #include "widgets/PictureViewer.h"
 
+#include "widgets/FrameKnown.h"
+
 #include "core/App.h"
 #include "platform/Messages.h"
 
@@ -66,55 +68,11 @@ void ShowPic::layoutPicture()
     Img->setGeometry(QRect(QPoint(0, 0), l.image));
     // The window's outer size, frame and title bar included, is the picture's:
     // the frame covers part of the picture's edge.
-    OuterSize = l.window;
-    fitOuterSize();
+    KeepOuterSize(this, l.window);
     if (l.tooBig) {
         PicFile = QStringLiteral("toobig");
         move(screen->geometry().topLeft());
     }
-}
-
-void ShowPic::fitOuterSize()
-{
-    // The frame is known only once the window system has framed the shown
-    // window; until then it counts as none. The window is sized for each
-    // frame it gets. A window manager framing the window may answer that size
-    // with one of its own, so for two seconds after the frame changed the
-    // size is asked again (a few times at most, so a manager that keeps
-    // refusing it is not asked for ever); after that a size the user gives
-    // the window stays.
-    if (OuterSize.isEmpty())
-        return;
-    const QSize frame = frameGeometry().size() - size();
-    if (frame != FittedFrame || !FitClock.isValid()) {
-        FittedFrame = frame;
-        FitTries = 0;
-        FitClock.start();
-    }
-    const QSize inner = OuterSize - frame;
-    if (size() == inner || FitTries >= 5 || FitClock.hasExpired(2000))
-        return;
-    ++FitTries;
-    resize(inner);
-}
-
-bool ShowPic::event(QEvent* event)
-{
-    const bool handled = QDialog::event(event);
-    // A window manager frames the shown window later, without moving or
-    // resizing it; by its first paint the frame is known.
-    switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Paint:
-    case QEvent::WindowActivate:
-        fitOuterSize();
-        break;
-    default:
-        break;
-    }
-    return handled;
 }
 
 bool ShowPic::eventFilter(QObject* watched, QEvent* event)

@@ -5,8 +5,6 @@
 #include "core/GoodsPicture.h"
 #include "widgets/FormDialog.h"
 
-#include <QElapsedTimer>
-
 class QLabel;
 struct App;
 
@@ -28,14 +26,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void layoutPicture();
-    void fitOuterSize();
-
-    QSize OuterSize;              // the outer size the layout gave; empty before it
-    QSize FittedFrame{-1, -1};    // the frame the window was last sized for
-    QElapsedTimer FitClock;       // since the frame last changed
-    int FitTries = 0;             // sizes asked for that frame, so a refusing manager ends it
 };

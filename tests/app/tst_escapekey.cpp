@@ -111,7 +111,12 @@ void TestEscapeKey::escDoesWhatTheCancelButtonDoes_data()
     QTest::newRow("stock movement detail, a child of the main window")
         << Maker([](Env& e) { return new JxcMx(e.set.app()); }) << QString();
     // Windows whose cancel button Esc clicks.
-    QTest::newRow("settings wizard") << Maker([](Env& e) { return new SysFuncSet(e.set.app()); }) << "CmdCancel";
+    // A set this edition made: the wizard offers "退出向导" (a set another edition
+    // made must be saved through the wizard first).
+    QTest::newRow("settings wizard") << Maker([](Env& e) {
+        e.set.db().execute(QStringLiteral("UPDATE thever SET exename = ?"), {e.set.app().AppTitle});
+        return new SysFuncSet(e.set.app());
+    }) << "CmdCancel";
     QTest::newRow("unit picker") << Maker([](Env& e) { return new QueryGys(e.set.app()); }) << "Cmd2";
     QTest::newRow("tip of the day") << Maker([](Env& e) { return new frmTip(e.set.app()); }) << "cmdOK";
     QTest::newRow("audit choice") << Maker([](Env&) { return new ShenHeBox; }) << "Cmd1";

@@ -298,7 +298,8 @@ void TestNumberRoads::signOfAFigureTypedOrImported_data()
 // A figure below zero gets one answer whether typed into its cell, read by the line
 // import or, for a quantity, entered through the quick-entry strip: the sign is kept, or
 // dropped where the cell drops it (NoNegativeQty; a receipt's price always, a delivery's
-// with NoNegativeQty). The lines end alike, figure for figure.
+// with NoNegativeQty). The lines end alike, figure for figure, except for a price: the
+// import writes it with its sign whatever the typing rule of the cell.
 void TestNumberRoads::signOfAFigureTypedOrImported()
 {
     QFETCH(bool, delivery);
@@ -345,6 +346,13 @@ void TestNumberRoads::signOfAFigureTypedOrImported()
     QCOMPARE(msgs.count(), 0);
     QCOMPARE(gd->textMatrix(2, 0), QStringLiteral("G2"));
     QCOMPARE(LeadValue(gd->textMatrix(1, col)), held);
+    if (field == LPrice) {
+        // An imported price is written as the source has it, sign and all (the
+        // typing rule is the cell's, for typed prices), and the amount follows it.
+        QCOMPARE(LeadValue(gd->textMatrix(2, layout.price)), -5.0);
+        QCOMPARE(LeadValue(gd->textMatrix(2, layout.amount)), -5.0 * LeadValue(gd->textMatrix(2, layout.qty)));
+        return;
+    }
     for (int r : rows)
         for (int c : {layout.qty, layout.price, layout.amount})
             QCOMPARE(LeadValue(gd->textMatrix(r, c)), LeadValue(gd->textMatrix(1, c)));

@@ -748,6 +748,9 @@ void TestStockDocEntry::clickedLineFillsTheStrip()
     QVERIFY(a.active);
     Grid* g = a.w->lines().GdMx();
     addByStrip(a, QStringLiteral("G1"), QStringLiteral("2"));
+    // A count's line stands uncounted until the strip adds to it once more.
+    if (kind == "stocktaking")
+        addByStrip(a, QStringLiteral("G1"), QStringLiteral("2"));
     QCOMPARE(g->textMatrix(1, col), QStringLiteral("2 个"));
     a.code->clear();
     a.qty->clear();

@@ -2172,6 +2172,9 @@ void TestStockDocKinds::failedSaveToldWithoutTitle()
     showActive(w.get());
     trigger(w.get(), "Menu_Add");
     stripLine(*w, QStringLiteral("G1"), QStringLiteral("2"));
+    // A count's line stands uncounted until the strip adds to it once more.
+    if (kind == QLatin1String("stocktaking"))
+        stripLine(*w, QStringLiteral("G1"), QStringLiteral("2"));
     msgs.expect(QStringLiteral("数据库操作出错"));
     trigger(w.get(), "Menu_save");
     QCOMPARE(msgs.pending(), 0);

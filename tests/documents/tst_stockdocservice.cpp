@@ -274,12 +274,15 @@ void TestStockDocService::runningFiguresPastWhatIsKeptAreRefused()
     const StockDocPolicy policy = PurchaseReceiptPolicy();
     const StockDocLine first = second[1] == 0 ? stockLine(QStringLiteral("G1"), 999999999999999.0, 0)
                                               : stockLine(QStringLiteral("G1"), 1, 1e15 - 1);
-    QCOMPARE(save(set, policy, stockDoc(QStringLiteral("R1"), QDate(2024, 5, 13), QStringLiteral("A001"), {first})),
-             QString());
-    QCOMPARE(save(set, policy,
-                  stockDoc(QStringLiteral("R2"), QDate(2024, 5, 14), QStringLiteral("A001"),
-                           {stockLine(QStringLiteral("G1"), second[0], second[1])})),
-             QString());
+    // Each receipt is paid in full, so the supplier's balance stays small and
+    // only the goods' running figure can pass the bound.
+    StockDoc r1 = stockDoc(QStringLiteral("R1"), QDate(2024, 5, 13), QStringLiteral("A001"), {first});
+    r1.head.paid = first.amount;
+    QCOMPARE(save(set, policy, r1), QString());
+    const StockDocLine secondLine = stockLine(QStringLiteral("G1"), second[0], second[1]);
+    StockDoc r2 = stockDoc(QStringLiteral("R2"), QDate(2024, 5, 14), QStringLiteral("A001"), {secondLine});
+    r2.head.paid = secondLine.amount;
+    QCOMPARE(save(set, policy, r2), QString());
     QCOMPARE(AuditStockDoc(set.app(), policy, QStringLiteral("R1")), QString());
     const QString before = db.scalar(QStringLiteral("SELECT F8 || '/' || Fje FROM TA4 WHERE F1 = 'G1'")).toString();
     const int balance = db.scalar(QStringLiteral("SELECT count(*) FROM TB1 WHERE F6 <> ''")).toInt();
