@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWidget>
 #include <algorithm>
 
 namespace {
@@ -30,12 +31,30 @@ std::unique_ptr<QProcess> StartWindowManager()
     if (!manager->waitForStarted(TestWaitMs()))
         return nullptr;
     const QDeadlineTimer deadline(TestWaitMs());
-    while (!deadline.hasExpired() && manager->state() == QProcess::Running) {
+    bool named = false;
+    while (!named && !deadline.hasExpired() && manager->state() == QProcess::Running) {
         QProcess check;
         check.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        if (check.waitForFinished(TestWaitMs()) && check.readAllStandardOutput().contains("window id"))
+        named = check.waitForFinished(TestWaitMs()) && check.readAllStandardOutput().contains("window id");
+        if (!named)
+            QTest::qWait(100);
+    }
+    if (!named)
+        return nullptr;
+    // The manager names its check window while it still starts, and a window
+    // mapped before it runs may never be managed: on a busy machine a test's
+    // window then stayed unmapped for good. A probe window is shown until the
+    // manager frames it (shown anew now and then, in case its first mapping
+    // went unseen); from then on the manager takes every window shown.
+    QWidget probe;
+    probe.setWindowTitle(QStringLiteral("probe"));
+    probe.resize(20, 20);
+    while (!deadline.hasExpired() && manager->state() == QProcess::Running) {
+        probe.show();
+        if (QTest::qWaitFor([&probe] { return probe.frameGeometry() != probe.geometry(); }, 2000))
             return manager;
-        QTest::qWait(100);
+        probe.hide();
+        QCoreApplication::processEvents();
     }
     return nullptr;
 }
