@@ -18,6 +18,7 @@
 #include "reports/C1.h"
 #include "shell/MForm.h"
 #include "platform/Grid.h"
+#include "app/ModelessMenuItems.h"
 #include "support/Builders.h"
 #include "support/ColumnHeadings.h"
 #include "support/Fixture.h"
@@ -622,21 +623,6 @@ QStringList cutInWindow(QWidget* window)
     return out;
 }
 
-// The modeless windows the main menu opens, by item name.
-QStringList modelessItems(App& app)
-{
-    QStringList out;
-    std::function<void(const MenuItem*)> walk = [&](const MenuItem* item) {
-        for (const MenuItem* child : item->children)
-            walk(child);
-        const WindowEntry* entry = app.Windows.find(item->name);
-        if (item->children.empty() && entry && entry->mode == WindowMode::Modeless)
-            out << item->name;
-    };
-    for (const MenuItem* top : app.Menus.topLevel())
-        walk(top);
-    return out;
-}
 
 }  // namespace
 
@@ -662,7 +648,7 @@ void TestMdiWindows::everyWindowShowsWhatItHolds()
     settle();
     MessageScript msgs;
     msgs.allowAny();
-    const QStringList items = modelessItems(set.app());
+    const QStringList items = ModelessMenuItems(set.app());
     QVERIFY(items.size() > 30);
     QStringList cut;
     for (const QString& item : items) {

@@ -16,6 +16,7 @@
 #include "shell/Login.h"
 #include "shell/MForm.h"
 #include "admin/SysFuncSet.h"
+#include "app/ModelessMenuItems.h"
 #include "support/Builders.h"
 #include "support/ColumnHeadings.h"
 #include "support/Fixture.h"
@@ -100,21 +101,6 @@ struct Frame {
     MForm frame;
 };
 
-// The modeless windows the main menu opens, by item name.
-QStringList modelessItems(App& app)
-{
-    QStringList out;
-    std::function<void(const MenuItem*)> walk = [&](const MenuItem* item) {
-        for (const MenuItem* child : item->children)
-            walk(child);
-        const WindowEntry* entry = app.Windows.find(item->name);
-        if (item->children.empty() && entry && entry->mode == WindowMode::Modeless)
-            out << item->name;
-    };
-    for (const MenuItem* top : app.Menus.topLevel())
-        walk(top);
-    return out;
-}
 
 void trigger(QWidget* w, const char* name)
 {
@@ -229,7 +215,7 @@ void TestTextsReadWhole::everyMenuWindowReadsWhole()
     Frame f(set);
     MessageScript msgs;
     msgs.allowAny();
-    const QStringList items = modelessItems(set.app());
+    const QStringList items = ModelessMenuItems(set.app());
     QVERIFY(items.size() > 30);
     QStringList cut;
     for (const QString& item : items) {
