@@ -1,6 +1,7 @@
 #include "widgets/DesignPlacement.h"
 
 #include "platform/Grid.h"
+#include "platform/WindowFrames.h"
 #include "widgets/WidgetHooks.h"
 
 #include <QEvent>
@@ -12,10 +13,12 @@ namespace {
 // Watches a window for the moment its frame becomes known or changes. The
 // window system frames a shown window later, without resizing it: it moves
 // the window's inner area into the frame, and the frame reads right from that
-// move (or the next paint or activation) on.
+// move (or the next paint or activation) on. A frame the manager sets without
+// moving the window is told by FrameChangedEvent.
 class FrameWatch : public QObject {
 public:
-    FrameWatch(QWidget* window, std::function<void()> step) : QObject(window), m_window(window), m_step(std::move(step))
+    FrameWatch(QWidget* window, std::function<void()> step)
+        : QObject(window), m_window(window), m_step(std::move(step)), m_frameChanged(FrameChangedEvent())
     {
         window->installEventFilter(this);
     }
@@ -23,7 +26,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        switch (event->type()) {
+        const QEvent::Type type = event->type() == m_frameChanged ? QEvent::Move : event->type();
+        switch (type) {
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
@@ -49,6 +53,7 @@ protected:
 private:
     QWidget* m_window;
     std::function<void()> m_step;
+    QEvent::Type m_frameChanged;
     bool m_shown = false;
     QSize m_frame;
 };

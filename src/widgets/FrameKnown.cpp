@@ -1,5 +1,6 @@
 #include "widgets/FrameKnown.h"
 
+#include "platform/WindowFrames.h"
 #include "widgets/DesignPlacement.h"
 
 #include <QElapsedTimer>
@@ -10,9 +11,11 @@ namespace {
 
 // The events after which a frame may have become known: a window manager
 // frames a shown window without moving or resizing it, so by its first paint
-// at the latest the frame is there.
+// at the latest the frame is there, or it sets it later and says so.
 bool MayShowAFrame(QEvent::Type type)
 {
+    if (type == FrameChangedEvent())
+        return true;
     switch (type) {
     case QEvent::Show:
     case QEvent::Move:

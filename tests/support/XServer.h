@@ -14,7 +14,8 @@
 bool OnXServer();
 
 // A window manager on this run's X server, once it manages the screen (it has
-// named its check window on the root window); null when it does not start.
+// named its check window on the root window and framed a probe window); null
+// when it does not start.
 std::unique_ptr<QProcess> StartWindowManager();
 
 // In a child of RunOnXServer: the window manager its parent asked for, started
