@@ -34,8 +34,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -126,6 +129,29 @@ QStringList named(const QString& window, const QStringList& cut)
     return out;
 }
 
+// What reads cut in `window` on each page of each of its tab strips, the
+// page it opened on first; every tab is left where it opened.
+QStringList cutOnEveryTab(const QString& name, QWidget* window)
+{
+    QStringList cut = named(name, CutTexts(window));
+    for (QTabBar* tabs : window->findChildren<QTabBar*>()) {
+        if (!tabs->isVisible())
+            continue;
+        const int opened = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == opened || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            settle();
+            cut << named(name + QLatin1Char('/') + tabs->tabText(i), CutTexts(window));
+        }
+        tabs->setCurrentIndex(opened);
+        settle();
+    }
+    cut.removeDuplicates();
+    return cut;
+}
+
 // What a row of the windows at work does to its window, collecting what reads cut.
 using Step = std::function<void(FreshAccountSet&, Frame&, QStringList&)>;
 
@@ -140,6 +166,7 @@ private Q_SLOTS:
     void windowsDrawInTheSongFace();
     void printoutsDrawSongInTheSameFace();
     void everyMenuWindowReadsWhole();
+    void everyMenuDialogReadsWhole();
     void windowsReadWholeAtWork_data();
     void windowsReadWholeAtWork();
 };
@@ -222,11 +249,47 @@ void TestTextsReadWhole::everyMenuWindowReadsWhole()
         QWidget* w = f.open(set.app(), item);
         if (!w)
             continue;
-        cut << named(item + QLatin1Char(' ') + w->windowTitle(), CutTexts(w));
+        cut << cutOnEveryTab(item + QLatin1Char(' ') + w->windowTitle(), w);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
             sub->close();
         settle();
     }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+// Every window the main menu opens as a dialog (the system menu's operators,
+// personal settings, refresh, year end and account-set windows, backup,
+// restore, the tip and the about windows), at its opening size, reads whole
+// too. The settings wizard is walked page by page below.
+void TestTextsReadWhole::everyMenuDialogReadsWhole()
+{
+    FreshAccountSet set;
+    clerksBook(set);
+    Frame f(set);
+    MessageScript msgs;
+    msgs.allowAny();
+    DialogScript files;
+    const QStringList items = MenuItemsOpening(set.app(), WindowMode::Modal)
+                              + QStringList{QStringLiteral("Menu_zbbf"), QStringLiteral("Menu_zbhf"),
+                                            QStringLiteral("Menu_frmtip"), QStringLiteral("ab"), QStringLiteral("AboutUS")};
+    QStringList cut;
+    QStringList opened;
+    for (const QString& item : items) {
+        bool shown = false;
+        QPointer<QTimer> watch = WhenBlocking([] { return QApplication::activeModalWidget(); },
+                                              [&](QWidget* d) {
+                                                  shown = true;
+                                                  settle();
+                                                  cut << cutOnEveryTab(item + QLatin1Char(' ') + d->windowTitle(), d);
+                                                  CloseOpenWindow(d);
+                                              });
+        OpenWindow(set.app(), item);
+        settle();
+        delete watch;
+        if (shown)
+            opened << item;
+    }
+    QVERIFY2(opened.size() == items.size(), qPrintable(opened.join(QLatin1Char(' '))));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 

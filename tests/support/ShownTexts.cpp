@@ -7,12 +7,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QTextDocument>
 
 namespace {
@@ -146,6 +148,45 @@ void CheckComboBox(const QComboBox* c, const Check& check)
     check(c, c->currentText(), QSize(fm.horizontalAdvance(c->currentText()), fm.height()), room.size());
 }
 
+// A frame's title stands in its top edge and is cut where the frame ends.
+void CheckGroupBox(const QGroupBox* g, const Check& check)
+{
+    if (g->title().isEmpty())
+        return;
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.rect = g->rect();
+    opt.text = g->title();
+    opt.textAlignment = g->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (g->isCheckable())
+        opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+    opt.features = g->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+    const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    const QFontMetrics fm(g->font());
+    const QSize needed = fm.size(Qt::TextShowMnemonic, g->title());
+    check(g, WithoutMnemonic(g->title()), needed, label.intersected(g->rect()).size());
+}
+
+// A tab draws its caption inside its own rectangle less the style's padding,
+// and a tab lying past the strip's edge is not seen whole.
+void CheckTabBar(const QTabBar* bar, const Check& check)
+{
+    const QFontMetrics fm(bar->font());
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i) || bar->tabText(i).isEmpty())
+            continue;
+        QStyleOptionTab opt;
+        opt.initFrom(bar);
+        opt.rect = bar->tabRect(i);
+        opt.text = bar->tabText(i);
+        opt.shape = bar->shape();
+        const QRect text = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar);
+        check(bar, WithoutMnemonic(bar->tabText(i)), fm.size(Qt::TextShowMnemonic, bar->tabText(i)),
+              text.intersected(bar->rect()).size());
+    }
+}
+
 }  // namespace
 
 QStringList CutTexts(const QWidget* window)
@@ -167,6 +208,10 @@ QStringList CutTexts(const QWidget* window)
             CheckLineEdit(e, check);
         else if (const auto* c = qobject_cast<const QComboBox*>(w))
             CheckComboBox(c, check);
+        else if (const auto* g = qobject_cast<const QGroupBox*>(w))
+            CheckGroupBox(g, check);
+        else if (const auto* t = qobject_cast<const QTabBar*>(w))
+            CheckTabBar(t, check);
         else if (const auto* g = qobject_cast<const Grid*>(w))
             for (const QString& heading : CutHeadings(g))
                 out << QStringLiteral("Grid %1 heading %2").arg(g->objectName(), heading);

@@ -1,8 +1,8 @@
 #pragma once
 // What a clerk reads of a window's own texts: every shown label, button,
-// check box, option button, text box and drop-down list holds its text whole
-// in its own font, as wide and as tall as it is drawn, and every grid shows
-// its headings whole (CutHeadings).
+// check box, option button, text box, drop-down list, frame title and tab
+// holds its text whole in its own font, as wide and as tall as it is drawn,
+// and every grid shows its headings whole (CutHeadings).
 
 #include <QString>
 #include <QStringList>
