@@ -236,7 +236,7 @@ void LedgerForm::Menu_print_Click()
     const LedgerPrintContext context{windowTitle(), DateText(DTP0->date()), DateText(DTP1->date()), LabDW->text(),
                                      Cmb->currentText()};
     PlistPrint job(app);
-    HandOver(printJob(rows, context), job, app.AppFolder);
+    job.take(printJob(rows, context));
     job.show(this);
 }
 
@@ -307,7 +307,7 @@ void KuanHz::GD_DblClick(int row)
         detail->setSide(lb, caption);
 }
 
-LedgerPrintJob KuanHz::printJob(const std::vector<QStringList>& rows, const LedgerPrintContext& context) const
+PrintJob KuanHz::printJob(const std::vector<QStringList>& rows, const LedgerPrintContext& context) const
 {
     return GeneralLedgerPrint(payable(), rows, context);
 }
@@ -422,7 +422,7 @@ void KuanMx::layoutColumns()
     layoutLedgerColumns(8, {4, 5});
 }
 
-LedgerPrintJob KuanMx::printJob(const std::vector<QStringList>& rows, const LedgerPrintContext& context) const
+PrintJob KuanMx::printJob(const std::vector<QStringList>& rows, const LedgerPrintContext& context) const
 {
     return DetailLedgerPrint(payable(), rows, context);
 }

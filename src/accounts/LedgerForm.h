@@ -14,7 +14,7 @@
 
 struct DetailLedgerLine;
 struct LedgerPrintContext;
-struct LedgerPrintJob;
+struct PrintJob;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -64,7 +64,7 @@ protected:
     void layoutLedgerColumns(int divisor, std::initializer_list<int> hidden);
 
     // The member's print of the rows shown (LedgerPrint).
-    virtual LedgerPrintJob printJob(const std::vector<QStringList>& rows, const LedgerPrintContext& context) const = 0;
+    virtual PrintJob printJob(const std::vector<QStringList>& rows, const LedgerPrintContext& context) const = 0;
 
 private:
     void FillUnitList();
@@ -82,7 +82,7 @@ public:
 protected:
     bool generate() override;
     void layoutColumns() override;
-    LedgerPrintJob printJob(const std::vector<QStringList>& rows, const LedgerPrintContext& context) const override;
+    PrintJob printJob(const std::vector<QStringList>& rows, const LedgerPrintContext& context) const override;
 };
 
 // The detail ledger: the audited documents and vouchers of the period, per
@@ -101,7 +101,7 @@ public:
 protected:
     bool generate() override;
     void layoutColumns() override;
-    LedgerPrintJob printJob(const std::vector<QStringList>& rows, const LedgerPrintContext& context) const override;
+    PrintJob printJob(const std::vector<QStringList>& rows, const LedgerPrintContext& context) const override;
 
 private:
     void showLines(const std::vector<DetailLedgerLine>& lines);

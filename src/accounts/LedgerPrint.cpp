@@ -7,13 +7,14 @@ namespace {
 // Grid rows are counted from the header row, the first row under it is 1.
 constexpr int FirstRow = 1;
 
-LedgerPrintJob headed(const QString& pid, const QString& templateFile, const QString& prnSql,
+PrintJob headed(const QString& pid, const QString& templateFile, const QString& prnSql,
                       const LedgerPrintContext& c)
 {
-    LedgerPrintJob job;
+    PrintJob job;
     job.pid = pid;
     job.templateFile = templateFile;
     job.prnSql = prnSql;
+    job.keyDigits = 4;
     job.values = {{QStringLiteral("Caption"), c.caption},
                   {QStringLiteral("FromDate"), c.fromDate},
                   {QStringLiteral("ToDate"), c.toDate},
@@ -24,10 +25,10 @@ LedgerPrintJob headed(const QString& pid, const QString& templateFile, const QSt
 
 }  // namespace
 
-LedgerPrintJob GeneralLedgerPrint(bool payable, const std::vector<QStringList>& rows,
+PrintJob GeneralLedgerPrint(bool payable, const std::vector<QStringList>& rows,
                                   const LedgerPrintContext& context)
 {
-    LedgerPrintJob job = headed(payable ? QStringLiteral("应付总账") : QStringLiteral("应收总账"),
+    PrintJob job = headed(payable ? QStringLiteral("应付总账") : QStringLiteral("应收总账"),
                                 payable ? QStringLiteral("pkhzF.vxp") : QStringLiteral("pkhzS.vxp"),
                                 QStringLiteral("select F1,F2,F3,F4,F5,F6,F7 from plist order by F0"), context);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -35,36 +36,24 @@ LedgerPrintJob GeneralLedgerPrint(bool payable, const std::vector<QStringList>& 
         if (r.value(1).isEmpty())
             continue;
         const int row = FirstRow + int(i);
-        job.rows.push_back({row,
-                            {r.value(0), r.value(1), r.value(6), r.value(7), r.value(8), r.value(9),
+        job.rows.push_back({{r.value(0), r.value(1), r.value(6), r.value(7), r.value(8), r.value(9),
                              QString::number(row)},
-                            {}});
+                            {},
+                            qulonglong(row)});
     }
     return job;
 }
 
-LedgerPrintJob DetailLedgerPrint(bool payable, const std::vector<QStringList>& rows,
+PrintJob DetailLedgerPrint(bool payable, const std::vector<QStringList>& rows,
                                  const LedgerPrintContext& context)
 {
-    LedgerPrintJob job = headed(payable ? QStringLiteral("应付明细账") : QStringLiteral("应收明细账"),
+    PrintJob job = headed(payable ? QStringLiteral("应付明细账") : QStringLiteral("应收明细账"),
                                 payable ? QStringLiteral("pkmxF.vxp") : QStringLiteral("pkmxS.vxp"),
                                 QStringLiteral("select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,V1 from plist order by F0"),
                                 context);
     for (size_t i = 0; i + 1 < rows.size(); ++i) {
         const int row = FirstRow + int(i);
-        job.rows.push_back({row, rows[i].mid(0, 10), {double(row)}});
+        job.rows.push_back({rows[i].mid(0, 10), {double(row)}, qulonglong(row)});
     }
     return job;
-}
-
-void HandOver(const LedgerPrintJob& job, PlistPrint& print, const QString& appFolder)
-{
-    print.Pid = job.pid;
-    print.RptFile = appFolder + job.templateFile;
-    print.PrnSQL = job.prnSql;
-    print.KeyDigits = 4;
-    for (const auto& [name, value] : job.values)
-        print.setValue(name, value);
-    for (const LedgerPrintRow& r : job.rows)
-        print.addRowNumbered(qulonglong(r.gridRow), r.texts, r.numbers);
 }

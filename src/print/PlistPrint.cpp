@@ -27,6 +27,22 @@ void PlistPrint::setValue(const QString& name, const QString& value)
     m_values.emplace_back(name, value);
 }
 
+void PlistPrint::take(const PrintJob& job)
+{
+    Pid = job.pid;
+    RptFile = m_app.AppFolder + job.templateFile;
+    PrnSQL = job.prnSql;
+    KeyDigits = job.keyDigits;
+    for (const auto& [name, value] : job.values)
+        setValue(name, value);
+    for (const PrintJob::Row& r : job.rows) {
+        if (r.number)
+            addRowNumbered(r.number, r.texts, r.numbers);
+        else
+            addRow(r.texts, r.numbers);
+    }
+}
+
 void PlistPrint::addRow(const QStringList& texts, const QList<double>& numbers, const QStringList& memos)
 {
     addRowNumbered(m_rows.size() + 1, texts, numbers, memos);

@@ -23,6 +23,25 @@ struct App;
 class QWidget;
 class Database;
 
+// A print made ready away from its window: what a print service hands the
+// window that prints (PlistPrint::take), nothing read from the database and
+// nothing shown.
+struct PrintJob {
+    struct Row {
+        QStringList texts;      // F1..
+        QList<double> numbers;  // V1..
+        // Its own number (see addRowNumbered), such as its row in the
+        // window's grid; 0 numbers it by its place among the rows.
+        qulonglong number = 0;
+    };
+    QString pid;           // layout id
+    QString templateFile;  // default template's file name, in the program folder
+    QString prnSql;        // the SQL that reads the staged rows back
+    int keyDigits = 5;     // see PlistPrint::KeyDigits
+    std::vector<std::pair<QString, QString>> values;  // named values, after "RegName"
+    std::vector<Row> rows;
+};
+
 class PlistPrint {
 public:
     explicit PlistPrint(App& app);
@@ -48,6 +67,8 @@ public:
     void addRowNumbered(qulonglong number, const QStringList& texts, const QList<double>& numbers = {},
                         const QStringList& memos = {});
     int rowCount() const { return int(m_rows.size()); }
+    // Takes the layout id, template, SQL, key width, named values and rows of `job`.
+    void take(const PrintJob& job);
 
     // Checks for a printer (NoPrinter(1)), writes the staged rows into Plist
     // in one transaction and shows the print window modally. False when no

@@ -524,7 +524,7 @@ QStringList summaryTexts(const QStringList& r, int first, bool byName = false)
             r.value(first + 3), r.value(first + 4), r.value(first + 5)};
 }
 
-void headValues(StatPrintJob& job, const StatPrintContext& c, bool unitName = true)
+void headValues(PrintJob& job, const StatPrintContext& c, bool unitName = true)
 {
     job.values.emplace_back(QStringLiteral("Caption"), c.caption);
     job.values.emplace_back(QStringLiteral("DanWeiType"), c.unitHeader);
@@ -534,7 +534,7 @@ void headValues(StatPrintJob& job, const StatPrintContext& c, bool unitName = tr
     job.values.emplace_back(QStringLiteral("ToDate"), c.toDate);
 }
 
-void layoutOf(const StatMemberRow& row, StatPrintKind kind, StatPrintJob& job)
+void layoutOf(const StatMemberRow& row, StatPrintKind kind, PrintJob& job)
 {
     const StatLayout& layout = row.prints.layouts[size_t(kind)];
     job.pid = QString::fromUtf8(layout.pid);
@@ -546,7 +546,7 @@ void layoutOf(const StatMemberRow& row, StatPrintKind kind, StatPrintJob& job)
 // One quantity and one amount. Stocktaking prints the counted quantity and
 // hands the difference over too (V3), which its amount is of.
 void StagePlainPrint(const StatMemberRow& row, StatPrintKind kind, const std::vector<QStringList>& rows,
-                     const StatPrintContext& c, StatPrintJob& job)
+                     const StatPrintContext& c, PrintJob& job)
 {
     const int qtyCol = StatColumnOf(row, row.prints.quantity);
     const int amountCol = StatColumnOf(row, StatCell::Amount);
@@ -563,7 +563,7 @@ void StagePlainPrint(const StatMemberRow& row, StatPrintKind kind, const std::ve
         const double amount = LeadValue(r.value(amountCol));
         sumQty += qty;
         sumAmount += amount;
-        StatPrintRow p;
+        PrintJob::Row p;
         if (detail) {
             p.texts = r.mid(0, 15);
             if (blankAmounts) {
@@ -592,7 +592,7 @@ void StagePlainPrint(const StatMemberRow& row, StatPrintKind kind, const std::ve
 // its unit price, the summary the net and the returned quantity, the amount
 // summary one amount per unit.
 void StageReconciliationPrint(const StatMemberRow& row, StatPrintKind kind, const std::vector<QStringList>& rows,
-                              const StatPrintContext& c, StatPrintJob& job)
+                              const StatPrintContext& c, PrintJob& job)
 {
     const int delivered = StatColumnOf(row, StatCell::Delivered), returned = StatColumnOf(row, StatCell::Returned);
     const int amountCol = StatColumnOf(row, StatCell::Amount), remark = StatColumnOf(row, StatCell::Remark);
@@ -610,7 +610,7 @@ void StageReconciliationPrint(const StatMemberRow& row, StatPrintKind kind, cons
         // keeps no prices only hides the amount's column: the detail and the
         // amount summary print the amounts its cells hold, the summary 0.
         const double printedA = c.amountsForbidden ? 0.0 : a;
-        StatPrintRow p;
+        PrintJob::Row p;
         switch (kind) {
         case StatPrintKind::Detail:
             p.texts = r.mid(0, measure + 1);
@@ -668,13 +668,13 @@ void StageReconciliationPrint(const StatMemberRow& row, StatPrintKind kind, cons
 // amount's column, whose figures stay in the grid. So the prints stage every
 // figure and total as the list holds it.
 void StageGrossProfitPrint(const StatMemberRow& row, StatPrintKind kind, const std::vector<QStringList>& rows,
-                           const StatPrintContext& c, StatPrintJob& job)
+                           const StatPrintContext& c, PrintJob& job)
 {
     const int first = StatColumnOf(row, StatCell::Quantity);
     const int goods = StatColumnOf(row, StatCell::Goods);
     double sums[6] = {};
     for (const QStringList& r : rows) {
-        StatPrintRow p;
+        PrintJob::Row p;
         p.texts = kind == StatPrintKind::Detail ? r.mid(0, first) : summaryTexts(r, goods);
         for (int i = 0; i < 6; ++i) {
             const double v = LeadValue(r.value(first + i));
@@ -702,22 +702,11 @@ void StageGrossProfitPrint(const StatMemberRow& row, StatPrintKind kind, const s
     job.values.emplace_back(QStringLiteral("SumJe3"), FormatNumber(sums[5], c.amountFormat));
 }
 
-StatPrintJob StatPrint(StatMember member, StatPrintKind kind, const std::vector<QStringList>& rows,
+PrintJob StatPrint(StatMember member, StatPrintKind kind, const std::vector<QStringList>& rows,
                        const QStringList& /*totals*/, const StatPrintContext& context)
 {
-    StatPrintJob job;
+    PrintJob job;
     const StatMemberRow& row = StatMemberOf(member);
     row.prints.stage(row, kind, rows, context, job);
     return job;
-}
-
-void HandOver(const StatPrintJob& job, PlistPrint& print, const QString& appFolder)
-{
-    print.Pid = job.pid;
-    print.RptFile = appFolder + job.templateFile;
-    print.PrnSQL = job.prnSql;
-    for (const auto& [name, value] : job.values)
-        print.setValue(name, value);
-    for (const StatPrintRow& r : job.rows)
-        print.addRow(r.texts, r.numbers);
 }

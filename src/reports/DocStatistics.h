@@ -19,6 +19,7 @@
 // "_" are plain characters, and quotes are found like any other character.
 
 #include "core/Kinds.h"
+#include "print/PlistPrint.h"
 
 #include <QDate>
 #include <QString>
@@ -26,7 +27,6 @@
 #include <vector>
 
 class Database;
-class PlistPrint;
 
 enum class StatMember {
     Lst,    // inbound and outbound document lists: one kind
@@ -129,25 +129,8 @@ struct StatPrintContext {
     QString amountFormat = QStringLiteral("#0.00");
 };
 
-// One print as handed to PlistPrint: rows, named values (after "RegName"),
-// layout id, default template file name (in the program folder) and the SQL
-// that reads the staged rows back.
-struct StatPrintRow {
-    QStringList texts;     // F1..F15
-    QList<double> numbers; // V1..
-};
-struct StatPrintJob {
-    QString pid;
-    QString templateFile;
-    QString prnSql;
-    std::vector<std::pair<QString, QString>> values;
-    std::vector<StatPrintRow> rows;
-};
-
 // The print of a member's grid: `rows` are the data rows in the order shown
 // (the totals row left out), `totals` the totals row as shown.
-StatPrintJob StatPrint(StatMember member, StatPrintKind kind, const std::vector<QStringList>& rows,
+PrintJob StatPrint(StatMember member, StatPrintKind kind, const std::vector<QStringList>& rows,
                        const QStringList& totals, const StatPrintContext& context);
 
-// Fills the hand-over with the job; the caller sets RptFile's folder and shows it.
-void HandOver(const StatPrintJob& job, PlistPrint& print, const QString& appFolder);

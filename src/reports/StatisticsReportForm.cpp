@@ -302,7 +302,7 @@ void StatisticsReportForm::ShowStatsStatus()
         m_status->update();
 }
 
-StatPrintJob StatisticsReportForm::printJob(StatPrintKind kind) const
+PrintJob StatisticsReportForm::printJob(StatPrintKind kind) const
 {
     std::vector<QStringList> rows;
     for (int r = 1; r < GD->rows() - 1; ++r) {
@@ -338,7 +338,7 @@ void StatisticsReportForm::print(const StatPrintItem& item)
         return;
     }
     PlistPrint job(app);
-    HandOver(printJob(item.kind), job, app.AppFolder);
+    job.take(printJob(item.kind));
     job.show(this);
 }
 

@@ -58,7 +58,7 @@ public:
     void FillCategoryCombo();
 
     // The print of the grid as it stands (also for tests: what would be staged).
-    StatPrintJob printJob(StatPrintKind kind) const;
+    PrintJob printJob(StatPrintKind kind) const;
     // The print of a menu item, after its guards in its order.
     void print(const StatPrintItem& item);
 

@@ -246,7 +246,7 @@ Stage Statistics(StatMember member, StatPrintKind kind)
         if (member != StatMember::Lst && member != StatMember::C3)
             for (QStringList& r : rows)
                 r[10] = r[5] == QLatin1String("A1") ? QStringLiteral("盒") : QStringLiteral("包");
-        HandOver(StatPrint(member, kind, rows, {}, c), job, set.app().AppFolder);
+        job.take(StatPrint(member, kind, rows, {}, c));
     };
 }
 

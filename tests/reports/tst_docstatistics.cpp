@@ -72,7 +72,7 @@ StatPrintContext context()
     return c;
 }
 
-QString valueOf(const StatPrintJob& job, const QString& name)
+QString valueOf(const PrintJob& job, const QString& name)
 {
     for (const auto& [n, v] : job.values)
         if (n == name)
@@ -81,10 +81,10 @@ QString valueOf(const StatPrintJob& job, const QString& name)
 }
 
 // Stages the job and reads its print statement back, one line per record.
-QStringList printed(App& app, const StatPrintJob& job)
+QStringList printed(App& app, const PrintJob& job)
 {
     PlistPrint print(app);
-    HandOver(job, print, app.AppFolder);
+    print.take(job);
     print.stage();
     RecordSet rs = app.CurrentDatabase.query(job.prnSql);
     QStringList lines;
@@ -109,12 +109,12 @@ void TestDocStatistics::outboundCost()
     QCOMPARE(pick(t.rows[1], {11, 12, 13}), QStringList({"-2", "5.00", "-10.00"}));
     QCOMPARE(pick(t.totals, {6, 11, 13}), QStringList({"合计：", "8", "40.00"}));
 
-    const StatPrintJob detail = StatPrint(StatMember::CBLst, StatPrintKind::Detail, t.rows, t.totals, context());
+    const PrintJob detail = StatPrint(StatMember::CBLst, StatPrintKind::Detail, t.rows, t.totals, context());
     QCOMPARE(detail.pid, QStringLiteral("成本统计明细"));
     QCOMPARE(valueOf(detail, "SumSl"), QStringLiteral("8"));
     QCOMPARE(valueOf(detail, "SumJe"), QStringLiteral("40.00"));
     QCOMPARE(printed(set.app(), detail).size(), 2);
-    const StatPrintJob sum = StatPrint(StatMember::CBLst, StatPrintKind::Summary, t.rows, t.totals, context());
+    const PrintJob sum = StatPrint(StatMember::CBLst, StatPrintKind::Summary, t.rows, t.totals, context());
     QCOMPARE(printed(set.app(), sum), QStringList({"G1|G1名称||000|无类别|个|8|5|40"}));
 }
 
@@ -131,7 +131,7 @@ void TestDocStatistics::grossProfit()
     QCOMPARE(pick(t.rows[1], {11, 13, 15, 16}), QStringList({"-1", "-8.00", "-12.00", "-4.00"}));
     QCOMPARE(pick(t.totals, {11, 12, 13, 14, 15, 16}), QStringList({"4", "", "32.00", "", "48.00", "16.00"}));
 
-    const StatPrintJob detail = StatPrint(StatMember::MLLst, StatPrintKind::Detail, t.rows, t.totals, context());
+    const PrintJob detail = StatPrint(StatMember::MLLst, StatPrintKind::Detail, t.rows, t.totals, context());
     QCOMPARE(valueOf(detail, "SumSl"), t.totals[11]);
     QCOMPARE(valueOf(detail, "SumJe1"), t.totals[13]);
     QCOMPARE(valueOf(detail, "SumJe2"), t.totals[15]);
@@ -149,7 +149,7 @@ void TestDocStatistics::reconciliation()
     QCOMPARE(pick(t.rows[1], {11, 12, 13}), QStringList({"", "2", "-20.00"}));
     QCOMPARE(pick(t.totals, {11, 12, 13}), QStringList({"10", "2", "80.00"}));
 
-    const StatPrintJob detail = StatPrint(StatMember::DZLst, StatPrintKind::Detail, t.rows, t.totals, context());
+    const PrintJob detail = StatPrint(StatMember::DZLst, StatPrintKind::Detail, t.rows, t.totals, context());
     QCOMPARE(detail.rows[0].texts.mid(11), QStringList({"10", "10.00", "100.00", ""}));
     QCOMPARE(detail.rows[0].numbers, QList<double>({10, 100}));
     QCOMPARE(detail.rows[1].texts.mid(11), QStringList({"-2", "10.00", "-20.00", ""}));
@@ -166,10 +166,10 @@ void TestDocStatistics::reconciliation()
     QCOMPARE(StatPrint(StatMember::DZLst, StatPrintKind::Detail, t.rows, t.totals, patterns).rows[1].texts.value(12),
              QStringLiteral("10.0"));
 
-    const StatPrintJob sum = StatPrint(StatMember::DZLst, StatPrintKind::Summary, t.rows, t.totals, context());
+    const PrintJob sum = StatPrint(StatMember::DZLst, StatPrintKind::Summary, t.rows, t.totals, context());
     QCOMPARE(printed(set.app(), sum), QStringList({"G1|G1名称||000|无类别|个|8|2|80"}));
     QCOMPARE(valueOf(sum, "SumJeDX"), QStringLiteral("捌拾元整"));
-    const StatPrintJob amounts =
+    const PrintJob amounts =
         StatPrint(StatMember::DZLst, StatPrintKind::AmountSummary, t.rows, t.totals, context());
     QCOMPARE(valueOf(amounts, "Caption"), QStringLiteral("金额汇总表"));
     QCOMPARE(printed(set.app(), amounts), QStringList({"供应商甲|80"}));
@@ -194,7 +194,7 @@ void TestDocStatistics::reconciliationAmountsByUnitName()
     }
 
     const StatTable t = run(set.db(), filterOf(StatMember::DZLst, DocKind::Inbound));
-    const StatPrintJob amounts =
+    const PrintJob amounts =
         StatPrint(StatMember::DZLst, StatPrintKind::AmountSummary, t.rows, t.totals, context());
     QCOMPARE(printed(set.app(), amounts), QStringList({"供应商甲|100", "供应商甲|3", "安达公司|2"}));
 }
@@ -204,7 +204,7 @@ void TestDocStatistics::capitalOfNothingIsEmpty()
     FreshAccountSet set;
     PostMoves(set.app(), {"I G1 10 10 2024-05-13", "S G1 10 10 2024-05-14"});
     const StatTable t = run(set.db(), filterOf(StatMember::DZLst, DocKind::Inbound));
-    const StatPrintJob detail = StatPrint(StatMember::DZLst, StatPrintKind::Detail, t.rows, t.totals, context());
+    const PrintJob detail = StatPrint(StatMember::DZLst, StatPrintKind::Detail, t.rows, t.totals, context());
     QCOMPARE(valueOf(detail, "SumJe"), QStringLiteral("0"));
     QCOMPARE(valueOf(detail, "SumJeDX"), QString());
 }
@@ -263,12 +263,12 @@ void TestDocStatistics::stocktaking()
     QCOMPARE(int(t.rows.size()), 1);
     QCOMPARE(pick(t.rows[0], {4, 10, 11, 12}), QStringList({"G1", "10 个", "8 个", "-2 个"}));
     QCOMPARE(pick(t.totals, {6, 12}), QStringList({"合计：", "-2"}));
-    const StatPrintJob detail = StatPrint(StatMember::C3, StatPrintKind::Detail, t.rows, t.totals, context());
+    const PrintJob detail = StatPrint(StatMember::C3, StatPrintKind::Detail, t.rows, t.totals, context());
     QCOMPARE(detail.pid, QStringLiteral("明细统计表"));
     QCOMPARE(detail.rows[0].numbers.value(0), 8.0);
     QCOMPARE(valueOf(detail, "SumSL"), QStringLiteral("8"));
     QCOMPARE(valueOf(detail, "DanWeiName"), QStringLiteral("<none>"));
-    const StatPrintJob sum = StatPrint(StatMember::C3, StatPrintKind::Summary, t.rows, t.totals, context());
+    const PrintJob sum = StatPrint(StatMember::C3, StatPrintKind::Summary, t.rows, t.totals, context());
     // By name: the name first, the code in the sixth text.
     const QString row = printed(set.app(), sum).value(0);
     QCOMPARE(row.section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + row.section(QLatin1Char('|'), 5, 5),
@@ -280,7 +280,7 @@ void TestDocStatistics::summaryPriceIsAmountOverQuantity()
     FreshAccountSet set;
     PostMoves(set.app(), {"I G1 10 2 2024-05-13", "I G1 30 4 2024-05-14"});
     const StatTable t = run(set.db(), filterOf(StatMember::Lst, DocKind::Inbound));
-    const StatPrintJob sum = StatPrint(StatMember::Lst, StatPrintKind::Summary, t.rows, t.totals, context());
+    const PrintJob sum = StatPrint(StatMember::Lst, StatPrintKind::Summary, t.rows, t.totals, context());
     QCOMPARE(printed(set.app(), sum), QStringList({"G1|G1名称||000|无类别|个|40|3.5|140"}));
 }
 
@@ -292,11 +292,11 @@ void TestDocStatistics::hiddenAmountsStayHidden()
     // A set that keeps no prices hides the amounts of the lines; their total is still handed over.
     StatPrintContext c = context();
     c.amountsHidden = true;
-    const StatPrintJob detail = StatPrint(StatMember::Lst, StatPrintKind::Detail, t.rows, t.totals, c);
+    const PrintJob detail = StatPrint(StatMember::Lst, StatPrintKind::Detail, t.rows, t.totals, c);
     QCOMPARE(pick(detail.rows[0].texts, {12, 13}), QStringList({" ", " "}));
     QCOMPARE(detail.rows[0].numbers, QList<double>({10, 0}));
     QCOMPARE(valueOf(detail, "SumJe"), QStringLiteral("20.00"));
-    const StatPrintJob sum = StatPrint(StatMember::Lst, StatPrintKind::Summary, t.rows, t.totals, c);
+    const PrintJob sum = StatPrint(StatMember::Lst, StatPrintKind::Summary, t.rows, t.totals, c);
     QCOMPARE(printed(set.app(), sum), QStringList({"G1|G1名称||000|无类别|个|10||0"}));
     QCOMPARE(valueOf(sum, "SumJe"), QStringLiteral("20.00"));
     // An operator who may not see them gets no total either.
@@ -312,7 +312,7 @@ void TestDocStatistics::grossProfitSummaryColumns()
     FreshAccountSet set;
     PostMoves(set.app(), {"I G1 20 8 2024-05-01", "O G1 5 12 2024-05-13", "O G1 5 14 2024-05-14"});
     const StatTable t = run(set.db(), filterOf(StatMember::MLLst, DocKind::Outbound));
-    const StatPrintJob sum = StatPrint(StatMember::MLLst, StatPrintKind::Summary, t.rows, t.totals, context());
+    const PrintJob sum = StatPrint(StatMember::MLLst, StatPrintKind::Summary, t.rows, t.totals, context());
     QCOMPARE(printed(set.app(), sum), QStringList({"G1|G1名称||000|无类别|个|10|8|80|13|130|80|50"}));
 }
 
