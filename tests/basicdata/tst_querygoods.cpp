@@ -330,7 +330,8 @@ void TestQueryGoods::hiddenBatchBoxAnswersSingly()
         QVERIFY(child<QCheckBox>(w, "Chkstyle")->isHidden());
         QCOMPARE(child<QLabel>(w, "LabChk")->text(), QString());
         QVERIFY(child<QPushButton>(w, "Cmd0")->isHidden());
-        QTest::qWait(700);  // the timer that restores batch mode has run
+        // The timer that restores batch mode has run.
+        QTRY_VERIFY_WITH_TIMEOUT(child<QCheckBox>(w, "Chkstyle")->isChecked(), TestWaitMs());
         chooseRow(w, QStringLiteral("C1"));
     });
     GoodsPickRequest req;

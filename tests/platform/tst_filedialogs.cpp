@@ -137,7 +137,7 @@ void TestFileDialogs::entriesListTheirFiles()
         auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         types->setCurrentIndex(entry);
         emit types->activated(entry);
-        QTRY_COMPARE_WITH_TIMEOUT(listedFiles(dialog), listed, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(listedFiles(dialog), listed, TestWaitMs());
         seen = listedFiles(dialog);
         dialog->reject();
     });

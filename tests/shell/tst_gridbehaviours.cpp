@@ -212,7 +212,11 @@ void TestGridBehaviours::sortOfferedByReleaseOverAWholeColumn()
         QApplication::sendEvent(vp, &move);
         QTest::mouseRelease(vp, Qt::LeftButton, {}, g->cellRect(toRow, 2).center());
     }
-    QTest::qWait(600);
+    // An offer comes however late; no offer is looked for a while.
+    if (offered)
+        QTRY_COMPARE_WITH_TIMEOUT(caption, QStringLiteral("按库存排序"), TestWaitMs());
+    else
+        QTest::qWait(600);
     delete wait.data();
     QCOMPARE(caption, offered ? QStringLiteral("按库存排序") : QString());
     if (offered)
