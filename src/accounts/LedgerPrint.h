@@ -23,11 +23,9 @@ struct LedgerPrintContext {
 // grid's rows under its header as shown, ten cells each: the unit rows and
 // the totals row print (code, name, the four amounts and the row number); a
 // row without a name cell does not.
-PrintJob GeneralLedgerPrint(bool payable, const std::vector<QStringList>& rows,
-                                  const LedgerPrintContext& context);
+PrintJob GeneralLedgerPrint(bool payable, const std::vector<QStringList>& rows, const LedgerPrintContext& context);
 // The detail ledger's print of a side: every filled row as it stands (the
 // ten cells, subtotals included, with their unit's code and name) and its
 // grid row number; the spare row that ends the grid is left out.
-PrintJob DetailLedgerPrint(bool payable, const std::vector<QStringList>& rows,
-                                 const LedgerPrintContext& context);
+PrintJob DetailLedgerPrint(bool payable, const std::vector<QStringList>& rows, const LedgerPrintContext& context);
 

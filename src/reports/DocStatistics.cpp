@@ -703,7 +703,7 @@ void StageGrossProfitPrint(const StatMemberRow& row, StatPrintKind kind, const s
 }
 
 PrintJob StatPrint(StatMember member, StatPrintKind kind, const std::vector<QStringList>& rows,
-                       const QStringList& /*totals*/, const StatPrintContext& context)
+                   const QStringList& /*totals*/, const StatPrintContext& context)
 {
     PrintJob job;
     const StatMemberRow& row = StatMemberOf(member);

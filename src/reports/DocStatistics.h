@@ -132,5 +132,5 @@ struct StatPrintContext {
 // The print of a member's grid: `rows` are the data rows in the order shown
 // (the totals row left out), `totals` the totals row as shown.
 PrintJob StatPrint(StatMember member, StatPrintKind kind, const std::vector<QStringList>& rows,
-                       const QStringList& totals, const StatPrintContext& context);
+                   const QStringList& totals, const StatPrintContext& context);
 
