@@ -1,12 +1,13 @@
 #include "platform/WindowFrames.h"
 
+#include "platform/X11Connection.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QMoveEvent>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -57,11 +58,8 @@ private:
 
 void StartWatch(QEvent::Type type)
 {
-    if (!qApp || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    xcb_connection_t* connection = X11Connection();
+    if (!qApp || !connection)
         return;
     static const char name[] = "_NET_FRAME_EXTENTS";
     xcb_intern_atom_reply_t* reply =

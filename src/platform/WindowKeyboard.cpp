@@ -1,21 +1,10 @@
 #include "platform/WindowKeyboard.h"
 
+#include "platform/X11Connection.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 #include <cstdlib>
-#include <xcb/xcb.h>
-
-namespace {
-
-xcb_connection_t* xConnection()
-{
-    if (!KeyboardFollowsWindowSystemFocus())
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-}  // namespace
 
 bool KeyboardFollowsWindowSystemFocus()
 {
@@ -26,7 +15,7 @@ void TakeKeyboardAtOnce(QWindow* window)
 {
     if (!window)
         return;
-    xcb_connection_t* connection = xConnection();
+    xcb_connection_t* connection = X11Connection();
     if (!connection || !window->isExposed()) {
         window->requestActivate();
         return;
