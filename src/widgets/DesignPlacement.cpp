@@ -10,15 +10,11 @@
 
 namespace {
 
-// Watches a window for the moment its frame becomes known or changes. The
-// window system frames a shown window later, without resizing it: it moves
-// the window's inner area into the frame, and the frame reads right from that
-// move (or the next paint or activation) on. A frame the manager sets without
-// moving the window is told by FrameChangedEvent.
+// Watches a window for the moment its frame becomes known or changes
+// (MayShowAFrame).
 class FrameWatch : public QObject {
 public:
-    FrameWatch(QWidget* window, std::function<void()> step)
-        : QObject(window), m_window(window), m_step(std::move(step)), m_frameChanged(FrameChangedEvent())
+    FrameWatch(QWidget* window, std::function<void()> step) : QObject(window), m_window(window), m_step(std::move(step))
     {
         window->installEventFilter(this);
     }
@@ -26,26 +22,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const QEvent::Type type = event->type() == m_frameChanged ? QEvent::Move : event->type();
-        switch (type) {
-        case QEvent::Show:
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Paint:
-        case QEvent::WindowActivate:
-            if (m_window->isVisible()) {
-                const QSize frame = OuterSize(m_window) - m_window->size();
-                if (!m_shown || frame != m_frame) {
-                    // Noted before the step runs: a step that resizes the
-                    // window comes back here with the same frame.
-                    m_shown = true;
-                    m_frame = frame;
-                    m_step();
-                }
+        if (MayShowAFrame(event->type()) && m_window->isVisible()) {
+            const QSize frame = OuterSize(m_window) - m_window->size();
+            if (!m_shown || frame != m_frame) {
+                // Noted before the step runs: a step that resizes the
+                // window comes back here with the same frame.
+                m_shown = true;
+                m_frame = frame;
+                m_step();
             }
-            break;
-        default:
-            break;
         }
         return QObject::eventFilter(watched, event);
     }
@@ -53,7 +38,6 @@ protected:
 private:
     QWidget* m_window;
     std::function<void()> m_step;
-    QEvent::Type m_frameChanged;
     bool m_shown = false;
     QSize m_frame;
 };
@@ -100,6 +84,22 @@ QPoint OuterOffset(const QWidget* window, const QWidget* w)
     if (auto* frame = qobject_cast<const QMdiSubWindow*>(window->parentWidget()))
         return w->mapTo(frame, QPoint(0, 0));
     return w->mapTo(window, QPoint(0, 0)) + window->geometry().topLeft() - window->frameGeometry().topLeft();
+}
+
+bool MayShowAFrame(QEvent::Type type)
+{
+    if (type == FrameChangedEvent())
+        return true;
+    switch (type) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Paint:
+    case QEvent::WindowActivate:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void OnFrameKnown(QWidget* window, std::function<void()> step)

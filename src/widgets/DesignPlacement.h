@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <QEvent>
 #include <functional>
 
 class QWidget;
@@ -39,6 +40,12 @@ QPoint OuterOffset(const QWidget* window, const QWidget* w);
 // not run it. Give it what the window does once its outer size is set (an
 // outer size it takes at opening).
 void OnFrameKnown(QWidget* window, std::function<void()> step);
+// The events of a top-level window after which its frame may have become known
+// or changed (the ones OnFrameKnown looks at): a window manager frames a shown
+// window without moving or resizing it, so by its first paint at the latest
+// the frame is there, or it sets the frame later and says so
+// (FrameChangedEvent).
+bool MayShowAFrame(QEvent::Type type);
 // A layout reckoned from the outer size: runs `step` on every resize of
 // `window` and whenever OnFrameKnown would.
 void OnOuterResize(QWidget* window, std::function<void()> step);

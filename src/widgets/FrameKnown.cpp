@@ -1,6 +1,5 @@
 #include "widgets/FrameKnown.h"
 
-#include "platform/WindowFrames.h"
 #include "widgets/DesignPlacement.h"
 
 #include <QElapsedTimer>
@@ -8,26 +7,6 @@
 #include <QWidget>
 
 namespace {
-
-// The events after which a frame may have become known: a window manager
-// frames a shown window without moving or resizing it, so by its first paint
-// at the latest the frame is there, or it sets it later and says so.
-bool MayShowAFrame(QEvent::Type type)
-{
-    if (type == FrameChangedEvent())
-        return true;
-    switch (type) {
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Paint:
-    case QEvent::WindowActivate:
-    case QEvent::ParentChange:
-        return true;
-    default:
-        return false;
-    }
-}
 
 class OuterSizeKeeper : public QObject {
 public:
@@ -40,7 +19,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_window && MayShowAFrame(event->type()))
+        // Taken into another frame (an MDI one), the window is fitted again too.
+        if (watched == m_window && (MayShowAFrame(event->type()) || event->type() == QEvent::ParentChange))
             fit();
         return QObject::eventFilter(watched, event);
     }

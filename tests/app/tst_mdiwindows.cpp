@@ -18,6 +18,7 @@
 #include "reports/C1.h"
 #include "shell/MForm.h"
 #include "platform/Grid.h"
+#include "app/MainWindowShown.h"
 #include "app/ModelessMenuItems.h"
 #include "support/Builders.h"
 #include "support/ColumnHeadings.h"
@@ -52,40 +53,15 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-// The main window over the set, operator 001 logged in, shown and active; with a valid
-// `size` it stands at that size, settled.
-struct Frame {
-    explicit Frame(FreshAccountSet& set, const QSize& size = {}) : frame(set.app())
+// The main window with operator 001 logged in; windows open as MDI children.
+struct Frame : MainWindowShown {
+    explicit Frame(FreshAccountSet& set, const QSize& size = {})
+        : MainWindowShown(set, size, QStringLiteral("001"))
     {
-        WireWindows(set.app().Windows);
-        set.loginAs(QStringLiteral("001"));
-        frame.show();
-        frame.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&frame, TestWaitMs()));
-        if (size.isValid()) {
-            frame.resize(size);
-            settle();
-        }
-    }
-    ~Frame()
-    {
-        frame.MdiArea->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QMdiSubWindow* open(App& app, const QString& menu)
     {
-        if (!OpenWindow(app, menu))
-            return nullptr;
-        QCoreApplication::processEvents();
-        QWidget* w = OpenedWindow(app, menu);
+        QWidget* w = openWindow(app, menu);
         return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
     }
     // The window of the menu item, opened and settled in the frame; null when none opened.
@@ -96,7 +72,6 @@ struct Frame {
             settle();
         return sub;
     }
-    MForm frame;
 };
 
 // Saves a picture of the main window under `name` when screenshots are asked for.

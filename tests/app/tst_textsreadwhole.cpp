@@ -16,6 +16,7 @@
 #include "shell/Login.h"
 #include "shell/MForm.h"
 #include "admin/SysFuncSet.h"
+#include "app/MainWindowShown.h"
 #include "app/ModelessMenuItems.h"
 #include "support/Builders.h"
 #include "support/ColumnHeadings.h"
@@ -45,14 +46,6 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 // A book as a clerk keeps it: short codes, names of a few characters, units
 // such as "PCS", quantities with a point.
 void clerksBook(FreshAccountSet& set)
@@ -78,30 +71,17 @@ void clerksBook(FreshAccountSet& set)
     AddGoods(db, goods);
 }
 
-// The main window over the set, operator 001 logged in, shown and active.
-struct Frame {
-    explicit Frame(FreshAccountSet& set) : frame(set.app())
-    {
-        WireWindows(set.app().Windows);
-        frame.show();
-        frame.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&frame, TestWaitMs()));
-        settle();
-    }
-    ~Frame()
-    {
-        frame.MdiArea->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // The window of the menu item, opened and settled in the frame; null when none opened.
+// The main window over the set; a window opened in it is settled.
+struct Frame : MainWindowShown {
+    using MainWindowShown::MainWindowShown;
+    // The window of the menu item, opened and settled; null when none opened.
     QWidget* open(App& app, const QString& menu)
     {
-        if (!OpenWindow(app, menu))
-            return nullptr;
-        settle();
-        return OpenedWindow(app, menu);
+        QWidget* w = openWindow(app, menu);
+        if (w)
+            settle();
+        return w;
     }
-    MForm frame;
 };
 
 
