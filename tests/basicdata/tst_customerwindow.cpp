@@ -102,6 +102,21 @@ void clickCell(A2& w, int row, int col)
     QTest::mouseClick(w.GdMx()->viewport(), Qt::LeftButton, {}, w.GdMx()->cellRect(row, col).center());
 }
 
+// Adds a customer as a clerk does: types `code` into the code box and `name`
+// into the name box, clicks the first quotation line (which leaves the code
+// box, so the quotations belong to its code) and types the goods code there.
+void addWithQuotation(A2& w, const QString& code, const QString& name, const QString& goods)
+{
+    Trigger(&w, "Menu_Add");
+    QTRY_VERIFY_WITH_TIMEOUT(w.Txt[0]->hasFocus(), TestWaitMs());
+    QTest::keyClicks(w.Txt[0], code);
+    TypeBox(&w, 1, name);
+    clickCell(w, 1, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.TxtEnter()->isHidden(), TestWaitMs());
+    QTest::keyClicks(w.TxtEnter(), goods);
+    QTest::keyClick(w.TxtEnter(), Qt::Key_Return);
+}
+
 QString quotes(const Database& db)
 {
     return db.scalar(QStringLiteral("SELECT group_concat(F0 || ':' || F1 || ':' || F7 || ':' || ifnull(F8, ''), ' ') "
@@ -122,15 +137,7 @@ void TestCustomerWindow::quotationStoredAsEachCellIsLeft()
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
-    Trigger(&w, "Menu_Add");
-    QTRY_VERIFY_WITH_TIMEOUT(w.Txt[0]->hasFocus(), TestWaitMs());
-    QTest::keyClicks(w.Txt[0], QStringLiteral(" k 1"));
-    TypeBox(&w, 1, QStringLiteral("甲客户"));
-    // The click leaves the code box: the quotations belong to its code.
-    clickCell(w, 1, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.TxtEnter()->isHidden(), TestWaitMs());
-    QTest::keyClicks(w.TxtEnter(), QStringLiteral("g1"));
-    QTest::keyClick(w.TxtEnter(), Qt::Key_Return);
+    addWithQuotation(w, QStringLiteral(" k 1"), QStringLiteral("甲客户"), QStringLiteral("g1"));
     QCOMPARE(w.GdMx()->textMatrix(1, 1), QStringLiteral("螺丝/"));
     QCOMPARE(w.GdMx()->textMatrix(1, 3), QStringLiteral("2.5"));
     QCOMPARE(w.QuoteEditCol, 3);  // Enter moved on to the price
@@ -238,14 +245,7 @@ void TestCustomerWindow::cancelPutsTheQuotationsUnderASavedCode()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     if (adding) {
-        Trigger(&w, "Menu_Add");
-        QTRY_VERIFY_WITH_TIMEOUT(w.Txt[0]->hasFocus(), TestWaitMs());
-        QTest::keyClicks(w.Txt[0], QStringLiteral("k9"));
-        TypeBox(&w, 1, QStringLiteral("新客户"));
-        clickCell(w, 1, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.TxtEnter()->isHidden(), TestWaitMs());
-        QTest::keyClicks(w.TxtEnter(), QStringLiteral("g2"));
-        QTest::keyClick(w.TxtEnter(), Qt::Key_Return);
+        addWithQuotation(w, QStringLiteral("k9"), QStringLiteral("新客户"), QStringLiteral("g2"));
     } else {
         Trigger(&w, "Menu_edit");
         enterCell(w, 2, 0, QStringLiteral("G2"));
