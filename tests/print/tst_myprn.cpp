@@ -106,6 +106,8 @@ private Q_SLOTS:
     void templatePrinterTakesThePrint();
     void customPaperPrintsInWholeMillimetres_data();
     void customPaperPrintsInWholeMillimetres();
+    void customPaperThatCannotBeAddedIsTold_data();
+    void customPaperThatCannotBeAddedIsTold();
     void failureWhileDrawingKeepsWhatWasDrawn_data();
     void failureWhileDrawingKeepsWhatWasDrawn();
 
@@ -113,6 +115,8 @@ private:
     // Gives the layout file plst.vxp orientation `orientation` and assigns it
     // on this computer to printer 测试打印机 with the orientation switch `follow`.
     void assignLayout(int orientation, bool follow, const QByteArray& firstLine = QByteArray());
+    // Gives the layout file plst.vxp the paper `paper` of width x height millimetres.
+    void setPaper(const QString& paper, const QString& width, const QString& height);
     // Stages `rows` operator-like rows and opens the print window; `during` runs inside it.
     void runPrint(int rows, const std::function<void(Myprn*)>& during, int myCmd = 0,
                   const QString& sql = QStringLiteral("select F1,F2,F3 from Plist order by F0"));
@@ -549,21 +553,7 @@ void TestMyprn::customPaperPrintsInWholeMillimetres()
     const auto cleanup = qScopeGuard([&app] { DeleteSetting(app, QStringLiteral("PaperForms")); });
     if (!formsBefore.isEmpty())
         SaveSetting(app, QStringLiteral("PaperForms"), QStringLiteral("Forms"), formsBefore);
-    const QString file = set->app().AppFolder + QStringLiteral("plst.vxp");
-    QStringList lines;
-    QVERIFY(TemplateFile::ReadFile(file, lines));
-    for (QString& line : lines) {
-        if (line.startsWith(QLatin1String("PAPER=")))
-            line = QStringLiteral("PAPER=") + paper;
-        else if (line.startsWith(QLatin1String("PAPERW=")))
-            line = QStringLiteral("PAPERW=") + width;
-        else if (line.startsWith(QLatin1String("PAPERH=")))
-            line = QStringLiteral("PAPERH=") + height;
-    }
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(QStringEncoder("GB18030")(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-    out.close();
+    setPaper(paper, width, height);
     QString formsInPreview;
     runPrint(3, [&](Myprn* w) {
         formsInPreview = GetSetting(app, QStringLiteral("PaperForms"), QStringLiteral("Forms"));
@@ -582,6 +572,70 @@ void TestMyprn::customPaperPrintsInWholeMillimetres()
                  std::abs(m.captured(2).toDouble() * mm - printed.height()) < 0.3,
              qPrintable(m.captured(0)));
     QCOMPARE(GetSetting(app, QStringLiteral("PaperForms"), QStringLiteral("Forms")), formsAfter);
+}
+
+void TestMyprn::setPaper(const QString& paper, const QString& width, const QString& height)
+{
+    const QString file = set->app().AppFolder + QStringLiteral("plst.vxp");
+    QStringList lines;
+    QVERIFY(TemplateFile::ReadFile(file, lines));
+    for (QString& line : lines) {
+        if (line.startsWith(QLatin1String("PAPER=")))
+            line = QStringLiteral("PAPER=") + paper;
+        else if (line.startsWith(QLatin1String("PAPERW=")))
+            line = QStringLiteral("PAPERW=") + width;
+        else if (line.startsWith(QLatin1String("PAPERH=")))
+            line = QStringLiteral("PAPERH=") + height;
+    }
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(QStringEncoder("GB18030")(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+}
+
+void TestMyprn::customPaperThatCannotBeAddedIsTold_data()
+{
+    QTest::addColumn<int>("myCmd");
+    QTest::addColumn<int>("told");  // times the message is shown
+    // The preview's page set-up puts the paper on the printer once.
+    QTest::newRow("preview") << 0 << 1;
+    // Printing puts it there for the page and again for the job.
+    QTest::newRow("direct printing") << 1 << 2;
+}
+
+// A layout's custom paper whose form cannot be added (a custom form of that
+// name and another size is there) is told when the print sets up its page:
+// the preview keeps the layout's paper, a print prints nothing, and the
+// custom form there stays as it was.
+void TestMyprn::customPaperThatCannotBeAddedIsTold()
+{
+    QFETCH(int, myCmd);
+    QFETCH(int, told);
+    const QString app = QStringLiteral("Vorlixstore");
+    const QString forms = QStringLiteral("Vorlo甲|80000|50000");
+    SaveSetting(app, QStringLiteral("PaperForms"), QStringLiteral("Forms"), forms);
+    const auto cleanup = qScopeGuard([&app] { DeleteSetting(app, QStringLiteral("PaperForms")); });
+    setPaper(QStringLiteral("Vorlo甲"), QStringLiteral("150"), QStringLiteral("200"));
+    MessageScript msgs;
+    for (int i = 0; i < told; ++i)
+        msgs.expect(QStringLiteral("找不到自定义纸张类型"));
+    runPrint(3, [&](Myprn* w) {
+        if (myCmd == 0) {
+            QCOMPARE(msgs.count(), told);
+            QCOMPARE(w->engine().pageWidth(), 150.0);
+            QCOMPARE(w->engine().pageHeight(), 200.0);
+            QCOMPARE(w->pageImage().isNull(), false);
+        } else {
+            QVERIFY(QTest::qWaitFor([w] { return !w->isVisible(); }, TestWaitMs()));
+        }
+    }, myCmd);
+    QCOMPARE(msgs.count(), told);
+    for (const RecordedMessage& m : msgs.recorded()) {
+        QCOMPARE(m.text, QStringLiteral("找不到自定义纸张类型“Vorlo甲”！"));
+        QCOMPARE(m.icon(), int(MB::Exclamation));
+        QCOMPARE(m.title, QStringLiteral("操作失败"));
+    }
+    QCOMPARE(printers->printers->jobs.size(), 0);
+    QCOMPARE(GetSetting(app, QStringLiteral("PaperForms"), QStringLiteral("Forms")), forms);
 }
 
 void TestMyprn::assignLayout(int orientation, bool follow, const QByteArray& firstLine)
