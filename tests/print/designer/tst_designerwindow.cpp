@@ -128,8 +128,8 @@ private Q_SLOTS:
     void bandMeasuresFromItsCurrentEdges();
     void bandStandsAtThePressAndFollowsEveryMove_data();
     void bandStandsAtThePressAndFollowsEveryMove();
-    void arrowKeysOnlyPressEnabledMoveButtons_data();
-    void arrowKeysOnlyPressEnabledMoveButtons();
+    void keysOnThePageOnlyPressEnabledMoveButtons_data();
+    void keysOnThePageOnlyPressEnabledMoveButtons();
     void ruleLinesBandIsMeasuredOnThePageWidth_data();
     void ruleLinesBandIsMeasuredOnThePageWidth();
     void itemListStepsAsideForTheProperties_data();
@@ -576,7 +576,7 @@ void TestDesignerWindow::bandStandsAtThePressAndFollowsEveryMove()
     });
 }
 
-void TestDesignerWindow::arrowKeysOnlyPressEnabledMoveButtons_data()
+void TestDesignerWindow::keysOnThePageOnlyPressEnabledMoveButtons_data()
 {
     QTest::addColumn<bool>("editing");
     QTest::addColumn<int>("key");
@@ -584,12 +584,18 @@ void TestDesignerWindow::arrowKeysOnlyPressEnabledMoveButtons_data()
     QTest::newRow("outside edit mode, up") << false << int(Qt::Key_Up);
     // The whole record row moves only up and down.
     QTest::newRow("whole record row selected, left") << true << int(Qt::Key_Left);
+    // The keys a scrolled page would take.
+    QTest::newRow("outside edit mode, page down") << false << int(Qt::Key_PageDown);
+    QTest::newRow("outside edit mode, page up") << false << int(Qt::Key_PageUp);
+    QTest::newRow("edit mode, page down") << true << int(Qt::Key_PageDown);
+    QTest::newRow("edit mode, page up") << true << int(Qt::Key_PageUp);
+    QTest::newRow("edit mode, escape") << true << int(Qt::Key_Escape);
 }
 
 // An arrow key on the page presses its move button only when that button is
-// enabled; otherwise nothing happens: the page does not scroll and the
-// layout stays as it is.
-void TestDesignerWindow::arrowKeysOnlyPressEnabledMoveButtons()
+// enabled; any other key does nothing. Otherwise nothing happens: the page
+// does not scroll, the window stays open and the layout stays as it is.
+void TestDesignerWindow::keysOnThePageOnlyPressEnabledMoveButtons()
 {
     QFETCH(bool, editing);
     QFETCH(int, key);
@@ -623,6 +629,7 @@ void TestDesignerWindow::arrowKeysOnlyPressEnabledMoveButtons()
         QTest::keyClick(w->picture(), Qt::Key(key));
         QCOMPARE(down->value(), downAt);
         QCOMPARE(across->value(), acrossAt);
+        QVERIFY(w->isVisible());
         QCOMPARE(w->engine().TopMargin, top);
         QCOMPARE(w->engine().LeftMargin, left);
         QCOMPARE(w->engine().GdM.size(), rows.size());
