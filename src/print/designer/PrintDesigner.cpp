@@ -314,8 +314,9 @@ void PrintDesigner::logoPicture()
     PrintEngine& e = m_window.engine();
     for (;;) {
         if (e.LogoPic.isEmpty()) {
-            const QString path = Dialogs().openFile(QStringLiteral("打开标志图片文件"), e.LogopicPath,
-                                                    QStringLiteral("*.jpg|*.jpg|*.gif|*.gif|*.bmp|*.bmp"));
+            const QString path =
+                Dialogs().openFile(QStringLiteral("打开标志图片文件"), e.LogopicPath + QStringLiteral("*.jpg"),
+                                   QStringLiteral("*.jpg|*.jpg|*.gif|*.gif|*.bmp|*.bmp"));
             if (path.isEmpty())
                 return;
             if (!path.toUpper().startsWith(e.LogopicPath.toUpper())) {

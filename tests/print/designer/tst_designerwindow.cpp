@@ -128,6 +128,7 @@ private Q_SLOTS:
     void bandMeasuresFromItsCurrentEdges();
     void bandStandsAtThePressAndFollowsEveryMove_data();
     void bandStandsAtThePressAndFollowsEveryMove();
+    void logoFileDialogOpensOnTheTemplateFolderJpegs();
     void keysOnThePageOnlyPressEnabledMoveButtons_data();
     void keysOnThePageOnlyPressEnabledMoveButtons();
     void ruleLinesBandIsMeasuredOnThePageWidth_data();
@@ -574,6 +575,26 @@ void TestDesignerWindow::bandStandsAtThePressAndFollowsEveryMove()
         QCOMPARE(designer->designer().selection().left, selectedLeft);
         QCOMPARE(designer->designer().selection().kind, selectedLeft < 0 ? QString() : QStringLiteral("常量"));
     });
+}
+
+// With no logo set, the logo command's file dialog opens in the template's
+// folder with "*.jpg" in its name box; cancelling it changes nothing.
+void TestDesignerWindow::logoFileDialogOpensOnTheTemplateFolderJpegs()
+{
+    MessageScript msgs;
+    run([&](Myprn* w) {
+        QCOMPARE(w->engine().LogoPic, QString());
+        const ShownFileDialog shown = ShowFileDialogOf(
+            [w] { w->findChild<QAction*>(QStringLiteral("menu_DesignPic"))->trigger(); });
+        QVERIFY(shown.shown);
+        QCOMPARE(shown.title, QStringLiteral("打开标志图片文件"));
+        QCOMPARE(shown.name, QStringLiteral("*.jpg"));
+        QCOMPARE(shown.folder, QDir(set->app().AppFolder).absolutePath());
+        QCOMPARE(shown.currentType, QStringLiteral("*.jpg"));
+        QCOMPARE(w->engine().LogoPic, QString());
+        QVERIFY(!w->findChild<QAction*>(QStringLiteral("Menu_SaveSet"))->isVisible());
+    });
+    QCOMPARE(msgs.count(), 0);
 }
 
 void TestDesignerWindow::keysOnThePageOnlyPressEnabledMoveButtons_data()
