@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace {
@@ -44,6 +45,17 @@ QAction* AddAction(QMenu* menu, const char* name, const QString& caption)
     a->setObjectName(QString::fromLatin1(name));
     return a;
 }
+
+// The page picture takes every key it is given: the designer's arrow keys
+// reach it first, and any other key does nothing, so none scrolls the
+// preview or reaches the window. Tab still moves the focus on.
+class PagePicture : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { e->accept(); }
+};
 
 Myprn::DesignerHook& Designer()
 {
@@ -120,7 +132,7 @@ Myprn::Myprn(App& app, QWidget* parent)
     Scroll->setObjectName(QStringLiteral("Scroll"));
     Scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Scroll->setBackgroundRole(QPalette::Dark);
-    Pic = new QLabel;
+    Pic = new PagePicture;
     Pic->setObjectName(QStringLiteral("Pic"));
     Scroll->setWidget(Pic);
     // Scrolling hands the keys to the page, where the designer takes them.

@@ -328,8 +328,6 @@ void PrintEngine::RenderPage(PageSurface& s)
     const int labMode = labels();
     int c = labMode + 1;
     const int cols = myrs.columnCount();
-    if (cols > 51 && !myrs.eof())
-        throw DbError(-1, QStringLiteral("打印数据的字段超过51个"));
     std::vector<int> summed;
     for (int j = 0; j < std::min(cols, 51); ++j)
         if (PageSumFldStr.contains(QLatin1Char('_') + QString::number(j) + QLatin1Char('_')))
@@ -346,6 +344,11 @@ void PrintEngine::RenderPage(PageSurface& s)
         }
         for (int j = 0; j < cols; ++j) {
             const QString text = ColumnText(j);
+            // A field has properties for columns 0-50 only. The drawing stops
+            // at the first column past them, and what the page holds so far
+            // (this record's columns before it, the rows above) stays drawn.
+            if (j >= int(m_fieldProps.size()))
+                throw DbError(-1, QStringLiteral("打印数据的字段超过51个"));
             if (std::find(summed.begin(), summed.end(), j) != summed.end()) {
                 QString& total = m_fieldProps[size_t(j)][SPageSum];
                 total = GeneralNumberText(ValueNumber(total) + ValueNumber(text));

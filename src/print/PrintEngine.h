@@ -127,7 +127,9 @@ public:
     // Gives a surface the page geometry and the layout's coordinates.
     void PrepareSurface(PageSurface& surface) const;
     // Draws page CurPage from the record set's current record. Throws DbError
-    // when a computed column names a column that the rows lack.
+    // where a column cannot be drawn (a computed column naming a column that
+    // the rows lack, a column past 50): the drawing ends there and what it
+    // drew before stays on the surface.
     void RenderPage(PageSurface& surface);
     // Puts the cursor on the first record of page CurPage.
     void PositionOnPage();

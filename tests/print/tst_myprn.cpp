@@ -106,11 +106,17 @@ private Q_SLOTS:
     void templatePrinterTakesThePrint();
     void customPaperPrintsInWholeMillimetres_data();
     void customPaperPrintsInWholeMillimetres();
+    void customPaperThatCannotBeAddedIsTold_data();
+    void customPaperThatCannotBeAddedIsTold();
+    void failureWhileDrawingKeepsWhatWasDrawn_data();
+    void failureWhileDrawingKeepsWhatWasDrawn();
 
 private:
     // Gives the layout file plst.vxp orientation `orientation` and assigns it
     // on this computer to printer 测试打印机 with the orientation switch `follow`.
     void assignLayout(int orientation, bool follow, const QByteArray& firstLine = QByteArray());
+    // Gives the layout file plst.vxp the paper `paper` of width x height millimetres.
+    void setPaper(const QString& paper, const QString& width, const QString& height);
     // Stages `rows` operator-like rows and opens the print window; `during` runs inside it.
     void runPrint(int rows, const std::function<void(Myprn*)>& during, int myCmd = 0,
                   const QString& sql = QStringLiteral("select F1,F2,F3 from Plist order by F0"));
@@ -547,21 +553,7 @@ void TestMyprn::customPaperPrintsInWholeMillimetres()
     const auto cleanup = qScopeGuard([&app] { DeleteSetting(app, QStringLiteral("PaperForms")); });
     if (!formsBefore.isEmpty())
         SaveSetting(app, QStringLiteral("PaperForms"), QStringLiteral("Forms"), formsBefore);
-    const QString file = set->app().AppFolder + QStringLiteral("plst.vxp");
-    QStringList lines;
-    QVERIFY(TemplateFile::ReadFile(file, lines));
-    for (QString& line : lines) {
-        if (line.startsWith(QLatin1String("PAPER=")))
-            line = QStringLiteral("PAPER=") + paper;
-        else if (line.startsWith(QLatin1String("PAPERW=")))
-            line = QStringLiteral("PAPERW=") + width;
-        else if (line.startsWith(QLatin1String("PAPERH=")))
-            line = QStringLiteral("PAPERH=") + height;
-    }
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(QStringEncoder("GB18030")(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-    out.close();
+    setPaper(paper, width, height);
     QString formsInPreview;
     runPrint(3, [&](Myprn* w) {
         formsInPreview = GetSetting(app, QStringLiteral("PaperForms"), QStringLiteral("Forms"));
@@ -580,6 +572,70 @@ void TestMyprn::customPaperPrintsInWholeMillimetres()
                  std::abs(m.captured(2).toDouble() * mm - printed.height()) < 0.3,
              qPrintable(m.captured(0)));
     QCOMPARE(GetSetting(app, QStringLiteral("PaperForms"), QStringLiteral("Forms")), formsAfter);
+}
+
+void TestMyprn::setPaper(const QString& paper, const QString& width, const QString& height)
+{
+    const QString file = set->app().AppFolder + QStringLiteral("plst.vxp");
+    QStringList lines;
+    QVERIFY(TemplateFile::ReadFile(file, lines));
+    for (QString& line : lines) {
+        if (line.startsWith(QLatin1String("PAPER=")))
+            line = QStringLiteral("PAPER=") + paper;
+        else if (line.startsWith(QLatin1String("PAPERW=")))
+            line = QStringLiteral("PAPERW=") + width;
+        else if (line.startsWith(QLatin1String("PAPERH=")))
+            line = QStringLiteral("PAPERH=") + height;
+    }
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(QStringEncoder("GB18030")(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+}
+
+void TestMyprn::customPaperThatCannotBeAddedIsTold_data()
+{
+    QTest::addColumn<int>("myCmd");
+    QTest::addColumn<int>("told");  // times the message is shown
+    // The preview's page set-up puts the paper on the printer once.
+    QTest::newRow("preview") << 0 << 1;
+    // Printing puts it there for the page and again for the job.
+    QTest::newRow("direct printing") << 1 << 2;
+}
+
+// A layout's custom paper whose form cannot be added (a custom form of that
+// name and another size is there) is told when the print sets up its page:
+// the preview keeps the layout's paper, a print prints nothing, and the
+// custom form there stays as it was.
+void TestMyprn::customPaperThatCannotBeAddedIsTold()
+{
+    QFETCH(int, myCmd);
+    QFETCH(int, told);
+    const QString app = QStringLiteral("Vorlixstore");
+    const QString forms = QStringLiteral("Vorlo甲|80000|50000");
+    SaveSetting(app, QStringLiteral("PaperForms"), QStringLiteral("Forms"), forms);
+    const auto cleanup = qScopeGuard([&app] { DeleteSetting(app, QStringLiteral("PaperForms")); });
+    setPaper(QStringLiteral("Vorlo甲"), QStringLiteral("150"), QStringLiteral("200"));
+    MessageScript msgs;
+    for (int i = 0; i < told; ++i)
+        msgs.expect(QStringLiteral("找不到自定义纸张类型"));
+    runPrint(3, [&](Myprn* w) {
+        if (myCmd == 0) {
+            QCOMPARE(msgs.count(), told);
+            QCOMPARE(w->engine().pageWidth(), 150.0);
+            QCOMPARE(w->engine().pageHeight(), 200.0);
+            QCOMPARE(w->pageImage().isNull(), false);
+        } else {
+            QVERIFY(QTest::qWaitFor([w] { return !w->isVisible(); }, TestWaitMs()));
+        }
+    }, myCmd);
+    QCOMPARE(msgs.count(), told);
+    for (const RecordedMessage& m : msgs.recorded()) {
+        QCOMPARE(m.text, QStringLiteral("找不到自定义纸张类型“Vorlo甲”！"));
+        QCOMPARE(m.icon(), int(MB::Exclamation));
+        QCOMPARE(m.title, QStringLiteral("操作失败"));
+    }
+    QCOMPARE(printers->printers->jobs.size(), 0);
+    QCOMPARE(GetSetting(app, QStringLiteral("PaperForms"), QStringLiteral("Forms")), forms);
 }
 
 void TestMyprn::assignLayout(int orientation, bool follow, const QByteArray& firstLine)
@@ -726,6 +782,82 @@ void TestMyprn::templatePrinterTakesThePrint()
         Act(w, "Menu_print")->trigger();
     });
     QCOMPARE(printers->printers->jobPrinters, QStringList{printer});
+}
+
+void TestMyprn::failureWhileDrawingKeepsWhatWasDrawn_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("drawn");     // texts of the first record, on the page
+    QTest::addColumn<QStringList>("notDrawn");  // what follows the failure
+    QString wide = QStringLiteral("select F1, F2");
+    for (int c = 2; c < 50; ++c)
+        wide += QStringLiteral(", 'x' as c%1").arg(c);
+    wide += QStringLiteral(", '尾'||F1 as c50, '溢出' as c51 from Plist order by F0");
+    const QStringList after{QStringLiteral("操作员2"), QStringLiteral("尾002"), QStringLiteral("页脚说明")};
+    QTest::newRow("a column past 50") << wide
+                                      << QStringList{QStringLiteral("001"), QStringLiteral("操作员1"),
+                                                     QStringLiteral("尾001")}
+                                      << after;
+    QTest::newRow("an operand column the rows lack")
+        << QStringLiteral("select F1, F2, 'F1&XX' as 自动连接 from Plist order by F0")
+        << QStringList{QStringLiteral("001"), QStringLiteral("操作员1")} << after;
+    QTest::newRow("an operand pair without &")
+        << QStringLiteral("select F1, F2, 'F1' as 自动连接 from Plist order by F0")
+        << QStringList{QStringLiteral("001"), QStringLiteral("操作员1")} << after;
+}
+
+// A column that cannot be drawn ends the drawing of the page where it
+// happened: the first record's fields before it stay on the page, in the
+// preview and on paper; no later record, and no constant, is drawn.
+void TestMyprn::failureWhileDrawingKeepsWhatWasDrawn()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, drawn);
+    QFETCH(QStringList, notDrawn);
+    const QStringList lines{
+        QStringLiteral("PID=操作员档案"), QStringLiteral("PRNSQL=") + sql, QStringLiteral("PAPER=A4"),
+        QStringLiteral("PAPERW=210"), QStringLiteral("PAPERH=297"), QStringLiteral("DESIGNWIDTH=210"),
+        QStringLiteral("VERSION=5.0"), QStringLiteral("ITEM=@0"), QStringLiteral("LEFT=10"), QStringLiteral("RIGHT=40"),
+        QStringLiteral("FONTSIZE=12"), QStringLiteral("TABTOP=60"), QStringLiteral("TABBTM=-40"),
+        QStringLiteral("ROWHEIGHT=8"), QStringLiteral("RCDTOP=1"), QStringLiteral("RCDLINETOP=8"),
+        QStringLiteral("RCDLINELEFT=5"), QStringLiteral("RCDLINERIGHT=205"), QStringLiteral("ITEM=@1"),
+        QStringLiteral("LEFT=60"), QStringLiteral("RIGHT=110"), QStringLiteral("FONTSIZE=12"),
+        QStringLiteral("ITEM=@50"), QStringLiteral("LEFT=130"), QStringLiteral("RIGHT=200"),
+        QStringLiteral("FONTSIZE=12"), QStringLiteral("ITEM=页脚说明"), QStringLiteral("LEFT=20"),
+        QStringLiteral("TOP=20"), QStringLiteral("RIGHT=100"), QStringLiteral("FONTSIZE=12"), QStringLiteral("ITEM=@END")};
+    QFile out(set->app().AppFolder + QStringLiteral("plst.vxp"));
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(QStringEncoder("GB18030")(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    out.close();
+    const QString failed = QStringLiteral("打印页面无法完成");
+    MessageScript msgs;
+    msgs.expect(failed);
+    runPrint(3, [&](Myprn* w) {
+        QCOMPARE(msgs.pending(), 0);
+        // Ink on the page: the first record's row holds its fields, the second row nothing.
+        const QImage page = w->pageImage();
+        const auto inkIn = [&](double top) {
+            const QRect r = QRectF(w->toPixel({10, top}), w->toPixel({110, top + 6})).toRect();
+            int n = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    n += qGray(page.pixel(x, y)) < 128;
+            return n;
+        };
+        QVERIFY(inkIn(69) > 0);
+        QCOMPARE(inkIn(77), 0);
+        msgs.expect(failed);
+        Act(w, "Menu_print")->trigger();
+        QCOMPARE(msgs.pending(), 0);
+    }, 0, sql);
+    for (const RecordedMessage& m : msgs.recorded())
+        QVERIFY2(m.text.startsWith(failed), qPrintable(m.text));
+    QCOMPARE(printers->printers->jobs.size(), 1);
+    const QString printed = PrintedText(RunTool(QStringLiteral("pdftotext"), {printers->printers->jobs[0], QStringLiteral("-")}));
+    for (const QString& text : drawn)
+        QVERIFY2(printed.contains(text), qPrintable(text + QStringLiteral(" missing from: ") + printed));
+    for (const QString& text : notDrawn)
+        QVERIFY2(!printed.contains(text), qPrintable(text + QStringLiteral(" printed: ") + printed));
 }
 
 VX_REGISTER_TEST(TestMyprn)

@@ -171,6 +171,11 @@ void PrintDesigner::decorate(QImage& page)
     p.drawRect(box.normalized().adjusted(-2, -2, 2, 2));
 }
 
+void PrintDesigner::placeBand()
+{
+    Shp->setGeometry(QRectF(m_window.toPixel(m_band.topLeft()), m_window.toPixel(m_band.bottomRight())).toRect());
+}
+
 bool PrintDesigner::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_window.picture()) {
@@ -200,7 +205,8 @@ bool PrintDesigner::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         m_banding = true;
-        Shp->setGeometry(QRect(m->position().toPoint(), QSize(1, 1)));
+        m_band = QRectF(m_window.toLayout(m->position()), QSizeF(2, 1));
+        placeBand();
         Shp->show();
         return true;
     }
@@ -217,13 +223,13 @@ bool PrintDesigner::eventFilter(QObject* watched, QEvent* event)
             return false;
         if (!m_window.windowTitle().contains(QStringLiteral("打印")))
             m_window.setWindowTitle(QStringLiteral("打印"));
-        // The band is re-shaped from its current left and top edges, not from
-        // the press point: once pulled past an edge, the next move measures
-        // from the new edge.
+        // Every move re-shapes the band from its current left and top edges,
+        // not from the press point: once pulled past an edge, the next move
+        // measures from the new edge. A move of a pixel is a band of a pixel.
         if (m_designer.editing() && m_banding && m->buttons() == Qt::LeftButton) {
-            const QPoint p = m->position().toPoint();
-            const int l = Shp->x(), t = Shp->y();
-            Shp->setGeometry(std::min(p.x(), l), std::min(p.y(), t), std::abs(p.x() - l), std::abs(p.y() - t));
+            const double l = m_band.left(), t = m_band.top();
+            m_band = QRectF(std::min(at.x(), l), std::min(at.y(), t), std::abs(at.x() - l), std::abs(at.y() - t));
+            placeBand();
         }
         return false;
     }
@@ -233,12 +239,9 @@ bool PrintDesigner::eventFilter(QObject* watched, QEvent* event)
         auto* m = static_cast<QMouseEvent*>(event);
         m_banding = false;
         Shp->hide();
-        QRectF band(m_window.toLayout(QRectF(Shp->geometry()).topLeft()),
-                    m_window.toLayout(QRectF(Shp->geometry()).bottomRight()));
-        // A click without dragging catches what lies up to 2 units right and 1 below it.
-        if (Shp->geometry().width() <= 2 && Shp->geometry().height() <= 2)
-            band = QRectF(m_window.toLayout(Shp->geometry().topLeft()), QSizeF(2, 1));
-        m_designer.selectBand(band, m_window.toLayout(m->position()));
+        // A click without a move keeps the band of the press, 2 by 1 units:
+        // it catches what lies up to 2 units right of it and 1 below.
+        m_designer.selectBand(m_band, m_window.toLayout(m->position()));
         return true;
     }
     case QEvent::KeyPress: {
@@ -311,8 +314,9 @@ void PrintDesigner::logoPicture()
     PrintEngine& e = m_window.engine();
     for (;;) {
         if (e.LogoPic.isEmpty()) {
-            const QString path = Dialogs().openFile(QStringLiteral("打开标志图片文件"), e.LogopicPath,
-                                                    QStringLiteral("*.jpg|*.jpg|*.gif|*.gif|*.bmp|*.bmp"));
+            const QString path =
+                Dialogs().openFile(QStringLiteral("打开标志图片文件"), e.LogopicPath + QStringLiteral("*.jpg"),
+                                   QStringLiteral("*.jpg|*.jpg|*.gif|*.gif|*.bmp|*.bmp"));
             if (path.isEmpty())
                 return;
             if (!path.toUpper().startsWith(e.LogopicPath.toUpper())) {

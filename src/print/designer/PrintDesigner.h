@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 
 class Myprn;
 class QPushButton;
@@ -40,6 +41,8 @@ private:
     void toggleEditing();
     void updateTools();
     void decorate(QImage& page);
+    // Shows the band Shp where m_band lies on the page.
+    void placeBand();
 
     Myprn& m_window;
     LayoutEditor m_editor;
@@ -48,4 +51,7 @@ private:
     QPushButton* CmdMove[LayoutDesigner::ToolCount];
     QRubberBand* Shp;
     bool m_banding = false;
+    // The band in layout units, as the selection measures it; Shp shows it
+    // rounded to whole pixels.
+    QRectF m_band;
 };

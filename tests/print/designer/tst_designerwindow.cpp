@@ -38,6 +38,8 @@
 namespace {
 
 const QString Pid = QStringLiteral("设计测试");
+// Pixels per layout unit of the A4 preview at 96 dpi (the layout is 210 units across).
+const double PxPerMm = 96 / 25.4;
 
 QStringList Template()
 {
@@ -124,8 +126,11 @@ private Q_SLOTS:
     void keysKeepReachingThePage();
     void bandMeasuresFromItsCurrentEdges_data();
     void bandMeasuresFromItsCurrentEdges();
-    void arrowKeysOnlyPressEnabledMoveButtons_data();
-    void arrowKeysOnlyPressEnabledMoveButtons();
+    void bandStandsAtThePressAndFollowsEveryMove_data();
+    void bandStandsAtThePressAndFollowsEveryMove();
+    void logoFileDialogOpensOnTheTemplateFolderJpegs();
+    void keysOnThePageOnlyPressEnabledMoveButtons_data();
+    void keysOnThePageOnlyPressEnabledMoveButtons();
     void ruleLinesBandIsMeasuredOnThePageWidth_data();
     void ruleLinesBandIsMeasuredOnThePageWidth();
     void itemListStepsAsideForTheProperties_data();
@@ -523,7 +528,76 @@ void TestDesignerWindow::bandMeasuresFromItsCurrentEdges()
     });
 }
 
-void TestDesignerWindow::arrowKeysOnlyPressEnabledMoveButtons_data()
+void TestDesignerWindow::bandStandsAtThePressAndFollowsEveryMove_data()
+{
+    QTest::addColumn<QList<QPoint>>("moves");   // pixels from the press, the left button held
+    QTest::addColumn<QSizeF>("band");           // layout units, as the band stands before the release
+    QTest::addColumn<double>("selectedLeft");   // -1000: nothing selected
+    // The press lies 1 unit left of and 0.3 above the corner of "合计" at 120, 30.
+    QTest::newRow("a click") << QList<QPoint>{} << QSizeF(2, 1) << 120.0;
+    QTest::newRow("a drag of 2 pixels is a band of 2 pixels")
+        << QList<QPoint>{{1, 1}, {2, 2}} << QSizeF(2 / PxPerMm, 2 / PxPerMm) << -1000.0;
+    QTest::newRow("a drag past the corner") << QList<QPoint>{{2, 1}, {9, 5}} << QSizeF(9 / PxPerMm, 5 / PxPerMm)
+                                            << 120.0;
+}
+
+// The band stands at the press 2 units wide and 1 high, so a click catches
+// what lies up to 2 units right of it and 1 below; every move with the left
+// button held re-shapes it to the pointer, however small the move.
+void TestDesignerWindow::bandStandsAtThePressAndFollowsEveryMove()
+{
+    QFETCH(QList<QPoint>, moves);
+    QFETCH(QSizeF, band);
+    QFETCH(double, selectedLeft);
+    run([&](Myprn* w) {
+        auto* pic = w->picture();
+        auto* designer = w->findChild<PrintDesigner*>(QStringLiteral("PrintDesigner"));
+        auto* shp = pic->findChild<QWidget*>(QStringLiteral("Shp"));
+        QTest::mouseClick(Button(w, QStringLiteral("Cmd")), Qt::LeftButton);
+        const QPoint press = w->toPixel({119, 29.7}).toPoint();
+        QTest::mousePress(pic, Qt::LeftButton, {}, press);
+        QPoint at = press;
+        for (const QPoint& by : moves) {
+            at = press + by;
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), pic->mapToGlobal(QPointF(at)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(pic, &move);
+        }
+        QVERIFY(shp->isVisible());
+        // The band shown, to the pixel: 2 by 1 units are 7.6 by 3.8 pixels at 96 dpi.
+        const QPointF shown = w->toPixel({band.width(), band.height()}) - w->toPixel({0, 0});
+        const QRect g = shp->geometry();
+        QVERIFY2(qAbs(g.left() - press.x()) <= 1 && qAbs(g.top() - press.y()) <= 1 &&
+                     qAbs(g.width() - shown.x()) < 1 && qAbs(g.height() - shown.y()) < 1,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(g.left()).arg(g.top()).arg(g.width()).arg(g.height())));
+        QTest::mouseRelease(pic, Qt::LeftButton, {}, at);
+        QVERIFY(!shp->isVisible());
+        QCOMPARE(designer->designer().selection().left, selectedLeft);
+        QCOMPARE(designer->designer().selection().kind, selectedLeft < 0 ? QString() : QStringLiteral("常量"));
+    });
+}
+
+// With no logo set, the logo command's file dialog opens in the template's
+// folder with "*.jpg" in its name box; cancelling it changes nothing.
+void TestDesignerWindow::logoFileDialogOpensOnTheTemplateFolderJpegs()
+{
+    MessageScript msgs;
+    run([&](Myprn* w) {
+        QCOMPARE(w->engine().LogoPic, QString());
+        const ShownFileDialog shown = ShowFileDialogOf(
+            [w] { w->findChild<QAction*>(QStringLiteral("menu_DesignPic"))->trigger(); });
+        QVERIFY(shown.shown);
+        QCOMPARE(shown.title, QStringLiteral("打开标志图片文件"));
+        QCOMPARE(shown.name, QStringLiteral("*.jpg"));
+        QCOMPARE(shown.folder, QDir(set->app().AppFolder).absolutePath());
+        QCOMPARE(shown.currentType, QStringLiteral("*.jpg"));
+        QCOMPARE(w->engine().LogoPic, QString());
+        QVERIFY(!w->findChild<QAction*>(QStringLiteral("Menu_SaveSet"))->isVisible());
+    });
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestDesignerWindow::keysOnThePageOnlyPressEnabledMoveButtons_data()
 {
     QTest::addColumn<bool>("editing");
     QTest::addColumn<int>("key");
@@ -531,12 +605,18 @@ void TestDesignerWindow::arrowKeysOnlyPressEnabledMoveButtons_data()
     QTest::newRow("outside edit mode, up") << false << int(Qt::Key_Up);
     // The whole record row moves only up and down.
     QTest::newRow("whole record row selected, left") << true << int(Qt::Key_Left);
+    // The keys a scrolled page would take.
+    QTest::newRow("outside edit mode, page down") << false << int(Qt::Key_PageDown);
+    QTest::newRow("outside edit mode, page up") << false << int(Qt::Key_PageUp);
+    QTest::newRow("edit mode, page down") << true << int(Qt::Key_PageDown);
+    QTest::newRow("edit mode, page up") << true << int(Qt::Key_PageUp);
+    QTest::newRow("edit mode, escape") << true << int(Qt::Key_Escape);
 }
 
 // An arrow key on the page presses its move button only when that button is
-// enabled; otherwise nothing happens: the page does not scroll and the
-// layout stays as it is.
-void TestDesignerWindow::arrowKeysOnlyPressEnabledMoveButtons()
+// enabled; any other key does nothing. Otherwise nothing happens: the page
+// does not scroll, the window stays open and the layout stays as it is.
+void TestDesignerWindow::keysOnThePageOnlyPressEnabledMoveButtons()
 {
     QFETCH(bool, editing);
     QFETCH(int, key);
@@ -570,6 +650,7 @@ void TestDesignerWindow::arrowKeysOnlyPressEnabledMoveButtons()
         QTest::keyClick(w->picture(), Qt::Key(key));
         QCOMPARE(down->value(), downAt);
         QCOMPARE(across->value(), acrossAt);
+        QVERIFY(w->isVisible());
         QCOMPARE(w->engine().TopMargin, top);
         QCOMPARE(w->engine().LeftMargin, left);
         QCOMPARE(w->engine().GdM.size(), rows.size());
