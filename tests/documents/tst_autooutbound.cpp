@@ -230,13 +230,13 @@ void TestAutoOutbound::failingAuditTakesTheSaveBack()
     QString audited;
     AutoCkSteps steps;
     // The audit posts the document it is given, then fails: nothing of the run may stay.
-    steps.audit = [&](const QString& number) -> QString {
+    steps.audit = [&](const QString& number) -> AuditedDoc {
         audited = number;
         const QString r = AuditStockDoc(set.app(), TestOutboundPolicy(false), number);
         if (!r.isEmpty())
-            return r;
+            return {number, r};
         db.execute(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
-        return {};
+        return {number, {}};
     };
     RecordSet rs = records(db, QStringLiteral("('G1', 2)"));
     QVERIFY_THROWS_EXCEPTION(DbError, run(set, QStringLiteral("B001"), rs, steps));
@@ -246,7 +246,7 @@ void TestAutoOutbound::failingAuditTakesTheSaveBack()
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB1 WHERE F1 = ?"), {audited}).toInt(), 0);
 
     // A refused audit likewise leaves no saved document behind.
-    steps.audit = [](const QString&) { return QStringLiteral("审核被拒绝"); };
+    steps.audit = [](const QString& number) { return AuditedDoc{number, QStringLiteral("审核被拒绝")}; };
     RecordSet again = records(db, QStringLiteral("('G1', 2)"));
     QCOMPARE(run(set, QStringLiteral("B001"), again, steps).refusal, QStringLiteral("审核被拒绝"));
     QVERIFY(books(db) == before);

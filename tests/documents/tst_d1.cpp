@@ -22,6 +22,7 @@
 #include "support/Openpyxl.h"
 #include "support/PostingReference.h"
 #include "support/Scripted.h"
+#include "support/StatementTrace.h"
 #include "support/TestRegistry.h"
 
 #include <QAction>
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void autoCkPassesOverARefusedRecord();
     void listCarriesTheAssemblyRow();
     void autoCkKeepsTheListAndAsksAboutTheDate();
+    void walksShowTheHourglass_data();
+    void walksShowTheHourglass();
     void lineImportSearchAndExport();
     void mainMenuOpensEachMode();
     void unknownUnitRefusedOnLeaving_data();
@@ -612,6 +615,59 @@ void TestD1::autoCkPostsOneDocumentOrNothing()
     QCOMPARE(db.scalar(QStringLiteral("SELECT -F6 FROM TB11 WHERE LB = 3 AND F1 = 'G1'")).toDouble(), 3.0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G1'")).toDouble(), 2.0);
     QCOMPARE(control<Grid>(&w, "GD")->textMatrix(1, 0), head.text(0, 0));
+}
+
+void TestD1::walksShowTheHourglass_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("audit") << "Menu_Ok";
+    QTest::newRow("unaudit") << "Menu_noOk";
+    QTest::newRow("automatic document") << "AutoCk";
+}
+
+// Every road of the window that posts or takes back a document re-costs its goods with the
+// hourglass shown for the walk, and the arrow comes back after it.
+void TestD1::walksShowTheHourglass()
+{
+    QFETCH(QString, road);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    receiveStock(set, QStringLiteral("RK1"), QDate::currentDate().addDays(-1),
+                 {{QStringLiteral("G1"), 20, 2, QString()}});
+    // The unaudit's questions are answered yes.
+    MessageScript msgs;
+    msgs.allowAny(MB::Yes);
+    D1 w(set.app(), false);
+    w.resize(900, 600);
+    w.show();
+    QList<TracedStatement> traced;
+    if (road == QLatin1String("AutoCk")) {
+        RecordSet records = db.query(QStringLiteral("SELECT 'G1', 3"));
+        const QString today = DateText(QDate::currentDate());
+        traced = TraceStatements(db, [&] { QVERIFY(w.AutoCk(today, QStringLiteral("B001"), records)); });
+    } else {
+        trigger(&w, "Menu_Add");
+        control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("B001"));
+        stripLine(w, QStringLiteral("G1"), QStringLiteral("5"));
+        trigger(&w, "Menu_save");
+        chooseScope(0);
+        if (road == QLatin1String("Menu_noOk"))
+            trigger(&w, "Menu_Ok");
+        traced = TraceStatements(db, [&] { trigger(&w, road.toLatin1().constData()); });
+    }
+    // The walk of a goods ends storing its figures in TA4.
+    int stores = 0;
+    for (const TracedStatement& t : traced)
+        if (t.sql.startsWith(QStringLiteral("UPDATE TA4 SET F7 = ?, F8 = ?, Fje = ?"))) {
+            ++stores;
+            QCOMPARE(t.pointer, Qt::WaitCursor);
+        }
+    QVERIFY(stores > 0);
+    // The stock the walk stored: 20 received, less the 3 or 5 issued while the issue stands.
+    const double stock = road == QLatin1String("Menu_noOk") ? 20 : road == QLatin1String("AutoCk") ? 17 : 15;
+    QCOMPARE(db.scalar(QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G1'")).toDouble(), stock);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 // The automatic document drives the strip once per record: a record the strip refuses is

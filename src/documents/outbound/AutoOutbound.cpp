@@ -135,8 +135,8 @@ AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeN
         return refused(r);
     // The audit checks the stock of the lines (the policy's check before posting)
     // before it writes anything.
-    const AuditedDoc audit = steps.audit ? AuditedDoc{doc.head.number, steps.audit(doc.head.number)}
-                                         : AuditStockDocAnswer(app, policy, doc.head.number);
+    const AuditedDoc audit =
+        steps.audit ? steps.audit(doc.head.number) : AuditStockDocAnswer(app, policy, doc.head.number);
     if (!audit.refusal.isEmpty())
         return AutoCkResult{{}, audit.refusal, audit.title, audit.notice};
     tx.commit();

@@ -11,6 +11,7 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 
+#include "widgets/BusyPointer.h"
 #include "widgets/DesignPlacement.h"
 
 #include <QComboBox>
@@ -178,6 +179,12 @@ bool D1::AutoCk(const QString& tmpRq, const QString& tmpBm, RecordSet& tmpMx)
             // A record the strip refuses is told as the strip tells it; the run goes on.
             steps.tell = [](const QString& text, const QString& title) {
                 MsgBox(text, MB::OKOnly | MB::Information, title);
+            };
+            // The posting walks the goods' later lines: the hourglass shows it, as on the
+            // window's own audit. The questions and messages before it keep the arrow.
+            steps.audit = [this](const QString& number) {
+                BusyPointer busy;
+                return AuditStockDocAnswer(m_app, policy(), number);
             };
             result = ::AutoCk(m_app, policy(), caption(), tmpRq, tmpBm, tmpMx, steps);
         } catch (const DbError& e) {
