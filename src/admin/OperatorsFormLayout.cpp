@@ -1,5 +1,6 @@
 #include "admin/OperatorsForm.h"
 
+#include "widgets/EditFocusColour.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/WidgetHooks.h"
 #include "core/App.h"
@@ -173,16 +174,7 @@ OperatorsForm::OperatorsForm(App& app, QWidget* parent, bool startAdding) : Form
             t->setText(text.toUpper());
             t->setCursorPosition(pos);
         });
-        OnFocusIn(t, [this, t] {
-            if (Edstu == 0) {
-                TabS->setFocus();
-                return;
-            }
-            QPalette p = t->palette();
-            p.setColor(QPalette::Base, QColor(192, 255, 255));
-            t->setPalette(p);
-        });
-        OnFocusOut(t, [t] { t->setPalette(QPalette()); });
+        new EditFocusColour(t, [this] { return Edstu != 0; }, TabS, EditFocusColour::TintOnly);
     }
 
     connect(Menu_Add, &QAction::triggered, this, &OperatorsForm::Menu_Add_Click);

@@ -64,7 +64,7 @@ A4::A4(App& app, const QString& theHname_, QWidget* parent) : RecordForm(app, Ri
         Txt << Detail->box(i);
         Lab << Detail->Lab[i];
         Detail->box(i)->installEventFilter(this);
-        new EditFocusColour(Detail->box(i), [this] { return Edstu >= 1; }, TabS);
+        new EditFocusColour(Detail->box(i), [this] { return Edstu >= 1; }, TabS, EditFocusColour::TintOnly);
     }
     Menu_Trun = new QAction(QStringLiteral("&C.转换"), this);
     Menu_Trun->setObjectName(QStringLiteral("Menu_Trun"));

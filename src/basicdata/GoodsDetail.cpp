@@ -717,7 +717,7 @@ bool GoodsDetail::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && (inLB || inDW)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            (inLB ? Txt[4] : Txt[8])->setFocus();
+            (inLB ? Txt[4] : Txt[8])->setFocus(Qt::TabFocusReason);
             return true;
         }
     }

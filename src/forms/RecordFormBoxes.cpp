@@ -45,7 +45,9 @@ void RecordForm::setUpBox(int i, const QString& caption, QWidget* box, const Box
     box->setPalette(p);
     setBoxLocked(i, true);
     box->installEventFilter(this);
-    FocusColours << new EditFocusColour(box, [this] { return Edstu >= 1; }, TabS);
+    // A record's box only takes the edit colour on focus: a click leaves the
+    // caret where it was clicked.
+    FocusColours << new EditFocusColour(box, [this] { return Edstu >= 1; }, TabS, EditFocusColour::TintOnly);
 }
 
 QLineEdit* RecordForm::addLineBox(int i, const QString& caption, int maxLength, const BoxPlace& place)
@@ -128,13 +130,14 @@ bool RecordForm::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
-        // Enter moves on in the member's box order and never breaks a line.
+        // Enter moves on in the member's box order and never breaks a line;
+        // the box it reaches is entered as by Tab.
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             break;
         for (QWidget* target : enterTargets(i))
             if (target && target->isVisible() && target->isEnabled()) {
-                target->setFocus();
+                target->setFocus(Qt::TabFocusReason);
                 break;
             }
         return true;

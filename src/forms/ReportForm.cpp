@@ -277,9 +277,8 @@ void ReportForm::printList(const ReportListPrint& p)
     job.RptFile = app.AppFolder + p.templateFile;
     const int last = GD->rows() - 1;
     job.setValue(QStringLiteral("Caption"), windowTitle());
-    job.setValue(QStringLiteral("SumSL"), GD->textMatrix(last, p.qtyCol));
-    job.setValue(QStringLiteral("SumJE"), GD->textMatrix(last, p.amountCol));
-    job.setValue(QStringLiteral("HpsxName"), app.HpsxName);  // the heading of an attribute column
+    for (const ReportListPrint::Total& total : p.totals)
+        job.setValue(total.name, GD->textMatrix(last, total.column));
     // Each row keyed by its grid row number, the skipped rows leaving gaps.
     job.KeyDigits = 4;
     for (int r = first; r < GD->rows(); ++r) {

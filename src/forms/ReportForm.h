@@ -20,6 +20,7 @@
 
 #include "widgets/GridBehaviours.h"
 
+#include <QList>
 #include <QSize>
 #include <functional>
 #include <QString>
@@ -37,13 +38,18 @@ class QPushButton;
 struct App;
 
 // A report list handed to the print window: the rows of the grid below its
-// caption rows, the window caption and the totals row's quantity and amount.
+// caption rows, and as named values the window caption and the totals the
+// report names, nothing else.
 struct ReportListPrint {
+    // A named value taken from the totals row (the grid's last row), as shown.
+    struct Total {
+        QString name;
+        int column = 0;
+    };
     QString pid;           // layout id
     QString templateFile;  // default template in the program folder
     int lastCol = 0;       // columns 0..lastCol are staged as F1..
-    int qtyCol = 0;        // totals row cells handed over as SumSL and SumJE
-    int amountCol = 0;
+    QList<Total> totals;   // handed over after "Caption", in this order
     bool goodsRowsOnly = false;  // leave out rows without a goods code (the totals row)
     bool rowNumber = false;      // stage the grid row number after the cells
 };

@@ -297,7 +297,12 @@ void C1::Menu_Morethan_Click()
 
 void C1::Menu_print_Click()
 {
-    printList({QStringLiteral("存货统计"), QStringLiteral("Pkclst.vxp"), 10, 7, 9, false, false});
+    printList({QStringLiteral("存货统计"),
+               QStringLiteral("Pkclst.vxp"),
+               10,
+               {{QStringLiteral("SumSL"), 7}, {QStringLiteral("SumJE"), 9}},
+               false,
+               false});
 }
 
 void ShowStockAlarm(App& app, int autoOpen)

@@ -212,5 +212,10 @@ bool C11::generate()
 
 void C11::Menu_print_Click()
 {
-    printList({QStringLiteral("存货明细表"), QStringLiteral("Pkcmx.vxp"), 8, 5, 7, true, true});
+    printList({QStringLiteral("存货明细表"),
+               QStringLiteral("Pkcmx.vxp"),
+               8,
+               {{QStringLiteral("SumSL"), 5}, {QStringLiteral("SumJE"), 7}},
+               true,
+               true});
 }

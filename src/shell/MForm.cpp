@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/Files.h"
 #include "core/Permissions.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/GridBehaviours.h"
 #include "core/MenuModel.h"
 #include "widgets/SaveHint.h"
@@ -99,6 +100,9 @@ MForm::MForm(App& app, QWidget* parent) : QMainWindow(parent), app(app)
     ShowAccountSetInStatusBar(app);
     resize(1024, 720);
     layoutStatusBar();
+    // The panels and the background follow the frame's outer size: on every
+    // resize, and once a window manager has put its frame around the window.
+    OnOuterResize(this, [this] { layoutStatusBar(); });
     const QString help = app.AppFolder + QStringLiteral("使用说明.chm");
     if (!FileExists(help).isEmpty()) {
         auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
@@ -278,15 +282,10 @@ void MForm::syncMenus()
 
 // ---- status bar ----------------------------------------------------------
 
-void MForm::resizeEvent(QResizeEvent* e)
-{
-    QMainWindow::resizeEvent(e);
-    layoutStatusBar();
-}
-
 void MForm::layoutStatusBar()
 {
-    const std::array<double, 5> w = StatusPanelWidths(double(width()) * kTwips);
+    // The widths are shares of the frame's outer width, its border included.
+    const std::array<double, 5> w = StatusPanelWidths(double(OuterSize(this).width()) * kTwips);
     int x = 0;
     for (size_t i = 0; i < 5; ++i) {
         const int px = std::max(0, int(w[i] / kTwips));
@@ -301,28 +300,9 @@ void MForm::layoutStatusBar()
 // status bar, so the visible client area is covered by the picture.
 void MForm::placeBackground()
 {
-    Bg->setGeometry(QRect(QPoint(0, 0), frameGeometry().size()));
+    Bg->setGeometry(QRect(QPoint(0, 0), OuterSize(this)));
     Bg->lower();
     Bg->Form_Resize();
-}
-
-bool MForm::event(QEvent* event)
-{
-    // A window manager frames the window only after it is shown, and a frame
-    // changes the outer size without resizing the window: the background
-    // follows the frame when it comes.
-    const bool handled = QMainWindow::event(event);
-    switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::WindowActivate:
-        if (Bg && Bg->size() != frameGeometry().size())
-            placeBackground();
-        break;
-    default:
-        break;
-    }
-    return handled;
 }
 
 bool MForm::eventFilter(QObject* watched, QEvent* event)

@@ -18,24 +18,24 @@ bool EditFocusColour::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_box && event->type() == QEvent::FocusIn) {
         if (m_editing && m_editing()) {
-            if (m_look == Tinted) {
+            if (m_look != SelectOnly) {
                 QPalette p = m_box->palette();
                 p.setColor(QPalette::Base, m_colour);
                 m_box->setPalette(p);
             }
             // Selected after the focus change is done: a mouse click would
             // otherwise place the cursor over the selection.
-            QPointer<QWidget> box(m_box);
-            QTimer::singleShot(0, m_box, [box] {
-                if (auto* edit = qobject_cast<QLineEdit*>(box.data()))
-                    edit->selectAll();
-                else if (auto* combo = qobject_cast<QComboBox*>(box.data()); combo && combo->lineEdit())
-                    combo->lineEdit()->selectAll();
-            });
+            if (m_look != TintOnly)
+                QTimer::singleShot(0, m_box, [box = QPointer<QWidget>(m_box)] {
+                    if (auto* edit = qobject_cast<QLineEdit*>(box.data()))
+                        edit->selectAll();
+                    else if (auto* combo = qobject_cast<QComboBox*>(box.data()); combo && combo->lineEdit())
+                        combo->lineEdit()->selectAll();
+                });
         } else if (m_browseTarget && m_browseTarget->isVisible() && m_browseTarget->isEnabled()) {
             m_browseTarget->setFocus(Qt::OtherFocusReason);
         }
-    } else if (watched == m_box && event->type() == QEvent::FocusOut && m_look == Tinted) {
+    } else if (watched == m_box && event->type() == QEvent::FocusOut && m_look != SelectOnly) {
         // Only the back colour is the focus's: a text colour the window set meanwhile stays.
         QPalette p = m_box->palette();
         p.setColor(QPalette::Base, m_own);

@@ -1,9 +1,10 @@
 #pragma once
 // The entry boxes of record and document windows while a record is edited:
-// on gaining the focus the whole text is selected and the box turns light
-// cyan (red 192, green 255, blue 255) or the colour its window sets; on losing it the box takes its own
-// colour again. While browsing, the focus is passed on to `browseTarget`
-// (the window's tab strip) when one is given, so the box cannot be typed into.
+// on gaining the focus the box turns light cyan (red 192, green 255, blue 255)
+// or the colour its window sets, and where its window asks for it the whole
+// text is selected; on losing it the box takes its own colour again. While
+// browsing, the focus is passed on to `browseTarget` (the window's tab strip)
+// when one is given, so the box cannot be typed into.
 
 #include <QColor>
 #include <QObject>
@@ -17,7 +18,11 @@ class EditFocusColour : public QObject {
 public:
     static QColor editColour() { return QColor(192, 255, 255); }
 
-    enum Look { Tinted, SelectOnly };  // SelectOnly: the text is selected, the colour stays
+    // Tinted: the colour, and the whole text selected however the box was
+    // reached. SelectOnly: the text selected, the colour stays. TintOnly: the
+    // colour alone; the caret stays where the click put it, and a box reached
+    // by Tab shows the selection the platform gives it.
+    enum Look { Tinted, SelectOnly, TintOnly };
 
     // `editing` tells whether the window is adding or editing now; the
     // behaviour is owned by `box`.

@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "support/Caret.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/StatusFrame.h"
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void editToAnotherOperatorsAccountIsRefused();
     void newOperatorStartsFromTheShownOne();
     void typedTextIsUpperCase();
+    void boxesTakeTheColourAndKeepTheCaret();
     void loginLinkWithoutSystemRightChangesNothing();
     void loginLinkWithSystemRightStartsAdding();
     void warehouseEditionKeepsTheHiddenAccountsGroup();
@@ -333,6 +335,43 @@ void OperatorsTest::typedTextIsUpperCase()
     QTRY_VERIFY_WITH_TIMEOUT(name->hasFocus(), TestWaitMs());
     QTest::keyClicks(name, QStringLiteral("tom"));
     QCOMPARE(name->text(), QStringLiteral("TOM"));
+}
+
+// While browsing a click into a box hands the focus to the tab strip; while
+// editing the box turns light cyan and the caret stands where it was clicked,
+// and leaving it gives the box its own colour back.
+void OperatorsTest::boxesTakeTheColourAndKeepTheCaret()
+{
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    addOperator(set.db(), QStringLiteral("B1"), QStringLiteral("李四王五"), 0);
+    OperatorsForm window(set.app());
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window, TestWaitMs()));
+    selectOperator(&window, QStringLiteral("B1"));
+    auto* tabs = child<QTabBar>(&window, QStringLiteral("TabS"));
+    tabs->setCurrentIndex(1);
+    auto* name = child<QLineEdit>(&window, QStringLiteral("Txt1"));
+    QCOMPARE(name->text(), QStringLiteral("李四王五"));
+    const QColor own = name->palette().color(QPalette::Base);
+    QVERIFY(ClickBeforeCharacter(name, 2));
+    QTRY_VERIFY_WITH_TIMEOUT(tabs->hasFocus(), TestWaitMs());
+    trigger(&window, "Menu_edit");
+    QVERIFY(window.Edstu != 0);
+    QVERIFY(ClickBeforeCharacter(name, 2));
+    QTRY_VERIFY_WITH_TIMEOUT(name->hasFocus(), TestWaitMs());
+    QCOMPARE(name->palette().color(QPalette::Base), QColor(192, 255, 255));
+    QCoreApplication::processEvents();
+    QCOMPARE(name->selectedText(), QString());
+    QCOMPARE(name->cursorPosition(), 2);
+    auto* account = child<QLineEdit>(&window, QStringLiteral("Txt0"));
+    account->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(account->hasFocus(), TestWaitMs());
+    QCOMPARE(name->palette().color(QPalette::Base), own);
+    MessageScript msgs;
+    msgs.allowAny();
+    trigger(&window, "Menu_cancel");
 }
 
 void OperatorsTest::loginLinkWithoutSystemRightChangesNothing()

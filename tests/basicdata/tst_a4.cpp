@@ -1178,7 +1178,6 @@ void TestA4::detailBoxesTakeTheFocusOnlyWhileEditing()
     name->setFocus();
     QTRY_VERIFY_WITH_TIMEOUT(name->hasFocus(), TestWaitMs());
     QCOMPARE(name->palette().color(QPalette::Base), EditFocusColour::editColour());
-    QTRY_COMPARE_WITH_TIMEOUT(name->selectedText(), QStringLiteral("螺丝"), TestWaitMs());
     w.Detail->Txt[4]->setFocus();
     QTRY_VERIFY_WITH_TIMEOUT(w.Detail->Txt[4]->hasFocus(), TestWaitMs());
     QVERIFY(name->palette().color(QPalette::Base) != EditFocusColour::editColour());

@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
+#include "support/Caret.h"
 #include "support/MdiFrame.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void detailBoxesStandAtTheirDesignPlaces_data();
     void detailBoxesStandAtTheirDesignPlaces();
     void supplierDualRoleStaysAsTheSaveLeftIt();
+    void clickLeavesTheCaretWhereClicked_data();
+    void clickLeavesTheCaretWhereClicked();
     void categoriesStandAtTheMainWindowsLeft();
 };
 
@@ -996,6 +999,53 @@ void TestRecordWindows::categoriesStandAtTheMainWindowsLeft()
         if (a->isVisible())
             QVERIFY2(bar->rect().contains(bar->actionGeometry(a)), qPrintable(a->text()));
     set.app().MainWindow = &set.frame;
+}
+
+void TestRecordWindows::clickLeavesTheCaretWhereClicked_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("suppliers") << "suppliers";
+    QTest::newRow("customers") << "customers";
+    QTest::newRow("departments") << "departments";
+    QTest::newRow("goods") << "goods";
+}
+
+// Editing a record, a box clicked into only turns light cyan: the caret
+// stands where the clerk clicked and the next key goes in there. Enter in the
+// code box moves on to the name as Tab does, and the name shows its text
+// selected, as the platform selects a box reached by Tab.
+void TestRecordWindows::clickLeavesTheCaretWhereClicked()
+{
+    QFETCH(QString, kind);
+    RecordBooks set;
+    addThreeRecords(set, kind);
+    MessageScript msgs;
+    auto w = openRecords(set.app(), kind, {960, 640});
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), TestWaitMs()));
+    w->GD->setCurrent(1, 0);
+    w->TabS->setCurrentIndex(1);
+    Trigger(w.get(), "Menu_edit");
+    QCOMPARE(edstu(w.get()), 2);
+    auto* name = qobject_cast<QLineEdit*>(w->Txt[1]);
+    QVERIFY(name);
+    const QString stored = name->text();
+    QCOMPARE(stored.size(), 4);  // "单位U1", "货品U1"
+    QVERIFY(ClickBeforeCharacter(name, 2));
+    QTRY_VERIFY_WITH_TIMEOUT(name->hasFocus(), TestWaitMs());
+    QCOMPARE(name->palette().color(QPalette::Base), QColor(192, 255, 255));
+    // A whole-text selection would come after the focus change: let it have its turn.
+    QCoreApplication::processEvents();
+    QCOMPARE(name->selectedText(), QString());
+    QCOMPARE(name->cursorPosition(), 2);
+    QTest::keyClicks(name, QStringLiteral("X"));
+    QCOMPARE(name->text(), stored.left(2) + QStringLiteral("X") + stored.mid(2));
+    w->Txt[0]->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(w->Txt[0]->hasFocus(), TestWaitMs());
+    QTest::keyClick(w->Txt[0], Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(name->hasFocus(), TestWaitMs());
+    QTRY_COMPARE_WITH_TIMEOUT(name->selectedText(), name->text(), TestWaitMs());
+    Trigger(w.get(), "Menu_cancel");
 }
 
 VX_REGISTER_TEST(TestRecordWindows)

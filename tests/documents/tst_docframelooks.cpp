@@ -190,9 +190,9 @@ void TestDocFrameLooks::frameFollowsTheWindowsSize_data()
 // The window's resize steps: the header and the footer centred on the detail frame, the
 // footer 400 twips above its bottom, the lines between them from 80 twips in and 100
 // twips short of its width, the list 100 and 400 twips short of the tab strip's client
-// area, the previous/next buttons 300 twips from the right edge and the quick-entry
-// strip 200 twips from it (100 twips left of the line import button when that is in use),
-// at two sizes of the window.
+// area, the previous/next buttons 300 twips from the outer frame's right edge (its border
+// included) and the quick-entry strip 200 twips from it (100 twips left of the line import
+// button when that is in use), at two sizes of the window.
 void TestDocFrameLooks::frameFollowsTheWindowsSize()
 {
     QFETCH(QString, kind);
@@ -209,6 +209,12 @@ void TestDocFrameLooks::frameFollowsTheWindowsSize()
     control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
     auto* frm = control<QGroupBox>(w.get(), "Frm");
     QWidget* surface = control<QWidget>(w.get(), "CmDan0")->parentWidget();
+    // The window's outer right edge, frame included, on the surface the buttons stand on.
+    const auto outerEdge = [&] {
+        const QRect outer = w->frameGeometry();
+        return outer.x() + outer.width() - surface->mapToGlobal(QPoint(0, 0)).x();
+    };
+    QVERIFY(w->frameGeometry().width() > w->width());
     for (const QSize size : {QSize(1000, 620), QSize(1230, 760)}) {
         w->resize(size);
         QApplication::processEvents();
@@ -234,7 +240,7 @@ void TestDocFrameLooks::frameFollowsTheWindowsSize()
             const QRect button = at(w.get(), i == 0 ? "CmDan0" : "CmDan1");
             QCOMPARE(button.size(), QSize(81, 20));
             QCOMPARE(button.y(), px(browseTop));
-            QCOMPARE_NEAR(button.x(), surface->width() - (2 - i) * 81 - px(300));
+            QCOMPARE_NEAR(button.x(), outerEdge() - (2 - i) * 81 - px(300));
         }
     }
     trigger(w.get(), "Menu_Add");
@@ -243,7 +249,7 @@ void TestDocFrameLooks::frameFollowsTheWindowsSize()
     QVERIFY(control<QWidget>(w.get(), "PicLRQ")->isVisible());
     QCOMPARE(strip.size(), QSize(px(stripWidth), 18));
     QCOMPARE(strip.y(), px(8));
-    QCOMPARE_NEAR(strip.right() + 1, surface->width() - px(200));
+    QCOMPARE_NEAR(strip.right() + 1, outerEdge() - px(200));
     trigger(w.get(), "Menu_cancel");
 }
 

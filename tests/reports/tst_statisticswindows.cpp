@@ -1,4 +1,4 @@
-#include "CapturedPrint.h"
+#include "support/print/CapturedPrint.h"
 #include "ReportBooks.h"
 #include "core/App.h"
 #include "core/DocTypes.h"

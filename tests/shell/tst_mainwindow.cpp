@@ -77,6 +77,7 @@ class TestMainWindow : public QObject {
 private Q_SLOTS:
     void init() { removeAssociation(); }
     void panelWidths();
+    void panelsTakeTheFramesOuterWidth();
     void loadShowsTitleAndSetName();
     void personalSettingsReachTheBackground();
     void backgroundTakesTheFramesOuterSize();
@@ -101,6 +102,43 @@ void TestMainWindow::panelWidths()
     QCOMPARE(w[2], 1500.0);
     QCOMPARE(w[3], 4650.0);
     QCOMPARE(w[4], 500.0);
+}
+
+// The panels are shares of the frame's outer width, its border included: at
+// outer widths between 780 and 820 pixels they are as wide as the frame's
+// width in twips gives them, also once a window manager has framed the
+// window after it was shown.
+void TestMainWindow::panelsTakeTheFramesOuterWidth()
+{
+    const std::unique_ptr<QProcess> manager = WindowManagerAsked();
+    if (QTest::currentTestFailed())
+        return;
+    FreshAccountSet set;
+    MForm frame(set.app());
+    frame.resize(800, 600);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame, TestWaitMs()));
+    if (manager)
+        QTRY_VERIFY_WITH_TIMEOUT(frame.frameGeometry().width() > frame.width(), TestWaitMs());
+    const auto shown = [&frame] {
+        QList<int> widths;
+        for (int i = 1; i <= 5; ++i)
+            widths << frame.panel(i)->width();
+        return widths;
+    };
+    // Outer width in pixels, then panels 1 to 5 in pixels.
+    const QList<QList<int>> table{{780, 292, 48, 97, 301, 33}, {782, 293, 48, 97, 302, 33},
+                                  {787, 295, 49, 98, 304, 33}, {798, 299, 49, 99, 309, 33},
+                                  {804, 301, 50, 100, 311, 33}, {815, 305, 50, 101, 316, 33},
+                                  {820, 307, 51, 102, 318, 33}};
+    for (const QList<int>& row : table) {
+        const int outer = row[0];
+        frame.resize(outer - (frame.frameGeometry().width() - frame.width()), 600);
+        QTRY_COMPARE_WITH_TIMEOUT(frame.frameGeometry().width(), outer, TestWaitMs());
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), row.mid(1), TestWaitMs());
+    }
+    if (!OnXServer() && !QTest::currentTestFailed())
+        RunOnXServer("TestMainWindow");
 }
 
 void TestMainWindow::loadShowsTitleAndSetName()

@@ -1,4 +1,5 @@
 #include "core/App.h"
+#include "support/Caret.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void closeRefusedWhileEditing();
     void enterMovesToTheNextEnabledBox();
     void editFocusColourWhileEditing();
+    void focusSelectsAsTheLookSays_data();
+    void focusSelectsAsTheLookSays();
     void browseFocusGoesToTheTabStrip();
     void noRightsRefusal_data();
     void noRightsRefusal();
@@ -119,6 +122,57 @@ void TestWindowBehaviours::editFocusColourWhileEditing()
     w.c->setFocus();
     QTRY_VERIFY_WITH_TIMEOUT(w.c->hasFocus(), TestWaitMs());
     QCOMPARE(w.b->palette().color(QPalette::Base), own);
+}
+
+// A box reached by a click or by Tab while editing: a box that only takes the
+// colour keeps the caret where the click put it, and shows the selection the
+// platform gives a box reached by Tab; the others select the whole text
+// however they were reached.
+void TestWindowBehaviours::focusSelectsAsTheLookSays_data()
+{
+    QTest::addColumn<int>("look");
+    QTest::addColumn<bool>("byTab");
+    QTest::addColumn<bool>("tinted");
+    QTest::addColumn<bool>("wholeSelected");
+    QTest::newRow("colour only, clicked") << int(EditFocusColour::TintOnly) << false << true << false;
+    QTest::newRow("colour only, by Tab") << int(EditFocusColour::TintOnly) << true << true << true;
+    QTest::newRow("colour and selection, clicked") << int(EditFocusColour::Tinted) << false << true << true;
+    QTest::newRow("colour and selection, by Tab") << int(EditFocusColour::Tinted) << true << true << true;
+    QTest::newRow("selection only, clicked") << int(EditFocusColour::SelectOnly) << false << false << true;
+}
+
+void TestWindowBehaviours::focusSelectsAsTheLookSays()
+{
+    QFETCH(int, look);
+    QFETCH(bool, byTab);
+    QFETCH(bool, tinted);
+    QFETCH(bool, wholeSelected);
+    ThreeBoxes w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window, TestWaitMs()));
+    w.b->setText(QStringLiteral("乙丙丁戊"));
+    w.b->setCursorPosition(0);
+    const QColor own = w.b->palette().color(QPalette::Base);
+    new EditFocusColour(w.b, [] { return true; }, w.tabs, EditFocusColour::Look(look));
+    if (byTab) {
+        w.a->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(w.a->hasFocus(), TestWaitMs());
+        QTest::keyClick(w.a, Qt::Key_Tab);
+    } else {
+        QVERIFY(ClickBeforeCharacter(w.b, 2));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(w.b->hasFocus(), TestWaitMs());
+    QCOMPARE(w.b->palette().color(QPalette::Base), tinted ? QColor(192, 255, 255) : own);
+    if (wholeSelected) {
+        QTRY_COMPARE_WITH_TIMEOUT(w.b->selectedText(), w.b->text(), TestWaitMs());
+    } else {
+        // The selection would come after the focus change: let it have its turn.
+        QCoreApplication::processEvents();
+        QCOMPARE(w.b->selectedText(), QString());
+        QCOMPARE(w.b->cursorPosition(), 2);
+        // The next key goes in where the caret stands.
+        QTest::keyClicks(w.b, QStringLiteral("X"));
+        QCOMPARE(w.b->text(), QStringLiteral("乙丙X丁戊"));
+    }
 }
 
 void TestWindowBehaviours::browseFocusGoesToTheTabStrip()

@@ -96,6 +96,8 @@ void StockDocForm::buildFrame()
         b->setStyleSheet(QStringLiteral("QPushButton { background-color: #c0ffc0; border: 1px solid #808080; }"
                                         " QPushButton:pressed { background-color: #a0dfa0; }"));
     OnResize(m_surface, [this] { placeFrame(); });
+    // The places reckoned from the outer frame follow it once it is known.
+    OnFrameKnown(this, [this] { placeFrame(); });
 
     // Right-click colours and copying on both grids, the column sort on the list.
     new GridContextMenu(m_app, m_gd, RowColourTarget::byColumn(QStringLiteral("TB1"), QStringLiteral("F1"), m_gd, 0));
@@ -324,7 +326,9 @@ void StockDocForm::fitHeaderToExtraItem()
 void StockDocForm::placeFrame()
 {
     const StockDocDesign& design = m_policy.design;
-    const int W = Twips(m_surface->width());
+    // W is where the window's outer right edge, its frame's border included, lies on the
+    // surface: the buttons and the strip at the tab strip's right are placed from it.
+    const int W = Twips(OuterSize(this).width()) - Twips(OuterOffset(this, m_surface).x());
     const int b = BrowseButtonWidth;
     PlaceTwipsIfItFits(m_cmDan[0], W - 2 * b - 300, design.browseTop, b, ButtonHeight);
     PlaceTwipsIfItFits(m_cmDan[1], W - b - 300, design.browseTop, b, ButtonHeight);

@@ -243,6 +243,8 @@ Spec StockList()
     return s;
 }
 
+// The attribute value's column is headed by the template, as the print hands
+// over no caption for it.
 Spec StockPerAttribute()
 {
     Spec s = Records({Col(9, QStringLiteral("序号"), 0.5, Serial, Centre),
@@ -250,7 +252,7 @@ Spec StockPerAttribute()
                       Col(1, QStringLiteral("名称"), 1.8, Name),
                       Col(4, QStringLiteral("规格"), 1.1, SpecText),
                       Col(2, QStringLiteral("所属类别"), 1.1, Name),
-                      Col(3, QStringLiteral("@HpsxName"), 1, Batch),
+                      Col(3, AttributeHeading, 1, Batch),
                       Col(5, QStringLiteral("当前存量"), 1, QuantityUnit, Right),
                       Col(6, QStringLiteral("成本单价"), 1, Price, Right),
                       Col(7, QStringLiteral("成本金额"), 1.1, Amount, Right),

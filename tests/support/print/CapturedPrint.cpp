@@ -1,4 +1,4 @@
-#include "CapturedPrint.h"
+#include "support/print/CapturedPrint.h"
 
 #include "print/Myprn.h"
 #include "support/Fixture.h"
@@ -21,6 +21,15 @@ StagedPrint CapturePrint(FreshAccountSet& set, const std::function<void()>& prin
         for (const ItemRow& r : e.GdM)
             if (r.key == LayoutWord::Value && !out.values.contains(r.owner))
                 out.values.insert(r.owner, r.value);
+        // The handed-over values lead the item table; the template's loading
+        // adds its automatic values after them, then its own items.
+        for (const ItemRow& r : e.GdM) {
+            if (r.owner.startsWith(QStringLiteral("%AUTO_")))
+                break;
+            if (r.key == LayoutWord::Value && r.owner != LayoutWord::Field && r.owner != LayoutWord::Const &&
+                r.owner != LayoutWord::Line)
+                out.names << r.owner;
+        }
         const RecordSet keys = set.db().query(QStringLiteral("SELECT F0 FROM temp.Plist ORDER BY F0"));
         for (int i = 0; i < keys.rowCount(); ++i)
             out.keys << keys.text(i, 0);

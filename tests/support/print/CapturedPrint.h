@@ -1,5 +1,5 @@
 #pragma once
-// What a report window hands to the print window: the print is run, the
+// What a printing window hands to the print window: the print is run, the
 // print window that opens is read (layout, template, named values, the rows
 // as its print statement reads them back) and closed.
 
@@ -15,6 +15,7 @@ struct StagedPrint {
     QString pid;
     QString templateFile;  // file name only
     QMap<QString, QString> values;
+    QStringList names;  // the named values handed over, in their order, "RegName" first
     QStringList rows;  // each row's fields joined by "|"
     QStringList keys;  // the staged rows' keys (F0) in their order
 };
