@@ -214,7 +214,7 @@ bool LineEditor::stockCovers(int row, double qty)
         CheckStockOnDate(m_app, cell(row, LineRole::Code).trimmed(), qty, m_owner.lineDate(), attr);
     if (!shortage)
         return true;
-    MsgBox(StockShortageText(m_app, *shortage), MB::OKOnly | MB::Information, QString());
+    MsgBox(StockShortageText(*shortage), MB::OKOnly | MB::Information, QString());
     return false;
 }
 
