@@ -459,11 +459,12 @@ std::optional<StockShortage> CheckStockOnDate(const App& app, const QString& goo
     return StockShortage{goods, docDate, stock};
 }
 
-QString StockShortageText(const App& app, const StockShortage& shortage)
+QString StockShortageText(const StockShortage& shortage)
 {
-    return QStringLiteral("日期：") + DateText(shortage.date) + QStringLiteral("　") +
-           app.GoodsTerm + QStringLiteral("：") + shortage.goods + QStringLiteral("  库存数量不足！") +
-           QStringLiteral("\n\n") + QStringLiteral("当天库存量：") + GeneralNumberText(shortage.stock);
+    // The place between the ideographic space and the colon holds no label.
+    return QStringLiteral("日期：") + DateText(shortage.date) + QStringLiteral("　") + QStringLiteral("：") +
+           shortage.goods + QStringLiteral("  库存数量不足！") + QStringLiteral("\n\n") +
+           QStringLiteral("当天库存量：") + GeneralNumberText(shortage.stock);
 }
 
 double BomCostSum(const Database& db, const QString& goods)

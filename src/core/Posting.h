@@ -190,7 +190,7 @@ struct StockShortage {
 std::optional<StockShortage> CheckStockOnDate(const App& app, const QString& goods, double qty, const QDate& docDate,
                                               QString& batch);
 // The message the window shows for a shortage.
-QString StockShortageText(const App& app, const StockShortage& shortage);
+QString StockShortageText(const StockShortage& shortage);
 
 // The header total of a document of every kind: its line amounts as its window shows
 // them, each in the amount pattern, added up and put in the pattern. The save stores it

@@ -152,14 +152,16 @@ inline void addCountGoods(Database& db)
     }
 }
 
-// A window of the kind named as the kinds' tests name them ("purchase receipt", "sales delivery",
-// "department issue", "purchase return", "rework return", "customer return", "department return",
-// "stocktaking"), not deleted when it closes.
+// A window of the kind named as the kinds' tests name them ("purchase receipt", "production receipt",
+// "sales delivery", "department issue", "purchase return", "rework return", "customer return",
+// "department return", "stocktaking"), not deleted when it closes.
 inline std::unique_ptr<StockDocForm> openDocKind(App& app, const QString& kind)
 {
     std::unique_ptr<StockDocForm> w;
     if (kind == QLatin1String("purchase receipt"))
         w = std::make_unique<PurchaseReceiptWindow>(app);
+    else if (kind == QLatin1String("production receipt"))
+        w = std::make_unique<ProductionReceiptWindow>(app);
     else if (kind == QLatin1String("sales delivery"))
         w = std::make_unique<D1>(app, false);
     else if (kind == QLatin1String("department issue"))

@@ -79,6 +79,8 @@ private Q_SLOTS:
     void typedCodeShowsItsProposal();
     void savedAmountInNumberText_data();
     void savedAmountInNumberText();
+    void savedRowListsTheProductBox_data();
+    void savedRowListsTheProductBox();
 };
 
 namespace {
@@ -1272,6 +1274,60 @@ void TestD1::savedAmountInNumberText()
     QFETCH(QString, posted);
     D1 again(set.app(), department);
     QCOMPARE(control<Grid>(&again, "GD")->textMatrix(1, 5), posted + QStringLiteral(".00"));
+}
+
+void TestD1::savedRowListsTheProductBox_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("typed");   // into the product box Txt7
+    QTest::addColumn<bool>("filled");     // the lines were filled from the product's structure
+    QTest::addColumn<QString>("stored");  // TB1.zzcp: the product whose structure filled the lines
+    QTest::newRow("adding, no fill") << false << "G2" << false << "";
+    QTest::newRow("editing, no fill") << true << "G2" << false << "";
+    QTest::newRow("adding, filled") << false << "P1" << true << "P1";
+}
+
+// The saved document's list row lists the product box as it stands, whether or not a
+// fill took its product; the document keeps the product that filled its lines.
+void TestD1::savedRowListsTheProductBox()
+{
+    QFETCH(bool, editing);
+    QFETCH(QString, typed);
+    QFETCH(bool, filled);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    addProduct(db, {{QStringLiteral("G1"), 2}});
+    if (editing) {
+        StockDoc doc = stockDoc(QStringLiteral("CK1"), QDate::currentDate(), QStringLiteral("B001"),
+                                {stockLine(QStringLiteral("G1"), 1, 9)});
+        QCOMPARE(SaveStockDoc(set.app(), SalesDeliveryPolicy(), QStringLiteral("销售发货单"), doc, {}), QString());
+    }
+    MessageScript msgs;
+    D1 w(set.app(), false);
+    Grid* list = control<Grid>(&w, "GD");
+    trigger(&w, editing ? "Menu_edit" : "Menu_Add");
+    QVERIFY(w.Edstu != 0);
+    if (!editing)
+        control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("B001"));
+    auto* product = control<QLineEdit>(&w, "Txt7");
+    QVERIFY(!product->isHidden());
+    product->setText(typed);
+    if (filled) {
+        w.lines().TxtEnter()->hide();
+        control<QLineEdit>(&w, "Txt8")->setText(QStringLiteral("1"));
+        control<QPushButton>(&w, "CmdAutoZZ")->click();
+    } else if (!editing) {
+        stripLine(w, QStringLiteral("G1"), QStringLiteral("1"));
+    }
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 0), QStringLiteral("G1"));
+    trigger(&w, "Menu_save");
+    QCOMPARE(w.Edstu, 0);
+    QCOMPARE(list->rows(), 2);
+    QCOMPARE(list->textMatrix(1, 8), typed);
+    QCOMPARE(product->text(), typed);
+    QTEST(db.scalar(QStringLiteral("SELECT zzcp FROM TB1")).toString(), "stored");
+    QCOMPARE(msgs.count(), 0);
 }
 
 VX_REGISTER_TEST(TestD1)

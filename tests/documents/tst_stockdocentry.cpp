@@ -74,6 +74,8 @@ private Q_SLOTS:
     void attributeCellTakesTypingOnlyWhereItIsNotPicked();
     void typedAmountSetsThePriceFromItsShownForm_data();
     void typedAmountSetsThePriceFromItsShownForm();
+    void keysStayInTheOpenEditor_data();
+    void keysStayInTheOpenEditor();
 };
 
 namespace {
@@ -105,14 +107,15 @@ void kinds()
     QTest::newRow("outbound") << true;
 }
 
-// A window of every kind, by the name of its row, shown.
+// A window of every kind, by the name of its row (or as openDocKind names it), shown.
 std::unique_ptr<StockDocForm> openKind(App& app, const QByteArray& kind)
 {
     static const QHash<QByteArray, QString> docKinds{{"receipt", QStringLiteral("purchase receipt")},
                                                      {"outbound", QStringLiteral("sales delivery")},
                                                      {"supplier return", QStringLiteral("purchase return")},
-                                                     {"stock return", QStringLiteral("customer return")}};
-    std::unique_ptr<StockDocForm> w = openDocKind(app, docKinds.value(kind, QStringLiteral("stocktaking")));
+                                                     {"stock return", QStringLiteral("customer return")},
+                                                     {"count", QStringLiteral("stocktaking")}};
+    std::unique_ptr<StockDocForm> w = openDocKind(app, docKinds.value(kind, QString::fromLatin1(kind)));
     w->resize(1100, 700);
     w->show();
     w->activateWindow();
@@ -1100,6 +1103,85 @@ void TestStockDocEntry::typedAmountSetsThePriceFromItsShownForm()
     typeIntoCell(*a.w, 1, lines.col(LineRole::Amount), typed);
     QTEST(lines.cell(1, LineRole::Amount), "amount");
     QTEST(lines.cell(1, LineRole::Price), "price");
+    cancelUntold(a);
+}
+
+void TestStockDocEntry::keysStayInTheOpenEditor_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("caret");         // in "G2", from between its two letters
+    QTest::addColumn<QString>("selected");  // the editor's selected text afterwards
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int caret;
+        const char* selected;
+    } keys[] = {
+        // The arrow keys move the caret; Up and Down as Left and Right do.
+        {"Up", Qt::Key_Up, {}, 0, ""},
+        {"Down", Qt::Key_Down, {}, 2, ""},
+        {"Shift+Up", Qt::Key_Up, Qt::ShiftModifier, 0, "G"},
+        {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier, 2, "2"},
+        {"Left", Qt::Key_Left, {}, 0, ""},
+        {"Right", Qt::Key_Right, {}, 2, ""},
+        {"Home", Qt::Key_Home, {}, 0, ""},
+        {"End", Qt::Key_End, {}, 2, ""},
+        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, 0, ""},
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, 2, ""},
+        // Keys the editor has no use for do nothing.
+        {"PageUp", Qt::Key_PageUp, {}, 1, ""},
+        {"PageDown", Qt::Key_PageDown, {}, 1, ""},
+        {"Esc", Qt::Key_Escape, {}, 1, ""},
+    };
+    for (const char* kind : {"purchase receipt", "production receipt", "sales delivery", "department issue",
+                             "purchase return", "rework return", "customer return", "department return",
+                             "stocktaking"})
+        for (const auto& k : keys)
+            QTest::addRow("%s, %s", kind, k.name) << QByteArray(kind) << int(k.key) << int(k.modifiers) << k.caret
+                                                  << QString::fromLatin1(k.selected);
+}
+
+// Only Enter leaves the open cell editor; every other key stays in it: the editor stays
+// open over its cell with its text, and the line grid behind it keeps its current line.
+void TestStockDocEntry::keysStayInTheOpenEditor()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    AddingCase a(kind, [](EntryBooks& b) {
+        addSecondGoods(b.set);
+        AddUnit(b.set.db(), {QStringLiteral("P001"), QStringLiteral("部门一"), UnitKind::Department, 0});
+    });
+    QVERIFY(a.active);
+    LineEditor& lines = a.w->lines();
+    Grid* g = lines.GdMx();
+    addByStrip(a, QStringLiteral("G1"), QStringLiteral("1"));
+    addByStrip(a, QStringLiteral("G2"), QStringLiteral("1"));
+    QCOMPARE(g->rows(), 4);
+    clickCell(g, 2, 0);
+    QLineEdit* editor = lines.TxtEnter();
+    QVERIFY(editor->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), TestWaitMs());
+    QCOMPARE(editor->text(), QStringLiteral("G2"));
+    editor->setCursorPosition(1);
+
+    QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(g->row(), 2);
+    QCOMPARE(g->col(), 0);
+    QCOMPARE(lines.curMxR(), 2);
+    QCOMPARE(lines.curMxC(), 0);
+    QVERIFY(editor->isVisible());
+    QVERIFY(editor->hasFocus());
+    QCOMPARE(editor->geometry(), g->cellRect(2, 0));
+    QCOMPARE(editor->text(), QStringLiteral("G2"));
+    QTEST(editor->cursorPosition(), "caret");
+    QTEST(editor->selectedText(), "selected");
+    QCOMPARE(g->textMatrix(1, 0), QStringLiteral("G1"));
+    QCOMPARE(g->textMatrix(2, 0), QStringLiteral("G2"));
+    QCOMPARE(g->textMatrix(3, 0), QString());
     cancelUntold(a);
 }
 

@@ -1750,10 +1750,8 @@ void TestStockDocKinds::stockShortageToldInTwoBoxes()
     const QList<RecordedMessage>& told = msgs.recorded();
     QVERIFY(told.size() >= 2);
     const RecordedMessage& check = told[told.size() - 2];
-    QVERIFY2(check.text.startsWith(QStringLiteral("日期：%1　%2：G1  库存数量不足！")
-                                       .arg(DateText(QDate::currentDate()), set.app().GoodsTerm)),
-             qPrintable(check.text));
-    QVERIFY2(check.text.endsWith(QStringLiteral("当天库存量：0")), qPrintable(check.text));
+    QCOMPARE(check.text,
+             QStringLiteral("日期：%1　：G1  库存数量不足！\n\n当天库存量：0").arg(DateText(QDate::currentDate())));
     const RecordedMessage& refusal = told.last();
     QCOMPARE(refusal.text, QStringLiteral("在单据[N1]中，第 1 行[G1]存量不足，不能出库!"));
     QCOMPARE(check.title, QString());

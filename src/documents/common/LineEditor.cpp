@@ -17,6 +17,7 @@
 #include "documents/common/StockDocService.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/CellEditorBox.h"
 #include "widgets/DesignPlacement.h"
 #include "widgets/EditFocusColour.h"
 #include "widgets/GridBehaviours.h"
@@ -71,7 +72,7 @@ void LineEditor::build(QWidget* page)
         m_lineNos.remove(m_grid->fixedRows() + first, last - first + 1);
     });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { m_lineNos.fill(0, m_grid->rows()); });
-    m_txtEnter = named(new QLineEdit(m_grid->viewport()), QStringLiteral("TxtEnter"));
+    m_txtEnter = named(new CellEditorBox(m_grid->viewport()), QStringLiteral("TxtEnter"));
     // The picker buttons stand inside the editor's right end: a click on them leaves the focus
     // in the editor, which stays open with its text until the picker has answered.
     m_cmdQuery = named(new QPushButton(QStringLiteral("?"), m_txtEnter), QStringLiteral("CmdQuery"));
@@ -214,7 +215,7 @@ bool LineEditor::stockCovers(int row, double qty)
         CheckStockOnDate(m_app, cell(row, LineRole::Code).trimmed(), qty, m_owner.lineDate(), attr);
     if (!shortage)
         return true;
-    MsgBox(StockShortageText(m_app, *shortage), MB::OKOnly | MB::Information, QString());
+    MsgBox(StockShortageText(*shortage), MB::OKOnly | MB::Information, QString());
     return false;
 }
 

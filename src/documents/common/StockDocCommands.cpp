@@ -403,7 +403,7 @@ void StockDocForm::saveDocument()
     }
     ShowListStatus();
     LeaveEditMode();
-    ShowDocument();
+    ShowDocument(nullptr, ListRowFrom::Save);
     m_gd->showFirstColumn();
     ShowSavedHint(m_app);
 }

@@ -176,7 +176,7 @@ void StockDocForm::moveDocument(int step)
         b->setVisible(b->isEnabled());
 }
 
-void StockDocForm::ShowDocument(const StockDoc* read)
+void StockDocForm::ShowDocument(const StockDoc* read, ListRowFrom row)
 {
     // The detail frame says so while the document is read.
     m_frm->setTitle(QStringLiteral("数据读取中…"));
@@ -190,7 +190,7 @@ void StockDocForm::ShowDocument(const StockDoc* read)
     if (Edstu == 1)
         SetLineGridHeader();
     else
-        LoadDocLines(read);
+        LoadDocLines(read, row);
     // The header boxes show the list row, each from the column of its field.
     m_filling = true;
     const ListField boxes[] = {ListField::Number,  ListField::Date,   ListField::UnitName, ListField::EnteredBy,
@@ -233,7 +233,7 @@ void StockDocForm::FillSettlementCombo(int index)
     m_lab[8]->setText(m_cmbK->currentText());
 }
 
-void StockDocForm::LoadDocLines(const StockDoc* read)
+void StockDocForm::LoadDocLines(const StockDoc* read, ListRowFrom row)
 {
     SetLineGridHeader();
     const QString number = m_gd->textMatrix(DocListRow, 0).trimmed();
@@ -253,9 +253,13 @@ void StockDocForm::LoadDocLines(const StockDoc* read)
                 // A value the row already shows in the form the save wrote it (an amount as
                 // its number text, a code as typed) keeps that form.
                 const QStringList cells = StockDocListCells(m_policy, m_shown->head, m_app.AmountFormat);
-                for (int c = 0; c < cells.size(); ++c)
-                    if (!SameListValue(m_policy.texts.listColumns[c], m_gd->textMatrix(DocListRow, c), cells[c]))
+                for (int c = 0; c < cells.size(); ++c) {
+                    const ListField field = m_policy.texts.listColumns[c];
+                    if (row == ListRowFrom::Save && savedRowKeepsBox(field))
+                        continue;
+                    if (!SameListValue(field, m_gd->textMatrix(DocListRow, c), cells[c]))
                         m_gd->setTextMatrix(DocListRow, c, cells[c]);
+                }
                 m_lines->show(*m_shown);
             }
         } catch (const DbError& e) {

@@ -68,6 +68,9 @@ protected:
     // it (the amount box, the unit combo ...); nullopt for a field the row takes from the
     // header saved.
     virtual std::optional<QString> shownListCell(ListField field) const;
+    // True for a field whose saved list row shows a box the save stores otherwise, or not
+    // at all: right after the save the row keeps the box's text, not the stored header's.
+    virtual bool savedRowKeepsBox(ListField) const { return false; }
     // The cell of the field in the list row of the document shown ("" when the kind's list
     // has no such column).
     QString listCell(ListField field) const;
@@ -110,9 +113,14 @@ private:
     // Adds a document's list row after the rows the list holds, in place of the empty
     // row of an empty list, and makes it DocListRow; each cell holds its text whole.
     void appendListRow(const QStringList& cells);
+    // What the list row of the document shown takes from the stored document.
+    enum class ListRowFrom {
+        Stored,  // the header stored now, perhaps changed at another workstation since the list was read
+        Save,    // the same, but for the boxes a save has just listed as they stand (savedRowKeepsBox)
+    };
     // Shows the document of DocListRow: `read` when the caller has just read it, else read here.
-    void ShowDocument(const StockDoc* read = nullptr);
-    void LoadDocLines(const StockDoc* read);  // fills m_shown and the line grid
+    void ShowDocument(const StockDoc* read = nullptr, ListRowFrom row = ListRowFrom::Stored);
+    void LoadDocLines(const StockDoc* read, ListRowFrom row);  // fills m_shown and the line grid
     void FillUnitCombo();
     void FillSettlementCombo(int index);
     void EnterEditMode(const StockDoc* read = nullptr);

@@ -921,6 +921,6 @@ AuditRefusal DocumentStockRefusal(App& app, const StockDoc& doc)
     const std::optional<DocumentShortage> s = CheckDocumentStock(app, doc);
     if (!s)
         return {};
-    return {StockShortageText(app, StockShortage{s->goods, doc.head.date, s->stock}),
+    return {StockShortageText(StockShortage{s->goods, doc.head.date, s->stock}),
             QStringLiteral("在单据[%1]中，第 %2 行[%3]存量不足，不能出库!").arg(doc.head.number).arg(s->line).arg(s->goods)};
 }

@@ -89,7 +89,7 @@ AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeN
             const double qty = same->qty + e.qty;
             QString attr = same->attr;
             if (const std::optional<StockShortage> s = CheckStockOnDate(app, same->goods, qty, doc.head.date, attr)) {
-                tell(StockShortageText(app, *s), QString());
+                tell(StockShortageText(*s), QString());
                 continue;
             }
             same->qty = qty;

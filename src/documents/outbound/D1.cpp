@@ -154,6 +154,13 @@ std::optional<QString> D1::shownListCell(ListField field) const
     return StockDocForm::shownListCell(field);
 }
 
+bool D1::savedRowKeepsBox(ListField field) const
+{
+    // The product box is listed as it stands; the document stores the product whose
+    // structure filled its lines, none when no fill took one.
+    return field == ListField::AssemblyProduct;
+}
+
 void D1::fillHeaderExtras(StockDocHeader& head) const
 {
     head.assemblyProduct = OldZZCP;

@@ -24,6 +24,7 @@ protected:
     void documentShown(const StockDoc* doc) override;
     void fillHeaderExtras(StockDocHeader& head) const override;
     std::optional<QString> shownListCell(ListField field) const override;
+    bool savedRowKeepsBox(ListField field) const override;
 
 private:
     void buildAssemblyRow();
