@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 // The wizard's controls and their layout: five pages over each other, the
@@ -80,6 +82,25 @@ QComboBox* combo(QWidget* parent, const QString& name, bool editable)
     return c;
 }
 
+// A page's layout: the pages stand in the wizard's margins without their own.
+QVBoxLayout* pageLayout(QFrame* page)
+{
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    return v;
+}
+
+// The width at which `box` shows `text` whole, the cursor after it: the
+// text, the box's inner margins and its frame.
+int WidthShowing(const QLineEdit* box, const QString& text)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box);
+    const QMargins margins = box->textMargins();
+    return box->fontMetrics().horizontalAdvance(text) + 1 + 2 * 2 + margins.left() + margins.right() + 2 * frame;
+}
+
 }  // namespace
 SysFuncSet::SysFuncSet(App& app, QWidget* parent) : FormDialog(parent), app(app)
 {
@@ -88,6 +109,7 @@ SysFuncSet::SysFuncSet(App& app, QWidget* parent) : FormDialog(parent), app(app)
     setModal(true);
 
     auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(Px(120), Px(120), Px(120), Px(120));
     for (int i = 0; i < 5; ++i) {
         FrmStep[i] = named(new QFrame(this), idx("FrmStep", i));
         outer->addWidget(FrmStep[i]);
@@ -138,7 +160,7 @@ SysFuncSet::SysFuncSet(App& app, QWidget* parent) : FormDialog(parent), app(app)
 }
 void SysFuncSet::buildPage1(QFrame* page)
 {
-    auto* v = new QVBoxLayout(page);
+    auto* v = pageLayout(page);
     Lab[0] = title(page, 0, QStringLiteral("第一步：模式选择"));
     LabInfo[12] = info(page, 12, QStringLiteral("Vorlix为您提供结构清晰、操作便捷、设置灵活的货品进销存管理平台，"));
     LabInfo[0] = info(page, 0, QStringLiteral("请从下面列表中选择您需要的货品流动模式，可以同时选择多项："));
@@ -171,7 +193,7 @@ void SysFuncSet::buildPage1(QFrame* page)
 
 void SysFuncSet::buildPage2(QFrame* page)
 {
-    auto* v = new QVBoxLayout(page);
+    auto* v = pageLayout(page);
     Lab[1] = title(page, 1, QStringLiteral("第二步：单据设置"));
     LabInfo[1] = info(page, 1,
                       QStringLiteral("请为以下单据命名：\n如果某个入库或出库类型不是你需要的，请返回上一步重新选择物流模式；\n"
@@ -183,7 +205,9 @@ void SysFuncSet::buildPage2(QFrame* page)
     // Frame k holds the receipt or issue type of its flow (under the flow label
     // LabInfo(n)) and its returns (each under its switch ChKDan(slot)), in the
     // order of the type table. The frames stand two by two, the receipts'
-    // above the issues', so that all four fit the page at the wizard's size.
+    // above the issues', so that all four fit the page at the wizard's size;
+    // they are laid out closely, so that side by side each name box still
+    // shows a name of five characters and each prefix box its two letters.
     const int flowLabel[4] = {2, 4, 5, 3};
     auto* frames = new QGridLayout;
     frames->setSpacing(Px(60));
@@ -196,7 +220,8 @@ void SysFuncSet::buildPage2(QFrame* page)
         FrmDan[k] = named(new QFrame(page), idx("FrmDan", k));
         FrmDan[k]->setFrameShape(QFrame::StyledPanel);
         auto* g = new QGridLayout(FrmDan[k]);
-        g->setContentsMargins(Px(60), Px(30), Px(60), Px(30));
+        g->setContentsMargins(Px(45), Px(30), Px(45), Px(30));
+        g->setHorizontalSpacing(Px(45));
         g->setVerticalSpacing(Px(30));
         int r = 1;
         for (int slot = 0; slot < slotTotal; ++slot) {
@@ -218,7 +243,8 @@ void SysFuncSet::buildPage2(QFrame* page)
             LabStar[slot]->hide();
             TxtDan[slot] = named(new QLineEdit(QString::fromUtf8(t.wizard.defaultName), FrmDan[k]), idx("TxtDan", slot));
             TxtH[slot] = named(new QLineEdit(QString::fromLatin1(t.wizard.defaultPrefix), FrmDan[k]), idx("TxtH", slot));
-            TxtH[slot]->setMaximumWidth(40);
+            TxtDan[slot]->setMinimumWidth(WidthShowing(TxtDan[slot], QStringLiteral("单据名称五")));
+            TxtH[slot]->setFixedWidth(WidthShowing(TxtH[slot], QStringLiteral("WW")));
             g->setColumnMinimumWidth(1, Px(180));
             g->addWidget(TxtDan[slot], line, 2);
             g->addWidget(TxtH[slot], line, 3);
@@ -262,7 +288,7 @@ void SysFuncSet::buildPage2(QFrame* page)
 
 void SysFuncSet::buildPage3(QFrame* page)
 {
-    auto* v = new QVBoxLayout(page);
+    auto* v = pageLayout(page);
     Lab[2] = title(page, 2, QStringLiteral("第三步：货品设置"));
     LabInfo[10] = info(page, 10, QStringLiteral("请选择您需要的功能设置，如果您不需要或不理解，请直接按[下一步]："));
     v->addWidget(Lab[2]);
@@ -295,7 +321,7 @@ void SysFuncSet::buildPage3(QFrame* page)
 
 void SysFuncSet::buildPage4(QFrame* page)
 {
-    auto* v = new QVBoxLayout(page);
+    auto* v = pageLayout(page);
     Lab[3] = title(page, 3, QStringLiteral("第四步：数量设置"));
     LabInfo[9] = info(page, 9, QStringLiteral("请选择您需要的功能设置，如果您不需要或不理解，请直接按[下一步]："));
     v->addWidget(Lab[3]);
@@ -320,7 +346,7 @@ void SysFuncSet::buildPage4(QFrame* page)
 
 void SysFuncSet::buildPage5(QFrame* page)
 {
-    auto* v = new QVBoxLayout(page);
+    auto* v = pageLayout(page);
     Lab[5] = title(page, 5, QStringLiteral("第五步：价格金额"));
     LabInfo[11] = info(page, 11, QStringLiteral("请选择您需要的功能设置，如果您不需要或不理解，可以不改变当前状态："));
     v->addWidget(Lab[5]);

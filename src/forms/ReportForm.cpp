@@ -76,11 +76,27 @@ QSize ReportForm::sizeHint() const
     if (!m_designSize.isEmpty())
         hint = hint.expandedTo({Grid::twipsToPixels(m_designSize.width()),
                                 MenuBar->sizeHint().height() + Grid::twipsToPixels(m_designSize.height())});
+    // A frame placed by design has no layout to ask for its room: it asks
+    // for its shown controls, the rightmost ending 100 twips inside its edge
+    // (a design wider than the window's would cut a run button).
+    if (Client)
+        if (const int right = frameContentsRight(); right > 0)
+            hint.setWidth(std::max(hint.width(), right + Px(100 + m_frameRim)));
     return hint;
 }
 
-void ReportForm::placeByDesign(std::function<void()> layoutStep)
+int ReportForm::frameContentsRight() const
 {
+    int right = 0;
+    for (const QWidget* c : Frm->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!c->isHidden())
+            right = std::max(right, c->geometry().right() + 1);
+    return right;
+}
+
+void ReportForm::placeByDesign(std::function<void()> layoutStep, int frameRimTwips)
+{
+    m_frameRim = frameRimTwips;
     auto* root = static_cast<QBoxLayout*>(layout());
     root->removeWidget(Frm);
     root->removeWidget(GD);

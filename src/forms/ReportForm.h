@@ -89,7 +89,10 @@ protected:
     // (design positions in twips on Client, the area below the menu bar), and
     // so do the frame's controls: nothing is left to layouts. The step runs on
     // every resize of the window. Called first, before the frame is filled.
-    void placeByDesign(std::function<void()> layoutStep);
+    // `frameRimTwips` is how much narrower than the window's outer width the
+    // step makes the frame: the window opens wide enough for the frame to
+    // show its shown controls whole.
+    void placeByDesign(std::function<void()> layoutStep, int frameRimTwips = 0);
     QWidget* Client = nullptr;
     // A grid height (twips) from the member's layout step, at most the room
     // Client has below `top`: the step reckons with the window's outer
@@ -140,6 +143,10 @@ protected:
     // Column widths for the window width and the mode; run again on every
     // resize of the grid.
     virtual void layoutColumns() {}
+    // Where the frame's shown controls end on the right (pixels in the frame)
+    // as the member's layout places them; a frame placed by design asks for
+    // that much room (sizeHint).
+    virtual int frameContentsRight() const;
 
     // ---- steps a member uses
     // For the services: shows progress, lets the window breathe, answers
@@ -188,6 +195,7 @@ private:
     bool m_ranHidden = false;  // a run ended before the window was shown
     QList<int> m_numberColumns;
     QSize m_designSize;  // twips; empty: none
+    int m_frameRim = 0;  // twips (placeByDesign)
     int m_pictureGoodsCol = -1;  // -1: a double click shows no picture
     PictureRow m_pictureRow = PictureRow::Current;
     QString m_busyCaption = QStringLiteral("请稍候，正在整理数据……");

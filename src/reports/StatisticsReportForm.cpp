@@ -32,7 +32,8 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
     : ReportForm(a, QString(), parent), m_row(StatMemberOf(member)), m_frameHeight(m_row.frame.height)
 {
     setDesignSize(11880, 7590);
-    placeByDesign([this] { layoutWindow(); });
+    // The frame spans the window's outer width less 200 twips (layoutWindow).
+    placeByDesign([this] { layoutWindow(); }, 200);
     // Labels and boxes in 宋体 10.5 point, the picker buttons bold.
     QFont face(QStringLiteral("宋体"));
     face.setPointSizeF(10.5);
@@ -89,9 +90,11 @@ StatisticsReportForm::StatisticsReportForm(App& a, StatMember member, QWidget* p
     const ReportPeriod p = ReportStartDate(app.ReportStartDay, QDate::currentDate());
     DTP0->setDate(p.from);
     DTP1->setDate(p.to);
-    // Opens at the size it is designed at; laid out once shown in its frame
-    // (placeByDesign), as a layout before would read the bare design size as
-    // the outer one and narrow the run button for good.
+    // Opens at the size it is designed at, or wider where its filter frame's
+    // design needs it (the statements' and the gross profit's run button
+    // ends at 12975 twips); laid out once shown in its frame (placeByDesign),
+    // as a layout before would read the bare size as the outer one and could
+    // narrow the run button for good.
     resize(sizeHint());
 }
 

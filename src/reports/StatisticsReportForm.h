@@ -73,6 +73,7 @@ protected:
     bool generate() override;
     void setupGrid() override { SetupStatsGrid(); }
     void layoutColumns() override;
+    int frameContentsRight() const override;
 
     // The list of document types: CmbS2, or the member's own.
     QComboBox* m_types;
@@ -89,6 +90,9 @@ private:
     void buildFilterFrame(const QFont& face);
     // The extra item's box right of its label, the run button under both.
     void placeExtraItemBox();
+    // Where the window's layout puts the run button's left edge (twips in
+    // the frame), or -1 where it leaves the button where it stands.
+    int runButtonLayoutLeft() const;
     // The extended rows folded (the frame's own height) or unfolded.
     void fold(bool folded);
     void chooseType();

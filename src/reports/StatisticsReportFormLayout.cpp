@@ -145,15 +145,12 @@ void StatisticsReportForm::layoutWindow()
     // The attribute box follows its label, or stands under the extra item's box.
     if (TxtSX)
         setLeft(TxtSX, TxtOD->isVisibleTo(Frm) ? leftOf(TxtOD) : leftOf(LabSX) + widthOf(LabSX) + 100);
+    setLeft(RunButton, runButtonLayoutLeft());
     if (m_frameHeight >= 1500) {
-        setLeft(RunButton, leftOf(LabOD));
         RunButton->resize(Px(2055), RunButton->height());
-    } else if (!TxtSX) {
-        setLeft(RunButton, leftOf(LabOD));
-    } else {
+    } else if (TxtSX) {
         // Right of the attribute box; a frame too narrow for the button
         // narrows it, and its caption is then "查询" for good.
-        setLeft(RunButton, 10920);
         const int room = widthOf(Frm) - 10920 - widthOf(RunButton);
         if (room < 0) {
             if (const int width = widthOf(Frm) - 10920 - 100; width >= 0)
@@ -161,6 +158,22 @@ void StatisticsReportForm::layoutWindow()
             RunButton->setText(QStringLiteral("查询"));
         }
     }
+}
+
+int StatisticsReportForm::runButtonLayoutLeft() const
+{
+    if (!m_row.frame.layoutPlacesCmd)
+        return -1;
+    return m_frameHeight < 1500 && TxtSX ? 10920 : leftOf(LabOD);
+}
+
+int StatisticsReportForm::frameContentsRight() const
+{
+    // The window opens wide enough for the run button where its first layout
+    // puts it, whatever place the choice of a type gave it before.
+    const int left = runButtonLayoutLeft();
+    const int right = ReportForm::frameContentsRight();
+    return left < 0 ? right : std::max(right, Px(left) + RunButton->width());
 }
 
 void StatisticsReportForm::fold(bool folded)

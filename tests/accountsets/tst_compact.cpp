@@ -12,6 +12,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void compactionKeepsEveryRow();
+    void aSecondCompactionFindsTheFileAtItsBest_data();
+    void aSecondCompactionFindsTheFileAtItsBest();
     void refusedWhileAnotherInstanceHasTheSetOpen();
     void existingSafetyCopyLeavesTheFileAlone();
     void sizeText_data();
@@ -142,6 +145,65 @@ void TestCompact::compactionKeepsEveryRow()
     QCOMPARE(safety.scalar(QStringLiteral("SELECT count(*) FROM TB11")).toInt(),
              set.db().scalar(QStringLiteral("SELECT count(*) FROM TB11")).toInt());
     QCOMPARE(ends, 0);
+}
+
+void TestCompact::aSecondCompactionFindsTheFileAtItsBest_data()
+{
+    QTest::addColumn<bool>("sameSecond");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("a second later") << false << "已经是最佳状态，短时间内不必频繁压缩。\n\n压缩前文件大小为 %1，压缩后文件大小为 %1 。";
+    // The safety copy is named to the second: a copy of that name is there already.
+    QTest::newRow("within the same second") << true << "压缩失败！\n\n目标文件已存在：";
+}
+
+// Compacted twice from the menu: the second finds nothing to shrink and says
+// so with both sizes, or, named like the first one's safety copy, fails and
+// leaves the file alone; either way nothing is recorded.
+void TestCompact::aSecondCompactionFindsTheFileAtItsBest()
+{
+    QFETCH(bool, sameSecond);
+    QFETCH(QString, result);
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    leaveFreePages(set.db(), 1024);
+    {
+        MessageScript msgs;
+        msgs.expect(QStringLiteral("确订要执行本操作吗？"), MB::OK);
+        msgs.expect(QStringLiteral("] 压缩成功！\n\n压缩前文件大小为 "));
+        onNextWindow(QStringLiteral("Cmd0"));
+        CompactOpenAccountSet(set.app());
+        QCOMPARE(msgs.count(), 2);
+    }
+    const QString recorded = TableSnapshot(set.db(), {QStringLiteral("sysinfo")});
+    QVERIFY(RecordedCompactionKB(set.db()) > 0);
+    const QStringList copies = backupFolderFiles(set);
+    QCOMPARE(copies.size(), 1);
+    if (sameSecond) {
+        // Every name the next compaction may take while the test runs is a copy of the first.
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int s = 0; s <= TestWaitMs() / 1000; ++s)
+            QVERIFY(QFile::copy(set.app().DataFolder + QStringLiteral("数据备份/") + copies.first(),
+                                SafetyCopyPath(set.app(), now.addSecs(s))));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !copies.contains(QFileInfo(SafetyCopyPath(set.app(), QDateTime::currentDateTime())).fileName()),
+            TestWaitMs());
+    }
+    const QByteArray file = digest(set.setPath());
+
+    const qint64 size = FileSizeKB(set.setPath());
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("确订要执行本操作吗？"), MB::OK);
+    msgs.expect(QStringLiteral("账套文件 [ ") + set.setPath() + QStringLiteral(" ] ") + result.replace(QStringLiteral("%1"), SizeText(size)));
+    onNextWindow(QStringLiteral("Cmd0"));
+    CompactOpenAccountSet(set.app());
+    QCOMPARE(msgs.count(), 2);
+    QCOMPARE(msgs.last().icon(), sameSecond ? MB::Exclamation : MB::Information);
+    QVERIFY(set.db().isOpen());
+    QCOMPARE(TableSnapshot(set.db(), {QStringLiteral("sysinfo")}), recorded);
+    QCOMPARE(FileSizeKB(set.setPath()), size);
+    if (sameSecond)
+        QCOMPARE(digest(set.setPath()), file);
 }
 
 void TestCompact::refusedWhileAnotherInstanceHasTheSetOpen()

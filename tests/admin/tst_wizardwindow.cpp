@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "support/Keyboard.h"
 #include "support/Scripted.h"
+#include "support/ShownTexts.h"
 #include "support/TestRegistry.h"
 #include "support/XServer.h"
 #include "widgets/DesignPlacement.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QScopeGuard>
+#include <QSet>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -41,6 +43,8 @@ private Q_SLOTS:
     void pagesStepForwardAndBack();
     void buttonsStandStillFromPageToPage();
     void opensAtItsOuterSizeWithEveryPageWhole();
+    void nameBoxesShowFiveCharacters_data();
+    void nameBoxesShowFiveCharacters();
     void decimalsEntry_data();
     void decimalsEntry();
     void decimalsBoxFallsBackToTheValueInForce();
@@ -385,6 +389,57 @@ void WizardWindowTest::opensAtItsOuterSizeWithEveryPageWhole()
     QCOMPARE(wizard.frameGeometry().size(), outer);
     if (!OnXServer() && !QTest::currentTestFailed())
         RunOnXServer("WizardWindowTest");
+}
+
+void WizardWindowTest::nameBoxesShowFiveCharacters_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("modes");  // the flows ticked, ChKmoshi(0) first
+    QTest::newRow("warehouse edition") << "Vorlix仓库管理系统" << "0100";
+    for (int m = 1; m < 16; ++m) {
+        QString modes;
+        for (int k = 0; k < 4; ++k)
+            modes += (m & (1 << k)) ? QLatin1Char('1') : QLatin1Char('0');
+        QTest::newRow(qPrintable(QStringLiteral("sales edition, flows ") + modes)) << "Vorlix进销存管理系统" << modes;
+    }
+}
+
+// Page 2 at the wizard's size shows every name box it offers with a name of
+// five characters whole, whichever flows its frames show, and every other
+// text of the page whole too.
+void WizardWindowTest::nameBoxesShowFiveCharacters()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, modes);
+    LoadedAccountSet set;
+    set.app().AppTitle = title;
+    SysFuncSet wizard(set.app());
+    for (int k = 0; k < 4; ++k)
+        child<QCheckBox>(&wizard, QStringLiteral("ChKmoshi%1").arg(k))->setChecked(modes[k] == QLatin1Char('1'));
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard, TestWaitMs()));
+    next(&wizard);
+    QTRY_COMPARE_WITH_TIMEOUT(currentPage(&wizard), 1, TestWaitMs());
+    int shown = 0;
+    for (int slot = 0; slot < 8; ++slot) {
+        auto* name = child<QLineEdit>(&wizard, QStringLiteral("TxtDan%1").arg(slot));
+        if (!name->isVisibleTo(&wizard))
+            continue;
+        ++shown;
+        name->setText(QStringLiteral("销售发货单"));
+        name->setCursorPosition(name->text().size());
+    }
+    // Each flow shows the frames of its two ends, each frame two names.
+    const int ends[4][2] = {{0, 3}, {0, 2}, {1, 3}, {1, 2}};
+    QSet<int> frames;
+    for (int k = 0; k < 4; ++k)
+        if (modes[k] == QLatin1Char('1'))
+            frames << ends[k][0] << ends[k][1];
+    QCOMPARE(shown, 2 * int(frames.size()));
+    QCoreApplication::processEvents();
+    const QStringList cut = CutTexts(&wizard);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    QCOMPARE(wizard.frameGeometry().size(), QSize(Px(7440), Px(5655)));
 }
 
 void WizardWindowTest::pagesStepForwardAndBack()

@@ -18,6 +18,7 @@
 #include "reports/C1.h"
 #include "shell/MForm.h"
 #include "platform/Grid.h"
+#include "widgets/DesignPlacement.h"
 #include "app/MainWindowShown.h"
 #include "app/LongTextBook.h"
 #include "app/ModelessMenuItems.h"
@@ -110,6 +111,8 @@ private Q_SLOTS:
     void everyWindowShowsWhatItHolds();
     void statisticsColumnsFollowTheWindow_data();
     void statisticsColumnsFollowTheWindow();
+    void statisticsRunButtonAsOpened_data();
+    void statisticsRunButtonAsOpened();
     void windowsOpenShowingTheirColumns_data();
     void windowsOpenShowingTheirColumns();
     void aRunWidensTheWindowUnlessTheClerkSizedIt_data();
@@ -606,6 +609,54 @@ void TestMdiWindows::statisticsColumnsFollowTheWindow()
     settle();
     QVERIFY2(gd->columnWidth(0) >= share() - 1 && gd->columnWidth(0) <= std::max(share() + 1, gd->neededWidth(0)),
              qPrintable(QStringLiteral("%1 against %2").arg(gd->columnWidth(0)).arg(share())));
+}
+
+void TestMdiWindows::statisticsRunButtonAsOpened_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<int>("mainWidth");
+    QTest::addColumn<bool>("narrowed");
+    QTest::newRow("receipt statement") << QStringLiteral("menu_Edz1") << "" << 1280 << false;
+    QTest::newRow("delivery statement") << QStringLiteral("menu_Edz2") << "" << 1280 << false;
+    QTest::newRow("sales gross profit") << QStringLiteral("Menu_Eml") << "" << 1280 << false;
+    QTest::newRow("inbound list, an attribute") << QStringLiteral("Menu_BB6") << "批号" << 1280 << false;
+    QTest::newRow("inbound list, an attribute, a narrow main window")
+        << QStringLiteral("Menu_BB6") << "批号" << 860 << true;
+}
+
+// The run button right of the attribute box, and in the statements and the
+// gross profit in every case, stands at 10920 twips in the filter frame, whose
+// width is the window's outer width less 200 twips as the window opens in the
+// main window (widened to its columns as far as the main window has room): a
+// main window of 1280 pixels shows it whole, a narrow one narrows it to end
+// 100 twips inside that frame, captioned "查询".
+void TestMdiWindows::statisticsRunButtonAsOpened()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, attribute);
+    QFETCH(int, mainWidth);
+    QFETCH(bool, narrowed);
+    FreshAccountSet set;
+    longTextBook(set, true);
+    set.app().AppTitle = QStringLiteral("Vorlix进销存管理系统");
+    set.app().HpsxName = attribute;
+    Frame f(set, QSize(mainWidth, 800));
+    MessageScript msgs;
+    QMdiSubWindow* sub = f.openSettled(set.app(), menu);
+    QVERIFY(sub);
+    auto* w = qobject_cast<ReportForm*>(sub->widget());
+    QVERIFY(w);
+    QCOMPARE(w->Frm->width(), Px(Twips(sub->width()) - 200));
+    auto* run = w->findChild<QPushButton*>(QStringLiteral("Cmd"));
+    QVERIFY(run);
+    const int width = narrowed ? Twips(w->Frm->width()) - 10920 - 100 : 2055;
+    QCOMPARE(run->geometry(), TwipsRect(10920, 616, width, 375));
+    QCOMPARE(run->text(), narrowed ? QStringLiteral("查询") : QStringLiteral("生成报表↓"));
+    if (!narrowed)
+        QVERIFY2(run->geometry().right() < w->Frm->width(),
+                 qPrintable(QStringLiteral("%1 in %2").arg(run->geometry().right()).arg(w->Frm->width())));
+    grabWhenAsked(f.frame, QStringLiteral("runbutton-") + QString::fromLatin1(QTest::currentDataTag()));
 }
 
 namespace {

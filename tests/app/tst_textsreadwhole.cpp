@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -322,17 +323,44 @@ void TestTextsReadWhole::windowsReadWholeAtWork_data()
         settle();
         cut << named(login.windowTitle(), CutTexts(&login));
     });
-    QTest::newRow("settings wizard") << Step([](FreshAccountSet& set, Frame&, QStringList& cut) {
-        SysFuncSet wizard(set.app());
-        wizard.show();
-        settle();
-        for (int page = 1; page <= 5; ++page) {
-            cut << named(wizard.windowTitle() + QString::number(page), CutTexts(&wizard));
-            GrabWindow(&wizard, QStringLiteral("wizard%1").arg(page));
-            if (page < 5) {
-                wizard.findChild<QPushButton*>(QStringLiteral("CmdStep0"))->click();
-                settle();
+    // Every page of the settings wizard: the warehouse edition with its one
+    // flow, the sales edition with all four (page 2 then shows all eight names).
+    const auto wizard = [](const QString& title, bool allFlows) -> Step {
+        return [title, allFlows](FreshAccountSet& set, Frame&, QStringList& cut) {
+            if (!title.isEmpty())
+                set.app().AppTitle = title;
+            SysFuncSet wizard(set.app());
+            if (allFlows)
+                for (int k = 0; k < 4; ++k)
+                    wizard.findChild<QCheckBox*>(QStringLiteral("ChKmoshi%1").arg(k))->setChecked(true);
+            wizard.show();
+            settle();
+            for (int page = 1; page <= 5; ++page) {
+                cut << named(wizard.windowTitle() + QString::number(page), CutTexts(&wizard));
+                GrabWindow(&wizard, QStringLiteral("wizard%1%2").arg(allFlows ? "all" : "").arg(page));
+                if (page < 5) {
+                    wizard.findChild<QPushButton*>(QStringLiteral("CmdStep0"))->click();
+                    settle();
+                }
             }
+        };
+    };
+    QTest::newRow("settings wizard") << wizard(QString(), false);
+    QTest::newRow("settings wizard, sales edition, all four flows") << wizard(QStringLiteral("Vorlix进销存管理系统"), true);
+    // The statistics windows as they open in the sales edition on a screen of
+    // 1280 by 800: their run buttons stand whole in their filter frames.
+    QTest::newRow("statistics windows as opened") << Step([](FreshAccountSet& set, Frame& f, QStringList& cut) {
+        set.app().AppTitle = QStringLiteral("Vorlix进销存管理系统");
+        f.frame.resize(1280, 800);
+        settle();
+        for (const QString& item : {QStringLiteral("menu_Edz1"), QStringLiteral("menu_Edz2"), QStringLiteral("Menu_Eml"),
+                                    QStringLiteral("menu_Ecb"), QStringLiteral("Menu_BB6"), QStringLiteral("Menu_DD6")}) {
+            QWidget* w = f.open(set.app(), item);
+            QVERIFY2(w, qPrintable(item));
+            cut << named(item + QLatin1Char(' ') + w->windowTitle(), CutTexts(w));
+            GrabWindow(w->parentWidget(), item);
+            w->parentWidget()->close();
+            settle();
         }
     });
 }

@@ -17,6 +17,7 @@
 #include "support/MdiFrame.h"
 #include "support/Popups.h"
 #include "support/Scripted.h"
+#include "support/ShownTexts.h"
 #include "support/StatusFrame.h"
 #include "widgets/DesignPlacement.h"
 #include "widgets/GridBehaviours.h"
@@ -99,6 +100,8 @@ private Q_SLOTS:
     void frameStandsAsDesigned();
     void runButtonFollowsTheFrame_data();
     void runButtonFollowsTheFrame();
+    void runButtonStandsWholeAsOpened_data();
+    void runButtonStandsWholeAsOpened();
     void runButtonNarrowsInTheOuterFrame_data();
     void runButtonNarrowsInTheOuterFrame();
     void runButtonCentresUnderTheExtraItem_data();
@@ -243,6 +246,33 @@ void closeWindow(QWidget* w)
 
 // The window of `item`, run over May 2024, in an MDI frame of `outer`
 // pixels (title bar and borders included) as the main window shows it.
+// A main window that takes the windows it opens into its MDI area, each
+// frame at its window's own opening size.
+struct MdiMain : StatusFrame {
+    MdiMain() { main.setCentralWidget(area); }
+    QWidget* widget() override { return &main; }
+    QMdiArea* mdiArea() override { return area; }
+    bool addChildWindow(QWidget* window) override
+    {
+        area->addSubWindow(window)->show();
+        return true;
+    }
+    QMainWindow main;
+    QMdiArea* area = new QMdiArea;
+};
+
+// The window of `item` as the menu opens it in `mdi`, shown at 1280 by 900.
+StatisticsReportForm* openInMain(FreshAccountSet& set, MdiMain& mdi, const QString& item)
+{
+    mdi.main.resize(1280, 900);
+    mdi.main.show();
+    set.app().MainWindow = &mdi;
+    if (!OpenWindow(set.app(), item))
+        return nullptr;
+    QCoreApplication::processEvents();
+    return qobject_cast<StatisticsReportForm*>(OpenedWindow(set.app(), item));
+}
+
 StatisticsReportForm* openFramed(FreshAccountSet& set, const QString& item, QMdiArea& area, QSize outer)
 {
     StatisticsReportForm* w = open(set, item);
@@ -1701,9 +1731,9 @@ void TestStatisticsWindows::runButtonFollowsTheFrame_data()
     QTest::addColumn<int>("attributeLeft");  // twips; -1: no attribute box
     QTest::newRow("no attribute") << "" << "" << QRect(8490, 616, 2055, 375) << "生成报表↓" << -1;
     QTest::newRow("an extra item") << "" << "合同号" << QRect(8490, 616, 2055, 375) << "生成报表↓" << -1;
-    QTest::newRow("an attribute") << "批号" << "" << QRect(10920, 616, 720, 375) << "查询" << 9460;
+    QTest::newRow("an attribute") << "批号" << "" << QRect(10920, 616, 2055, 375) << "生成报表↓" << 9460;
     QTest::newRow("an extra item and an attribute")
-        << "批号" << "合同号" << QRect(10920, 616, 720, 375) << "查询" << 9480;
+        << "批号" << "合同号" << QRect(10920, 616, 2055, 375) << "生成报表↓" << 9480;
 }
 
 void TestStatisticsWindows::runButtonFollowsTheFrame()
@@ -1742,13 +1772,65 @@ void TestStatisticsWindows::runButtonFollowsTheFrame()
     QCOMPARE(run->geometry(), at(8490, 1133, 2055));
     QTest::mouseClick(w->LabUP, Qt::LeftButton);
     QCOMPARE(run->geometry(), at(10920, 616, 2055));
-    QCOMPARE(run->text(), QStringLiteral("查询"));
+    QCOMPARE(run->text(), caption);
     qobject_cast<QMdiSubWindow*>(w->parentWidget())->resize(800, 600);
     QCoreApplication::processEvents();
     // 800 pixels: a frame of 12000 - 200 twips.
     QCOMPARE(run->geometry(), at(10920, 616, 11800 - 10920 - 100));
     QCOMPARE(run->text(), QStringLiteral("查询"));
     closeWindow(w);
+}
+
+void TestStatisticsWindows::runButtonStandsWholeAsOpened_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QString>("extraItem");
+    QTest::addColumn<QRect>("cmd");  // twips in the frame
+    const QRect right(10920, 616, 2055, 375);
+    QTest::newRow("receipt statement") << "menu_Edz1" << "" << "" << right;
+    QTest::newRow("delivery statement") << "menu_Edz2" << "" << "" << right;
+    QTest::newRow("gross profit") << "Menu_Eml" << "" << "" << right;
+    QTest::newRow("outbound cost") << "menu_Ecb" << "" << "" << QRect(8640, 638, 2055, 375);
+    QTest::newRow("inbound list") << "Menu_BB6" << "" << "" << QRect(8490, 616, 2055, 375);
+    QTest::newRow("inbound list, an attribute") << "Menu_BB6" << "批号" << "" << right;
+    QTest::newRow("inbound list, an extra item and an attribute") << "Menu_BB6" << "批号" << "合同号" << right;
+}
+
+// Opened from the menu, a statistics window is at least as wide as its
+// design and as its filter frame's controls: the frame (the outer width less
+// 200 twips) shows the run button whole at its design place, 100 twips or
+// more inside its right edge.
+void TestStatisticsWindows::runButtonStandsWholeAsOpened()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, attribute);
+    QFETCH(QString, extraItem);
+    QFETCH(QRect, cmd);
+    FreshAccountSet set;
+    bookFor(set, item);
+    set.app().HpsxName = attribute;
+    if (!extraItem.isEmpty()) {
+        const int setting = DocTypeOf(DocType::PurchaseReceipt).extraItemSetting();
+        set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = ?"), {setting});
+        set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (?, 1, ?)"),
+                         {setting, extraItem});
+    }
+    MdiMain mdi;
+    const auto restore = qScopeGuard([&set] { set.app().MainWindow = nullptr; });
+    StatisticsReportForm* w = openInMain(set, mdi, item);
+    QVERIFY(w);
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    QVERIFY(frame);
+    QCOMPARE(w->Frm->width(), Px(Twips(frame->width()) - 200));
+    auto* run = w->findChild<QPushButton*>(QStringLiteral("Cmd"));
+    QCOMPARE(run->geometry(), TwipsRect(cmd.x(), cmd.y(), cmd.width(), cmd.height()));
+    QCOMPARE(run->text(), QStringLiteral("生成报表↓"));
+    QVERIFY2(run->geometry().right() + 1 + Px(100) <= w->Frm->width(),
+             qPrintable(QStringLiteral("%1 in %2").arg(run->geometry().right() + 1).arg(w->Frm->width())));
+    const QStringList cut = CutTexts(w->Frm).filter(QStringLiteral("QPushButton Cmd "));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    frame->close();
 }
 
 void TestStatisticsWindows::runButtonNarrowsInTheOuterFrame_data()
@@ -1758,11 +1840,10 @@ void TestStatisticsWindows::runButtonNarrowsInTheOuterFrame_data()
     QTest::newRow("an extra item and an attribute") << "合同号";
 }
 
-// Opened in the main window, the list is first laid out in its MDI frame at
-// the size it is designed at: the frame's outer width, borders included, is
-// the one the run button is narrowed from (Frm's width less its left and 100
-// twips), not the bare design size it had before it was shown; it keeps
-// that width when the window grows.
+// With an attribute, a frame made narrower than the run button in its MDI
+// frame narrows it to end 100 twips inside the frame, read from the frame's
+// outer width (borders included); it keeps that width and its caption when
+// the window grows again.
 void TestStatisticsWindows::runButtonNarrowsInTheOuterFrame()
 {
     QFETCH(QString, extraItem);
@@ -1775,31 +1856,18 @@ void TestStatisticsWindows::runButtonNarrowsInTheOuterFrame()
         set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (?, 1, ?)"),
                          {setting, extraItem});
     }
-    struct MdiMain : StatusFrame {
-        MdiMain() { main.setCentralWidget(area); }
-        QWidget* widget() override { return &main; }
-        QMdiArea* mdiArea() override { return area; }
-        bool addChildWindow(QWidget* window) override
-        {
-            area->addSubWindow(window)->show();
-            return true;
-        }
-        QMainWindow main;
-        QMdiArea* area = new QMdiArea;
-    } mdi;
-    mdi.main.resize(1280, 900);
-    mdi.main.show();
-    set.app().MainWindow = &mdi;
+    MdiMain mdi;
     const auto restore = qScopeGuard([&set] { set.app().MainWindow = nullptr; });
-    QVERIFY(OpenWindow(set.app(), QStringLiteral("Menu_BB6")));
-    auto* w = qobject_cast<StatisticsReportForm*>(OpenedWindow(set.app(), QStringLiteral("Menu_BB6")));
+    StatisticsReportForm* w = openInMain(set, mdi, QStringLiteral("Menu_BB6"));
     QVERIFY(w);
     auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     QVERIFY(frame);
+    auto* run = w->findChild<QPushButton*>(QStringLiteral("Cmd"));
+    QCOMPARE(run->text(), QStringLiteral("生成报表↓"));
+    frame->resize(800, 600);
     QCoreApplication::processEvents();
     QVERIFY(frame->width() > w->width());
     QCOMPARE(w->Frm->width(), Px(Twips(frame->width()) - 200));
-    auto* run = w->findChild<QPushButton*>(QStringLiteral("Cmd"));
     const QRect narrowed = TwipsRect(10920, 616, Twips(w->Frm->width()) - 10920 - 100, 375);
     QCOMPARE(run->geometry(), narrowed);
     QCOMPARE(run->text(), QStringLiteral("查询"));

@@ -43,8 +43,24 @@ QString Name(const QWidget* w)
     return QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + name;
 }
 
+// The part of `w` (in its own coordinates) that its parents up to `window`
+// leave visible: a control reaching past its frame's edge is cut there.
+QRect ShownPart(const QWidget* w, const QWidget* window)
+{
+    QRect shown = w->rect();
+    for (const QWidget* c = w; c != window && c->parentWidget(); c = c->parentWidget())
+        shown &= QRect(w->mapFrom(c->parentWidget(), QPoint(0, 0)), c->parentWidget()->size());
+    return shown;
+}
+
 struct Check {
     QStringList& out;
+    const QWidget* window;
+    // `room` is where the control draws its text, in its own coordinates.
+    void operator()(const QWidget* w, const QString& text, QSize needed, const QRect& room) const
+    {
+        operator()(w, text, needed, room.intersected(ShownPart(w, window)).size());
+    }
     void operator()(const QWidget* w, const QString& text, QSize needed, QSize room) const
     {
         if (needed.width() <= room.width() && needed.height() <= room.height())
@@ -79,7 +95,7 @@ void CheckLabel(const QLabel* l, const Check& check)
     const QFontMetrics fm(l->font());
     const int flags = int(l->alignment()) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0);
     const QRect needed = fm.boundingRect(QRect(0, 0, l->wordWrap() ? room.width() : 0, 0), flags, text);
-    check(l, text, needed.size(), room.size());
+    check(l, text, needed.size(), room);
 }
 
 void CheckButton(const QAbstractButton* b, const Check& check)
@@ -110,7 +126,7 @@ void CheckButton(const QAbstractButton* b, const Check& check)
     if (contents == QStyle::SE_PushButtonContents && !b->icon().isNull())
         room.setWidth(room.width() - b->iconSize().width() - 4);
     const QFontMetrics fm(b->font());
-    check(b, text, fm.size(Qt::TextShowMnemonic, b->text()), room.size());
+    check(b, text, fm.size(Qt::TextShowMnemonic, b->text()), room);
 }
 
 // A text box scrolls its text when the text and the cursor after it are wider
@@ -129,7 +145,7 @@ void CheckLineEdit(const QLineEdit* e, const Check& check)
     QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins());
     room.adjust(2, 0, -2, 0);
     const QFontMetrics fm(e->font());
-    check(e, text, QSize(fm.horizontalAdvance(text) + 1, fm.height()), room.size());
+    check(e, text, QSize(fm.horizontalAdvance(text) + 1, fm.height()), room);
 }
 
 void CheckComboBox(const QComboBox* c, const Check& check)
@@ -145,7 +161,7 @@ void CheckComboBox(const QComboBox* c, const Check& check)
     const QRect room =
         c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).adjusted(1, 0, -1, 0);
     const QFontMetrics fm(c->font());
-    check(c, c->currentText(), QSize(fm.horizontalAdvance(c->currentText()), fm.height()), room.size());
+    check(c, c->currentText(), QSize(fm.horizontalAdvance(c->currentText()), fm.height()), room);
 }
 
 // A frame's title stands in its top edge and is cut where the frame ends.
@@ -165,7 +181,7 @@ void CheckGroupBox(const QGroupBox* g, const Check& check)
     const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
     const QFontMetrics fm(g->font());
     const QSize needed = fm.size(Qt::TextShowMnemonic, g->title());
-    check(g, WithoutMnemonic(g->title()), needed, label.intersected(g->rect()).size());
+    check(g, WithoutMnemonic(g->title()), needed, label);
 }
 
 // A tab draws its caption inside its own rectangle less the style's padding,
@@ -183,7 +199,7 @@ void CheckTabBar(const QTabBar* bar, const Check& check)
         opt.shape = bar->shape();
         const QRect text = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar);
         check(bar, WithoutMnemonic(bar->tabText(i)), fm.size(Qt::TextShowMnemonic, bar->tabText(i)),
-              text.intersected(bar->rect()).size());
+              text);
     }
 }
 
@@ -192,13 +208,17 @@ void CheckTabBar(const QTabBar* bar, const Check& check)
 QStringList CutTexts(const QWidget* window)
 {
     QStringList out;
-    const Check check{out};
+    const Check check{out, window};
     QList<const QWidget*> widgets{window};
     for (const QWidget* w : window->findChildren<QWidget*>())
         widgets << w;
     for (const QWidget* w : widgets) {
-        // A control designed to zero width or height shows nothing.
+        // A control designed to zero width or height shows nothing, nor does
+        // one kept above or left of its parent, out of sight on purpose (one
+        // reaching past the right or bottom edge is cut there).
         if (!w->isVisible() || w->width() <= 0 || w->height() <= 0)
+            continue;
+        if (w != window && (w->geometry().bottom() < 0 || w->geometry().right() < 0))
             continue;
         if (const auto* l = qobject_cast<const QLabel*>(w))
             CheckLabel(l, check);
