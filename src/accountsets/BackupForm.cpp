@@ -217,8 +217,8 @@ void sysDBbak::Command3_Click()
     bool inUse = false;
     QString failure;
     {
-        BusyPointer busy;
-        setEnabled(false);
+        // The window takes no input under the hourglass while the copy is made.
+        const BusyWindow busy(this);
         QCoreApplication::processEvents();
         try {
             BackupAccountSet(app, target);
@@ -227,7 +227,6 @@ void sysDBbak::Command3_Click()
             inUse = e.kind() == DbError::Kind::Busy;
             failure = e.description();
         }
-        setEnabled(true);
     }
     if (failed) {
         MsgBox(inUse ? QStringLiteral("无法完成备份！其它用户正在使用此账套。\r\r请其它用户停止操作并退出系统后才可以备份！\r\r") + failure

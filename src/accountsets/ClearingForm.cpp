@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 S3::S3(App& app, QWidget* parent) : FormDialog(parent), app(app)
 {
@@ -75,16 +76,21 @@ void S3::Cmd0_Click()
     if (MsgBox(QStringLiteral("强烈建议您在清除数据之前进行数据备份操作！\n\n真要清除您所选择的数据吗？"),
                MB::YesNo | MB::Question | MB::DefaultButton2, QStringLiteral("警告")) != MB::Yes)
         return;
-    try {
-        BusyPointer busy;
-        setEnabled(false);
+    std::optional<QString> failed;
+    {
+        // The window takes no input under the hourglass while the data are cleared; the
+        // outcome is told once it takes input again.
+        const BusyWindow busy(this);
         QCoreApplication::processEvents();
-        ClearData(app.CurrentDatabase, c);
-    } catch (const DbError& e) {
-        setEnabled(true);
-        MsgBox(QStringLiteral("数据清除没有完成，账套数据保持原样。\n\n") + e.description(), MB::OKOnly | MB::Exclamation);
+        try {
+            ClearData(app.CurrentDatabase, c);
+        } catch (const DbError& e) {
+            failed = e.description();
+        }
+    }
+    if (failed) {
+        MsgBox(QStringLiteral("数据清除没有完成，账套数据保持原样。\n\n") + *failed, MB::OKOnly | MB::Exclamation);
         return;
     }
-    setEnabled(true);
     MsgBox(QStringLiteral("系统数据清除成功！"), MB::OKOnly | MB::Information, QStringLiteral("提示"));
 }

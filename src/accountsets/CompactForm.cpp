@@ -111,25 +111,24 @@ void SysdbCompact::Cmd0_Click()
     const qint64 before = FileSizeKB(path);
     const QString safetyCopy = SafetyCopyPath(app, QDateTime::currentDateTime());
     const QString failed = QStringLiteral("账套文件 [ ") + path + QStringLiteral(" ] ") + action + QStringLiteral("失败！\n\n");
+    // From the compaction on the window takes no input until it unloads: the result, or
+    // why it failed, is told over the disabled window.
+    const BusyWindow held(this, BusyWindow::Pointer::AsItIs);
     try {
-        BusyPointer busy;
-        setEnabled(false);
+        const BusyPointer busy;
         QCoreApplication::processEvents();
         CompactAccountSetFile(path, safetyCopy);
     } catch (const FileSwapError& e) {
-        setEnabled(true);
         const bool diskFull = (e.number() & 0xff) == SQLITE_FULL;
         MsgBox(failed + (diskFull ? QString() : QStringLiteral("您对该文件没有写入、删除等权限！\n\n")) + e.description(),
                MB::OKOnly | MB::Exclamation);
         reject();
         return;
     } catch (const DbError& e) {
-        setEnabled(true);
         MsgBox(failed + e.description(), MB::OKOnly | MB::Exclamation);
         reject();
         return;
     }
-    setEnabled(true);
     const qint64 after = FileSizeKB(path);
     const QString head = QStringLiteral("账套文件 [ ") + path + QStringLiteral(" ] ");
     const QString sizes = QStringLiteral("\n\n压缩前文件大小为 ") + SizeText(before) + QStringLiteral("，压缩后文件大小为 ") +

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 YearEnd::YearEnd(App& app, QWidget* parent) : FormDialog(parent), app(app)
 {
@@ -61,16 +62,21 @@ void YearEnd::Cmd1_Click()
     if (MsgBox(QStringLiteral("再次警告！此操作危险，一般每年只需操作一次！您真的要进行结转操作吗？"), ask,
                QStringLiteral("警告")) != MB::Yes)
         return;
-    try {
-        BusyPointer busy;
-        setEnabled(false);
+    std::optional<QString> failed;
+    {
+        // The window takes no input under the hourglass while the books are carried over;
+        // the outcome is told once it takes input again.
+        const BusyWindow busy(this);
         QCoreApplication::processEvents();
-        CarryOverYear(app.CurrentDatabase);
-    } catch (const DbError& e) {
-        setEnabled(true);
-        MsgBox(QStringLiteral("结转操作没有完成，账套数据保持原样。\n\n") + e.description(), MB::OKOnly | MB::Exclamation);
+        try {
+            CarryOverYear(app.CurrentDatabase);
+        } catch (const DbError& e) {
+            failed = e.description();
+        }
+    }
+    if (failed) {
+        MsgBox(QStringLiteral("结转操作没有完成，账套数据保持原样。\n\n") + *failed, MB::OKOnly | MB::Exclamation);
         return;
     }
-    setEnabled(true);
     MsgBox(QStringLiteral("结转操作成功！"));
 }

@@ -432,14 +432,13 @@ void ZbSet::bakdbFile_Click()
         return;
     bool done = false;
     {
-        BusyPointer busy;
-        setEnabled(false);
+        // The window takes no input under the hourglass while the copy is made.
+        const BusyWindow busy(this);
         try {
             BackupSetFile(path, target);
             done = true;
         } catch (const DbError&) {
         }
-        setEnabled(true);
     }
     if (!done) {
         MsgBox(QStringLiteral("无法完成备份！其它用户正在使用此账套。\r\r请其它用户停止操作并退出系统后才可以备份！"));

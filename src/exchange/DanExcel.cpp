@@ -103,10 +103,9 @@ void DanExcelForm::run()
     showHint(QStringLiteral("正在写入单据明细……"));
     LineImportOutcome out;
     {
-        BusyPointer busy;
-        setEnabled(false);
+        // The window takes no input under the hourglass while the lines are written.
+        const BusyWindow busy(this);
         out = RunLineImport(app, Loader, layout, *Gd->gridModel(), mappingTexts(), [] { QApplication::processEvents(); });
-        setEnabled(true);
     }
     const QString code = Lab[0]->text();
     // Rows whose figures are no numbers: said row by row, first the first few.

@@ -163,10 +163,10 @@ void ToExcelForm::exportClicked()
         return;
     }
     QString note;
-    setEnabled(false);
-    const bool ok = runExport(note);
-    setEnabled(true);
-    if (!ok)
+    // The window takes no input from the writer's start until the export has been told,
+    // done or failed.
+    const BusyWindow held(this, BusyWindow::Pointer::AsItIs);
+    if (!runExport(note))
         return;
     // Completion is reported only now that the file stands under its name.
     setWindowTitle(Done);

@@ -270,24 +270,26 @@ void RecordForm::takeListRow(int row)
 void RecordForm::FillList(const QString& statement)
 {
     SetListHeader();
-    RecordList list;
+    QString failed;
     {
-        BusyPointer busy;
-        setEnabled(false);
+        // The whole window takes no input and shows the hourglass until the list is
+        // read and written into the grid; a failure is told once it takes input again.
+        const BusyWindow busy(this);
         try {
-            list = readList(statement);
+            RecordList list = readList(statement);
+            ListCount = list.rows;
+            if (ListCount == 0)
+                return;
+            LoadRecordList(GD, std::move(list), S.colouredColumns);
         } catch (const DbError& e) {
-            setEnabled(true);
-            MsgBox(S.listFailureText + e.description(), MB::OKOnly | MB::Information, QStringLiteral("提示"));
-            ListCount = 0;
-            return;
+            failed = e.description();
         }
-        setEnabled(true);
     }
-    ListCount = list.rows;
-    if (ListCount == 0)
+    if (!failed.isEmpty()) {
+        MsgBox(S.listFailureText + failed, MB::OKOnly | MB::Information, QStringLiteral("提示"));
+        ListCount = 0;
         return;
-    LoadRecordList(GD, std::move(list), S.colouredColumns);
+    }
     CurrentRow = 1;
     ShowStatusLine();
     if (S.backToList)

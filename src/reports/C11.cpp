@@ -7,7 +7,6 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "reports/StockStatistics.h"
-#include "widgets/BusyPointer.h"
 #include "widgets/DesignPlacement.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/GridColumnAutoWiden.h"
@@ -164,27 +163,22 @@ bool C11::generate()
     f.inboundRemarks = inboundRemarkMode();
     TxtF6->setText(TxtF6->text().trimmed());
     BatchStockReport report;
-    {
-        BusyPointer busy;
-        setEnabled(false);
-        try {
-            // Each row's step shows in the status line, which repaints before the next.
-            report = ListBatchStock(app.CurrentDatabase, f, [this](BatchStockStep step, int row) {
-                const QString doing = step == BatchStockStep::ReadingRemarks ? QStringLiteral("正在读取 第")
-                                                                             : QStringLiteral("正在筛选 第");
-                setStatus(doing + QString::number(row) + QStringLiteral("行 ") + app.GoodsTerm +
-                          QStringLiteral("入库备注信息"));
-                QCoreApplication::processEvents();
-            });
-        } catch (const DbError& e) {
-            setEnabled(true);
-            setStatus(QString());
-            MsgBox(e.description(), MB::Information, QStringLiteral("提示"));
-            return true;
-        }
-        setEnabled(true);
+    // The run holds the whole window under the hourglass until the list is written.
+    try {
+        // Each row's step shows in the status line, which repaints before the next.
+        report = ListBatchStock(app.CurrentDatabase, f, [this](BatchStockStep step, int row) {
+            const QString doing = step == BatchStockStep::ReadingRemarks ? QStringLiteral("正在读取 第")
+                                                                         : QStringLiteral("正在筛选 第");
+            setStatus(doing + QString::number(row) + QStringLiteral("行 ") + app.GoodsTerm +
+                      QStringLiteral("入库备注信息"));
+            QCoreApplication::processEvents();
+        });
+    } catch (const DbError& e) {
         setStatus(QString());
+        MsgBox(e.description(), MB::Information, QStringLiteral("提示"));
+        return true;
     }
+    setStatus(QString());
     // Rows the remark filter takes away leave their totals: when it takes
     // every row, the totals row stands alone.
     if (report.listedRows == 0)

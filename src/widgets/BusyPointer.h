@@ -22,28 +22,16 @@ struct BusyPointer {
 class BusyWindow {
 public:
     enum class Pointer { Hourglass, AsItIs };
-    explicit BusyWindow(QWidget* window, Pointer pointer = Pointer::Hourglass)
-        : m_window(window), m_wasEnabled(window && window->isEnabled()),
-          m_focus(window ? window->focusWidget() : nullptr), m_hourglass(pointer == Pointer::Hourglass)
-    {
-        if (m_hourglass)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (m_window)
-            m_window->setEnabled(false);
-    }
-    ~BusyWindow()
-    {
-        if (m_window && m_wasEnabled) {
-            m_window->setEnabled(true);
-            // Disabling the window took the focus from its box; give it back.
-            if (m_focus && m_focus->isEnabled() && m_focus->isVisible())
-                m_focus->setFocus();
-        }
-        if (m_hourglass)
-            QApplication::restoreOverrideCursor();
-    }
+    explicit BusyWindow(QWidget* window, Pointer pointer = Pointer::Hourglass);
+    ~BusyWindow();
     BusyWindow(const BusyWindow&) = delete;
     BusyWindow& operator=(const BusyWindow&) = delete;
+
+    // Gives `box` the focus. While a guard holds the window `box` stands in, the box
+    // takes the focus when the window takes input again instead: a control of a
+    // disabled window takes none, so a step that sends the clerk to a box (a refused
+    // save, the end of an edit) says so through here.
+    static void GiveFocus(QWidget* box);
 
 private:
     QPointer<QWidget> m_window;

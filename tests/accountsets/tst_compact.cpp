@@ -122,10 +122,15 @@ void TestCompact::compactionKeepsEveryRow()
     msgs.expect(QStringLiteral("确订要执行本操作吗？"), MB::OK);
     msgs.expect(QStringLiteral("] 压缩成功！\n\n压缩前文件大小为 "));
     QString caption;
-    onNextWindow(QStringLiteral("Cmd0"), [&caption](SysdbCompact* w) { caption = w->windowTitle(); });
+    onNextWindow(QStringLiteral("Cmd0"), [&caption, &msgs](SysdbCompact* w) {
+        caption = w->windowTitle();
+        msgs.watch(w);
+    });
     CompactOpenAccountSet(set.app());
     QCOMPARE(msgs.count(), 2);
     QCOMPARE(msgs.recorded().at(0).style, MB::OKCancel | MB::Question);
+    // From the compaction on the window takes no input: the result stands over it, and it unloads.
+    QVERIFY(!msgs.last().watchedEnabled);
     QCOMPARE(caption, QStringLiteral("测试账套 账套文件压缩-") + set.setPath());
 
     const qint64 after = FileSizeKB(set.setPath());
@@ -220,10 +225,12 @@ void TestCompact::refusedWhileAnotherInstanceHasTheSetOpen()
     MessageScript msgs;
     msgs.expect(QStringLiteral("确订要执行本操作吗？"), MB::OK);
     msgs.expect(QStringLiteral("账套文件 [ ") + set.setPath() + QStringLiteral(" ] 压缩失败！\n\n") + SetInUseText());
-    onNextWindow(QStringLiteral("Cmd0"));
+    onNextWindow(QStringLiteral("Cmd0"), [&msgs](SysdbCompact* w) { msgs.watch(w); });
     CompactOpenAccountSet(set.app());
     QCOMPARE(msgs.count(), 2);
     QCOMPARE(msgs.last().icon(), MB::Exclamation);
+    // The failure too is told over the window that took no input since the compaction began.
+    QVERIFY(!msgs.last().watchedEnabled);
     QVERIFY(set.db().isOpen());
     QCOMPARE(RecordedCompactionKB(set.db()), qint64(0));
     set.db().close();

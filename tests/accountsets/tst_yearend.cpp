@@ -3,6 +3,7 @@
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
+#include "support/StatementTrace.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
@@ -58,10 +59,20 @@ void TestYearEnd::carriesStockAndBalancesOver()
     MessageScript msgs;
     expectBothQuestions(msgs);
     msgs.expect(QStringLiteral("结转操作成功！"));
-    clickCarryOver(w);
+    msgs.watch(&w);
+    const QList<TracedStatement> traced = TraceStatements(db, [&w] { clickCarryOver(w); }, &w);
     QCOMPARE(msgs.count(), 3);
     QCOMPARE(msgs.recorded().at(0).title, QStringLiteral("警告"));
     QCOMPARE(msgs.recorded().at(0).style, MB::YesNo | MB::Question | MB::DefaultButton2);
+    // The carry-over runs with the window disabled under the hourglass; it is told over
+    // the window that takes input again.
+    QVERIFY(!traced.isEmpty());
+    for (const TracedStatement& t : traced) {
+        QVERIFY2(!t.watchedEnabled, qPrintable(t.sql));
+        QCOMPARE(t.pointer, Qt::WaitCursor);
+    }
+    QVERIFY(msgs.last().watchedEnabled);
+    QVERIFY(w.isEnabled());
 
     const RecordSet goodsAfter = db.query(QStringLiteral("SELECT F1, F8, F7, Fje, V3, V4, V5 FROM TA4 ORDER BY F1"));
     QCOMPARE(goodsAfter.rowCount(), goodsBefore.rowCount());

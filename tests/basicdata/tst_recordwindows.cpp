@@ -54,6 +54,8 @@ private Q_SLOTS:
     void queryJoins_data();
     void queryJoins();
     void queryCancelKeepsTheList();
+    void listFillsUnderTheDisabledWindow_data();
+    void listFillsUnderTheDisabledWindow();
     void cancelShowsTheStoredRecord();
     void previousNext();
     void previousAfterAddingTheLastRecord();
@@ -574,6 +576,56 @@ void TestRecordWindows::queryCancelKeepsTheList()
     Trigger(&w, "Menu_query");
     QCOMPARE(w.PubSql, QString());
     QCOMPARE(GridCodes(&w), QStringList{QStringLiteral("S1")});
+}
+
+void TestRecordWindows::listFillsUnderTheDisabledWindow_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"suppliers", "departments", "categories", "goods"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// While a search's records are read and written into the list the whole window takes no
+// input and the pointer is the hourglass; afterwards the window, the pointer and the focus
+// are as they were.
+void TestRecordWindows::listFillsUnderTheDisabledWindow()
+{
+    QFETCH(QString, kind);
+    RecordBooks set;
+    if (kind == QLatin1String("categories"))
+        for (const char* c : {"U1", "U2", "U3"})
+            set.db().execute(QStringLiteral("INSERT INTO TA3 (F1, F2) VALUES (?, ?)"),
+                             {QString::fromLatin1(c), QStringLiteral("类别") + QString::fromLatin1(c)});
+    else
+        addThreeRecords(set, kind);
+    MessageScript msgs;
+    std::unique_ptr<RecordForm> w = openRecords(set.app(), kind, QSize(900, 560));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), TestWaitMs()));
+    w->GD->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(w->GD->hasFocus(), TestWaitMs());
+    const int rows = w->GD->rows();
+    QVERIFY(rows > 2);
+    QList<std::pair<bool, Qt::CursorShape>> filled;  // at each fill of the list with records
+    const QMetaObject::Connection watch = connect(w->GD->model(), &QAbstractItemModel::modelReset, [&] {
+        if (w->GD->rows() == rows)
+            filled.append({w->isEnabled(), QApplication::overrideCursor() ? QApplication::overrideCursor()->shape()
+                                                                          : Qt::ArrowCursor});
+    });
+    WhenModal([](QWidget* d) {
+        auto* q = qobject_cast<Query*>(d);
+        QVERIFY(q);
+        q->CmdQuery->click();
+    });
+    Trigger(w.get(), "Menu_query");
+    disconnect(watch);
+    QCOMPARE(w->GD->rows(), rows);
+    QCOMPARE(filled, (QList<std::pair<bool, Qt::CursorShape>>{{false, Qt::WaitCursor}}));
+    QVERIFY(w->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    // The list keeps the window's focus (the window itself takes it back once it is active).
+    QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->GD));
+    QCOMPARE(msgs.count(), 0);
 }
 
 void TestRecordWindows::cancelShowsTheStoredRecord()

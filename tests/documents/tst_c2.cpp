@@ -85,6 +85,8 @@ private Q_SLOTS:
     void enteringACellWidensItsColumn();
     void clickOnACodeSelectsTheLineToItsPrice();
     void saveRefusesADateBeforeTheLatestFirst();
+    void saveHoldsTheWindowBehindItsMessages_data();
+    void saveHoldsTheWindowBehindItsMessages();
     void nextButtonIsPaleGreen();
     void savedRowListsTheAmountAsANumberText_data();
     void savedRowListsTheAmountAsANumberText();
@@ -444,23 +446,26 @@ void TestC2::sameGoodsOnTwoLines()
              (QList<double>{7, 6, 2, 4}));
 }
 
-// A count runs alone: each command refuses, naming what waits, and writes nothing.
+// A count runs alone: each command refuses, naming what waits, and writes nothing. The
+// audit and the unaudit refuse over the window they hold (after their questions); the
+// window takes input again after the refusal.
 void TestC2::countRunsAlone_data()
 {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("held");  // the refusal stands over the disabled window
     QTest::newRow("count while a receipt waits")
-        << "add" << "系统内存在未审核的单据（采购入库单），此时不能进行新的库存盘点！" << "";
+        << "add" << "系统内存在未审核的单据（采购入库单），此时不能进行新的库存盘点！" << "" << false;
     // The busy account set is named before the operator's missing right.
     QTest::newRow("count while a receipt waits, without the right")
-        << "add without right" << "系统内存在未审核的单据（采购入库单），此时不能进行新的库存盘点！" << "";
+        << "add without right" << "系统内存在未审核的单据（采购入库单），此时不能进行新的库存盘点！" << "" << false;
     QTest::newRow("receipt while a count waits")
-        << "receipt" << "系统内发现未审核的盘点单，在盘点期间，请不要做任何入库出库操作！" << "";
+        << "receipt" << "系统内发现未审核的盘点单，在盘点期间，请不要做任何入库出库操作！" << "" << false;
     QTest::newRow("audit while a receipt waits")
-        << "audit" << "发现有新开的未审核的单据（采购入库单），此时不能审核盘点单！" << "";
+        << "audit" << "发现有新开的未审核的单据（采购入库单），此时不能审核盘点单！" << "" << true;
     QTest::newRow("unaudit while a receipt waits")
-        << "unaudit" << "发现系统内存在的未审核的单据（采购入库单），此时不能撤销审核盘点单！" << "";
+        << "unaudit" << "发现系统内存在的未审核的单据（采购入库单），此时不能撤销审核盘点单！" << "" << true;
 }
 
 void TestC2::countRunsAlone()
@@ -468,6 +473,7 @@ void TestC2::countRunsAlone()
     QFETCH(QString, situation);
     QFETCH(QString, refusal);
     QFETCH(QString, title);
+    QFETCH(bool, held);
     FreshAccountSet set;
     prepare(set);
     Database& db = set.db();
@@ -496,11 +502,14 @@ void TestC2::countRunsAlone()
     msgs.expect(refusal);
     if (situation == QLatin1String("receipt")) {
         B1 receipts(set.app(), false);
+        msgs.watch(&receipts);
         trigger(&receipts, "Menu_Add");
         QCOMPARE(receipts.Edstu, 0);
+        QVERIFY(receipts.isEnabled());
     } else {
         C2 w(set.app());
         w.LoadDocList(QString(), {});
+        msgs.watch(&w);
         if (adding) {
             trigger(&w, "Menu_Add");
             QCOMPARE(w.Edstu, 0);
@@ -516,6 +525,9 @@ void TestC2::countRunsAlone()
     QCOMPARE(msgs.count(), 1 + warnings);
     QCOMPARE(msgs.last().title, title);
     QCOMPARE(msgs.last().icon(), int(MB::Information));
+    for (int i = 0; i < warnings; ++i)
+        QVERIFY(msgs.recorded()[i].watchedEnabled);
+    QCOMPARE(msgs.last().watchedEnabled, !held);
     QCOMPARE(QString::fromLatin1(StoredDocStamp(db, QStringLiteral("PD1")).toHex()), before);
 }
 
@@ -1175,6 +1187,85 @@ void TestC2::saveRefusesADateBeforeTheLatestFirst()
     QCOMPARE(msgs.last().title, QString());
     QCOMPARE(w.Edstu, 1);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TB1 WHERE LB = 7")).toInt(), 0);
+}
+
+// From its checks to the saved hint the save holds the whole window: each refusal, each
+// date question answered No and the hint stand over the disabled window, which takes input
+// again however the save ends. A refused save leaves the cursor in the number box, a saved
+// one on the tab strip.
+void TestC2::saveHoldsTheWindowBehindItsMessages_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("told");  // "" = saved: the hint shows
+    const QDate today = QDate::currentDate();
+    QTest::newRow("empty number") << "empty number" << "盘点单号不能为空！";
+    QTest::newRow("before the latest document")
+        << "before the latest" << QStringLiteral("盘点日期必须在[") + DateText(today.addDays(2)) + QStringLiteral("]之后！");
+    QTest::newRow("future date answered No") << "future" << "是未来的日期，您确认录入正确吗？";
+    QTest::newRow("distant year answered No") << "distant" << "年发生的吗？";
+    QTest::newRow("no lines") << "no lines" << "不能保存空的单据！请录入盘点";
+    QTest::newRow("saved") << "saved" << "";
+}
+
+void TestC2::saveHoldsTheWindowBehindItsMessages()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, told);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    db.execute(QStringLiteral("UPDATE sysinfo SET setval = 0 WHERE ID = ?"), {SetSavedHintOff});
+    const QDate today = QDate::currentDate();
+    MessageScript msgs;
+    C2 w(set.app());
+    w.resize(1000, 600);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
+    msgs.watch(&w);
+    trigger(&w, "Menu_Add");
+    auto* dtp = control<QDateEdit>(&w, "DTP1");
+    if (situation == QLatin1String("future"))
+        dtp->setDate(today.addDays(1));
+    else if (situation == QLatin1String("distant"))
+        dtp->setDate(today.addYears(-3));
+    if (situation != QLatin1String("no lines")) {
+        typeIntoCell(w, 1, 0, QStringLiteral("G1"));
+        typeIntoCell(w, 1, 4, QStringLiteral("5"));
+    }
+    if (situation == QLatin1String("empty number"))
+        control<QLineEdit>(&w, "Txt0")->clear();
+    if (situation == QLatin1String("before the latest")) {
+        addWaitingReceipt(db, QStringLiteral("RK1"), today.addDays(3));
+        PostDocument(db, PostingRules::of(set.app()), QStringLiteral("RK1"), QStringLiteral("系统管理员"), {},
+                     OutPriceRule::Zero);
+    }
+    if (!told.isEmpty())
+        msgs.expect(told, MB::No);
+    int hints = 0;
+    bool heldBehindTheHint = false;
+    if (told.isEmpty())
+        WhenModal([&](QWidget* hint) {
+            ++hints;
+            heldBehindTheHint = !w.isEnabled();
+            QCOMPARE(hint->objectName(), QStringLiteral("MsgBoxOK"));
+            control<QPushButton>(hint, "Command1")->click();
+        });
+    trigger(&w, "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), told.isEmpty() ? 0 : 1);
+    for (const RecordedMessage& m : msgs.recorded())
+        QVERIFY2(!m.watchedEnabled, qPrintable(m.text));
+    QVERIFY(w.isEnabled());
+    if (told.isEmpty()) {
+        QCOMPARE(hints, 1);
+        QVERIFY(heldBehindTheHint);
+        QCOMPARE(w.Edstu, 0);
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(control<QTabBar>(&w, "TabS")));
+    } else {
+        QCOMPARE(w.Edstu, 1);
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(control<QLineEdit>(&w, "Txt0")));
+    }
 }
 
 // The previous and next buttons are pale green (&HC0FFC0); on the first of two

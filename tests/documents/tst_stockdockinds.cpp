@@ -128,6 +128,12 @@ private Q_SLOTS:
     void unauditLeavesTheDocumentAsShown();
     void linesLoadUnderADisabledWindow_data();
     void linesLoadUnderADisabledWindow();
+    void listLoadsUnderADisabledWindow_data();
+    void listLoadsUnderADisabledWindow();
+    void saveHoldsTheWindowOfTheKind_data();
+    void saveHoldsTheWindowOfTheKind();
+    void postingHoldsTheWindowOfTheKind_data();
+    void postingHoldsTheWindowOfTheKind();
     void destroyedWindowLeavesTheBooksAlone_data();
     void destroyedWindowLeavesTheBooksAlone();
     void colourFollowsItsLineWhenAnEarlierLineGoes_data();
@@ -633,6 +639,8 @@ struct TracedKind {
     std::function<StockDocPolicy()> policy;
     QString unit;
     bool yesNo = false;
+    bool auditHeld = true;    // the audit holds the whole window while it posts
+    bool unauditHeld = true;  // the unaudit holds it while it takes the document back
 };
 
 template <class W>
@@ -694,14 +702,18 @@ void addTracedKinds()
     QTest::newRow("purchase receipt") << TracedKind{windowOf<PurchaseReceiptWindow>(), PurchaseReceiptPolicy, "A001"};
     QTest::newRow("production receipt")
         << TracedKind{windowOf<ProductionReceiptWindow>(), ProductionReceiptPolicy, "P001"};
-    QTest::newRow("purchase return") << TracedKind{windowOf<PurchaseReturnWindow>(), PurchaseReturnPolicy, "A001", true};
-    QTest::newRow("rework return") << TracedKind{windowOf<ReworkReturnWindow>(), ReworkReturnPolicy, "P001", true};
-    QTest::newRow("sales delivery") << TracedKind{windowOf<SalesDeliveryWindow>(), SalesDeliveryPolicy, "B001"};
+    QTest::newRow("purchase return")
+        << TracedKind{windowOf<PurchaseReturnWindow>(), PurchaseReturnPolicy, "A001", true, false, false};
+    QTest::newRow("rework return")
+        << TracedKind{windowOf<ReworkReturnWindow>(), ReworkReturnPolicy, "P001", true, false, false};
+    QTest::newRow("sales delivery")
+        << TracedKind{windowOf<SalesDeliveryWindow>(), SalesDeliveryPolicy, "B001", false, true, false};
     QTest::newRow("department issue")
-        << TracedKind{windowOf<DepartmentIssueWindow>(), DepartmentIssuePolicy, "P001"};
-    QTest::newRow("customer return") << TracedKind{windowOf<CustomerReturnWindow>(), CustomerReturnPolicy, "B001", true};
+        << TracedKind{windowOf<DepartmentIssueWindow>(), DepartmentIssuePolicy, "P001", false, true, false};
+    QTest::newRow("customer return")
+        << TracedKind{windowOf<CustomerReturnWindow>(), CustomerReturnPolicy, "B001", true, false, false};
     QTest::newRow("department return")
-        << TracedKind{windowOf<DepartmentReturnWindow>(), DepartmentReturnPolicy, "P001", true};
+        << TracedKind{windowOf<DepartmentReturnWindow>(), DepartmentReturnPolicy, "P001", true, false, false};
     QTest::newRow("stocktaking") << TracedKind{windowOf<C2>(), StocktakingPolicy, StocktakingUnit()};
 }
 
@@ -1936,6 +1948,163 @@ void TestStockDocKinds::linesLoadUnderADisabledWindow()
     QVERIFY(w->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tabs));
+}
+
+void TestStockDocKinds::listLoadsUnderADisabledWindow_data()
+{
+    addKindRows({"purchase receipt", "sales delivery", "purchase return", "customer return", "stocktaking"});
+}
+
+// While a search's list is read and written into the grid the whole window takes no input
+// and the pointer is the hourglass; afterwards the window, the pointer and the focus are
+// as they were.
+void TestStockDocKinds::listLoadsUnderADisabledWindow()
+{
+    QFETCH(QString, kind);
+    FreshAccountSet set;
+    prepare(set);
+    saveDocOfKind(set, kind, QStringLiteral("N1"));
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    Grid* list = control<Grid>(w.get(), "GD");
+    list->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus(), TestWaitMs());
+    QList<std::pair<bool, Qt::CursorShape>> filled;  // at each fill of the list grid
+    const QMetaObject::Connection watch = connect(list->model(), &QAbstractItemModel::modelReset, [&] {
+        if (list->rows() > 2 || !list->textMatrix(1, 0).isEmpty())
+            filled.append({w->isEnabled(), QApplication::overrideCursor() ? QApplication::overrideCursor()->shape()
+                                                                          : Qt::ArrowCursor});
+    });
+    WhenModal([](QWidget* d) {
+        auto* q = qobject_cast<Query*>(d);
+        QVERIFY(q);
+        q->CmdQuery->click();
+    });
+    QList<TracedStatement> reads;
+    for (const TracedStatement& t : TraceStatements(set.db(), [&] { trigger(w.get(), "Menu_query"); }, w.get()))
+        if (t.sql.contains(QLatin1String("BColor")) && t.sql.contains(QLatin1String("FROM TB1")))
+            reads << t;
+    disconnect(watch);
+    QCOMPARE(list->textMatrix(1, 0), QStringLiteral("N1"));
+    QVERIFY(!reads.isEmpty());
+    for (const TracedStatement& t : reads) {
+        QVERIFY2(!t.watchedEnabled, qPrintable(t.sql));
+        QCOMPARE(t.pointer, Qt::WaitCursor);
+    }
+    QCOMPARE(filled, (QList<std::pair<bool, Qt::CursorShape>>{{false, Qt::WaitCursor}}));
+    QVERIFY(w->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    // The list keeps the window's focus (the window itself takes it back once it is active).
+    QCOMPARE(w->focusWidget(), static_cast<QWidget*>(list));
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestStockDocKinds::saveHoldsTheWindowOfTheKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QString>("situation");
+    const QList<std::pair<const char*, bool>> kinds{
+        {"purchase receipt", true}, {"sales delivery", true}, {"purchase return", false}, {"customer return", false}};
+    for (const auto& [kind, held] : kinds)
+        for (const char* situation : {"unknown unit", "saved"})
+            QTest::addRow("%s, %s", kind, situation) << QString::fromLatin1(kind) << held << QString::fromLatin1(situation);
+}
+
+// The receipts and the deliveries hold the whole window from the save's checks to its saved
+// hint: a refusal and the hint stand over the disabled window. The return windows stay
+// usable behind them. Either way the window takes input again after the save, the cursor in
+// the box a refusal names or, once saved, on the tab strip.
+void TestStockDocKinds::saveHoldsTheWindowOfTheKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, held);
+    QFETCH(QString, situation);
+    FreshAccountSet set;
+    prepare(set);
+    set.db().execute(QStringLiteral("UPDATE sysinfo SET setval = 0 WHERE ID = ?"), {SetSavedHintOff});
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    msgs.watch(w.get());
+    trigger(w.get(), "Menu_Add");
+    const bool customer = kind.startsWith(QLatin1String("sales")) || kind.startsWith(QLatin1String("customer"));
+    auto* unit = control<QComboBox>(w.get(), "CmbLB");
+    const bool saved = situation == QLatin1String("saved");
+    unit->setEditText(!saved ? QStringLiteral("ZZ9") : customer ? QStringLiteral("B001") : QStringLiteral("A001"));
+    stripLine(*w, QStringLiteral("G1"), QStringLiteral("2"));
+    int hints = 0;
+    bool heldBehindTheHint = false;
+    if (saved)
+        WhenModal([&](QWidget* hint) {
+            ++hints;
+            heldBehindTheHint = !w->isEnabled();
+            QCOMPARE(hint->objectName(), QStringLiteral("MsgBoxOK"));
+            control<QPushButton>(hint, "Command1")->click();
+        });
+    else
+        msgs.expect(QStringLiteral("编码输入错误！"));
+    trigger(w.get(), "Menu_save");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), saved ? 0 : 1);
+    if (!saved)
+        QCOMPARE(msgs.last().watchedEnabled, !held);
+    QVERIFY(w->isEnabled());
+    QWidget* focus = unit;
+    if (saved) {
+        QCOMPARE(hints, 1);
+        QCOMPARE(heldBehindTheHint, held);
+        QCOMPARE(w->Edstu, 0);
+        focus = control<QTabBar>(w.get(), "TabS");
+    } else {
+        QCOMPARE(w->Edstu, 1);
+    }
+    // The window's focus (it takes it back whenever it is active).
+    QCOMPARE(w->focusWidget(), focus);
+}
+
+void TestStockDocKinds::postingHoldsTheWindowOfTheKind_data()
+{
+    addTracedKinds();
+}
+
+// An audit holds the whole window while it posts, except in the return windows; an unaudit
+// holds it while it takes the document back in the receipt and stocktaking windows, not in
+// the outbound and return windows. The walks of the goods' later lines show which: each
+// goods' final figures are stored with the window held or usable. The questions before and
+// the message after stand over the usable window, which takes input after either command.
+void TestStockDocKinds::postingHoldsTheWindowOfTheKind()
+{
+    QFETCH(TracedKind, kind);
+    FreshAccountSet set;
+    prepareDocBooks(set, DocSide::Customer, true);
+    stockUp(set);
+    saveTraced(set, kind, QStringLiteral("D1"));
+    MessageScript msgs;
+    msgs.allowAny(MB::Yes);
+    std::unique_ptr<StockDocForm> w(kind.window(set.app()));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    showActive(w.get());
+    msgs.watch(w.get());
+    const auto heldOverTheWalks = [&](const char* command) {
+        QList<bool> held;
+        for (const TracedStatement& t : TraceStatements(set.db(), [&] { trigger(w.get(), command); }, w.get()))
+            if (t.sql.startsWith(QLatin1String("UPDATE TA4 SET F7 = ?, F8 = ?, Fje = ?")))
+                held << !t.watchedEnabled;
+        return held;
+    };
+    if (!kind.yesNo)
+        chooseScope(0);
+    QCOMPARE(heldOverTheWalks("Menu_Ok"), QList<bool>(2, kind.auditHeld));  // G1 and G2
+    QVERIFY(w->isEnabled());
+    QCOMPARE(control<Grid>(w.get(), "GD")->textMatrix(1, 4), set.app().OperatorName);
+    QCOMPARE(heldOverTheWalks("Menu_noOk"), QList<bool>(2, kind.unauditHeld));
+    QVERIFY(w->isEnabled());
+    QCOMPARE(control<Grid>(w.get(), "GD")->textMatrix(1, 4), QString());
+    QVERIFY(msgs.count() > 0);
+    for (const RecordedMessage& m : msgs.recorded())
+        QVERIFY2(m.watchedEnabled, qPrintable(m.text));
 }
 
 void TestStockDocKinds::destroyedWindowLeavesTheBooksAlone_data()

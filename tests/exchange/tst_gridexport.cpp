@@ -436,10 +436,14 @@ void TestGridExport::windowExportsOnceAndOpens()
     QCOMPARE(dialogs.filters.value(0),
              QStringLiteral("Excel 工作簿(*.xlsx)|*.xlsx|Excel CSV(逗号分隔)(*.csv)|*.csv|图片文件(*.jpg)|*.jpg"));
     MessageScript msgs;
+    msgs.watch(&w);
     msgs.expect(QStringLiteral("数据导出完成！"));
     w.Cmd0->click();
     QCOMPARE(msgs.last().text.left(7), QStringLiteral("数据导出完成！"));
     QVERIFY(msgs.last().text.contains(QStringLiteral("[#001]")));
+    // The window takes no input until the export has been told, and then takes it again.
+    QVERIFY(!msgs.last().watchedEnabled);
+    QVERIFY(w.isEnabled());
     QCOMPARE(w.Cmd0->text(), QStringLiteral("打开文件"));
     QVERIFY(!w.CmbLX->isEnabled());
     QVERIFY(QFileInfo::exists(w.Txt->text()));
@@ -447,6 +451,7 @@ void TestGridExport::windowExportsOnceAndOpens()
     msgs.expect(QStringLiteral("指定文件已经被移除！"));
     w.Cmd0->click();
     QCOMPARE(msgs.pending(), 0);
+    QVERIFY(msgs.last().watchedEnabled);
     w.Cmd1->click();
     QCOMPARE(GetSetting(ToExcelForm::settingApp(), ToExcelForm::settingSection(), ToExcelForm::settingKey()),
              QStringLiteral("8"));

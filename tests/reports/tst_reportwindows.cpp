@@ -1397,13 +1397,14 @@ void TestReportWindows::columnsShareTheOuterWidth()
     QTRY_COMPARE_WITH_TIMEOUT(w->GD->colWidth(col), Grid::twipsToPixels(expected) * 15, TestWaitMs());
 }
 
-// The stock list and the statistics windows: while a list is built the whole
-// window is disabled under the hourglass, with no busy panel; all is back
-// when it stands.
+// The stock list and the statistics windows: while a list is built (read and
+// written into the grid) the whole window is disabled under the hourglass, with
+// no busy panel; all is back when it stands.
 void TestReportWindows::statisticsRunsUnderADisabledWindow_data()
 {
     QTest::addColumn<ReportMaker>("make");
     QTest::newRow("stock list") << ReportMaker([](App& a) -> ReportForm* { return new C1(a); });
+    QTest::newRow("stock per attribute value") << ReportMaker([](App& a) -> ReportForm* { return new C11(a); });
     QTest::newRow("stocktaking statistics") << ReportMaker([](App& a) -> ReportForm* { return new C3(a); });
     QTest::newRow("outbound cost") << ReportMaker([](App& a) -> ReportForm* { return new CBLst(a); });
     QTest::newRow("gross profit") << ReportMaker([](App& a) -> ReportForm* { return new MLLst(a); });
@@ -1420,11 +1421,16 @@ void TestReportWindows::statisticsRunsUnderADisabledWindow()
     std::unique_ptr<ReportForm> w = runInMay(make, set.app());
     QVERIFY(!w->findChild<CancellableBusyPanel*>());
     QStringList seen;
-    const QList<TracedStatement> traced = TraceStatements(set.db(), [&] { w->RunButton->click(); }, nullptr, [&](const QString&) {
+    const auto note = [&] {
         seen << QStringLiteral("%1|%2").arg(w->isEnabled()).arg(QApplication::overrideCursor()
                                                                     ? int(QApplication::overrideCursor()->shape())
                                                                     : -1);
-    });
+    };
+    // Each statement and each time the grid takes its rows.
+    const QMetaObject::Connection filled = connect(w->GD->model(), &QAbstractItemModel::modelReset, note);
+    const QList<TracedStatement> traced =
+        TraceStatements(set.db(), [&] { w->RunButton->click(); }, nullptr, [&](const QString&) { note(); });
+    disconnect(filled);
     QVERIFY(!seen.isEmpty());
     QCOMPARE(seen, QStringList(seen.size(), QStringLiteral("0|%1").arg(int(Qt::WaitCursor))));
     QVERIFY(w->isEnabled());

@@ -28,6 +28,7 @@ struct RecordedMessage {
     QString title;
     bool isInput = false;
     QPointer<QWidget> window;  // the window it was shown over (MessageWindow())
+    bool watchedEnabled = true;  // the watched window took input as it was shown (true when none is watched)
     int icon() const { return style & 0x70; }
     int buttons() const { return style & 0x0f; }
 };
@@ -43,6 +44,8 @@ public:
     MessageScript& expectInput(const QString& fragment, const QString& text, bool ok = true);
     // From now on, unexpected messages are answered with `answer` instead of failing.
     void allowAny(int answer = MB::OK) { m_allowAny = true; m_anyAnswer = answer; }
+    // From now on each message notes whether `window` took input while it was shown.
+    void watch(const QWidget* window) { m_watched = window; }
 
     const QList<RecordedMessage>& recorded() const;
     int count() const { return recorded().size(); }
@@ -63,6 +66,7 @@ private:
     std::deque<Expect> m_queue;
     QList<RecordedMessage> m_recorded;
     bool m_allowAny = false;
+    QPointer<const QWidget> m_watched;
     int m_anyAnswer = MB::OK;
     std::unique_ptr<MessageSink> m_previous;
 };

@@ -3,6 +3,7 @@
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "widgets/BusyPointer.h"
 #include "widgets/CancellableBusyPanel.h"
 #include "widgets/CloseWhileEditingGuard.h"
 #include "widgets/EditFocusColour.h"
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void noRightsRefusal_data();
     void noRightsRefusal();
     void busyPanelCancelStopsTheJob();
+    void busyWindowGivesTheFocusWhereTheStepSentIt_data();
+    void busyWindowGivesTheFocusWhereTheStepSentIt();
     void labelButtonClicksOnlyInside();
 };
 
@@ -221,6 +224,52 @@ void TestWindowBehaviours::noRightsRefusal()
     set.db().execute(QStringLiteral("UPDATE TE1 SET F64 = 11 WHERE F1='002'"));
     add.click();
     QCOMPARE(ran, runs ? 3 : 1);
+}
+
+void TestWindowBehaviours::busyWindowGivesTheFocusWhereTheStepSentIt_data()
+{
+    QTest::addColumn<int>("guards");      // guards over the window while the step runs: 0, 1 or 2 nested
+    QTest::addColumn<bool>("sendsToSecond");  // the step sends the clerk to the second box
+    QTest::newRow("held, left where it was") << 1 << false;
+    QTest::newRow("held, sent on") << 1 << true;
+    QTest::newRow("held twice, sent on") << 2 << true;
+    QTest::newRow("not held, sent on") << 0 << true;
+}
+
+// A held window takes no input until its outer guard ends; then the focus is in the box a
+// step sent the clerk to while it was held (a box of a disabled window takes none at once),
+// or back in the box it was in. A window not held takes the focus at once.
+void TestWindowBehaviours::busyWindowGivesTheFocusWhereTheStepSentIt()
+{
+    QFETCH(int, guards);
+    QFETCH(bool, sendsToSecond);
+    QWidget window;
+    auto* first = new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window, TestWaitMs()));
+    first->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(first->hasFocus(), TestWaitMs());
+    {
+        std::optional<BusyWindow> outer, inner;
+        if (guards > 0)
+            outer.emplace(&window, BusyWindow::Pointer::AsItIs);
+        if (guards > 1)
+            inner.emplace(&window, BusyWindow::Pointer::AsItIs);
+        if (sendsToSecond)
+            BusyWindow::GiveFocus(second);
+        QCOMPARE(window.isEnabled(), guards == 0);
+        QCOMPARE(second->hasFocus(), guards == 0);
+        inner.reset();
+        QCOMPARE(window.isEnabled(), guards == 0);
+    }
+    QVERIFY(window.isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(sendsToSecond ? second : first),
+                              TestWaitMs());
 }
 
 void TestWindowBehaviours::busyPanelCancelStopsTheJob()

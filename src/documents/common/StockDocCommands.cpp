@@ -27,6 +27,7 @@
 #include <QTabBar>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -255,6 +256,12 @@ void StockDocForm::saveDocument()
     m_lines->commitEditor();
     m_txt[0]->setFocus();
     pumpEvents();
+    // From here to the saved hint (or the refusal) the window takes no input where the kind
+    // holds it: its messages and questions stand over a disabled window. A box a refusal
+    // sends the clerk to takes the focus when the window takes input again.
+    std::optional<BusyWindow> busy;
+    if (m_policy.busy.save)
+        busy.emplace(this, BusyWindow::Pointer::AsItIs);
     if (m_policy.balance.alwaysSettled)
         m_cmbK->setCurrentIndex(1);
     else if (!m_policy.balance.settlementOffered)
@@ -322,7 +329,7 @@ void StockDocForm::saveDocument()
     const QString unitName = CounterPartyName(m_app.CurrentDatabase, unitCode);
     if (unitName.isEmpty() && !fixedUnit()) {
         MsgBox(m_lab[2]->text() + QStringLiteral("编码输入错误！"), Info, Tip);
-        m_cmbLB->setFocus();
+        BusyWindow::GiveFocus(m_cmbLB);
         return;
     }
     // The box keeps the code alone and the name box shows the name, also when a later check refuses.
@@ -349,7 +356,7 @@ void StockDocForm::saveDocument()
     const std::optional<double> paid = TypedNumber(m_txt[7]->text());
     if (!paid) {
         MsgBox(NotANumberText(m_txt[7]->text()), MB::OKOnly | MB::Exclamation, Tip);
-        m_txt[7]->setFocus();
+        BusyWindow::GiveFocus(m_txt[7]);
         return;
     }
 
@@ -367,11 +374,13 @@ void StockDocForm::saveDocument()
         const QString refused = SaveStockDoc(m_app, m_policy, m_caption, doc, old);
         if (!refused.isEmpty()) {
             MsgBox(refused, Info, Tip);
-            m_txt[0]->setFocus();
+            BusyWindow::GiveFocus(m_txt[0]);
             return;
         }
     } catch (const DbError& e) {
-        // A failure of the save itself: its own description, without a title.
+        // A failure of the save itself: its own description, without a title, over the
+        // window that takes input again.
+        busy.reset();
         MsgBox(e.description(), Info, QString());
         return;
     }
@@ -506,9 +515,11 @@ void StockDocForm::auditDocuments()
     }
     if (scope == ShenHeBox::AuditScope::Cancelled)
         return;
-    // The window takes no input while the documents are posted, and gets its focus back
-    // after: the list's arrow keys go on moving its row.
-    const BusyWindow disabled(this, BusyWindow::Pointer::AsItIs);
+    // Where the kind holds its window, it takes no input while the documents are posted and
+    // gets its focus back after: the list's arrow keys go on moving its row.
+    std::optional<BusyWindow> disabled;
+    if (m_policy.busy.audit)
+        disabled.emplace(this, BusyWindow::Pointer::AsItIs);
     if (scope == ShenHeBox::AuditScope::Selected) {
         postShown();
     } else {
@@ -570,13 +581,19 @@ void StockDocForm::unauditDocument()
                    QStringLiteral("\r\r如果您确实需要修改此单，请在合理修改之后，尽快重新审核！\r\r真的要继续吗？"),
                MB::YesNo | MB::Question, QStringLiteral("警告")) != MB::Yes)
         return;
-    if (exclusive && refusedBy(m_policy.audit.canUnaudit))
-        return;
+    // Where the kind holds its window, it takes no input from here until the document is
+    // taken back: the document is shown, and a refusal told, over the disabled window.
+    std::optional<BusyWindow> disabled;
+    if (m_policy.busy.unaudit)
+        disabled.emplace(this, BusyWindow::Pointer::AsItIs);
     if (m_tabs->currentIndex() == 0)
         ShowDocument();
+    if (exclusive && refusedBy(m_policy.audit.canUnaudit))
+        return;
     QString refused;
     try {
-        const BusyWindow busy(this);
+        // The walks of the goods' later lines can take a while: the hourglass shows it.
+        const BusyPointer hourglass;
         refused = UnauditStockDoc(m_app, m_policy, DocLoadedNumber);
     } catch (const DbError& e) {
         refused = e.description();
@@ -585,6 +602,7 @@ void StockDocForm::unauditDocument()
         MsgBox(refused, Info, Tip);
         return;
     }
+    disabled.reset();
     if (m_policy.audit.unauditDoneMessage)
         MsgBox(QStringLiteral("完成撤销审核!"));
     // The document stays as shown, its lines and the status line where they were; only the

@@ -368,7 +368,8 @@ void StockDocForm::LeaveEditMode()
     m_menuCancel->setVisible(false);
     m_menuReturn->setEnabled(true);
     Edstu = 0;
-    m_tabs->setFocus();
+    // After a save the window may still be held: the tab strip takes the focus once it takes input.
+    BusyWindow::GiveFocus(m_tabs);
     DocListRow = std::clamp(DocListRow, 1, std::max(1, m_gd->rows() - 1));
     m_gd->setRow(DocListRow);
     editStateChanged();

@@ -89,23 +89,31 @@ QString StockDocForm::listCell(ListField field) const
 void StockDocForm::LoadDocList(const QString& condition, const QVariantList& params, bool orphansToo)
 {
     SetListGridHeader();
-    BusyPointer busy;
-    try {
-        StockDocList list = ListStockDocs(m_app.CurrentDatabase, m_policy, m_caption, condition, params,
-                                          m_app.AmountFormat, orphansToo);
-        if (list.rows == 0)
-            return;
-        const std::vector<std::pair<qint64, qint64>> colours = list.colours;
-        m_gd->load(list.rows, list.cols, std::move(list.cells));
-        for (int r = 0; r < int(colours.size()); ++r)
-            if (colours[size_t(r)].first || colours[size_t(r)].second)
-                PaintRowColours(m_gd, r + 1, colours[size_t(r)].first, colours[size_t(r)].second);
-        DocListRow = 1;
-        m_gd->setCurrent(1, 0);
-        ShowListStatus();
-    } catch (const DbError& e) {
-        MsgBox(e.description(), MB::OKOnly | MB::Information, QStringLiteral("提示"));
+    QString failed;
+    {
+        // The whole window takes no input and shows the hourglass while the list is read
+        // and filled; a failure is told once it takes input again.
+        const BusyWindow busy(this);
+        try {
+            StockDocList list = ListStockDocs(m_app.CurrentDatabase, m_policy, m_caption, condition, params,
+                                              m_app.AmountFormat, orphansToo);
+            if (list.rows == 0)
+                return;
+            const std::vector<std::pair<qint64, qint64>> colours = list.colours;
+            m_gd->load(list.rows, list.cols, std::move(list.cells));
+            for (int r = 0; r < int(colours.size()); ++r)
+                if (colours[size_t(r)].first || colours[size_t(r)].second)
+                    PaintRowColours(m_gd, r + 1, colours[size_t(r)].first, colours[size_t(r)].second);
+            DocListRow = 1;
+            m_gd->setCurrent(1, 0);
+        } catch (const DbError& e) {
+            failed = e.description();
+        }
     }
+    if (!failed.isEmpty())
+        MsgBox(failed, MB::OKOnly | MB::Information, QStringLiteral("提示"));
+    else
+        ShowListStatus();
     // The window widens to the list's columns (unless the clerk sized it), shown from the first.
     if (m_app.MainWindow)
         m_app.MainWindow->fitChildWindow(this);

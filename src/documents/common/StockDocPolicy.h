@@ -286,6 +286,15 @@ struct AuditRule {
     bool unauditKeepsLineAuditor = false;  // the lines keep SH when the audit is taken back
 };
 
+// Which commands hold the whole window (no input to its menus, boxes or grids, the
+// window greyed behind their messages) while they run. A command that is not held
+// leaves the window usable all along.
+struct BusyRule {
+    bool save = true;     // from the checks (after the open cell is committed) to the saved hint
+    bool audit = true;    // from the confirmation until the last document is posted
+    bool unaudit = true;  // from the warnings until the document is taken back
+};
+
 // Prices: who sees them, whether they are typed, and the one proposal for a new line.
 struct PricingRule {
     PriceRight priceRight = PriceRight::Cost;
@@ -394,6 +403,7 @@ struct StockDocPolicy {
     StockDocStorage storage;
     BalanceRule balance;
     AuditRule audit;
+    BusyRule busy;
     PricingRule pricing;
     PrintRule print;
     StockDocDesign design;

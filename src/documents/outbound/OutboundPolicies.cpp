@@ -54,6 +54,8 @@ StockDocPolicy outboundPolicy()
     p.audit.outPrice = OutPriceRule::LastOutLine;
     p.useCarefulUnaudit();
     p.audit.unauditYesByDefault = true;
+    // The unaudit leaves the window usable; the save and the audit hold it.
+    p.busy.unaudit = false;
     p.audit.checksStock = true;
     p.storage.entryHeldToStock = true;
     // The strip takes the goods' sale price; a customer's quoted price is the cell's proposal.

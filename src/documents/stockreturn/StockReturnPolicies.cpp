@@ -52,6 +52,9 @@ StockDocPolicy stockReturnPolicy()
     p.audit.outPrice = OutPriceRule::LastOutLine;
     p.useCarefulUnaudit();
     p.audit.unauditYesByDefault = true;
+    // The return windows hold themselves only while they fill a grid: a save, an audit and
+    // an unaudit leave them usable behind their messages.
+    p.busy = BusyRule{.save = false, .audit = false, .unaudit = false};
     // The lines keep the name of the auditor whose audit was taken back.
     p.audit.unauditKeepsLineAuditor = true;
     // The header amount follows the lines as the posting left them, by the rule the save
