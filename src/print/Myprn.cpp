@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScrollArea>
@@ -55,6 +56,26 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override { e->accept(); }
+};
+
+// Scroll bars of a fixed thickness: the page's bars are 5 mm thick whatever
+// the platform's style would make them.
+class BarThickness : public QProxyStyle {
+public:
+    explicit BarThickness(int pixels, QObject* owner)
+        : m_pixels(pixels)
+    {
+        setParent(owner);
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_ScrollBarExtent)
+            return m_pixels;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int m_pixels;
 };
 
 Myprn::DesignerHook& Designer()
@@ -132,12 +153,17 @@ Myprn::Myprn(App& app, QWidget* parent)
     Scroll->setObjectName(QStringLiteral("Scroll"));
     Scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Scroll->setBackgroundRole(QPalette::Dark);
+    // No frame: the page and its bars stand exactly where they are placed.
+    Scroll->setFrameShape(QFrame::NoFrame);
     Pic = new PagePicture;
     Pic->setObjectName(QStringLiteral("Pic"));
     Scroll->setWidget(Pic);
+    auto* thickness = new BarThickness(ScrollBarPixels(), Scroll);
     // Scrolling hands the keys to the page, where the designer takes them.
-    for (QScrollBar* bar : {Scroll->horizontalScrollBar(), Scroll->verticalScrollBar()})
+    for (QScrollBar* bar : {Scroll->horizontalScrollBar(), Scroll->verticalScrollBar()}) {
+        bar->setStyle(thickness);
         connect(bar, &QScrollBar::valueChanged, Pic, [this] { Pic->setFocus(); });
+    }
     LabConnecting = new QLabel(QStringLiteral("        正在连接到打印机…"), this);
     LabConnecting->setObjectName(QStringLiteral("LabConnecting"));
     QFont connecting = LabConnecting->font();
@@ -147,17 +173,19 @@ Myprn::Myprn(App& app, QWidget* parent)
     StBar = new QStatusBar(this);
     StBar->setObjectName(QStringLiteral("StBar"));
     StBar->setSizeGripEnabled(false);
-    Panel1 = new QLabel;
-    Panel2 = new QLabel;
-    Panel3 = new QLabel;
+    // The panels are placed by hand (placePanels): each takes a third of the
+    // bar's whole width from its left edge, which the bar's own layout, with
+    // its margins and spacing, would not give them.
+    Panel1 = new QLabel(StBar);
+    Panel2 = new QLabel(StBar);
+    Panel3 = new QLabel(StBar);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel3->setObjectName(QStringLiteral("Panel3"));
-    // Three panels of equal width, whatever their texts.
-    for (QLabel* p : {Panel1, Panel2, Panel3}) {
-        p->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        StBar->addWidget(p, 1);
-    }
+    for (QLabel* p : {Panel1, Panel2, Panel3})
+        p->setFrameShape(QFrame::StyledPanel);
+    StBar->setFixedHeight(Panel1->sizeHint().height() + 4);
+    StBar->installEventFilter(this);
 
     // The edit strip floats over the page's desk at its own place (placeToolStrip).
     PTool = new QWidget(this);
@@ -336,7 +364,27 @@ bool Myprn::eventFilter(QObject* watched, QEvent* event)
         placePage();
         placeToolStrip();
     }
+    if (watched == StBar && event->type() == QEvent::Resize)
+        placePanels();
     return QDialog::eventFilter(watched, event);
+}
+
+int Myprn::ScrollBarPixels()
+{
+    return qRound(5 * PreviewDpi / 25.4);
+}
+
+void Myprn::placePanels()
+{
+    const int w = StBar->width();
+    const int h = StBar->height();
+    int left = 0;
+    int i = 0;
+    for (QLabel* p : {Panel1, Panel2, Panel3}) {
+        const int right = qRound(++i * w / 3.0);
+        p->setGeometry(left, 1, right - left, h - 2);
+        left = right;
+    }
 }
 
 void Myprn::placePage()
@@ -344,7 +392,7 @@ void Myprn::placePage()
     const int w = Desk->width(), h = Desk->height();
     const int frame = 2 * Scroll->frameWidth();
     const int pageW = Pic->width() + frame, pageH = Pic->height() + frame;
-    const int bar = Scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Scroll);
+    const int bar = ScrollBarPixels();
     // Across: a window wider than the page centres the page and the vertical
     // bar beside it; a narrower one takes the whole width, the bar at its edge.
     int left = 0, width = w;

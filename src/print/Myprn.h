@@ -97,6 +97,10 @@ private:
     // spare, its scroll bars along the page's right and lower edges.
     void placePage();
     void placeToolStrip();
+    // Each status panel takes a third of the status bar's width.
+    void placePanels();
+    // The page's scroll bars are 5 mm thick.
+    static int ScrollBarPixels();
     // Puts the window over the main window, when there is one.
     void coverMainWindow();
     // Pixels per millimetre of the page picture shown.

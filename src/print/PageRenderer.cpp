@@ -50,6 +50,14 @@ double RoundEven(double v)
     return std::nearbyint(v);
 }
 
+// A record value as text: a number column's value in the general decimal
+// form of at most 15 significant digits (0.1 + 0.2 is "0.3"), anything else
+// as it is stored.
+QString ValueText(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Double ? GeneralNumberText(v.toDouble()) : v.toString();
+}
+
 // Formats a text that is a number with n decimals; other texts pass unchanged.
 QString FormatIfNumber(const QString& text, int n)
 {
@@ -169,8 +177,8 @@ QString PrintEngine::ColumnText(int col) const
         const QVariant va = myrs.field(a);
         const QVariant vb = myrs.field(b);
         if (keyword == QStringLiteral("连接"))
-            return (va.isNull() ? QString() : va.toString()) + QLatin1Char(' ') +
-                   (vb.isNull() ? QStringLiteral("0") : vb.toString());
+            return (va.isNull() ? QString() : ValueText(va)) + QLatin1Char(' ') +
+                   (vb.isNull() ? QStringLiteral("0") : ValueText(vb));
         const double x = va.isNull() ? 0 : ValueNumber(va.toString());
         const double y = vb.isNull() ? 0 : ValueNumber(vb.toString());
         double r = 0;

@@ -87,7 +87,9 @@ int DrawBoxText(PageSurface& s, double x, double y, int& fontSize, bool bold, QS
     if (fontSize == 0)
         fontSize = 10;
     s.FontSize = fontSize;
-    if (text.trimmed().isEmpty())
+    // Only blanks make a text empty: a tab, a line break or an ideographic
+    // space is a character to draw.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char(' '); }))
         return 0;
 
     const BoxLines broken = BreakBoxText(s, text, boxWidth, spacing, lineHeight <= 0);

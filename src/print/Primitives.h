@@ -19,7 +19,7 @@ void SetFontNameSafe(PageSurface& surface, const QString& fontName);
 // drawn and line breaks are removed from the text first. align 1 right, 2
 // centre, else left, for the last line only; spacing > 0 spaces the letters.
 // Writes back a font size of 0 as 10 and an empty font name as "宋体".
-// Answers the number of lines drawn (0 for a blank text).
+// Answers the number of lines drawn (0 for a text of blanks only).
 int DrawBoxText(PageSurface& surface, double x, double y, int& fontSize, bool bold, QString& text, double boxWidth,
                 double lineHeight, int align, QString& fontName, const QColor& colour, double spacing);
 

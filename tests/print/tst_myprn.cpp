@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void pageStandsInTheMiddleWithItsBarsBeside_data();
     void pageStandsInTheMiddleWithItsBarsBeside();
     void redrawingKeepsTheScrollPosition();
+    void statusPanelsShareTheBarInThirds_data();
     void statusPanelsShareTheBarInThirds();
     void redrawAfterPrintingOnePageShowsThatPage();
     void printerOrientationWins_data();
@@ -432,8 +434,9 @@ void TestMyprn::pageStandsInTheMiddleWithItsBarsBeside_data()
 }
 
 // An A4 page (794 x 1123 pixels) in a window with room to spare on one side
-// stands in the middle of it, and the scroll bar it needs lies along the
-// page's own edge, not along the window's.
+// stands in the middle of it, and the scroll bar it needs, 5 mm (19 pixels)
+// thick, lies along the page's own edge and reaches across the whole window
+// the other way.
 void TestMyprn::pageStandsInTheMiddleWithItsBarsBeside()
 {
     QFETCH(QSize, window);
@@ -444,6 +447,7 @@ void TestMyprn::pageStandsInTheMiddleWithItsBarsBeside()
         auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("Scroll"));
         auto* pic = w->findChild<QLabel*>(QStringLiteral("Pic"));
         QVERIFY(desk && scroll && pic);
+        const int fiveMm = qRound(5 * 96 / 25.4);
         const QRect page(pic->mapTo(desk, QPoint(0, 0)), pic->size());
         QScrollBar* shown = across ? scroll->horizontalScrollBar() : scroll->verticalScrollBar();
         QScrollBar* hidden = across ? scroll->verticalScrollBar() : scroll->horizontalScrollBar();
@@ -451,17 +455,17 @@ void TestMyprn::pageStandsInTheMiddleWithItsBarsBeside()
         QVERIFY(!hidden->isVisible());
         const QRect bar(shown->mapTo(desk, QPoint(0, 0)), shown->size());
         if (across) {
-            // Centred from top to bottom, the bar along the page's lower edge.
-            QVERIFY2(std::abs(page.top() - (desk->height() - page.bottom() - 1)) <= 3,
-                     qPrintable(QStringLiteral("%1 %2").arg(page.top()).arg(desk->height() - page.bottom())));
-            QVERIFY(std::abs(bar.top() - page.bottom() - 1) <= 3);
-            QVERIFY(bar.bottom() < desk->height() - 100);
+            // Centred from top to bottom, the bar along the page's lower edge
+            // and as wide as the window.
+            QCOMPARE(page.left(), 0);
+            QCOMPARE(page.top(), (desk->height() - page.height()) / 2);
+            QCOMPARE(bar, QRect(0, page.bottom() + 1, desk->width(), fiveMm));
         } else {
-            // Centred from left to right with its bar, the bar along the page's right edge.
-            const int spare = desk->width() - page.width() - bar.width();
-            QVERIFY2(std::abs(page.left() - spare / 2) <= 3, qPrintable(QString::number(page.left())));
-            QVERIFY(std::abs(bar.left() - page.right() - 1) <= 3);
-            QVERIFY(bar.right() < desk->width() - 100);
+            // Centred from left to right with its bar, the bar along the
+            // page's right edge and as high as the window.
+            QCOMPARE(page.top(), 0);
+            QCOMPARE(page.left(), (desk->width() - page.width() - fiveMm) / 2);
+            QCOMPARE(bar, QRect(page.right() + 1, 0, fiveMm, desk->height()));
         }
     });
 }
@@ -485,20 +489,35 @@ void TestMyprn::redrawingKeepsTheScrollPosition()
     });
 }
 
-// The printer, the paper and the page each get a third of the status bar,
-// also when a text is longer than its third.
+void TestMyprn::statusPanelsShareTheBarInThirds_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("560") << 560;
+    QTest::newRow("1000") << 1000;
+    QTest::newRow("1001") << 1001;
+    QTest::newRow("1002") << 1002;
+}
+
+// The printer, the paper and the page each get a third of the status bar's
+// whole width, side by side from its left edge, also when a text is longer
+// than its third.
 void TestMyprn::statusPanelsShareTheBarInThirds()
 {
+    QFETCH(int, width);
     runPrint(80, [&](Myprn* w) {
-        QVERIFY(ResizeTo(w, QSize(560, 500)));
-        const int third = w->findChild<QLabel*>(QStringLiteral("Panel2"))->width();
-        for (const char* panel : {"Panel1", "Panel3"})
-            QVERIFY2(std::abs(w->findChild<QLabel*>(QString::fromLatin1(panel))->width() - third) <= 2,
-                     qPrintable(QStringLiteral("%1: %2, Panel2: %3")
-                                    .arg(QString::fromLatin1(panel))
-                                    .arg(w->findChild<QLabel*>(QString::fromLatin1(panel))->width())
-                                    .arg(third)));
-        QVERIFY(third > w->width() / 3 - 20);
+        QVERIFY(ResizeTo(w, QSize(width, 500)));
+        auto* bar = w->findChild<QStatusBar*>(QStringLiteral("StBar"));
+        QCOMPARE(bar->geometry().left(), 0);
+        QCOMPARE(bar->width(), width);
+        int left = 0;
+        for (const char* name : {"Panel1", "Panel2", "Panel3"}) {
+            const QRect panel = w->findChild<QLabel*>(QString::fromLatin1(name))->geometry();
+            QVERIFY2(panel.left() == left && std::abs(panel.width() - width / 3.0) < 1,
+                     qPrintable(QStringLiteral("%1: %2 wide at %3").arg(QString::fromLatin1(name)).arg(panel.width()).arg(panel.left())));
+            left = panel.right() + 1;
+        }
+        QCOMPARE(left, width);
+        QVERIFY(!Panel(w, "Panel2").isEmpty());
     });
 }
 

@@ -273,6 +273,8 @@ void TestRender::columnText_data()
     QTest::newRow("join") << "F1, F2, 'F1&F2' as 自动连接" << 2 << "A100 Bolt";
     QTest::newRow("join, null second") << "F1, F3, 'F1&F3' as 自动连接" << 2 << "A100 0";
     QTest::newRow("join, null first") << "F3, F1, 'F3&F1' as 自动连接" << 2 << " A100";
+    QTest::newRow("join, number column") << "F1, V5, 'F1&V5' as 自动连接" << 2 << "A100 0.3";
+    QTest::newRow("join, two number columns") << "V1, V6, 'V6&V1' as 自动连接" << 2 << "1.5 10";
     QTest::newRow("amount") << "V4 as 自动金额" << 0 << "1234.50";
     QTest::newRow("amount, null") << "V3 as 自动金额" << 0 << "0.00";
     QTest::newRow("amount, word after") << "V4 as 金额自动" << 0 << "1234.50";
@@ -454,6 +456,10 @@ void TestRender::boxTextLines_data()
     QTest::newRow("no box width") << "00000000" << 0.0 << 5.0 << 1;
     QTest::newRow("exact fit") << "000" << 3.0 << 5.0 << 1;
     QTest::newRow("blank") << "   " << 3.0 << 5.0 << 0;
+    QTest::newRow("empty") << "" << 3.0 << 5.0 << 0;
+    QTest::newRow("a tab is no blank") << "\t" << 3.0 << 5.0 << 1;
+    QTest::newRow("an ideographic space is no blank") << QStringLiteral("　") << 3.0 << 5.0 << 1;
+    QTest::newRow("a line break is no blank") << "\r\n" << 3.0 << 5.0 << 1;
     QTest::newRow("char wider than the box") << "000" << 0.5 << 5.0 << 3;
 }
 
