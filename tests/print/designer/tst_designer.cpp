@@ -110,6 +110,7 @@ private Q_SLOTS:
     void recordRulesAndRowHeight();
     void wholeRowMovesTheRecords();
     void topFrameLineCarriesTheTableAndItemsAbove();
+    void frameLineChangedSinceSelectedStillCarriesTheTable();
     void barcodeAnswerSetsTheCode();
     void barcodeWindowShowsItsSample();
     void propertyWindowEditsTheSelectedOfTwoEqualConstants();
@@ -288,6 +289,36 @@ void TestDesigner::topFrameLineCarriesTheTableAndItemsAbove()
     QCOMPARE(s.value(QStringLiteral("常量"), 1, QStringLiteral("TOP")), QStringLiteral("22"));
     QCOMPARE(s.value(QStringLiteral("LINE"), 1, QStringLiteral("TOP")), QStringLiteral("42"));
     QCOMPARE(s.value(QStringLiteral("LINE"), 1, QStringLiteral("BOTTOM")), QStringLiteral("42"));
+}
+
+// A frame line whose row changed after it was selected is found no more: the
+// press goes to the record table settings, and the frame line still carries
+// the table's top with it.
+void TestDesigner::frameLineChangedSinceSelectedStillCarriesTheTable()
+{
+    Session s;
+    const int line = s.editor.addItem(QStringLiteral("LINE"), QStringLiteral("顶框线"),
+                                      {{QStringLiteral("LEFT"), QStringLiteral("5")}, {QStringLiteral("TOP"), QStringLiteral("40")},
+                                       {QStringLiteral("RIGHT"), QStringLiteral("200")}, {QStringLiteral("BOTTOM"), QStringLiteral("40")},
+                                       {QStringLiteral("FONTSIZE"), QStringLiteral("2")}});
+    QVERIFY(s.designer.selectBand(QRectF(3, 39, 8, 2), QPointF(11, 41)));
+    QCOMPARE(s.designer.selection().name, QStringLiteral("顶框线"));
+    s.editor.setValue(line + 1, QStringLiteral("6"));  // its LEFT, behind the selection
+    QSignalSpy changed(&s.editor, &LayoutEditor::changed);
+    s.designer.press(LayoutDesigner::MoveDown, 0);
+    const int field = s.editor.findItem(QStringLiteral("字段"), QStringLiteral("0"));
+    QString tabTop, lineTop;
+    for (const auto& [k, v] : s.editor.properties(field)) {
+        if (k == QLatin1String("TABTOP"))
+            tabTop = v;
+        if (k == QLatin1String("RCDLINETOP"))
+            lineTop = v;
+    }
+    QCOMPARE(lineTop, QStringLiteral("9"));  // the record table settings' rule
+    QCOMPARE(tabTop, QStringLiteral("41"));  // the frame line's rule
+    QCOMPARE(s.value(QStringLiteral("常量"), 0, QStringLiteral("TOP")), QStringLiteral("11"));
+    QCOMPARE(s.value(QStringLiteral("LINE"), 1, QStringLiteral("TOP")), QStringLiteral("40"));  // the line itself stays
+    QCOMPARE(changed.count(), 1);
 }
 
 void TestDesigner::barcodeAnswerSetsTheCode()
