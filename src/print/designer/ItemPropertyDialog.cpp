@@ -5,6 +5,8 @@
 #include "widgets/DesignPlacement.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <cmath>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -119,6 +121,18 @@ ItemPropertyDialog::ItemPropertyDialog(LayoutEditor& editor, int kind, int row, 
     PlaceTwips(ok, 2445, 4440, 975, 375);
     PlaceTwips(cancel, 3600, 4440, 975, 375);
     resize(Grid::twipsToPixels(4770), Grid::twipsToPixels(4905));
+    // It opens in the middle of the screen, wherever its opener stands: its
+    // frame is centred once the frame is known.
+    const auto centre = [this, parent] {
+        const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        QRect outer = frameGeometry();
+        outer.moveCenter(screen->geometry().center());
+        move(outer.topLeft());
+    };
+    centre();
+    OnFrameKnown(this, centre);
     GD->installEventFilter(this);
 
     fill();

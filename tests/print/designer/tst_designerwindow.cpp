@@ -138,6 +138,7 @@ private Q_SLOTS:
     void ruleLinesBandIsMeasuredOnThePageWidth();
     void itemListStepsAsideForTheProperties_data();
     void itemListStepsAsideForTheProperties();
+    void propertyToolOpensInTheMiddleOfTheScreen();
     void operatorsKeepPrintSetUpTemplateAndLogo();
     void savingKeepsTheSelectionPrintingForgetsIt();
     void printSetUpGivesTheNextPrintItsPaper();
@@ -718,7 +719,7 @@ void TestDesignerWindow::itemListStepsAsideForTheProperties()
     QFETCH(QString, menu);
     QFETCH(int, col);
     run([&](Myprn* w) {
-        QRect opened, during, after, screen;
+        QRect opened, during, after, screen, boxAt;
         QString property;
         WhenModalOver(w, [&](QWidget* list) {
             const auto closing = qScopeGuard([list] {
@@ -735,6 +736,7 @@ void TestDesignerWindow::itemListStepsAsideForTheProperties()
             });
                 property = box->objectName();
                 during = list->frameGeometry();
+                boxAt = box->frameGeometry();
                 static_cast<QDialog*>(box)->reject();
             });
             auto* gd = list->findChild<Grid*>(QStringLiteral("GD"));
@@ -752,6 +754,32 @@ void TestDesignerWindow::itemListStepsAsideForTheProperties()
         QCOMPARE(during.bottom(), screen.bottom() - 33);
         QCOMPARE(during.size(), opened.size());
         QCOMPARE(after.topLeft(), during.topLeft());
+        // The property window itself opens in the middle of the screen.
+        QVERIFY(std::abs(boxAt.center().x() - screen.center().x()) <= 1);
+        QVERIFY(std::abs(boxAt.center().y() - screen.center().y()) <= 1);
+    });
+}
+
+// Opened by the property tool from the preview, wherever the preview stands,
+// the property window opens in the middle of the screen.
+void TestDesignerWindow::propertyToolOpensInTheMiddleOfTheScreen()
+{
+    run([&](Myprn* w) {
+        w->move(0, 0);
+        QTest::mouseClick(Button(w, QStringLiteral("Cmd")), Qt::LeftButton);
+        QTest::mouseClick(w->picture(), Qt::LeftButton, {}, w->toPixel({119.5, 29.8}).toPoint());
+        QRect box, screen;
+        WhenModalOver(w, [&](QWidget* b) {
+            QCOMPARE(b->objectName(), QStringLiteral("MyprnDesignBox"));
+            box = b->frameGeometry();
+            screen = b->screen()->geometry();
+            static_cast<QDialog*>(b)->reject();
+        });
+        Press(w, QStringLiteral("CmdMove11"));
+        QVERIFY(box.isValid());
+        QVERIFY(std::abs(box.center().x() - screen.center().x()) <= 1);
+        QVERIFY(std::abs(box.center().y() - screen.center().y()) <= 1);
+        w->reject();
     });
 }
 
