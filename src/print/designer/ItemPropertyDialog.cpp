@@ -5,6 +5,8 @@
 #include "widgets/DesignPlacement.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <cmath>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -119,15 +121,26 @@ ItemPropertyDialog::ItemPropertyDialog(LayoutEditor& editor, int kind, int row, 
     PlaceTwips(ok, 2445, 4440, 975, 375);
     PlaceTwips(cancel, 3600, 4440, 975, 375);
     resize(Grid::twipsToPixels(4770), Grid::twipsToPixels(4905));
+    // It opens in the middle of the screen, wherever its opener stands: its
+    // frame is centred once the frame is known.
+    const auto centre = [this, parent] {
+        const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        QRect outer = frameGeometry();
+        outer.moveCenter(screen->geometry().center());
+        move(outer.topLeft());
+    };
+    centre();
+    OnFrameKnown(this, centre);
     GD->installEventFilter(this);
 
     fill();
     connect(GD, &Grid::clicked_, this, [this](int row, int) { clickRow(row); });
-    connect(CmbEnter, &QComboBox::activated, this, [this] { addChosen(); });
-    connect(CmbFonts, &QComboBox::activated, this, [this] {
-        if (GD->row() >= 1)
-            GD->setTextMatrix(GD->row(), 2, CmbFonts->currentText());
-    });
+    // The choice list takes its entry when it loses the focus, so the arrow
+    // keys walk the entries first. The font list's choice, by the mouse, the
+    // arrow keys or the program, goes into the value cell at once.
+    connect(CmbFonts, &QComboBox::activated, this, &ItemPropertyDialog::takeFont);
     connect(TxtEnter, &QLineEdit::textChanged, this, &ItemPropertyDialog::editValue);
     connect(ok, &QPushButton::clicked, this, [this] {
         ApplyItemProperties();
@@ -216,8 +229,10 @@ void ItemPropertyDialog::clickRow(int r)
         return;
     if (key == QLatin1String("FONTNAME")) {
         const int at = CmbFonts->findText(GD->textMatrix(r, 2), Qt::MatchFixedString);
-        if (at >= 0)
+        if (at >= 0) {
             CmbFonts->setCurrentIndex(at);
+            takeFont();
+        }
         placeEditor(CmbFonts, r, 2);
         return;
     }
@@ -225,13 +240,25 @@ void ItemPropertyDialog::clickRow(int r)
     placeEditor(TxtEnter, r, 2);
 }
 
+void ItemPropertyDialog::takeFont()
+{
+    if (GD->row() >= 1 && CmbFonts->currentIndex() >= 0)
+        GD->setTextMatrix(GD->row(), 2, CmbFonts->currentText());
+}
+
 void ItemPropertyDialog::placeEditor(QWidget* editor, int row, int col)
 {
-    // Over the cell, a little narrower than its column; the text box is
-    // 18 pixels high and the lists 20, whatever the row's height.
-    const QRect cell = GD->cellRect(row, col);
-    const int height = editor == TxtEnter ? 18 : 20;
-    editor->setGeometry(cell.left() + 2, cell.top(), std::max(cell.width() - 1, 20), height);
+    // Measured from the list's outer edge: 30 twips right of the columns
+    // before the cell, 20 twips above the cell's top, 20 twips narrower than
+    // its column; the text box is 270 twips high and the lists 300, whatever
+    // the row's height.
+    int before = 0;
+    for (int c = 0; c < col; ++c)
+        before += GD->colWidth(c);
+    const int top = GD->viewport()->mapTo(GD, GD->cellRect(row, col).topLeft()).y() - Grid::twipsToPixels(20);
+    const QPoint at = GD->viewport()->mapFrom(GD, QPoint(Grid::twipsToPixels(before + 30), top));
+    const int height = Grid::twipsToPixels(editor == TxtEnter ? 270 : 300);
+    editor->setGeometry(at.x(), at.y(), std::max(Grid::twipsToPixels(GD->colWidth(col) - 20), 20), height);
     editor->setVisible(true);
     editor->raise();
     editor->setFocus();
@@ -284,7 +311,7 @@ QString ItemPropertyDialog::uniqueName(QString text) const
             const int mark = text.indexOf(QStringLiteral("~#"));
             if (mark < 0)
                 text += QStringLiteral("~#1");
-            else if (mark + 2 == text.size())
+            else if (text.endsWith(QStringLiteral("~#")))
                 text += QLatin1Char('1');
             else {
                 // The number value plus one, in plain decimal; a number too

@@ -44,6 +44,8 @@ private:
     void placeEditor(QWidget* editor, int row, int col);
     void clickRow(int row);
     void addChosen();
+    // Puts the font chosen in the font list into the current row's value.
+    void takeFont();
     void editValue(const QString& text);
     void tool(int index);
     int rowOf(const QString& caption) const;

@@ -256,6 +256,8 @@ int LayoutDesigner::findSelected() const
 void LayoutDesigner::press(int tool, int shift)
 {
     if (tool == Logo) {
+        // As the logo command of the settings menu: a selected logo is let go first.
+        forgetLogo();
         if (showLogo)
             showLogo();
         return;
@@ -309,11 +311,12 @@ void LayoutDesigner::press(int tool, int shift)
             showProperties(kind, target);
         return;
     }
-    if (settings) {
+    if (settings)
         applyRecordSettings(target, tool, step, shift);
-        return;
-    }
-    applyOrdinary(target, tool, step, shift, m_sel.wholeRow);
+    else
+        applyOrdinary(target, tool, step, shift, m_sel.wholeRow);
+    // A frame line carries the table and the items anchored beside it also
+    // when the line itself was not found (changed since it was selected).
     if ((tool == MoveUp || tool == MoveDown) && m_sel.kind == Line &&
         (m_sel.name == TopFrame || m_sel.name == BottomFrame))
         frameLineRule(tool, step);

@@ -69,8 +69,9 @@ PrintDesigner::PrintDesigner(Myprn& window)
     Cmd->setObjectName(QStringLiteral("Cmd"));
     Cmd->setToolTip(QStringLiteral("开始编辑"));
     PlaceTwips(Cmd, 0, 0, ToolTwips, ToolTwips);
-    // The switch opens on the standard face, as the move buttons have it;
-    // it is light green only while editing.
+    // The switch opens light green, as the property and barcode tools are;
+    // once editing stops it takes the standard face of the move buttons.
+    Cmd->setStyleSheet(ToolGreen);
     for (const ToolSpec& t : Tools) {
         auto* b = new QPushButton(QString::fromUtf8(t.caption), strip);
         b->setObjectName(QStringLiteral("CmdMove%1").arg(t.index));
@@ -86,7 +87,7 @@ PrintDesigner::PrintDesigner(Myprn& window)
         // mouse buttons, which a push button passes over, are taken by the
         // event filter.
         connect(b, &QPushButton::pressed, this,
-                [this, index] { m_designer.press(index, MaskOf(QApplication::keyboardModifiers())); });
+                [this, index] { pressTool(index, MaskOf(QApplication::keyboardModifiers())); });
         b->installEventFilter(this);
     }
     // Only the top administrator edits the layout in place; the others keep
@@ -149,6 +150,15 @@ void PrintDesigner::toggleEditing()
     m_window.picture()->setFocus();
 }
 
+void PrintDesigner::pressTool(int tool, int shift)
+{
+    m_designer.press(tool, shift);
+    // Every press but the logo tool's hands the keyboard back to the page,
+    // so the arrow keys go on moving what is selected.
+    if (tool != LayoutDesigner::Logo)
+        m_window.picture()->setFocus();
+}
+
 void PrintDesigner::updateTools()
 {
     for (int i = 0; i < LayoutDesigner::ToolCount; ++i)
@@ -187,7 +197,7 @@ bool PrintDesigner::eventFilter(QObject* watched, QEvent* event)
         for (int i = 0; i < LayoutDesigner::ToolCount; ++i)
             if (watched == CmdMove[i] && m->button() != Qt::LeftButton) {
                 if (CmdMove[i]->isEnabled())
-                    m_designer.press(i, MaskOf(m->modifiers()));
+                    pressTool(i, MaskOf(m->modifiers()));
                 return true;
             }
         return QObject::eventFilter(watched, event);

@@ -39,6 +39,8 @@ protected:
 
 private:
     void toggleEditing();
+    // A press of tool button `tool` with modifier mask `shift`, from the mouse.
+    void pressTool(int tool, int shift);
     void updateTools();
     void decorate(QImage& page);
     // Shows the band Shp where m_band lies on the page.

@@ -15,6 +15,7 @@
 #include "support/print/PrintSupport.h"
 #include "widgets/DesignPlacement.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,11 +111,14 @@ private Q_SLOTS:
     void recordRulesAndRowHeight();
     void wholeRowMovesTheRecords();
     void topFrameLineCarriesTheTableAndItemsAbove();
+    void frameLineChangedSinceSelectedStillCarriesTheTable();
     void barcodeAnswerSetsTheCode();
     void barcodeWindowShowsItsSample();
     void propertyWindowEditsTheSelectedOfTwoEqualConstants();
     void propertyWindowButtonsWriteBackAtOnce();
     void propertyEditorsStandOverTheirCell();
+    void choiceListTakesTheEntryItShowsWhenLeft();
+    void fontListChoiceGoesIntoTheValue();
     void propertyWindowSizeAndColumnsFollowingIt();
     void renamingKeepsNamesUnique_data();
     void renamingKeepsNamesUnique();
@@ -290,6 +294,36 @@ void TestDesigner::topFrameLineCarriesTheTableAndItemsAbove()
     QCOMPARE(s.value(QStringLiteral("LINE"), 1, QStringLiteral("BOTTOM")), QStringLiteral("42"));
 }
 
+// A frame line whose row changed after it was selected is found no more: the
+// press goes to the record table settings, and the frame line still carries
+// the table's top with it.
+void TestDesigner::frameLineChangedSinceSelectedStillCarriesTheTable()
+{
+    Session s;
+    const int line = s.editor.addItem(QStringLiteral("LINE"), QStringLiteral("顶框线"),
+                                      {{QStringLiteral("LEFT"), QStringLiteral("5")}, {QStringLiteral("TOP"), QStringLiteral("40")},
+                                       {QStringLiteral("RIGHT"), QStringLiteral("200")}, {QStringLiteral("BOTTOM"), QStringLiteral("40")},
+                                       {QStringLiteral("FONTSIZE"), QStringLiteral("2")}});
+    QVERIFY(s.designer.selectBand(QRectF(3, 39, 8, 2), QPointF(11, 41)));
+    QCOMPARE(s.designer.selection().name, QStringLiteral("顶框线"));
+    s.editor.setValue(line + 1, QStringLiteral("6"));  // its LEFT, behind the selection
+    QSignalSpy changed(&s.editor, &LayoutEditor::changed);
+    s.designer.press(LayoutDesigner::MoveDown, 0);
+    const int field = s.editor.findItem(QStringLiteral("字段"), QStringLiteral("0"));
+    QString tabTop, lineTop;
+    for (const auto& [k, v] : s.editor.properties(field)) {
+        if (k == QLatin1String("TABTOP"))
+            tabTop = v;
+        if (k == QLatin1String("RCDLINETOP"))
+            lineTop = v;
+    }
+    QCOMPARE(lineTop, QStringLiteral("9"));  // the record table settings' rule
+    QCOMPARE(tabTop, QStringLiteral("41"));  // the frame line's rule
+    QCOMPARE(s.value(QStringLiteral("常量"), 0, QStringLiteral("TOP")), QStringLiteral("11"));
+    QCOMPARE(s.value(QStringLiteral("LINE"), 1, QStringLiteral("TOP")), QStringLiteral("40"));  // the line itself stays
+    QCOMPARE(changed.count(), 1);
+}
+
 void TestDesigner::barcodeAnswerSetsTheCode()
 {
     Session s;
@@ -406,11 +440,22 @@ void TestDesigner::propertyEditorsStandOverTheirCell()
         return face.pixel(face.width() / 2, face.height() - 3) == qRgb(192, 255, 192);
     };
 
-    // A filled row: the text box over its value cell, light green.
+    // Places measured from the list's outer edge, in pixels of twips.
+    const auto inList = [gd](QWidget* w) { return QRect(gd->viewport()->mapTo(gd, w->pos()), w->size()); };
+    const auto cellInList = [gd](int row, int col) {
+        return QRect(gd->viewport()->mapTo(gd, gd->cellRect(row, col).topLeft()), gd->cellRect(row, col).size());
+    };
+    const int aboveCell = Grid::twipsToPixels(20);
+
+    // A filled row: the text box over its value cell, light green: 30 twips
+    // right of the columns before it, 20 above the cell, 20 narrower than the
+    // column, 270 high.
     QTest::mouseClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(leftRow, 0).center());
     QVERIFY(text->isVisible());
     QCOMPARE(text->parentWidget(), gd->viewport());
-    QCOMPARE(text->geometry().top(), gd->cellRect(leftRow, 2).top());
+    QCOMPARE(inList(text), QRect(Grid::twipsToPixels(gd->colWidth(0) + gd->colWidth(1) + 30),
+                                 cellInList(leftRow, 2).top() - aboveCell,
+                                 Grid::twipsToPixels(gd->colWidth(2) - 20), Grid::twipsToPixels(270)));
     QVERIFY(gd->cellRect(leftRow, 2).contains(text->geometry().center()));
     QCOMPARE(text->text(), QStringLiteral("20"));
     QVERIFY(green(text));
@@ -420,7 +465,8 @@ void TestDesigner::propertyEditorsStandOverTheirCell()
     QTest::mouseClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(last, 2).center());
     QVERIFY(!text->isVisible());
     QVERIFY(choice->isVisible());
-    QCOMPARE(choice->geometry().top(), gd->cellRect(last, 0).top());
+    QCOMPARE(inList(choice), QRect(Grid::twipsToPixels(30), cellInList(last, 0).top() - aboveCell,
+                                   Grid::twipsToPixels(gd->colWidth(0) - 20), Grid::twipsToPixels(300)));
     QVERIFY(gd->cellRect(last, 0).contains(choice->geometry().center()));
     QCOMPARE(choice->palette().color(QPalette::ButtonText), QColor(0, 0, 255));
     QCOMPARE(choice->palette().color(QPalette::Button), QColor(192, 255, 192));
@@ -434,6 +480,70 @@ void TestDesigner::propertyEditorsStandOverTheirCell()
 // The window opens at its size; its tool buttons stand in three groups
 // (moves, length, alignment left to right), "返 回" apart from "确 定" and
 // "取 消"; the caption and value columns share the list's width at any size.
+// The choice list of the empty row takes its entry when it loses the focus:
+// the arrow keys walk the entries while it stays shown.
+void TestDesigner::choiceListTakesTheEntryItShowsWhenLeft()
+{
+    Session s;
+    const int first = s.editor.findItem(QStringLiteral("常量"), QStringLiteral("合计"));
+    ItemPropertyDialog box(s.editor, 2, first);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    QVERIFY(QTest::qWaitForWindowActive(&box, TestWaitMs()));
+    auto* gd = box.findChild<Grid*>(QStringLiteral("GD"));
+    auto* choice = box.findChild<QComboBox*>(QStringLiteral("CmbEnter"));
+    const int last = gd->rows() - 1;
+    QTest::mouseClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(last, 0).center());
+    QVERIFY(choice->hasFocus());
+    QTest::keyClick(choice, Qt::Key_Down);
+    QTest::keyClick(choice, Qt::Key_Down);
+    QVERIFY(choice->isVisible());
+    QCOMPARE(gd->rows(), last + 1);
+    const QString shown = choice->currentText();
+    QCOMPARE(shown, choice->itemText(1));
+    gd->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(!choice->isVisible(), TestWaitMs());
+    QCOMPARE(gd->textMatrix(last, 0), shown);
+    QCOMPARE(gd->rows(), last + 2);
+    // The property taken is offered no more.
+    QTest::mouseClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(last + 1, 0).center());
+    QVERIFY(choice->isVisible());
+    QCOMPARE(choice->findText(shown), -1);
+}
+
+// The font list's choice goes into the value cell at once, whether the mouse,
+// an arrow key or the list's own selection of the row's font made it.
+void TestDesigner::fontListChoiceGoesIntoTheValue()
+{
+    Session s;
+    const int first = s.editor.findItem(QStringLiteral("常量"), QStringLiteral("合计"));
+    s.editor.insertProperty(first, QStringLiteral("常量"), QStringLiteral("FONTNAME"), QString());
+    ItemPropertyDialog box(s.editor, 2, first);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    QVERIFY(QTest::qWaitForWindowActive(&box, TestWaitMs()));
+    auto* gd = box.findChild<Grid*>(QStringLiteral("GD"));
+    auto* fonts = box.findChild<QComboBox*>(QStringLiteral("CmbFonts"));
+    QVERIFY(fonts->count() >= 3);
+    const QString font = fonts->itemText(1);
+    QVERIFY(font != font.toLower());
+    QCOMPARE(gd->textMatrix(2, 1), QStringLiteral("FONTNAME"));
+    gd->setTextMatrix(2, 2, font.toLower());
+    // Opened over the row, the list selects the row's font in its own spelling.
+    QTest::mouseClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(2, 2).center());
+    QVERIFY(fonts->isVisible());
+    QCOMPARE(fonts->currentText(), font);
+    QCOMPARE(gd->textMatrix(2, 2), font);
+    QTest::keyClick(fonts, Qt::Key_Down);
+    QCOMPARE(gd->textMatrix(2, 2), fonts->itemText(2));
+    // A font the list does not hold leaves the list's selection and the value as they are.
+    gd->setFocus();
+    gd->setTextMatrix(2, 2, QStringLiteral("无此字体"));
+    QTest::mouseClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(2, 2).center());
+    QCOMPARE(fonts->currentText(), fonts->itemText(2));
+    QCOMPARE(gd->textMatrix(2, 2), QStringLiteral("无此字体"));
+}
+
 void TestDesigner::propertyWindowSizeAndColumnsFollowingIt()
 {
     Session s;
@@ -490,6 +600,7 @@ void TestDesigner::renamingKeepsNamesUnique_data()
     QTest::addColumn<QString>("stored");
     QTest::newRow("constant taking another's text") << 2 << "合计" << "合计~#1";
     QTest::newRow("constant with blanks and a line break") << 2 << "  总计\n" << "总计";
+    QTest::newRow("constant whose taken text ends in the mark") << 2 << "甲~#乙~#" << "甲~#乙~#1";
     QTest::newRow("line 9 taken") << 3 << "线9" << "线10";
     QTest::newRow("line of digits") << 3 << "12" << "线13";
     QTest::newRow("line free name") << 3 << "边框" << "边框";
@@ -503,6 +614,7 @@ void TestDesigner::renamingKeepsNamesUnique()
     Session s;
     s.editor.addItem(QStringLiteral("LINE"), QStringLiteral("线9"), {});
     s.editor.addItem(QStringLiteral("LINE"), QStringLiteral("12"), {});
+    s.editor.addItem(QStringLiteral("常量"), QStringLiteral("甲~#乙~#"), {});
     const int target = kind == 2 ? s.editor.addItem(QStringLiteral("常量"), QStringLiteral("小计"), {})
                                  : s.editor.findItem(QStringLiteral("LINE"), QStringLiteral("线1"));
     ItemPropertyDialog box(s.editor, kind, target);

@@ -124,6 +124,9 @@ private Q_SLOTS:
     void designerMenusKeepASelectedItem();
     void toolButtonsTakeAnyMouseButton();
     void keysKeepReachingThePage();
+    void toolPressHandsTheKeyboardToThePage();
+    void logoToolLetsGoOfASelectedLogo_data();
+    void logoToolLetsGoOfASelectedLogo();
     void bandMeasuresFromItsCurrentEdges_data();
     void bandMeasuresFromItsCurrentEdges();
     void bandStandsAtThePressAndFollowsEveryMove_data();
@@ -135,6 +138,7 @@ private Q_SLOTS:
     void ruleLinesBandIsMeasuredOnThePageWidth();
     void itemListStepsAsideForTheProperties_data();
     void itemListStepsAsideForTheProperties();
+    void propertyToolOpensInTheMiddleOfTheScreen();
     void operatorsKeepPrintSetUpTemplateAndLogo();
     void savingKeepsTheSelectionPrintingForgetsIt();
     void printSetUpGivesTheNextPrintItsPaper();
@@ -715,7 +719,7 @@ void TestDesignerWindow::itemListStepsAsideForTheProperties()
     QFETCH(QString, menu);
     QFETCH(int, col);
     run([&](Myprn* w) {
-        QRect opened, during, after, screen;
+        QRect opened, during, after, screen, boxAt;
         QString property;
         WhenModalOver(w, [&](QWidget* list) {
             const auto closing = qScopeGuard([list] {
@@ -732,6 +736,7 @@ void TestDesignerWindow::itemListStepsAsideForTheProperties()
             });
                 property = box->objectName();
                 during = list->frameGeometry();
+                boxAt = box->frameGeometry();
                 static_cast<QDialog*>(box)->reject();
             });
             auto* gd = list->findChild<Grid*>(QStringLiteral("GD"));
@@ -749,6 +754,32 @@ void TestDesignerWindow::itemListStepsAsideForTheProperties()
         QCOMPARE(during.bottom(), screen.bottom() - 33);
         QCOMPARE(during.size(), opened.size());
         QCOMPARE(after.topLeft(), during.topLeft());
+        // The property window itself opens in the middle of the screen.
+        QVERIFY(std::abs(boxAt.center().x() - screen.center().x()) <= 1);
+        QVERIFY(std::abs(boxAt.center().y() - screen.center().y()) <= 1);
+    });
+}
+
+// Opened by the property tool from the preview, wherever the preview stands,
+// the property window opens in the middle of the screen.
+void TestDesignerWindow::propertyToolOpensInTheMiddleOfTheScreen()
+{
+    run([&](Myprn* w) {
+        w->move(0, 0);
+        QTest::mouseClick(Button(w, QStringLiteral("Cmd")), Qt::LeftButton);
+        QTest::mouseClick(w->picture(), Qt::LeftButton, {}, w->toPixel({119.5, 29.8}).toPoint());
+        QRect box, screen;
+        WhenModalOver(w, [&](QWidget* b) {
+            QCOMPARE(b->objectName(), QStringLiteral("MyprnDesignBox"));
+            box = b->frameGeometry();
+            screen = b->screen()->geometry();
+            static_cast<QDialog*>(b)->reject();
+        });
+        Press(w, QStringLiteral("CmdMove11"));
+        QVERIFY(box.isValid());
+        QVERIFY(std::abs(box.center().x() - screen.center().x()) <= 1);
+        QVERIFY(std::abs(box.center().y() - screen.center().y()) <= 1);
+        w->reject();
     });
 }
 
@@ -788,8 +819,9 @@ void TestDesignerWindow::savingKeepsTheSelectionPrintingForgetsIt()
             const QRgb c = b->grab().toImage().pixel(b->width() / 2, b->height() - 5);
             return qGreen(c) - qRed(c) > 20 && qGreen(c) - qBlue(c) > 20;
         };
-        // The switch opens in the standard face of the move buttons; green while editing.
-        QVERIFY(!greenish(cmd));
+        // The switch opens light green, beside the standard face of the move
+        // buttons, and stays green while editing.
+        QVERIFY(greenish(cmd));
         QVERIFY(!greenish(Button(w, QStringLiteral("CmdMove0"))));
         QTest::mouseClick(cmd, Qt::LeftButton);
         QVERIFY(greenish(cmd));
@@ -1411,6 +1443,79 @@ static void Band(Myprn* w, const QPointF& from, const QPointF& to)
     QTest::mousePress(w->picture(), Qt::LeftButton, {}, w->toPixel(from).toPoint());
     DragTo(w, to);
     QTest::mouseRelease(w->picture(), Qt::LeftButton, {}, w->toPixel(to).toPoint());
+}
+
+// A tool press gives the page the keyboard, wherever it was: the switch
+// reached by Tab loses it, and the next arrow key moves the item again.
+void TestDesignerWindow::toolPressHandsTheKeyboardToThePage()
+{
+    MessageScript msgs;
+    run([&](Myprn* w) {
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w, TestWaitMs()));
+        QPushButton* cmd = Button(w, QStringLiteral("Cmd"));
+        QTest::mouseClick(cmd, Qt::LeftButton);
+        QTest::mouseClick(w->picture(), Qt::LeftButton, {}, w->toPixel({119.5, 29.8}).toPoint());
+        const int second = ConstantAt(w->engine().GdM, QStringLiteral("120"));
+        cmd->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), cmd);
+        Press(w, QStringLiteral("CmdMove1"));
+        QCOMPARE(QApplication::focusWidget(), w->picture());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(Constant(w->engine().GdM, second, QStringLiteral("TOP")), QStringLiteral("28"));
+        // A press with another mouse button too.
+        cmd->setFocus(Qt::TabFocusReason);
+        QTest::mousePress(Button(w, QStringLiteral("CmdMove2")), Qt::RightButton);
+        QCOMPARE(QApplication::focusWidget(), w->picture());
+        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
+        w->reject();
+    });
+    QCOMPARE(msgs.pending(), 0);
+}
+
+void TestDesignerWindow::logoToolLetsGoOfASelectedLogo_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("图") << "CmdMove14";
+    QTest::newRow("图 by the settings menu") << "menu_DesignPic";
+}
+
+// The logo tool does what the settings menu's logo command does: a selected
+// logo is let go before the logo window opens; the tools stay as they were.
+void TestDesignerWindow::logoToolLetsGoOfASelectedLogo()
+{
+    QFETCH(QString, tool);
+    QImage logo(60, 30, QImage::Format_RGB32);
+    logo.fill(Qt::black);
+    QVERIFY(logo.save(set->app().AppFolder + QStringLiteral("logo.bmp")));
+    run([&](Myprn* w) {
+        PrintEngine& e = w->engine();
+        e.LogopicPath = set->app().AppFolder;
+        e.LogoPic = e.LoadLogoPIC(QStringLiteral("logo.bmp"));
+        e.LogoLeft = 30;
+        e.LogoTop = 2;
+        w->ReDrawPic();
+        QTest::mouseClick(Button(w, QStringLiteral("Cmd")), Qt::LeftButton);
+        Band(w, {25, 1}, {60, 20});
+        auto* designer = w->findChild<PrintDesigner*>(QStringLiteral("PrintDesigner"));
+        QCOMPARE(designer->designer().selection().kind, QStringLiteral("#LOGO"));
+        QString during;
+        WhenModalOver(w, [&](QWidget* box) {
+            QCOMPARE(box->objectName(), QStringLiteral("MyprnLogoPic"));
+            during = designer->designer().selection().kind;
+            static_cast<QDialog*>(box)->reject();
+        });
+        if (tool.startsWith(QLatin1String("menu")))
+            w->findChild<QAction*>(tool)->trigger();
+        else
+            Press(w, tool);
+        QCOMPARE(during, QString());
+        QCOMPARE(designer->designer().selection().kind, QString());
+        QVERIFY(Button(w, QStringLiteral("CmdMove14"))->isEnabled());
+        MessageScript msgs;
+        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
+        w->reject();
+    });
 }
 
 // The designer reads a number as the number its text begins with, wherever
