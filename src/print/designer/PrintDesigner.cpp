@@ -69,9 +69,8 @@ PrintDesigner::PrintDesigner(Myprn& window)
     Cmd->setObjectName(QStringLiteral("Cmd"));
     Cmd->setToolTip(QStringLiteral("开始编辑"));
     PlaceTwips(Cmd, 0, 0, ToolTwips, ToolTwips);
-    // The switch opens light green, as the property and barcode tools are;
-    // once editing stops it takes the standard face of the move buttons.
-    Cmd->setStyleSheet(ToolGreen);
+    // The preview opens the switch on the standard face of the move buttons;
+    // it is light green only while editing.
     for (const ToolSpec& t : Tools) {
         auto* b = new QPushButton(QString::fromUtf8(t.caption), strip);
         b->setObjectName(QStringLiteral("CmdMove%1").arg(t.index));

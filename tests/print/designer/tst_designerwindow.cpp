@@ -819,9 +819,8 @@ void TestDesignerWindow::savingKeepsTheSelectionPrintingForgetsIt()
             const QRgb c = b->grab().toImage().pixel(b->width() / 2, b->height() - 5);
             return qGreen(c) - qRed(c) > 20 && qGreen(c) - qBlue(c) > 20;
         };
-        // The switch opens light green, beside the standard face of the move
-        // buttons, and stays green while editing.
-        QVERIFY(greenish(cmd));
+        // The switch opens in the standard face of the move buttons; green while editing.
+        QVERIFY(!greenish(cmd));
         QVERIFY(!greenish(Button(w, QStringLiteral("CmdMove0"))));
         QTest::mouseClick(cmd, Qt::LeftButton);
         QVERIFY(greenish(cmd));
