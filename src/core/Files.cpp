@@ -1,6 +1,7 @@
 #include "core/Files.h"
 
 #include "core/App.h"
+#include "core/SqlText.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 
@@ -67,6 +68,13 @@ bool ShowInExplorer(const QString& path)
     if (file.isEmpty())
         return false;
     return ShowInFileManager(file);
+}
+
+QString ComputerName()
+{
+    QString name = HostName();
+    name.remove(QChar(0));
+    return SqlSafe(name);
 }
 
 bool WriteErrorLog(const App& app, const QString& procedure, int lineNumber, const QString& errorText)

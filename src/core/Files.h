@@ -1,9 +1,9 @@
 #pragma once
 // Small shared procedures around files and the desktop: testing a file or a
-// folder before using it, showing a file in the file manager, the error log
-// in the program folder, and the character shift of the program's own data
-// files. ComputerName() (the key of per-computer print settings) comes from
-// platform/SystemInfo.h, included here for the callers of these procedures.
+// folder before using it, showing a file in the file manager, the name of
+// this computer, the error log in the program folder, and the character shift
+// of the program's own data files. platform/SystemInfo.h is included here for
+// the callers of these procedures.
 
 #include "platform/SystemInfo.h"
 
@@ -23,6 +23,10 @@ QString FolderUsable(const QString& path);
 // Opens the file manager with the file selected; False when the file is
 // missing or hidden, or no file manager could be started.
 bool ShowInExplorer(const QString& path);
+
+// The name of this computer, the key of per-computer print settings: the
+// host name without NUL characters, cleaned as SqlSafe cleans any text.
+QString ComputerName();
 
 // The text of the message WriteErrorLog shows.
 inline const QString ErrorLogWrittenText =

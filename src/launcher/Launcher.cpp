@@ -31,13 +31,18 @@ void processPendingEvents(int rounds)
     throw std::runtime_error(description.toStdString());
 }
 
-void showMessageBox(QWidget* owner, const QString& text, const QString& title)
+}  // namespace
+
+void ShowLauncherMessage(QWidget* owner, const QString& text, const QString& title)
 {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, owner);
+    // The texts break their lines with CR, as the main program's do; a label
+    // breaks only at LF.
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(QMessageBox::Information, title, shown, QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
-
-}  // namespace
 
 QString MainProgramPath()
 {
@@ -105,13 +110,13 @@ void XiangDao::runSteps()
             } else {
                 step = 70;
                 m_message(MainProgramName + QStringLiteral("已经被移除或卸载，请删除本向导文件或重新安装软件！") +
-                              QStringLiteral("\n\n【") + path + QStringLiteral("】文件丢失！"),
+                              QStringLiteral("\r\r【") + path + QStringLiteral("】文件丢失！"),
                           QStringLiteral("运行向导"));
             }
         } else {
             step = 80;
             m_message(QStringLiteral("注册表相关信息被清除，运行向导找不到《") + MainProgramName +
-                          QStringLiteral("》存放在哪个文件夹内。\n\n请到屏幕左下角【开始】-【程序】中查找《") +
+                          QStringLiteral("》存放在哪个文件夹内。\r\r请到屏幕左下角【开始】-【程序】中查找《") +
                           MainProgramName + QStringLiteral("》的运行快捷方式！"),
                       QString());
         }
@@ -123,7 +128,7 @@ void XiangDao::runSteps()
         emit finished();
     } catch (const std::exception& e) {
         // The box's title is the number of the step that failed, for the maker.
-        m_message(QStringLiteral("Vorlix快捷方式\n") + QString::fromStdString(e.what()), QString::number(step));
+        m_message(QStringLiteral("Vorlix快捷方式\r") + QString::fromStdString(e.what()), QString::number(step));
     }
 }
 
@@ -167,7 +172,7 @@ void XiangDao::paintEvent(QPaintEvent*)
 int RunLauncher()
 {
     XiangDao* owner = nullptr;
-    XiangDao window([&owner](const QString& text, const QString& title) { showMessageBox(owner, text, title); });
+    XiangDao window([&owner](const QString& text, const QString& title) { ShowLauncherMessage(owner, text, title); });
     owner = &window;
     QObject::connect(&window, &XiangDao::finished, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();

@@ -11,6 +11,10 @@
 // program shows a QMessageBox; tests put a recorder in its place.
 using LauncherMessage = std::function<void(const QString& text, const QString& title)>;
 
+// The launcher's message box: information icon, OK only, the text's CR shown
+// as a line break.
+void ShowLauncherMessage(QWidget* owner, const QString& text, const QString& title);
+
 // The launcher window. The steps run once, on its first activation.
 class XiangDao : public QWidget {
     Q_OBJECT

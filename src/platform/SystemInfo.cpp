@@ -75,7 +75,7 @@ bool IsNetworkPath(const QString& path)
     return IsNetworkFileSystem(magic, type);
 }
 
-QString ComputerName()
+QString HostName()
 {
     return QSysInfo::machineHostName();
 }

@@ -14,8 +14,8 @@ bool IsNetworkPath(const QString& path);
 // disks as well as network ones.
 bool IsNetworkFileSystem(qint64 magic, const QString& type);
 
-// The name of this computer (the key of per-computer print settings).
-QString ComputerName();
+// The name the operating system gives this computer.
+QString HostName();
 
 // The folder of the running executable, ending in "/".
 QString ProgramFolder();

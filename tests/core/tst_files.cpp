@@ -157,7 +157,13 @@ void TestFiles::writeErrorLogFailsQuietly()
 
 void TestFiles::computerNameIsKnown()
 {
-    QVERIFY(!ComputerName().isEmpty());
+    // The key stored in the print settings: the host name as SqlSafe leaves any text.
+    const QString name = ComputerName();
+    QVERIFY(!name.isEmpty());
+    QCOMPARE(name, name.trimmed());
+    for (const QChar c : {QChar(0), QChar(9), QChar(10), QChar(13)})
+        QVERIFY2(!name.contains(c), qPrintable(name));
+    QVERIFY(HostName().contains(name));
 }
 
 void TestFiles::shiftTextUp_data()

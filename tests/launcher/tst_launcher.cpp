@@ -3,10 +3,13 @@
 #include "platform/UserSettings.h"
 #include "support/TestRegistry.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class TestLauncher : public QObject {
     Q_OBJECT
@@ -20,6 +23,7 @@ private Q_SLOTS:
     void missingSettingIsReported();
     void failedStartIsReportedAndWindowStays();
     void stepsRunOnFirstActivationOnly();
+    void messageBoxBreaksLinesAtCarriageReturns();
 
 private:
     struct Shown {
@@ -128,7 +132,7 @@ void TestLauncher::missingFileIsReported()
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, TestWaitMs());
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].title, QStringLiteral("运行向导"));
-    QCOMPARE(m_shown[0].text, QStringLiteral("Vorlixstore已经被移除或卸载，请删除本向导文件或重新安装软件！\n\n【") +
+    QCOMPARE(m_shown[0].text, QStringLiteral("Vorlixstore已经被移除或卸载，请删除本向导文件或重新安装软件！\r\r【") +
                                   path + QStringLiteral("】文件丢失！"));
     QTest::qWait(200);
     QVERIFY(!QFileInfo::exists(marker));
@@ -143,7 +147,7 @@ void TestLauncher::missingSettingIsReported()
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].title, QString());
     QCOMPARE(m_shown[0].text,
-             QStringLiteral("注册表相关信息被清除，运行向导找不到《Vorlixstore》存放在哪个文件夹内。\n\n"
+             QStringLiteral("注册表相关信息被清除，运行向导找不到《Vorlixstore》存放在哪个文件夹内。\r\r"
                             "请到屏幕左下角【开始】-【程序】中查找《Vorlixstore》的运行快捷方式！"));
 }
 
@@ -163,7 +167,7 @@ void TestLauncher::failedStartIsReportedAndWindowStays()
     QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 1, TestWaitMs());
     // The problem in Chinese under the launcher's name, titled with the number of the failing step.
     QCOMPARE(m_shown[0].title, QStringLiteral("50"));
-    QCOMPARE(m_shown[0].text, QStringLiteral("Vorlix快捷方式\n无法启动程序【") + path +
+    QCOMPARE(m_shown[0].text, QStringLiteral("Vorlix快捷方式\r无法启动程序【") + path +
                                   QStringLiteral("】：该文件不是可以运行的程序（没有执行权限）。"));
     QVERIFY2(!m_shown[0].text.contains(QStringLiteral("execv")) && !m_shown[0].text.contains(QStringLiteral("denied")),
              qPrintable(m_shown[0].text));
@@ -188,6 +192,29 @@ void TestLauncher::stepsRunOnFirstActivationOnly()
     QTest::qWait(2000);  // past the activation grace time as well
     QCOMPARE(ended.count(), 1);
     QCOMPARE(m_shown.size(), 1);
+}
+
+void TestLauncher::messageBoxBreaksLinesAtCarriageReturns()
+{
+    QString shown;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    // Closes the box as soon as it shows, whatever the checks below find.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            box->accept();
+        }
+    });
+    closer.start(10);
+    ShowLauncherMessage(nullptr, QStringLiteral("Vorlixstore已经被移除或卸载，请删除本向导文件或重新安装软件！\r\r【/opt/a】文件丢失！"),
+                        QStringLiteral("运行向导"));
+    QCOMPARE(shown, QStringLiteral("Vorlixstore已经被移除或卸载，请删除本向导文件或重新安装软件！\n\n【/opt/a】文件丢失！"));
+    QCOMPARE(title, QStringLiteral("运行向导"));
+    QCOMPARE(icon, QMessageBox::Information);
 }
 
 VX_REGISTER_TEST(TestLauncher)

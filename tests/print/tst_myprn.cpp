@@ -3,7 +3,7 @@
 #include "print/PlistPrint.h"
 #include "print/PrinterSettings.h"
 #include "print/TemplateFile.h"
-#include "platform/SystemInfo.h"
+#include "core/Files.h"
 #include "platform/UserSettings.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"

@@ -3,7 +3,7 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
-#include "platform/SystemInfo.h"
+#include "core/Files.h"
 #include "print/PageSurface.h"
 #include "print/PrintEngine.h"
 #include "print/Primitives.h"

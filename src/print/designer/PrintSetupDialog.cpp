@@ -4,7 +4,7 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "platform/Printing.h"
-#include "platform/SystemInfo.h"
+#include "core/Files.h"
 #include "print/PrintEngine.h"
 #include "print/PrintSetStore.h"
 #include "print/designer/Named.h"

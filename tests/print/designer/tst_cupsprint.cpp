@@ -1,5 +1,5 @@
 #include "platform/Printing.h"
-#include "platform/SystemInfo.h"
+#include "core/Files.h"
 #include "print/Myprn.h"
 #include "print/PlistPrint.h"
 #include "print/PrintSetStore.h"

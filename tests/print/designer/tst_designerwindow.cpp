@@ -1,5 +1,5 @@
 #include "platform/Grid.h"
-#include "platform/SystemInfo.h"
+#include "core/Files.h"
 #include "platform/UserSettings.h"
 #include "print/Myprn.h"
 #include "print/PageSurface.h"

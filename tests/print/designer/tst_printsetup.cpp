@@ -1,4 +1,4 @@
-#include "platform/SystemInfo.h"
+#include "core/Files.h"
 #include "print/Myprn.h"
 #include "print/PlistPrint.h"
 #include "print/PrintSetStore.h"
