@@ -76,16 +76,14 @@ A2::A2(App& app, QWidget* parent) : UnitForm(app, parent, UnitKind::Customer)
 void A2::layoutExtras(const QRect& client)
 {
     // The detail frame keeps its designed size, centred in the window's outer
-    // width. The quotations' frame stands under it and reaches down to 500
-    // twips above the outer frame's bottom edge: its height is the outer
-    // height less its top, the top reckoned from the outer frame's top (title
-    // bar and menu included), so the frame stays whole in sight.
+    // width, at the tab strip's client top. The quotations' frame stands 30
+    // twips under it, as wide; its height is the window's outer height less
+    // its own top (its place in the window's client area) less 500 twips.
     const QSize outer = OuterSize(this);
     const int left = (Twips(outer.width()) - FrameWidth) / 2;
     PlaceTwips(Frm, left, Twips(client.top()), FrameWidth, FrameHeight);
     const int top = Twips(Frm->y()) + FrameHeight + 30;
-    const int outerTop = top + Twips(OuterOffset(this, Client).y());
-    PlaceTwips(Frmbj, left, top, FrameWidth, std::max(0, Twips(outer.height()) - outerTop - 500));
+    PlaceTwips(Frmbj, left, top, FrameWidth, std::max(0, Twips(outer.height()) - top - 500));
 }
 
 void A2::buildFolderLink()

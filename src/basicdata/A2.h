@@ -96,11 +96,15 @@ private:
     void buildQuotePanel();
     void buildFolderLink();
     void PlaceQuoteEditor();
+    // Where the cell editor stands in the quotation frame over cell (row, col), in twips.
+    QRect quoteEditorTwips(int row, int col) const;
     void placeQuotePanel();
     void placeQuoteColumns();
     void AddQuoteLine(const QString& code);
     bool TxtEnter_KeyDown(QKeyEvent* key);  // true when the key was handled
     void CmdQuery_MouseDown();
+    // Commits the open cell edit, the grid taking the focus (a scroll, a press on a caption).
+    void endQuoteCellEdit();
     void checkTypedCode();
     void beginQuoteSession(const QString& savedCode);
     void hideSearch();

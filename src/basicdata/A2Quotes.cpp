@@ -6,8 +6,10 @@
 #include "basicdata/QueryGoods.h"
 
 #include "core/App.h"
+#include "widgets/BusyPointer.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/GridColumnAutoWiden.h"
+#include "widgets/KeysBeforeMenus.h"
 #include "core/SqlText.h"
 #include "forms/RecordListGrid.h"
 #include "platform/Database.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +36,8 @@ const QColor EditorBack(0xC0, 0xFF, 0xC0);  // &HC0FFC0
 // The quotation grid's place in its frame, in twips.
 constexpr int QuoteGridLeft = 120;
 constexpr int QuoteGridTop = 240;
+// How far the button behind the search bar reaches out around it, in pixels.
+constexpr int SearchBarEdge = 2;
 const QString Hint = QStringLiteral("提示");
 
 }  // namespace
@@ -69,18 +74,22 @@ void A2::buildQuotePanel()
     search->addWidget(CmdBJ1);
     connect(CmdBJ0, &QPushButton::clicked, this, [this] { CmdBJ_Click(0); });
     connect(CmdBJ1, &QPushButton::clicked, this, [this] { CmdBJ_Click(1); });
-    // The button behind the search bar goes and comes with it.
+    // The caption-less button behind the search bar, a little larger, shows
+    // its raised edge around it; it goes and comes with the bar.
     CmdQ = new QPushButton(Frmbj);
     CmdQ->setObjectName(QStringLiteral("CmdQ"));
-    CmdQ->setFixedSize(0, 0);
+    QPalette button = CmdQ->palette();
+    button.setColor(QPalette::Button, EditorBack);
+    CmdQ->setPalette(button);
     FrmQ->hide();
     CmdQ->hide();
 
     GdMxGrid = new Grid(Frmbj);
     GdMxGrid->setObjectName(QStringLiteral("GdMx"));
+    CmdQ->raise();
     FrmQ->raise();
     OnResize(Frmbj, [this] { placeQuotePanel(); });
-    TxtEnterBox = new QLineEdit(GdMxGrid->viewport());
+    TxtEnterBox = new QLineEdit(Frmbj);
     TxtEnterBox->setObjectName(QStringLiteral("TxtEnter"));
     QPalette editor = TxtEnterBox->palette();
     editor.setColor(QPalette::Base, EditorBack);
@@ -89,7 +98,7 @@ void A2::buildQuotePanel()
     TxtEnterBox->setFrame(false);
     TxtEnterBox->hide();
     TxtEnterBox->installEventFilter(this);
-    CmdQuery = new QPushButton(QStringLiteral("?"), GdMxGrid->viewport());
+    CmdQuery = new QPushButton(QStringLiteral("?"), Frmbj);
     CmdQuery->setObjectName(QStringLiteral("CmdQuery"));
     CmdQuery->setToolTip(QStringLiteral("查找货品编码资料"));
     CmdQuery->setAutoDefault(false);
@@ -99,19 +108,21 @@ void A2::buildQuotePanel()
     CmdQuery->setFocusProxy(TxtEnterBox);
     CmdQuery->hide();
     CmdQuery->installEventFilter(this);
+    // The picker's keys open it from the code cell, also where the main menu
+    // uses them ("&F.综合报表" is Alt+F).
+    ClaimKeysBeforeMenus(TxtEnterBox,
+                         [this](const QKeyEvent& key) { return IsGoodsPickerKey(key) && !CmdQuery->isHidden(); });
     // The picker opens as any button goes down on "?"; the left one comes as pressed().
     connect(CmdQuery, &QPushButton::pressed, this, &A2::CmdQuery_MouseDown);
     connect(GdMxGrid, &Grid::clicked_, this, [this] { GdMx_Click(); });
     // Scrolling the lines by hand ends an open cell edit: the grid takes the
     // focus and the editor's text is committed, as when the clerk clicks elsewhere.
     for (QScrollBar* bar : {GdMxGrid->verticalScrollBar(), GdMxGrid->horizontalScrollBar()})
-        connect(bar, &QAbstractSlider::actionTriggered, this, [this] {
-            if (TxtEnterBox->isHidden())
-                return;
-            GdMxGrid->setFocus();
-            TxtEnter_LostFocus();
-        });
+        connect(bar, &QAbstractSlider::actionTriggered, this, &A2::endQuoteCellEdit);
     GdMxGrid->installEventFilter(this);
+    // So does a press on a column's caption, before its sort is offered: the
+    // sort moves the lines under an open editor.
+    connect(GdMxGrid->horizontalHeader(), &QHeaderView::sectionPressed, this, &A2::endQuoteCellEdit);
     connect(GdMxGrid, &Grid::rowColChanged, this,
             [this](int row, int col) { FitGridColumn(app, GdMxGrid, col, GdMxGrid->textMatrix(row, col)); });
     RowColourTarget colours;
@@ -121,6 +132,8 @@ void A2::buildQuotePanel()
     new GridContextMenu(app, GdMxGrid, colours);
     QuoteSort = new ColumnSortMenu(
         GdMxGrid, [](int c) { return c == 3 ? ColumnSortMenu::Kind::Number : ColumnSortMenu::Kind::Text; }, 3);
+    // Only the right-button popup waits for browsing; the sort is offered in every state.
+    QuoteSort->offerWhileEditing();
     SetQuoteGridHeader();
 }
 
@@ -145,6 +158,8 @@ void A2::placeQuotePanel()
     const int width = std::max(0, Frmbj->width() - 2 * Px(QuoteGridLeft));
     GdMxGrid->setGeometry(Px(QuoteGridLeft), top, width, Px(std::max(0, Twips(Frmbj->height()) - 350)));
     FrmQ->setGeometry(GdMxGrid->x(), top, width, FrmQ->sizeHint().height());
+    const QMargins edge(SearchBarEdge, SearchBarEdge, SearchBarEdge, SearchBarEdge);
+    CmdQ->setGeometry(FrmQ->geometry().marginsAdded(edge));
 }
 
 void A2::placeQuoteColumns()
@@ -160,6 +175,9 @@ void A2::placeQuoteColumns()
 void A2::LoadQuoteGrid()
 {
     SetQuoteGridHeader();
+    // The window takes no input and shows the hourglass while the grid fills;
+    // a failed read is told first, then the window takes input again.
+    const BusyWindow busy(this);
     QVector<QuoteLine> lines;
     try {
         lines = LoadQuotes(app.CurrentDatabase, boxText(0), app.PriceFormat);
@@ -181,6 +199,14 @@ void A2::LoadQuoteGrid()
         if (lines[i].back != 0 || lines[i].fore != 0)
             PaintRowColours(GdMxGrid, i + 1, lines[i].back, lines[i].fore);
     GdMxGrid->setRedraw(true);
+}
+
+void A2::endQuoteCellEdit()
+{
+    if (TxtEnterBox->isHidden())
+        return;
+    GdMxGrid->setFocus();
+    TxtEnter_LostFocus();
 }
 
 bool A2::lineHasCode(int row) const
@@ -248,10 +274,20 @@ void A2::GdMx_Click()
         PlaceQuoteEditor();
 }
 
+QRect A2::quoteEditorTwips(int row, int col) const
+{
+    // The cell's place in the grid's client area (inside its border, the
+    // caption row included); the editor stands in the frame 115 twips right
+    // of and 210 twips below that place, at the cell's size.
+    const QRect cell = GdMxGrid->cellRect(row, col);
+    const QPoint inGrid = GdMxGrid->viewport()->mapTo(GdMxGrid, cell.topLeft()) - GdMxGrid->contentsRect().topLeft();
+    return {Twips(inGrid.x()) + 115, Twips(inGrid.y()) + 210, Twips(cell.width()), Twips(cell.height())};
+}
+
 void A2::PlaceQuoteEditor()
 {
-    const QRect cell = GdMxGrid->cellRect(CurMxR, QuoteEditCol);
-    TxtEnterBox->setGeometry(cell);
+    const QRect editor = quoteEditorTwips(CurMxR, QuoteEditCol);
+    TxtEnterBox->setGeometry(TwipsRect(editor.x(), editor.y(), editor.width(), editor.height()));
     TxtEnterBox->setMaxLength(QuoteEditCol == 4 ? 50 : 32767);
     TxtEnterBox->setText(GdMxGrid->textMatrix(CurMxR, QuoteEditCol));
     TxtEnterBox->show();
@@ -259,8 +295,10 @@ void A2::PlaceQuoteEditor()
     TxtEnterBox->setFocus();
     TxtEnterBox->selectAll();
     if (QuoteEditCol == 0) {
-        const int w = std::min(24, cell.width() / 3);
-        CmdQuery->setGeometry(cell.right() - w + 1, cell.top() + 1, w, cell.height() - 2);
+        // Inside the editor's right end: 25 twips below its top, 30 twips less high.
+        const int w = Twips(std::min(24, TxtEnterBox->width() / 3));
+        CmdQuery->setGeometry(
+            TwipsRect(editor.x() + editor.width() - w, editor.y() + 25, w, editor.height() - 30));
         CmdQuery->show();
         CmdQuery->raise();
     }
@@ -289,8 +327,7 @@ bool A2::TxtEnter_KeyDown(QKeyEvent* key)
         GdMx_Click();
         return true;
     }
-    const bool pickKey = key->key() == Qt::Key_F || key->key() == Qt::Key_Slash || key->key() == Qt::Key_Question;
-    if (pickKey && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !CmdQuery->isHidden()) {
+    if (IsGoodsPickerKey(*key) && !CmdQuery->isHidden()) {
         CmdQuery_MouseDown();
         return true;
     }

@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "widgets/BusyPointer.h"
 #include "widgets/DesignPlacement.h"
+#include "widgets/KeysBeforeMenus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -53,6 +54,9 @@ StructureEditor::StructureEditor(App& app_, QWidget* parent) : QWidget(parent), 
     CmdQuery->setFocusPolicy(Qt::NoFocus);
     CmdQuery->hide();
     CmdQuery->installEventFilter(this);
+    // The picker's keys open it from the code editor, also where a menu uses them (Alt+F).
+    ClaimKeysBeforeMenus(m_editor,
+                         [this](const QKeyEvent& key) { return IsGoodsPickerKey(key) && CmdQuery->isVisible(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
@@ -407,8 +411,7 @@ bool StructureEditor::eventFilter(QObject* watched, QEvent* event)
             enterPressed();
             return true;
         }
-        const bool pickerKey = key->key() == Qt::Key_F || key->key() == Qt::Key_Slash || key->key() == Qt::Key_Question;
-        if (pickerKey && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && CmdQuery->isVisible()) {
+        if (IsGoodsPickerKey(*key) && CmdQuery->isVisible()) {
             CmdQuery_MouseDown();
             return true;
         }

@@ -444,6 +444,16 @@ void Grid::notifyCurrent()
 void Grid::headerSectionClicked(int col)
 {
     selectColumn(col);
+    // The click selects the column again after the current cell's move is
+    // told: a window that highlights the current row as it moves
+    // (rowColChanged) does not undo the column's selection, which the
+    // header's sort offer reads. A handler that moved the current cell
+    // elsewhere keeps its choice.
+    if (rows() > fixedRows() && m_row == fixedRows() && m_col == col) {
+        m_rowSel = rows() - 1;
+        m_colSel = col;
+        syncView();
+    }
     Q_EMIT headerClicked(col, m_header->lastGlobalPos);
 }
 

@@ -319,7 +319,8 @@ Q_SIGNALS:
     void rightClicked(int row, int col, const QPoint& globalPos);  // on a data cell; current cell unchanged
     // Every key pressed in the grid, before the grid moves its current cell.
     void keyPressed(int key, Qt::KeyboardModifiers mods, const QString& text);
-    // A click on a column header, after the column was selected.
+    // A click on a column header, after the column was selected (the whole
+    // column, whatever a handler of the move to its first row selected).
     void headerClicked(int col, const QPoint& globalPos);
     // A right click on a header cell (fixedRow 0 .. fixedRows() - 1); the current cell is unchanged.
     void headerRightClicked(int fixedRow, int col, const QPoint& globalPos);

@@ -1,6 +1,7 @@
 #include "shell/MdiChildren.h"
 
 #include "platform/Grid.h"
+#include "widgets/KeysBeforeMenus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,7 +129,7 @@ bool ChildCommandKeys::eventFilter(QObject* watched, QEvent* event)
     auto* w = qobject_cast<QWidget*>(watched);
     auto* key = static_cast<QKeyEvent*>(event);
     if (!w || w->window() != m_area->window() || !isAltLetter(key) || QApplication::activeModalWidget() ||
-        QApplication::activePopupWidget())
+        QApplication::activePopupWidget() || ControlClaimsKey(w, *key))
         return QObject::eventFilter(watched, event);
     QMenuBar* bar = nullptr;
     QAction* command = commandFor(key->key(), &bar);

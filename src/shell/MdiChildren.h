@@ -11,7 +11,8 @@
 //   QMenuBar inside the child) is active, Alt+letter runs that bar's command
 //   with the letter as its accelerator ("&S.保存" -> Alt+S) before the main
 //   menu sees the key, maximized or not. A letter the child's bar does not
-//   use still reaches the main menu.
+//   use still reaches the main menu; a key the focused control claims
+//   (ClaimKeysBeforeMenus) reaches the control.
 // - ChildFrameFit: a child frame opens at its window's size hint (the least
 //   size its layout and design give it) and widens until every grid it shows
 //   holds its shown columns at their whole widths, as far as the MDI area has

@@ -33,6 +33,9 @@ int EditStateOf(const QWidget* w)
         const QVariant v = p->property("Edstu");
         if (v.isValid())
             return v.toInt();
+        // A dialog has its own state, not the one of the window that opened it.
+        if (p->isWindow())
+            break;
     }
     return 0;
 }
@@ -258,7 +261,7 @@ void ColumnSortMenu::offerAt(int col, const QPoint& globalPos)
 {
     const Grid* g = m_grid;
     const bool wholeColumn = WholeColumnSelected(g) && g->col() == col;
-    if (g->rows() <= m_minRows || !wholeColumn || EditStateOf(g) >= 1)
+    if (g->rows() <= m_minRows || !wholeColumn || (!m_whileEditing && EditStateOf(g) >= 1))
         return;
     // Under two caption rows the column's own caption is the lower one; the group
     // caption above it offers nothing.

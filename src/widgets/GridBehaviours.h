@@ -40,7 +40,8 @@ void ShowAccountSetInStatusBar(App& app);
 void ShowLoadingInStatusBar(App& app);
 
 // The edit state of the window that holds `w`: the `Edstu` property of `w`
-// or of its nearest ancestor that has one; 0 when none has it.
+// or of its nearest ancestor within its window that has one; 0 when none has
+// it (a dialog's grid does not take the state of the window that opened it).
 int EditStateOf(const QWidget* w);
 
 // Where a grid's row colours are kept: the table and the columns that
@@ -111,9 +112,10 @@ void AlignTextAndNumbers(Grid* grid, const QList<int>& numberColumns);
 // A left-button release over a list grid while one whole column of data is
 // selected (a click on its header, or a drag down a column from the first
 // data row to the last) offers "按<column>排序"; nothing while the window
-// edits (Edstu >= 1). Text columns sort ascending, then descending on the
-// next text sort (code 5 / 6, case ignored); number columns likewise (code
-// 3 / 4). The last sort code is shared by all columns of the grid, and with
+// edits (Edstu >= 1), unless offerWhileEditing. The header's first click
+// offers it too where the window highlights the current row as it moves.
+// Text columns sort ascending, then descending on the next text sort (code
+// 5 / 6, case ignored); number columns likewise (code 3 / 4). The last sort code is shared by all columns of the grid, and with
 // the grids of the window that share it (shareOrderWith). A totals row (a
 // last row with a cell "合计…") always stays last, on a grid that may end in
 // one. Row colours move with their rows.
@@ -142,6 +144,8 @@ public:
     // Only a release over the column's caption offers the sort, whatever the
     // selection in the rows below.
     void offerFromCaptionOnly() { m_captionOnly = true; }
+    // The sort is offered also while the window adds or edits a record.
+    void offerWhileEditing() { m_whileEditing = true; }
 
 private:
     void offerForRelease(int row, int col);
@@ -153,6 +157,7 @@ private:
     enum class LastRow { TotalsWhenLabelled, Totals, Data };
     LastRow m_lastRow = LastRow::TotalsWhenLabelled;
     bool m_captionOnly = false;
+    bool m_whileEditing = false;
     std::shared_ptr<qint16> m_lastCode = std::make_shared<qint16>(0);
 };
 

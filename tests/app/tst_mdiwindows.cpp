@@ -5,6 +5,13 @@
 // program's icon; every window of the main menu shows whole what its grids hold.
 #include "accounts/LedgerForm.h"
 #include "accounts/VoucherService.h"
+#include "basicdata/A2.h"
+#include "basicdata/A4.h"
+#include "basicdata/GoodsDetail.h"
+#include "basicdata/StructureEditor.h"
+#include "documents/common/LineEditor.h"
+#include "documents/common/LineRoles.h"
+#include "documents/common/StockDocForm.h"
 #include "app/Wiring.h"
 #include "core/App.h"
 #include "core/MainMenuTree.h"
@@ -29,6 +36,7 @@
 #include "support/PostingReference.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "support/XServer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +49,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
@@ -100,6 +110,8 @@ private Q_SLOTS:
     void openerIsActiveAfterItsDialog();
     void altKeysReachTheActiveChild_data();
     void altKeysReachTheActiveChild();
+    void pickerKeysReachTheCodeCell_data();
+    void pickerKeysReachTheCodeCell();
     void framesShowTheProgramIcon();
     void numbersNeverShowPartly();
     void codesStandLeftNumbersRight();
@@ -280,6 +292,130 @@ void TestMdiWindows::altKeysReachTheActiveChild()
     QVERIFY(searched);
 }
 
+namespace {
+
+// The goods-code editor of the window `w` opened, open on a line's code cell
+// with its "?" shown, as a clerk starts a line: the first customer's
+// quotations and the first product's structure while they are edited, the
+// first line of a new document.
+QLineEdit* openCodeCell(QWidget* w)
+{
+    if (auto* customers = qobject_cast<A2*>(w)) {
+        customers->TabS->setCurrentIndex(1);
+        command(w, "Menu_edit")->trigger();
+        customers->GdMx()->setCurrent(customers->GdMx()->rows() - 1, 0);
+        customers->GdMx_Click();
+        return customers->TxtEnter();
+    }
+    if (auto* goods = qobject_cast<A4*>(w)) {
+        for (int r = 1; r < goods->GD->rows(); ++r)
+            if (goods->GD->textMatrix(r, 0) == QLatin1String("CP-01"))
+                goods->GD->setCurrent(r, 0);
+        command(w, "Menu_edit")->trigger();
+        goods->Detail->ChK->setChecked(true);
+        StructureEditor* structure = goods->Detail->Structure;
+        structure->gdMx()->setCurrent(structure->gdMx()->rows() - 1, 0);
+        structure->GdMx_Click();
+        return structure->txtEnter();
+    }
+    auto* document = qobject_cast<StockDocForm*>(w);
+    if (!document)
+        return nullptr;
+    command(w, "Menu_Add")->trigger();
+    document->lines().editAt(1, LineRole::Code);
+    return document->lines().TxtEnter();
+}
+
+}  // namespace
+
+void TestMdiWindows::pickerKeysReachTheCodeCell_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("customer quotations") << QStringLiteral("Menu_AA1");
+    QTest::newRow("goods structure") << QStringLiteral("Menu_AA5");
+    QTest::newRow("purchase receipt") << QStringLiteral("Menu_BB0");
+    QTest::newRow("purchase return") << QStringLiteral("Menu_BB1");
+    QTest::newRow("sales delivery") << QStringLiteral("Menu_DD3");
+    QTest::newRow("customer return") << QStringLiteral("Menu_DD4");
+    QTest::newRow("stocktaking") << QStringLiteral("Menu_C2");
+}
+
+// Ctrl or Alt with F or with the "/" key (Shift or not) opens the goods picker
+// from a goods-code cell, in every window with one, with the main window
+// around it: the main menu's "&F.综合报表" does not take Alt+F, nor does any
+// menu of the window. Real keys from an X server's keyboard, with a window
+// manager and without one; sent keys elsewhere.
+void TestMdiWindows::pickerKeysReachTheCodeCell()
+{
+    QFETCH(QString, menu);
+    std::unique_ptr<QProcess> manager;
+    if (OnXServer()) {
+        manager = WindowManagerAsked();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    FreshAccountSet set;
+    AddGoods(set.db(), {QStringLiteral("G1"), QStringLiteral("螺丝")});
+    GoodsSpec product{QStringLiteral("CP-01"), QStringLiteral("组装支架")};
+    product.goodsClass = GoodsClass::Product;
+    AddGoods(set.db(), product);
+    AddUnit(set.db(), {QStringLiteral("K1"), QStringLiteral("甲客户"), UnitKind::Customer});
+    set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = 92"));
+    set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval) VALUES (92, 1)"));
+    Frame f(set, QSize(1200, 760));
+    set.app().OfferCustomerPrice = 1;
+    MessageScript msgs;
+    QMdiSubWindow* sub = f.openSettled(set.app(), menu);
+    QVERIFY(sub);
+    // However the test ends, a menu a key opened closes and the window
+    // leaves its edit, so that it closes.
+    const auto cancel = qScopeGuard([&msgs, sub] {
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+        msgs.allowAny(MB::Yes);
+        command(sub->widget(), "Menu_cancel")->trigger();
+        settle();
+    });
+    QLineEdit* editor = openCodeCell(sub->widget());
+    QVERIFY(editor);
+    QTRY_VERIFY_WITH_TIMEOUT(editor->isVisible() && editor->hasFocus(), TestWaitMs());
+    struct PickerKey {
+        const char* name;  // as xdotool types it
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    const PickerKey keys[] = {
+        {"alt+f", Qt::Key_F, Qt::AltModifier},
+        {"ctrl+f", Qt::Key_F, Qt::ControlModifier},
+        {"alt+slash", Qt::Key_Slash, Qt::AltModifier},
+        {"ctrl+slash", Qt::Key_Slash, Qt::ControlModifier},
+        {"ctrl+shift+slash", Qt::Key_Question, Qt::ControlModifier | Qt::ShiftModifier},
+        {"alt+shift+f", Qt::Key_F, Qt::AltModifier | Qt::ShiftModifier},
+    };
+    QStringList opened;
+    for (const PickerKey& k : keys) {
+        const QString name = QString::fromLatin1(k.name);
+        WhenModal([&opened, name](QWidget* picker) {
+            opened << name;
+            QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("Cmd2")), Qt::LeftButton);
+        });
+        if (OnXServer())
+            QVERIFY(QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), name}));
+        else
+            QTest::keyClick(editor, k.key, k.mods);
+        QTRY_VERIFY2_WITH_TIMEOUT(opened.contains(name) || QApplication::activePopupWidget(),
+                                  qPrintable(name), TestWaitMs());
+        QVERIFY2(!QApplication::activePopupWidget(), qPrintable(name + QStringLiteral(" opened a menu")));
+        // The clerk goes on in the code cell.
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && editor->isVisible() && editor->hasFocus(),
+                                 TestWaitMs());
+    }
+    QCOMPARE(opened.size(), int(std::size(keys)));
+    QCOMPARE(msgs.count(), 0);
+    if (!OnXServer() && !QTest::currentTestFailed())
+        RunOnXServer("TestMdiWindows", {QStringLiteral("xdotool")});
+}
+
 void TestMdiWindows::framesShowTheProgramIcon()
 {
     FreshAccountSet set;
@@ -416,6 +552,7 @@ void TestMdiWindows::headerClickOffersTheSort_data()
     QTest::addColumn<int>("col");
     QTest::newRow("goods list") << QStringLiteral("Menu_AA5") << 1;
     QTest::newRow("stock query") << QStringLiteral("Menu_KC0") << 1;
+    QTest::newRow("customer list") << QStringLiteral("Menu_AA1") << 1;
 }
 
 void TestMdiWindows::headerClickOffersTheSort()
@@ -428,6 +565,8 @@ void TestMdiWindows::headerClickOffersTheSort()
         goods.code = QString::fromLatin1(code);
         goods.name = QStringLiteral("货品") + goods.code;
         AddGoods(set.db(), goods);
+        AddUnit(set.db(), {QStringLiteral("K") + goods.code.mid(1), QStringLiteral("客户") + goods.code.mid(1),
+                           UnitKind::Customer});
     }
     Frame f(set);
     MessageScript msgs;
@@ -442,6 +581,8 @@ void TestMdiWindows::headerClickOffersTheSort()
             caption = by->text();
         m->close();
     });
+    // The first click on a column other than the current one.
+    QVERIFY(gd->col() != col);
     QHeaderView* header = gd->horizontalHeader();
     const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);

@@ -10,6 +10,7 @@
 #include "support/Keyboard.h"
 #include "support/Popups.h"
 #include "support/Scripted.h"
+#include "support/StatementTrace.h"
 #include "support/TestRegistry.h"
 #include "support/XServer.h"
 
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -67,6 +69,15 @@ private Q_SLOTS:
     void keywordSearch();
     void listAndQuotationsShareOneSortOrder();
     void quotationGridTakesTheKeyboard();
+    void quotationsLoadUnderTheDisabledWindow_data();
+    void quotationsLoadUnderTheDisabledWindow();
+    void searchBarStandsOnItsButton();
+    void editorStandsAtItsOffsetsFromTheCell_data();
+    void editorStandsAtItsOffsetsFromTheCell();
+    void quotationSortInEveryState_data();
+    void quotationSortInEveryState();
+    void pickerOffersItsSortOnTheFirstClick();
+    void quotationFrameHeightFromTheOuterHeight();
 };
 
 namespace {
@@ -115,6 +126,46 @@ void addWithQuotation(A2& w, const QString& code, const QString& name, const QSt
     QTRY_VERIFY_WITH_TIMEOUT(!w.TxtEnter()->isHidden(), TestWaitMs());
     QTest::keyClicks(w.TxtEnter(), goods);
     QTest::keyClick(w.TxtEnter(), Qt::Key_Return);
+}
+
+// Where the cell editor stands over cell (row, col) of the quotation grid, in
+// twips of the quotation frame: 115 twips right of and 210 twips below the
+// cell's place in the grid's client area (its columns from the left edge, its
+// lines under the caption row), at the cell's size. The grid is not scrolled.
+QRect editorTwips(A2& w, int row, int col)
+{
+    Grid* g = w.GdMx();
+    int left = 0;
+    for (int c = 0; c < col; ++c)
+        left += g->columnWidth(c);
+    const int top = g->horizontalHeader()->height() + (row - 1) * g->rowHeight();
+    const QSize cell = g->cellRect(row, col).size();
+    return {Twips(left) + 115, Twips(top) + 210, Twips(cell.width()), Twips(cell.height())};
+}
+
+// The same in pixels.
+QRect editorPlace(A2& w, int row, int col)
+{
+    const QRect t = editorTwips(w, row, col);
+    return TwipsRect(t.x(), t.y(), t.width(), t.height());
+}
+
+// Clicks the caption of column `col` of `g` as a clerk does; answers the
+// caption of the sort offered ("" when none) and chooses it.
+QString sortByCaption(Grid* g, int col)
+{
+    QString caption;
+    const QPointer<QTimer> wait = WhenPopup([&caption](QMenu* menu) {
+        if (QAction* by = menu->findChild<QAction*>(QStringLiteral("Menu_sortBy")))
+            caption = by->text();
+        ChoosePopupItem(menu, QStringLiteral("Menu_sortBy"));
+    });
+    QHeaderView* header = g->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    (void)QTest::qWaitFor([&caption] { return !caption.isEmpty(); }, TestWaitMs());
+    delete wait.data();
+    return caption;
 }
 
 QString quotes(const Database& db)
@@ -384,7 +435,7 @@ void TestCustomerWindow::enterMovesTheEditor()
     enterCell(w, row, col, typed);
     QVERIFY(w.TxtEnter()->isVisible());
     QCOMPARE(w.curMxR(), toRow);
-    QCOMPARE(w.TxtEnter()->geometry(), w.GdMx()->cellRect(toRow, toCol));
+    QCOMPARE(w.TxtEnter()->geometry(), editorPlace(w, toRow, toCol));
     QCOMPARE(w.TxtEnter()->text(), w.GdMx()->textMatrix(toRow, toCol));
     QCOMPARE(msgs.pending(), 0);
 }
@@ -410,13 +461,12 @@ void TestCustomerWindow::scrollingCommitsTheOpenCell()
 }
 
 // The quotations stand below the detail frame (9375 x 3180 twips, centred in
-// the window's outer width), 30 twips under it, at its width and down to 500
-// twips above the bottom of the window's area; their columns are shares of the grid's whole width: a seventh
-// each, the name twice column 0, the unit half of it.
-// The quotations' frame reaches down to 500 twips above the window's outer
-// bottom edge, its top reckoned from the outer frame's top, and its grid is
-// 350 twips less high: right from the first show, on a real frame too, and
-// after every resize. The columns share the grid's width.
+// the window's outer width), 30 twips under it, at its width; their height is
+// the window's outer height less their top in the window's client area less
+// 500 twips, and their grid is 350 twips less high: right from the first
+// show, on a real frame too, and after every resize. Their columns are shares
+// of the grid's whole width: a seventh each, the name twice column 0, the
+// unit half of it.
 void TestCustomerWindow::quotationColumnsFollowTheWidth()
 {
     const std::unique_ptr<QProcess> manager = WindowManagerAsked();
@@ -433,15 +483,12 @@ void TestCustomerWindow::quotationColumnsFollowTheWidth()
     w.TabS->setCurrentIndex(1);
     const auto placed = [&w]() -> QString {
         const int top = Grid::pixelsToTwips(w.Frm->y()) + 3180 + 30;
-        const int outerTop = top + Grid::pixelsToTwips(OuterOffset(&w, w.Client).y());
         const QRect want((w.frameGeometry().width() - 625) / 2, Grid::twipsToPixels(top), 625,
-                         Grid::twipsToPixels(Grid::pixelsToTwips(w.frameGeometry().height()) - outerTop - 500));
+                         Grid::twipsToPixels(Grid::pixelsToTwips(w.frameGeometry().height()) - top - 500));
         if (w.Frmbj->geometry() != want)
             return QStringLiteral("frame at %1,%2 %3x%4 for %5,%6 %7x%8")
                 .arg(w.Frmbj->x()).arg(w.Frmbj->y()).arg(w.Frmbj->width()).arg(w.Frmbj->height())
                 .arg(want.x()).arg(want.y()).arg(want.width()).arg(want.height());
-        if (!w.Client->rect().contains(w.Frmbj->geometry()))
-            return QStringLiteral("frame out of sight");
         const int grid = Grid::twipsToPixels(Grid::pixelsToTwips(w.Frmbj->height()) - 350);
         if (w.GdMx()->height() != grid || !w.Frmbj->rect().contains(w.GdMx()->geometry()))
             return QStringLiteral("grid %1 high for %2").arg(w.GdMx()->height()).arg(grid);
@@ -548,7 +595,7 @@ void TestCustomerWindow::goodsPickerAddsInBatches()
     // G1 was quoted already: the duplicate is refused, G2 is added.
     QCOMPARE(GridCodes(&w, "GdMx"), (QStringList{QStringLiteral("G1"), QStringLiteral("G2"), QString()}));
     QVERIFY(w.TxtEnter()->isVisible());
-    QCOMPARE(w.TxtEnter()->geometry(), w.GdMx()->cellRect(3, 0));
+    QCOMPARE(w.TxtEnter()->geometry(), editorPlace(w, 3, 0));
     Trigger(&w, "Menu_save");
     QCOMPARE(quotes(set.db()), QStringLiteral("K1:G1:3.0: K1:G2:0.8:"));
     QCOMPARE(msgs.pending(), 0);
@@ -1089,4 +1136,274 @@ void TestCustomerWindow::listAndQuotationsShareOneSortOrder()
     sortByHeader(w.GD, 0);
     QCOMPARE(column0(w.GD), (QStringList{"K3", "K2", "K1"}));
     QCOMPARE(msgs.count(), 0);
+}
+
+void TestCustomerWindow::quotationsLoadUnderTheDisabledWindow_data()
+{
+    QTest::addColumn<bool>("readFails");
+    QTest::newRow("quotations read") << false;
+    QTest::newRow("the read fails") << true;
+}
+
+// While the quotation grid loads, the window takes no input and the pointer
+// is the hourglass; then the window takes input again with the arrow, also
+// after a read that failed, whose message comes first.
+void TestCustomerWindow::quotationsLoadUnderTheDisabledWindow()
+{
+    QFETCH(bool, readFails);
+    QuoteBooks set;
+    set.quotedCustomer();
+    // A price the engine cannot compute: the read starts, then fails.
+    if (readFails)
+        set.db().executeScript(QStringLiteral(
+            "ALTER TABLE KhPrice RENAME TO KhPriceKept;"
+            "CREATE VIEW KhPrice AS SELECT F0, F1, abs(-9223372036854775807 - 1) AS F7, F8, F9, BColor, FColor "
+            "FROM KhPriceKept"));
+    MessageScript msgs;
+    if (readFails)
+        msgs.expect(QString());
+    A2 w(set.app());
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
+    QList<TracedStatement> reads;
+    for (const TracedStatement& t : TraceStatements(set.db(), [&] { w.TabS->setCurrentIndex(1); }, &w))
+        if (t.sql.contains(QLatin1String("FROM KhPrice")))
+            reads << t;
+    QCOMPARE(reads.size(), 1);
+    QCOMPARE(reads[0].pointer, Qt::WaitCursor);
+    QVERIFY(!reads[0].watchedEnabled);
+    QVERIFY(w.isEnabled());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(msgs.count(), readFails ? 1 : 0);
+    QCOMPARE(w.GdMx()->textMatrix(1, 0), readFails ? QString() : QStringLiteral("G1"));
+}
+
+// The search bar lies on a caption-less button a little larger than itself,
+// in the bar's green, whose edge shows all round it; the two show and hide
+// together.
+void TestCustomerWindow::searchBarStandsOnItsButton()
+{
+    QuoteBooks set;
+    set.quotedCustomer();
+    MessageScript msgs;
+    A2 w(set.app());
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
+    w.TabS->setCurrentIndex(1);
+    QVERIFY(w.CmdQ->isHidden());
+    Trigger(&w, "Menu_query");
+    QVERIFY(w.FrmQ->isVisible());
+    QVERIFY(w.CmdQ->isVisible());
+    QCOMPARE(w.CmdQ->text(), QString());
+    QCOMPARE(w.CmdQ->palette().color(QPalette::Button), QColor(0xC0, 0xFF, 0xC0));
+    const QRect bar = w.FrmQ->geometry();
+    const QRect button = w.CmdQ->geometry();
+    const int out[4] = {bar.left() - button.left(), bar.top() - button.top(), button.right() - bar.right(),
+                        button.bottom() - bar.bottom()};
+    for (const int edge : out)
+        QVERIFY2(edge >= 1 && edge <= 3, qPrintable(QStringLiteral("bar %1,%2 %3x%4 on button %5,%6 %7x%8")
+                                                        .arg(bar.x()).arg(bar.y()).arg(bar.width()).arg(bar.height())
+                                                        .arg(button.x()).arg(button.y()).arg(button.width())
+                                                        .arg(button.height())));
+    // Round the bar the clerk sees the button, in front of the grid; the bar lies over it.
+    for (const QPoint& edge : {QPoint(bar.center().x(), button.top()), QPoint(bar.center().x(), button.bottom()),
+                               QPoint(button.left(), bar.center().y()), QPoint(button.right(), bar.center().y())})
+        QCOMPARE(w.Frmbj->childAt(edge), static_cast<QWidget*>(w.CmdQ));
+    QWidget* onBar = w.Frmbj->childAt(bar.center());
+    QVERIFY(onBar == w.FrmQ || w.FrmQ->isAncestorOf(onBar));
+    if (const QString dir = qEnvironmentVariable("VX_SCREENSHOTS"); !dir.isEmpty())
+        w.grab().save(dir + QStringLiteral("/A2-search.png"));
+    Trigger(&w, "Menu_query");
+    QVERIFY(w.FrmQ->isHidden());
+    QVERIFY(w.CmdQ->isHidden());
+    Trigger(&w, "Menu_query");
+    w.CmdBJ1->click();
+    QVERIFY(w.FrmQ->isHidden());
+    QVERIFY(w.CmdQ->isHidden());
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestCustomerWindow::editorStandsAtItsOffsetsFromTheCell_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::newRow("code of the first line") << 1 << 0;
+    QTest::newRow("code of the blank line") << 2 << 0;
+    QTest::newRow("price") << 1 << 3;
+    QTest::newRow("remark") << 1 << 4;
+}
+
+// The cell editor stands in the quotation frame 115 twips right of and 210
+// twips below the cell's place in the grid (its left and top inside the
+// grid's border, the caption row included), at the cell's size, in front;
+// on a code cell its "?" stands inside the editor's right end, 25 twips
+// below its top and 30 twips less high.
+void TestCustomerWindow::editorStandsAtItsOffsetsFromTheCell()
+{
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QuoteBooks set;
+    set.quotedCustomer();
+    MessageScript msgs;
+    A2 w(set.app());
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
+    Trigger(&w, "Menu_edit");
+    w.GdMx()->setCurrent(row, col);
+    w.GdMx_Click();
+    QVERIFY(w.TxtEnter()->isVisible());
+    QCOMPARE(w.TxtEnter()->parentWidget(), static_cast<QWidget*>(w.Frmbj));
+    // The grid stands 120 twips into the frame: at the first line's code the
+    // editor's left is 115 twips into the grid's area, one pixel left of the cell.
+    const QRect editor = w.TxtEnter()->geometry();
+    QCOMPARE(editor, editorPlace(w, row, col));
+    if (row == 1 && col == 0)
+        QCOMPARE(editor.left(), Px(115));
+    QCOMPARE(w.Frmbj->childAt(editor.center() - QPoint(editor.width() / 4, 0)), static_cast<QWidget*>(w.TxtEnter()));
+    QCOMPARE(w.CmdQuery->isVisible(), col == 0);
+    if (const QString dir = qEnvironmentVariable("VX_SCREENSHOTS"); !dir.isEmpty())
+        w.Frmbj->grab().save(dir + QStringLiteral("/A2-editor-%1-%2.png").arg(row).arg(col));
+    if (col == 0) {
+        const QRect twips = editorTwips(w, row, col);
+        const QRect button = w.CmdQuery->geometry();
+        QCOMPARE(button.right(), editor.right());
+        QCOMPARE(button.top(), Px(twips.y() + 25));
+        QCOMPARE(button.top() - editor.top(), 2);
+        QCOMPARE(button.height(), Px(twips.height() - 30));
+        QCOMPARE(w.Frmbj->childAt(button.center()), static_cast<QWidget*>(w.CmdQuery));
+    }
+    Trigger(&w, "Menu_cancel");
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestCustomerWindow::quotationSortInEveryState_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("browsing") << false;
+    QTest::newRow("editing") << true;
+}
+
+// A click on the price column's caption offers its sort whether the customer
+// is browsed or edited; only the right-button popup waits for browsing. A
+// price being typed is committed as the caption is pressed, so it stays with
+// its goods as the lines move.
+void TestCustomerWindow::quotationSortInEveryState()
+{
+    QFETCH(bool, editing);
+    QuoteBooks set;
+    AddGoods(set.db(), {QStringLiteral("G3"), QStringLiteral("螺母")});
+    AddUnit(set.db(), {QStringLiteral("K1"), QStringLiteral("甲客户"), UnitKind::Customer});
+    set.db().executeScript(QStringLiteral("INSERT INTO KhPrice (F0, F1, F7) VALUES ('K1', 'G1', 3);"
+                                          "INSERT INTO KhPrice (F0, F1, F7) VALUES ('K1', 'G2', 1);"
+                                          "INSERT INTO KhPrice (F0, F1, F7) VALUES ('K1', 'G3', 2)"));
+    MessageScript msgs;
+    A2 w(set.app());
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
+    w.TabS->setCurrentIndex(1);
+    QTRY_VERIFY_WITH_TIMEOUT(w.GdMx()->isVisible(), TestWaitMs());
+    if (editing) {
+        Trigger(&w, "Menu_edit");
+        w.GdMx()->setCurrent(1, 3);
+        w.GdMx_Click();
+        QVERIFY(w.TxtEnter()->isVisible());
+        w.TxtEnter()->setText(QStringLiteral("9"));
+    }
+    QCOMPARE(sortByCaption(w.GdMx(), 3), QStringLiteral("按报价排序"));
+    QVERIFY(w.TxtEnter()->isHidden());
+    QStringList order;
+    for (int r = 1; r < w.GdMx()->rows(); ++r)
+        if (!w.GdMx()->textMatrix(r, 0).isEmpty())
+            order << w.GdMx()->textMatrix(r, 0) + QLatin1Char(':') + w.GdMx()->textMatrix(r, 3);
+    QCOMPARE(order, editing ? (QStringList{"G2:1.00", "G3:2.00", "G1:9"}) : (QStringList{"G2:1.00", "G3:2.00", "G1:3.00"}));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F7 FROM KhPrice WHERE F1 = 'G1'")).toDouble(), editing ? 9.0 : 3.0);
+    // The right button's popup: browsing only.
+    bool popup = false;
+    const QPointer<QTimer> wait = WhenPopup([&popup](QMenu* menu) {
+        popup = true;
+        menu->close();
+    });
+    const QPoint at = w.GdMx()->cellRect(1, 1).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, w.GdMx()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(w.GdMx()->viewport(), &click);
+    if (!editing)
+        QTRY_VERIFY_WITH_TIMEOUT(popup, TestWaitMs());
+    QCoreApplication::processEvents();
+    delete wait.data();
+    QCOMPARE(popup, !editing);
+    if (editing)
+        Trigger(&w, "Menu_cancel");
+    QCOMPARE(msgs.count(), 0);
+}
+
+// The goods picker opened from the quotations being edited offers its sort on
+// the first click on a column's caption: its row highlight leaves the column's
+// selection alone, and the customer's edit state is not the picker's.
+void TestCustomerWindow::pickerOffersItsSortOnTheFirstClick()
+{
+    QuoteBooks set;
+    set.quotedCustomer();
+    AddGoods(set.db(), {QStringLiteral("G3"), QStringLiteral("螺母")});
+    MessageScript msgs;
+    A2 w(set.app());
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
+    Trigger(&w, "Menu_edit");
+    w.GdMx()->setCurrent(2, 0);
+    w.GdMx_Click();
+    QVERIFY(w.CmdQuery->isVisible());
+    QStringList captions;
+    QString wanted;
+    WhenModal([&](QWidget* d) {
+        Grid* gd = d->findChild<Grid*>(QStringLiteral("GD"));
+        QTRY_VERIFY_WITH_TIMEOUT(gd->rows() > 3, TestWaitMs());
+        // Each caption's first click, away from the current column.
+        for (const int col : {3, 1}) {
+            QVERIFY(gd->col() != col);
+            wanted += QStringLiteral("按") + gd->textMatrix(0, col) + QStringLiteral("排序");
+            captions << sortByCaption(gd, col);
+        }
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Cmd2")), Qt::LeftButton);
+    });
+    QTest::mousePress(w.CmdQuery, Qt::LeftButton);
+    QCOMPARE(captions.join(QString()), wanted);
+    Trigger(&w, "Menu_cancel");
+    QCOMPARE(msgs.count(), 0);
+}
+
+// The quotations' frame, step by step as the window's layout derives it. H is
+// the window's outer height in twips. The detail frame Frm stands at the tab
+// strip's client top; the quotations' frame Frmbj stands 30 twips under it,
+// at Frm.Top + 3 180 + 30, its place in the window's client area; its height
+// is H - Frmbj.Top - 500. At the design's outer height of 8 400 twips, with
+// the tab strip's client top at 360 twips: Frmbj.Top = 360 + 3 180 + 30 =
+// 3 570, and the height 8 400 - 3 570 - 500 = 4 330 twips.
+void TestCustomerWindow::quotationFrameHeightFromTheOuterHeight()
+{
+    QuoteBooks set;
+    set.quotedCustomer();
+    A2 w(set.app());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
+    // The window at the design's outer size, its frame included.
+    const QSize frame = OuterSize(&w) - w.size();
+    w.resize(QSize(Px(9600), Px(8400)) - frame);
+    w.TabS->setCurrentIndex(1);
+    QTRY_COMPARE_WITH_TIMEOUT(Twips(OuterSize(&w).height()), 8400, TestWaitMs());
+    const int H = Twips(OuterSize(&w).height());
+    const int frmTop = Twips(w.Frm->y());
+    QCOMPARE(frmTop, Twips(w.TabS->height()));  // the tab strip's client top
+    const int frmbjTop = frmTop + 3180 + 30;
+    QCOMPARE(w.Frmbj->y(), Px(frmbjTop));
+    QCOMPARE(w.Frmbj->height(), Px(H - frmbjTop - 500));
+    if (frmTop == 360) {
+        QCOMPARE(frmbjTop, 3570);
+        QCOMPARE(H - frmbjTop - 500, 4330);
+    }
+    QCOMPARE(w.GdMx()->height(), Px(Twips(w.Frmbj->height()) - 350));
 }

@@ -11,11 +11,13 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -154,24 +156,34 @@ void TestGridBehaviours::noSortOfferOnShortLists()
 
 // A left-button release with one whole column of data selected offers the
 // sort: a click on the column's header, or a drag down the column from the
-// first data row to the last. A drag that stops short, a list too short, a
-// window that edits, or a release over the rows of a window that offers the
-// sort from its captions only, offers nothing.
+// first data row to the last; the header's first click too where the window
+// highlights the current row as it moves. A drag that stops short, a list too
+// short, a window that edits (unless its sort is offered in every state), or
+// a release over the rows of a window that offers the sort from its captions
+// only, offers nothing. A dialog does not take the edit state of the window
+// that opened it.
 void TestGridBehaviours::sortOfferedByReleaseOverAWholeColumn_data()
 {
     QTest::addColumn<QString>("how");  // "header", or "drag" from the first data row to `toRow`
     QTest::addColumn<int>("toRow");
     QTest::addColumn<int>("rows");     // data rows of the list
-    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("edits");  // which window edits: "", "window", or "opener" of a dialog
     QTest::addColumn<bool>("captionOnly");
+    QTest::addColumn<bool>("highlight");     // the window highlights the current row as it moves
+    QTest::addColumn<bool>("whileEditing");  // the sort is offered in every edit state
     QTest::addColumn<bool>("offered");
-    QTest::newRow("header click") << "header" << 0 << 3 << false << false << true;
-    QTest::newRow("drag to the last row") << "drag" << 3 << 3 << false << false << true;
-    QTest::newRow("drag short of the last row") << "drag" << 2 << 3 << false << false << false;
-    QTest::newRow("two rows only") << "drag" << 2 << 2 << false << false << false;
-    QTest::newRow("while editing") << "header" << 0 << 3 << true << false << false;
-    QTest::newRow("caption only, drag") << "drag" << 3 << 3 << false << true << false;
-    QTest::newRow("caption only, header") << "header" << 0 << 3 << false << true << true;
+    QTest::newRow("header click") << "header" << 0 << 3 << "" << false << false << false << true;
+    QTest::newRow("drag to the last row") << "drag" << 3 << 3 << "" << false << false << false << true;
+    QTest::newRow("drag short of the last row") << "drag" << 2 << 3 << "" << false << false << false << false;
+    QTest::newRow("two rows only") << "drag" << 2 << 2 << "" << false << false << false << false;
+    QTest::newRow("while editing") << "header" << 0 << 3 << "window" << false << false << false << false;
+    QTest::newRow("while editing, offered in every state")
+        << "header" << 0 << 3 << "window" << false << false << true << true;
+    QTest::newRow("dialog of an editing window") << "header" << 0 << 3 << "opener" << false << false << false << true;
+    QTest::newRow("caption only, drag") << "drag" << 3 << 3 << "" << true << false << false << false;
+    QTest::newRow("caption only, header") << "header" << 0 << 3 << "" << true << false << false << true;
+    QTest::newRow("row highlight, first header click") << "header" << 0 << 3 << "" << false << true << false << true;
+    QTest::newRow("row highlight, caption only") << "header" << 0 << 3 << "" << true << true << false << true;
 }
 
 void TestGridBehaviours::sortOfferedByReleaseOverAWholeColumn()
@@ -179,11 +191,20 @@ void TestGridBehaviours::sortOfferedByReleaseOverAWholeColumn()
     QFETCH(QString, how);
     QFETCH(int, toRow);
     QFETCH(int, rows);
-    QFETCH(bool, editing);
+    QFETCH(QString, edits);
     QFETCH(bool, captionOnly);
+    QFETCH(bool, highlight);
+    QFETCH(bool, whileEditing);
     QFETCH(bool, offered);
-    QWidget window;
-    window.setProperty("Edstu", editing ? 1 : 0);
+    QWidget opener;
+    opener.setProperty("Edstu", edits == QLatin1String("opener") ? 1 : 0);
+    std::unique_ptr<QWidget> holder;
+    if (edits == QLatin1String("opener"))
+        holder = std::make_unique<QDialog>(&opener);
+    else
+        holder = std::make_unique<QWidget>();
+    QWidget& window = *holder;
+    window.setProperty("Edstu", edits == QLatin1String("window") ? 1 : 0);
     window.resize(500, 300);
     auto* g = new Grid(&window);
     g->resize(480, 280);
@@ -192,8 +213,17 @@ void TestGridBehaviours::sortOfferedByReleaseOverAWholeColumn()
     ColumnSortMenu sort(g, goodsKinds, 3);
     if (captionOnly)
         sort.offerFromCaptionOnly();
+    if (whileEditing)
+        sort.offerWhileEditing();
+    // A picker's list: the current row shows highlighted across the columns.
+    if (highlight)
+        QObject::connect(g, &Grid::rowColChanged, g, [g](int row, int) {
+            g->setRowSel(row);
+            g->setColSel(g->cols() - 1);
+        });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window, TestWaitMs()));
+    QCOMPARE(g->col(), 0);  // the header click moves the current cell to another column
     QString caption;
     const QPointer<QTimer> wait = WhenPopup([&caption](QMenu* menu) {
         caption = menu->findChild<QAction*>(QStringLiteral("Menu_sortBy"))->text();

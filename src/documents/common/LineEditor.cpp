@@ -22,6 +22,7 @@
 #include "widgets/EditFocusColour.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/KeyHandOver.h"
+#include "widgets/KeysBeforeMenus.h"
 #include "widgets/PictureViewer.h"
 
 #include <QHBoxLayout>
@@ -85,6 +86,9 @@ void LineEditor::build(QWidget* page)
         b->setAutoDefault(false);
     }
     m_txtEnter->installEventFilter(this);
+    // The goods picker's keys open it from a code cell, also where a menu uses them (Alt+F).
+    ClaimKeysBeforeMenus(m_txtEnter,
+                         [this](const QKeyEvent& key) { return IsGoodsPickerKey(key) && m_cmdQuery->isVisible(); });
     if (m_policy.texts.cellEditorBack.isValid()) {
         QPalette pal = m_txtEnter->palette();
         pal.setColor(QPalette::Base, m_policy.texts.cellEditorBack);
@@ -854,9 +858,7 @@ bool LineEditor::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_txtEnter && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool pickerKey = key->key() == Qt::Key_F || key->key() == Qt::Key_Slash;
-        const bool commandKey = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-        if (pickerKey && commandKey && m_cmdQuery->isVisible()) {
+        if (IsGoodsPickerKey(*key) && m_cmdQuery->isVisible()) {
             run(&LineEditor::pickCellGoods);
             return true;
         }
