@@ -1,4 +1,5 @@
 #include "core/App.h"
+#include "core/DocNumbers.h"
 #include "support/TestPaths.h"
 #include "core/SavedHintMark.h"
 #include "core/WindowRegistry.h"
@@ -24,6 +25,7 @@
 #include "support/Scripted.h"
 #include "support/StatementTrace.h"
 #include "support/TestRegistry.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +39,8 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <memory>
 
@@ -54,12 +58,16 @@ private Q_SLOTS:
     void quantitiesNeverBecomeMoney();
     void attributeOnlyFromPickerValues();
     void clickOnAnotherLineCommitsAndMovesThere();
+    void cellEditorStandsOffItsCell_data();
+    void cellEditorStandsOffItsCell();
     void printStagesWithoutAPrintRight();
     void assemblyFillsThePartsOfAProduct();
     void assemblyLineWithoutItsBatchRefusedAtSave();
     void deliveryNoteStagedInSalesModeOnly();
     void autoCkPostsOneDocumentOrNothing();
     void autoCkPassesOverARefusedRecord();
+    void autoCkStepsShowTheirMessagesAsTheyStand_data();
+    void autoCkStepsShowTheirMessagesAsTheyStand();
     void listCarriesTheAssemblyRow();
     void autoCkKeepsTheListAndAsksAboutTheDate();
     void walksShowTheHourglass_data();
@@ -107,6 +115,23 @@ void copyTemplates(FreshAccountSet& set)
 {
     for (const char* file : {"pckd1.vxp", "pckd2.vxp", "psh.vxp"})
         QFile::copy(QStringLiteral(VX_BIN_DIR "/") + QLatin1String(file), set.programFolder() + QLatin1String(file));
+}
+
+// The cell editor's rectangle on the detail frame Frm as it should stand over cell (row, col):
+// 65 twips right of the cell's left within the line grid and `top` twips below its top, the
+// cell's size. The line grid itself stands 80 twips right and the header's height + 200 down.
+QRect editorPlaceOf(D1& w, int row, int col, int top)
+{
+    Grid* g = w.lines().GdMx();
+    const QRect cell = g->cellRect(row, col);
+    const QPoint inGrid = g->viewport()->mapTo(g, cell.topLeft());
+    return QRect(inGrid + QPoint(Px(65), Px(top)), cell.size());
+}
+
+QRect shownOnFrm(D1& w, QWidget* box)
+{
+    auto* frm = control<QWidget>(&w, "Frm");
+    return QRect(box->mapTo(frm, QPoint(0, 0)), box->size());
 }
 
 }  // namespace
@@ -455,14 +480,14 @@ void TestD1::clickOnAnotherLineCommitsAndMovesThere()
     QLineEdit* editor = w.lines().TxtEnter();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, 3).center());
     QTRY_VERIFY_WITH_TIMEOUT(!editor->isHidden() && editor->hasFocus(), TestWaitMs());
-    QCOMPARE(editor->geometry(), g->cellRect(1, 3));
+    QCOMPARE(shownOnFrm(w, editor), editorPlaceOf(w, 1, 3, 770));
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("5"));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(2, 3).center());
     QCOMPARE(LeadValue(g->textMatrix(1, 3)), 5.0);
     QTRY_VERIFY_WITH_TIMEOUT(!editor->isHidden(), TestWaitMs());
     QCOMPARE(w.lines().curMxR(), 2);
-    QCOMPARE(editor->geometry(), g->cellRect(2, 3));
+    QCOMPARE(shownOnFrm(w, editor), editorPlaceOf(w, 2, 3, 770));
     QCOMPARE(editor->text(), QStringLiteral("1"));
     QCOMPARE(msgs.count(), 0);
     trigger(&w, "Menu_cancel");
@@ -704,6 +729,145 @@ void TestD1::autoCkPassesOverARefusedRecord()
     QCOMPARE(db.scalar(QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G1'")).toDouble(), 3.0);
     QCOMPARE(control<Grid>(&w, "GD")->textMatrix(1, 0), number);
     QVERIFY(w.Interactive);
+}
+
+namespace {
+// Answers each message (No to a question) and notes the text with how the window stood while
+// it showed: "+" enabled or "-" disabled, then "c" when the cover was shown.
+class WindowAtMessage : public MessageSink {
+public:
+    WindowAtMessage(QWidget* window, QStringList& seen) : m_window(window), m_seen(seen) {}
+    int msgBox(const QString& text, int style, const QString&) override
+    {
+        const QWidget* cover = m_window->findChild<QWidget*>(QStringLiteral("AutoCkFrm"));
+        m_seen << text.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0) + QLatin1Char('|') +
+                      (m_window->isEnabled() ? QLatin1Char('+') : QLatin1Char('-')) +
+                      (cover && cover->isVisible() ? QStringLiteral("c") : QString());
+        return (style & 0x0f) == MB::YesNo ? MB::No : MB::OK;
+    }
+    InputAnswer inputBox(const QString&, const QString&, const QString&) override { return {}; }
+
+private:
+    QWidget* m_window;
+    QStringList& m_seen;
+};
+}  // namespace
+
+void TestD1::autoCkStepsShowTheirMessagesAsTheyStand_data()
+{
+    QTest::addColumn<QString>("records");
+    QTest::addColumn<int>("daysAhead");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QStringList>("seen");
+    QTest::addColumn<bool>("posted");
+    const QString unknown = QStringLiteral("货品资料库中不存在“ZZ9”这个货品编码！");
+    QTest::newRow("the strip refuses a record") << "SELECT 'ZZ9', 1 UNION ALL SELECT 'G1', 1" << 0 << "B001"
+                                                << QStringList{unknown + QStringLiteral("|+c")} << true;
+    QTest::newRow("the save asks about a future date")
+        << "SELECT 'G1', 1" << 1 << "B001"
+        << QStringList{QStringLiteral("您输入的日期[%1]是未来的日期，您确认录入正确吗？|-c"),
+                       QStringLiteral("自动出库单没有保存。|-c")}
+        << false;
+    QTest::newRow("the save refuses the unit") << "SELECT 'G1', 1" << 0 << "X99"
+                                               << QStringList{QStringLiteral("收货单位编码输入错误！|-c")} << false;
+    QTest::newRow("the audit finds too little stock")
+        << "SELECT 'G1', 9" << 0 << "B001"
+        << QStringList{QStringLiteral("日期：%2　：G1  库存数量不足！|-c"),
+                       QStringLiteral("在单据[%3]中，第 1 行[G1]存量不足，不能出库!|-c")}
+        << false;
+}
+
+// The automatic document drives the window's steps under its cover: the strip leaves the
+// window as it stands, the save from its first check and the audit keep it from input
+// while their questions and refusals show, and the run ends with the window open to input,
+// the cover hidden and the flag on.
+void TestD1::autoCkStepsShowTheirMessagesAsTheyStand()
+{
+    QFETCH(QString, records);
+    QFETCH(int, daysAhead);
+    QFETCH(QString, unit);
+    QFETCH(QStringList, seen);
+    QFETCH(bool, posted);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().NoOverIssue = 1;
+    Database& db = set.db();
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    receiveStock(set, QStringLiteral("RK1"), yesterday, {{QStringLiteral("G1"), 5, 2, QString()}});
+    D1 w(set.app(), false);
+    w.resize(900, 600);
+    w.show();
+    QStringList shown;
+    auto previous = InstallMessages(std::make_unique<WindowAtMessage>(&w, shown));
+    const auto restore = qScopeGuard([&previous] { InstallMessages(std::move(previous)); });
+    const QString date = DateText(QDate::currentDate().addDays(daysAhead));
+    // The number the run takes is the next one of today.
+    const QString number = NextDocNumber(db, StockDocNumberPrefix(db, QStringLiteral("销售发货单")), QStringLiteral("TB1"),
+                                         QDate::currentDate(), set.app().OperatorName);
+    for (QString& s : seen)
+        s = s.replace(QStringLiteral("%1"), date).replace(QStringLiteral("%2"), date).replace(QStringLiteral("%3"), number);
+    RecordSet rs = db.query(records);
+    QCOMPARE(w.AutoCk(date, unit, rs), posted);
+    QCOMPARE(shown, seen);
+    QVERIFY(w.isEnabled());
+    QVERIFY(!control<QWidget>(&w, "AutoCkFrm")->isVisible());
+    QVERIFY(w.Interactive);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TB1 WHERE LB = 3 AND F6 <> ''")).toInt(), posted ? 1 : 0);
+}
+
+void TestD1::cellEditorStandsOffItsCell_data()
+{
+    QTest::addColumn<bool>("assemblies");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("top");
+    QTest::newRow("code, one-row header") << false << 0 << 770;
+    QTest::newRow("quantity, one-row header") << false << 3 << 770;
+    QTest::newRow("code, header with the assembly row") << true << 0 << 1370;
+    QTest::newRow("quantity, header with the assembly row") << true << 3 << 1370;
+}
+
+// The cell editor stands on the detail frame at the cell's place in the line grid moved 65
+// twips right and 770 twips down, 1370 when the header shows the assembly row (taller than
+// 1000 twips), with the cell's size; the code column's picker button stands inside its right
+// end from 25 twips below its top to 5 above its bottom.
+void TestD1::cellEditorStandsOffItsCell()
+{
+    QFETCH(bool, assemblies);
+    QFETCH(int, col);
+    QFETCH(int, top);
+    FreshAccountSet set;
+    prepare(set);
+    set.db().execute(QStringLiteral("UPDATE sysinfo SET setval = ? WHERE ID = 92"), {assemblies ? 1 : 0});
+    MessageScript msgs;
+    D1 w(set.app(), false);
+    w.resize(1100, 700);
+    w.show();
+    QCOMPARE(control<QWidget>(&w, "FrmTop")->height(), Px(assemblies ? 1200 : 600));
+    QCOMPARE(w.lines().GdMx()->pos(), QPoint(Px(80), Px((assemblies ? 1200 : 600) + 200)));
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("B001"));
+    stripLine(w, QStringLiteral("G1"), QStringLiteral("1"));
+    Grid* g = w.lines().GdMx();
+    QLineEdit* editor = w.lines().TxtEnter();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, col).center());
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isHidden(), TestWaitMs());
+    QCOMPARE(w.lines().curMxC(), col);
+    const QRect place = shownOnFrm(w, editor);
+    QCOMPARE(place, editorPlaceOf(w, 1, col, top));
+    // So it covers the cell as shown, a pixel or two left of and above it.
+    const QPoint cellOnFrm = g->viewport()->mapTo(control<QWidget>(&w, "Frm"), g->cellRect(1, col).topLeft());
+    QVERIFY2(place.left() < cellOnFrm.x() && place.left() >= cellOnFrm.x() - 2 && place.top() < cellOnFrm.y() &&
+                 place.top() >= cellOnFrm.y() - 3,
+             qPrintable(QStringLiteral("editor at %1,%2, cell at %3,%4")
+                            .arg(place.left()).arg(place.top()).arg(cellOnFrm.x()).arg(cellOnFrm.y())));
+    auto* picker = control<QPushButton>(&w, "CmdQuery");
+    QCOMPARE(picker->isVisible(), col == 0);
+    if (col == 0) {
+        const QRect button = shownOnFrm(w, picker);
+        QCOMPARE(button.right(), place.right());
+        QCOMPARE(button.top(), place.top() + Px(25));
+        QCOMPARE(button.height(), place.height() - Px(30));
+    }
 }
 
 // The list has fifteen columns: after the customer's code the assembly row's product,

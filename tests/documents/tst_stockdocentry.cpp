@@ -10,6 +10,7 @@
 #include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -213,6 +214,23 @@ QRect pickerButtonPlace(const QWidget* editor)
 {
     const QRect e = editor->geometry();
     return QRect(e.x() + e.width() - 17, e.y() + 2, 17, e.height() - 2);
+}
+
+// Where the cell editor stands over cell (row, col), on the grid's cells: on the cell, or where
+// the kind places it on the detail frame, the cell's place in the grid moved by its offset.
+QRect editorPlace(StockDocForm& w, int row, int col)
+{
+    Grid* g = w.lines().GdMx();
+    QRect cell = g->cellRect(row, col);
+    // The outbound kinds place it off the cell; both modes alike.
+    const std::optional<StockDocDesign::CellEditorPlace> place =
+        dynamic_cast<D1*>(&w) ? SalesDeliveryPolicy().design.cellEditor : std::nullopt;
+    if (place) {
+        const int top = Twips(control<QWidget>(&w, "FrmTop")->height()) > 1000 ? place->tallTop : place->top;
+        const QPoint onFrm = g->viewport()->mapTo(g, cell.topLeft()) + QPoint(Px(place->left), Px(top));
+        cell.moveTopLeft(g->viewport()->mapFrom(g->parentWidget(), onFrm));
+    }
+    return cell;
 }
 
 // Where a widget stands on the line grid's cells.
@@ -819,7 +837,7 @@ void TestStockDocEntry::enterAfterAnEmptiedCodeOpensTheCodeCell()
     QCOMPARE(g->row(), 1);
     QCOMPARE(g->col(), 0);
     QCOMPARE(lines.curMxC(), 0);
-    QCOMPARE(editor->geometry(), g->cellRect(1, 0));
+    QCOMPARE(editor->geometry(), editorPlace(*a.w, 1, 0));
     QTEST(editor->text(), "code");
     QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), TestWaitMs());
     QCOMPARE(a.msgs.count(), 1);
@@ -878,14 +896,14 @@ void TestStockDocEntry::pickerButtonsStandInTheEditorsEnd()
     auto* goods = control<QPushButton>(a.w.get(), "CmdQuery");
     auto* values = control<QPushButton>(a.w.get(), "CmdSX");
     QVERIFY(editor->isVisible());
-    QCOMPARE(editor->geometry(), lines.GdMx()->cellRect(1, 0));
+    QCOMPARE(editor->geometry(), editorPlace(*a.w, 1, 0));
     QVERIFY(goods->isVisible());
     QCOMPARE(placeOnGrid(goods, lines.GdMx()), pickerButtonPlace(editor));
     // A goods taken from the strip opens the editor on its attribute cell.
     addByStrip(a, QStringLiteral("G1"), QStringLiteral("1"));
     QCOMPARE(lines.curMxC(), 2);
     QVERIFY(editor->isVisible());
-    QCOMPARE(editor->geometry(), lines.GdMx()->cellRect(1, 2));
+    QCOMPARE(editor->geometry(), editorPlace(*a.w, 1, 2));
     QVERIFY(!goods->isVisible());
     QVERIFY(values->isVisible());
     QCOMPARE(placeOnGrid(values, lines.GdMx()), pickerButtonPlace(editor));
@@ -974,7 +992,7 @@ void TestStockDocEntry::cellPickerLeftWithoutAChoice()
         addByStrip(a, QStringLiteral("G1"), QStringLiteral("1"));
     const int col = attribute ? 2 : 0;
     QLineEdit* editor = lines.TxtEnter();
-    QCOMPARE(editor->geometry(), g->cellRect(1, col));
+    QCOMPARE(editor->geometry(), editorPlace(*a.w, 1, col));
     QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), TestWaitMs());
     QTest::keyClicks(editor, typed);
     WhenModal([closeBox](QWidget* picker) {
@@ -991,7 +1009,7 @@ void TestStockDocEntry::cellPickerLeftWithoutAChoice()
     QVERIFY(editor->isVisible());
     QCOMPARE(lines.curMxR(), 1);
     QCOMPARE(lines.curMxC(), col);
-    QCOMPARE(editor->geometry(), g->cellRect(1, col));
+    QCOMPARE(editor->geometry(), editorPlace(*a.w, 1, col));
     QTEST(editor->text(), "editor");
     QCOMPARE(a.msgs.count(), told.isEmpty() ? 0 : 1);
     editor->setText(g->textMatrix(1, col));
@@ -1175,7 +1193,7 @@ void TestStockDocEntry::keysStayInTheOpenEditor()
     QCOMPARE(lines.curMxC(), 0);
     QVERIFY(editor->isVisible());
     QVERIFY(editor->hasFocus());
-    QCOMPARE(editor->geometry(), g->cellRect(2, 0));
+    QCOMPARE(editor->geometry(), editorPlace(*a.w, 2, 0));
     QCOMPARE(editor->text(), QStringLiteral("G2"));
     QTEST(editor->cursorPosition(), "caret");
     QTEST(editor->selectedText(), "selected");

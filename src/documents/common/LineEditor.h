@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QPoint>
 #include <QVector>
 #include <functional>
 #include <optional>
@@ -48,6 +49,9 @@ public:
     LineEditor(App& app, const StockDocPolicy& policy, LineEditorOwner& owner, QWidget* window, QWidget* page);
 
     QWidget* strip() const { return m_picLRQ; }  // the quick-entry strip, for the window's layout
+    // Where the cell editor stands on the page that holds the grid: the current cell's place
+    // within the grid moved by `twips`. Until it is set the editor lies on the cell.
+    void setCellEditorOffset(QPoint twips) { m_editorOffset = twips; }
     QLineEdit* stripCode() const { return m_txtHPBM; }
 
     // LineGridHost
@@ -144,6 +148,7 @@ private:
 
     Grid* m_grid = nullptr;
     QLineEdit* m_txtEnter = nullptr;
+    std::optional<QPoint> m_editorOffset;  // twips; unset: on the cell
     QPushButton* m_cmdQuery = nullptr;
     QPushButton* m_cmdSX = nullptr;
     QWidget* m_picLRQ = nullptr;

@@ -349,6 +349,8 @@ void StockDocForm::placeFrame()
     PlaceTwipsIfItFits(m_frmBtm, centred(bottom.width()), CH - bottom.height() - 400, bottom.width(), bottom.height());
     PlaceTwipsIfItFits(m_lines->GdMx(), 80, top.height() + design.linesGap, CW > top.width() ? CW - 100 : top.width(),
                 CH - top.height() - bottom.height() - design.linesRest);
+    if (const auto& place = design.cellEditor)
+        m_lines->setCellEditorOffset(QPoint(place->left, top.height() > 1000 ? place->tallTop : place->top));
 
     QWidget* strip = m_lines->strip();
     int stripRight = W - 200;

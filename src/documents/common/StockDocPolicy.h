@@ -381,6 +381,15 @@ struct StockDocDesign {
     int listColumnLess = 0;
     // Without an extra header item the header ends this far after the unit box.
     int afterUnit = 500;
+    // The cell editor TxtEnter on Frm: the current cell's place within GdMx moved right by
+    // `left` and down by `top`, or by `tallTop` while the header is taller than 1000 twips
+    // (figures that hold GdMx's own place on Frm). Unset: the editor lies on the cell.
+    struct CellEditorPlace {
+        int left = 0;
+        int top = 0;
+        int tallTop = 0;
+    };
+    std::optional<CellEditorPlace> cellEditor;
     // Lab8, the settlement text, stands where the settlement combo CmbK stands.
     std::array<QRect, 10> labels{QRect(60, 105, 795, 330),   QRect(2460, 105, 990, 330), QRect(4980, 105, 780, 330),
                                  QRect(6555, 225, 855, 330), QRect(8580, 225, 735, 330), QRect(60, 225, 1065, 330),

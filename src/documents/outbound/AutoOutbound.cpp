@@ -110,6 +110,8 @@ AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeN
     }
 
     // The save's checks, after the strip as the save comes after it.
+    if (steps.saving)
+        steps.saving();
     if (const QString r = dateRefusal(tmpRq, doc.head.date, steps); !r.isEmpty())
         return refused(r);
     const QString unitCode = CodeOfItem(tmpBm, {.trimmed = true});

@@ -39,6 +39,9 @@ struct AutoCkSteps {
     // Tells why the strip refused a record, with the strip's title, as the strip shows it;
     // the run goes on. Default: nothing is told.
     std::function<void(const QString& text, const QString& title)> tell;
+    // Called once the strip is done, as the save begins its checks (the date questions come
+    // after it). Default: nothing.
+    std::function<void()> saving;
 };
 
 struct AutoCkResult {

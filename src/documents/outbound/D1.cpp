@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 namespace {
 
@@ -174,29 +175,33 @@ bool D1::AutoCk(const QString& tmpRq, const QString& tmpBm, RecordSet& tmpMx)
     if (Edstu != 0)
         return false;
     const MessageScope command(this);
+    // The cover and the flag stand for the whole run, also while its steps' messages show.
+    const AutoCkScope scope(m_autoCkCover, Interactive);
+    // From the save's first check to the audit's end the window takes no input, as under its
+    // own save and audit, also while their questions and refusals are shown; the strip before
+    // them leaves it as it is.
+    std::optional<BusyWindow> disabled;
     AutoCkResult result;
-    {
-        AutoCkScope scope(m_autoCkCover, Interactive);
-        try {
-            // The save's questions on the date are the operator's to answer, as in the window's own save.
-            AutoCkSteps steps;
-            steps.confirm = [](const QString& question) {
-                return MsgBox(question, MB::YesNo | MB::Question) == MB::Yes;
-            };
-            // A record the strip refuses is told as the strip tells it; the run goes on.
-            steps.tell = [](const QString& text, const QString& title) {
-                MsgBox(text, MB::OKOnly | MB::Information, title);
-            };
-            // The posting walks the goods' later lines: the hourglass shows it, as on the
-            // window's own audit. The questions and messages before it keep the arrow.
-            steps.audit = [this](const QString& number) {
-                BusyPointer busy;
-                return AuditStockDocAnswer(m_app, policy(), number);
-            };
-            result = ::AutoCk(m_app, policy(), caption(), tmpRq, tmpBm, tmpMx, steps);
-        } catch (const DbError& e) {
-            result.refusal = e.description();
-        }
+    try {
+        // The save's questions on the date are the operator's to answer, as in the window's own save.
+        AutoCkSteps steps;
+        steps.confirm = [](const QString& question) {
+            return MsgBox(question, MB::YesNo | MB::Question) == MB::Yes;
+        };
+        // A record the strip refuses is told as the strip tells it; the run goes on.
+        steps.tell = [](const QString& text, const QString& title) {
+            MsgBox(text, MB::OKOnly | MB::Information, title);
+        };
+        steps.saving = [this, &disabled] { disabled.emplace(this, BusyWindow::Pointer::AsItIs); };
+        // The posting walks the goods' later lines: the hourglass shows it, as on the
+        // window's own audit. The questions and messages before it keep the arrow.
+        steps.audit = [this](const QString& number) {
+            BusyPointer busy;
+            return AuditStockDocAnswer(m_app, policy(), number);
+        };
+        result = ::AutoCk(m_app, policy(), caption(), tmpRq, tmpBm, tmpMx, steps);
+    } catch (const DbError& e) {
+        result.refusal = e.description();
     }
     if (!result.refusal.isEmpty()) {
         if (!result.notice.isEmpty())

@@ -88,6 +88,8 @@ StockDocPolicy outboundPolicy()
     // The header is wide enough for the assembly row's name box beside the extra item; it
     // shows that row when it is twice as high (D1).
     p.design.header = {11070, 600};
+    // The cell editor stands a little left of and above its cell, whichever height the header has.
+    p.design.cellEditor = StockDocDesign::CellEditorPlace{65, 770, 1370};
     return p;
 }
 
