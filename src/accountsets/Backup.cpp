@@ -53,6 +53,8 @@ AutoBackupSettings LoadAutoBackupSettings(App& app)
 
 std::optional<int> BackupIntervalDays(const QString& text)
 {
+    if (!TypedNumber(text) && !WrittenAsNumber(text))
+        return std::nullopt;
     const double value = std::nearbyint(LeadingNumber(text.trimmed()));
     if (value < 0)
         return 0;

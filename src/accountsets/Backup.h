@@ -43,7 +43,8 @@ AutoBackupSettings LoadAutoBackupSettings(App& app);
 constexpr int MaxBackupIntervalDays = 9999;
 
 // The interval typed in the window: its number value rounded half to even, 0
-// for a negative value; nullopt above MaxBackupIntervalDays.
+// for a negative value, 0 for an empty box; nullopt for a text that is no
+// number ("abc", "7天") and above MaxBackupIntervalDays.
 std::optional<int> BackupIntervalDays(const QString& text);
 
 // Whole days from setting 876's number value: rounded half to even, made

@@ -171,6 +171,13 @@ void sysDBbak::TabStrip1_Click(int index)
 
 void sysDBbak::Command2_Click()
 {
+    // A text that is no number is refused before anything reads its number
+    // value, so it never becomes an interval of 0 days unseen.
+    const QString typed = Txt->text();
+    if (!TypedNumber(typed) && !WrittenAsNumber(typed)) {
+        MsgBox(NotANumberText(typed), MB::OKOnly | MB::Exclamation);
+        return;
+    }
     if (LeadingNumber(Txt->text().trimmed()) < 0)
         Txt->setText(QStringLiteral("0"));
     if (app.OpenedFromCommandLine == -1) {

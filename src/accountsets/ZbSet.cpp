@@ -303,9 +303,9 @@ void ZbSet::setpath_Click()
     // from there could go with them.
     if (path.contains(app.AppFolder) &&
         QString(path).remove(app.AppFolder).contains(BackupFolderName + QLatin1Char('/'))) {
-        MsgBox(QStringLiteral("您要导入的是数据备份专用文件夹中的账套文件，这样的操作存在潜在危险！\n\n"
-                              "为了防止在删除过期的备份文件时账套文件被同时删除，请把文件\n\n") +
-               path + QStringLiteral("\n\n复制到其它文件夹，再导入为系统账套！"));
+        MsgBox(QStringLiteral("您要导入的是数据备份专用文件夹中的账套文件，这样的操作存在潜在危险！\r\r"
+                              "为了防止在删除过期的备份文件时账套文件被同时删除，请把文件\r\r") +
+               path + QStringLiteral("\r\r复制到其它文件夹，再导入为系统账套！"));
         return;
     }
     importFile(path);
@@ -357,7 +357,7 @@ void ZbSet::removeCommand()
         MsgBox(QStringLiteral("您选择的是当前正在使用的账套，不能删除！"), MB::OKOnly | MB::Exclamation);
         return;
     }
-    const QString question = QStringLiteral("此删除操作只在账套列表中去除指定账套，依然在硬盘上保留账套文件。\n真的要删除[") +
+    const QString question = QStringLiteral("此删除操作只在账套列表中去除指定账套，依然在硬盘上保留账套文件。\r真的要删除[") +
                              sets.selectedName() + QStringLiteral("]吗？");
     if (MsgBox(question, MB::YesNo | MB::Question) != MB::Yes)
         return;
@@ -407,7 +407,7 @@ void ZbSet::opendir_Click()
         MsgBox(QStringLiteral("找不到文件夹[") + folder + QStringLiteral("]！"));
         return;
     }
-    if (MsgBox(QStringLiteral("找不到文件[") + path + QStringLiteral("]！\n\n是否打开文件原来所在的文件夹？"),
+    if (MsgBox(QStringLiteral("找不到文件[") + path + QStringLiteral("]！\r\r是否打开文件原来所在的文件夹？"),
                MB::YesNo | MB::Question) == MB::Yes)
         OpenDocument(folder);
 }

@@ -457,9 +457,14 @@ std::optional<double> TypedNumber(const QString& text)
     return v;
 }
 
+bool WrittenAsNumber(const QString& text)
+{
+    return writtenAsNumber(withoutBlanks(text));
+}
+
 QString NotANumberText(const QString& text)
 {
-    if (writtenAsNumber(withoutBlanks(text)))
+    if (WrittenAsNumber(text))
         return QStringLiteral("[%1]数值太大，不能超过15位整数！").arg(text.trimmed());
     return QStringLiteral("[%1]不是有效的数字，请重新输入！").arg(text.trimmed());
 }

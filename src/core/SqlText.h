@@ -92,6 +92,9 @@ bool KeptNumber(double value);
 // "" is 0. nullopt for a text that is no number ("abc", "12..5", "1,000",
 // "nan", "inf") or whose value is no KeptNumber.
 std::optional<double> TypedNumber(const QString& text);
+// True when `text`, blanks dropped, is written as a decimal number (sign,
+// digits with at most one point, exponent), whatever its size.
+bool WrittenAsNumber(const QString& text);
 // What the user is told when `text` stands where a number belongs: too large
 // for a text written as a number, else no valid number.
 QString NotANumberText(const QString& text);

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void savingSettings_data();
     void savingSettings();
     void intervalAboveTheLimitIsRefused();
+    void intervalThatIsNoNumberIsRefused_data();
+    void intervalThatIsNoNumberIsRefused();
     void openingShowsTheSettings();
     void missingFolderFallsBackToTheBackupFolder();
     void setFromTheCommandLine();
@@ -203,6 +205,33 @@ void TestBackup::intervalAboveTheLimitIsRefused()
     click(w, "Command2");
     QCOMPARE(msgs.count(), 1);
     QCOMPARE(TableSnapshot(set.db(), {QStringLiteral("sysinfo")}), before);
+}
+
+void TestBackup::intervalThatIsNoNumberIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("days with their unit") << "7天";
+    QTest::newRow("negative with a letter") << "-3x";
+    QTest::newRow("thousands comma") << "1,00";
+}
+
+void TestBackup::intervalThatIsNoNumberIsRefused()
+{
+    QFETCH(QString, typed);
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    const QString before = TableSnapshot(set.db(), {QStringLiteral("sysinfo")});
+    sysDBbak w(set.app());
+    edit(w, "Txt")->setText(typed);
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("[") + typed + QStringLiteral("]不是有效的数字，请重新输入！"));
+    click(w, "Command2");
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().icon(), int(MB::Exclamation));
+    // Nothing stored, and the box keeps what was typed to be put right.
+    QCOMPARE(TableSnapshot(set.db(), {QStringLiteral("sysinfo")}), before);
+    QCOMPARE(edit(w, "Txt")->text(), typed);
 }
 
 void TestBackup::openingShowsTheSettings()

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void importRefusesFileThatIsNoAccountSet();
     void importRefusesProgramBackupFolder();
     void removeRules();
+    void folderOfMissingFile();
     void leaveAtStartupWritesListWithTick();
     void leaveFromMainMenuReopensPreviousSet();
     void titleBarCloseDoesNothing_data();
@@ -373,7 +374,12 @@ void TestZbSet::importRefusesProgramBackupFolder()
     dialogs.openFile(inBackup);
     msgs.expect(QStringLiteral("您要导入的是数据备份专用文件夹中的账套文件，这样的操作存在潜在危险！"));
     w->findChild<QAction*>(QStringLiteral("setpath"))->trigger();
-    QVERIFY(msgs.last().text.contains(inBackup));
+    // Its lines are parted by carriage returns, as the message is written.
+    QCOMPARE(msgs.last().text,
+             QStringLiteral("您要导入的是数据备份专用文件夹中的账套文件，这样的操作存在潜在危险！\r\r"
+                            "为了防止在删除过期的备份文件时账套文件被同时删除，请把文件\r\r") +
+                 inBackup + QStringLiteral("\r\r复制到其它文件夹，再导入为系统账套！"));
+    QCOMPARE(msgs.last().icon(), int(MB::Information));
     QCOMPARE(w->list().count(), 2);
 
     // The same file elsewhere is tried, named after its file and listed.
@@ -402,6 +408,9 @@ void TestZbSet::removeRules()
     msgs.expect(QStringLiteral("真的要删除[第二]吗？"), MB::No);
     remove->click();
     QCOMPARE(w->list().count(), 2);
+    QCOMPARE(msgs.last().text, QStringLiteral("此删除操作只在账套列表中去除指定账套，依然在硬盘上保留账套文件。\r真的要删除[第二]吗？"));
+    QCOMPARE(msgs.last().style, MB::YesNo | MB::Question);
+    QCOMPARE(msgs.last().title, QString());
 
     msgs.expect(QStringLiteral("此删除操作只在账套列表中去除指定账套，依然在硬盘上保留账套文件。"), MB::Yes);
     remove->click();
@@ -412,6 +421,34 @@ void TestZbSet::removeRules()
     msgs.expect(QStringLiteral("系统内至少要保留一个账套，不能删除！"));
     remove->click();
     QCOMPARE(msgs.pending(), 0);
+}
+
+void TestZbSet::folderOfMissingFile()
+{
+    // A listed set whose file, then whose folder, went away.
+    const QString folder = set->folder() + QStringLiteral("分店/");
+    QDir().mkpath(folder);
+    const QString gone = folder + QStringLiteral("分店.vxs");
+    AccountSetList list;
+    list.add(QStringLiteral("测试"), set->setPath());
+    list.add(QStringLiteral("分店"), gone);
+    manager = std::make_unique<ZbSet>(app(), list);
+    ZbSet* w = manager.get();
+    MessageScript msgs;
+
+    // The file is gone, its folder is there: the folder is offered.
+    msgs.expect(QStringLiteral("是否打开文件原来所在的文件夹？"), MB::No);
+    w->findChild<QAction*>(QStringLiteral("opendir"))->trigger();
+    QCOMPARE(msgs.last().text,
+             QStringLiteral("找不到文件[") + gone + QStringLiteral("]！\r\r是否打开文件原来所在的文件夹？"));
+    QCOMPARE(msgs.last().style, MB::YesNo | MB::Question);
+    QCOMPARE(msgs.last().title, QString());
+
+    QDir(folder).removeRecursively();
+    msgs.expect(QStringLiteral("找不到文件夹["));
+    w->findChild<QAction*>(QStringLiteral("opendir"))->trigger();
+    QCOMPARE(msgs.last().text, QStringLiteral("找不到文件夹[") + folder + QStringLiteral("]！"));
+    QCOMPARE(msgs.count(), 2);
 }
 
 void TestZbSet::leaveAtStartupWritesListWithTick()
