@@ -1,7 +1,6 @@
 #include "admin/SysFuncSet.h"
 
 #include "widgets/DesignPlacement.h"
-#include "widgets/EnterAsTab.h"
 #include "widgets/FrameKnown.h"
 #include "widgets/LabelButton.h"
 
@@ -113,9 +112,6 @@ SysFuncSet::SysFuncSet(App& app, QWidget* parent) : FormDialog(parent), app(app)
     CmdSave = named(new QPushButton(QStringLiteral("保存设置"), this), QStringLiteral("CmdSave"));
     CmdSave->hide();
     CmdCancel = named(new QPushButton(QStringLiteral("退出向导"), this), QStringLiteral("CmdCancel"));
-    // Enter presses "下一步", on the last page "保存设置" in its place.
-    CmdStep[0]->setDefault(true);
-    EnterPressesDefault(this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ChKnext);
     buttons->addStretch(1);

@@ -139,7 +139,6 @@ ItemPropertyDialog::ItemPropertyDialog(LayoutEditor& editor, int kind, int row, 
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    setCancelButton(cancel);
 }
 
 void ItemPropertyDialog::fill()

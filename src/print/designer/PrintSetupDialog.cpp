@@ -157,7 +157,6 @@ PrintSetupDialog::PrintSetupDialog(PrintEngine& engine, Database& db, const QStr
         }
         reject();
     });
-    setCancelButton(cancel);  // Esc sets the printer back as "取 消" does
 }
 
 void PrintSetupDialog::load()

@@ -743,9 +743,10 @@ void TestPrintSetup::cancelPutsTheLayoutsPrinterBack_data()
     QTest::newRow("nothing chosen") << QString() << "Label Printer" << false;
     // Choosing the layout's own printer again makes it current at once.
     QTest::newRow("another printer, then the layout's") << "Office Printer|测试打印机" << "测试打印机" << false;
-    // "取 消" is the window's cancel button: Esc does what it does.
-    QTest::newRow("another printer chosen, Esc") << "Office Printer" << "测试打印机" << true;
-    QTest::newRow("nothing chosen, Esc") << QString() << "Label Printer" << true;
+    // "取 消" has no cancel role: Esc leaves the window open and the printer
+    // chosen current; "取 消" then sets the layout's printer back.
+    QTest::newRow("another printer chosen, Esc first") << "Office Printer" << "测试打印机" << true;
+    QTest::newRow("nothing chosen, Esc first") << QString() << "Label Printer" << true;
 }
 
 // The template's PRINTER line picks this print's printer. Choosing another
@@ -782,13 +783,14 @@ void TestPrintSetup::cancelPutsTheLayoutsPrinterBack()
                 QCOMPARE(w->engine().currentPrinter(), name);
             }
             if (byEsc) {
+                const QString chosenPrinter = w->engine().currentPrinter();
                 auto* list = box->findChild<QComboBox*>(QStringLiteral("CmbPrinters"));
                 list->setFocus();
                 QTest::keyClick(list, Qt::Key_Escape);
-                QVERIFY(!box->isVisible());
-            } else {
-                Button(box, "Command4")->click();
+                QVERIFY(box->isVisible());
+                QCOMPARE(w->engine().currentPrinter(), chosenPrinter);
             }
+            Button(box, "Command4")->click();
         });
         w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
         QVERIFY(ran);
