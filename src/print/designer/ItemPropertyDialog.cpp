@@ -124,10 +124,15 @@ ItemPropertyDialog::ItemPropertyDialog(LayoutEditor& editor, int kind, int row, 
     fill();
     connect(GD, &Grid::clicked_, this, [this](int row, int) { clickRow(row); });
     connect(CmbEnter, &QComboBox::activated, this, [this] { addChosen(); });
-    connect(CmbFonts, &QComboBox::activated, this, [this] {
-        if (GD->row() >= 1)
+    // Every choice of a font puts it into the value cell: by the mouse (also
+    // the font chosen already), by the keys, and by the list itself as it
+    // opens on the row's font.
+    const auto takeFont = [this] {
+        if (GD->row() >= 1 && CmbFonts->currentIndex() >= 0)
             GD->setTextMatrix(GD->row(), 2, CmbFonts->currentText());
-    });
+    };
+    connect(CmbFonts, &QComboBox::activated, this, takeFont);
+    connect(CmbFonts, &QComboBox::currentIndexChanged, this, takeFont);
     connect(TxtEnter, &QLineEdit::textChanged, this, &ItemPropertyDialog::editValue);
     connect(ok, &QPushButton::clicked, this, [this] {
         ApplyItemProperties();

@@ -16,6 +16,7 @@
 #include "widgets/DesignPlacement.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -115,6 +116,8 @@ private Q_SLOTS:
     void propertyWindowEditsTheSelectedOfTwoEqualConstants();
     void propertyWindowButtonsWriteBackAtOnce();
     void propertyEditorsStandOverTheirCell();
+    void fontListChoosesOnEverySelection_data();
+    void fontListChoosesOnEverySelection();
     void propertyWindowSizeAndColumnsFollowingIt();
     void renamingKeepsNamesUnique_data();
     void renamingKeepsNamesUnique();
@@ -429,6 +432,52 @@ void TestDesigner::propertyEditorsStandOverTheirCell()
     gd->setFocus();
     QTRY_VERIFY_WITH_TIMEOUT(!choice->isVisible(), TestWaitMs());
     QCOMPARE(gd->rows(), rows);
+}
+
+void TestDesigner::fontListChoosesOnEverySelection_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("step");  // where the font chosen stands from the row's font in the list
+    QTest::newRow("down") << int(Qt::Key_Down) << 1;
+    QTest::newRow("up") << int(Qt::Key_Up) << -1;
+}
+
+// The font list puts every font chosen into the value cell: the row's font
+// as the list opens on it (in the list's own letter case), and a font reached
+// by the arrow keys as one clicked.
+void TestDesigner::fontListChoosesOnEverySelection()
+{
+    QFETCH(int, key);
+    QFETCH(int, step);
+    const QStringList families = QFontDatabase::families();
+    QVERIFY(families.size() >= 3);
+    const QString font = families.at(1);
+    PrintEngine engine;
+    LayoutEditor editor{engine};
+    engine.ReadTemplateLines({QStringLiteral("PAPERW=210"), QStringLiteral("PAPERH=297"),
+                              QStringLiteral("DESIGNWIDTH=210"), QStringLiteral("VERSION=5.0"),
+                              QStringLiteral("ITEM=合计"), QStringLiteral("LEFT=20"), QStringLiteral("TOP=10"),
+                              QStringLiteral("RIGHT=60"), QStringLiteral("FONTNAME=") + font.toUpper()});
+    engine.SetUpPage();
+    ItemPropertyDialog box(editor, 2, editor.findItem(QStringLiteral("常量"), QStringLiteral("合计")));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box, TestWaitMs()));
+    auto* gd = box.findChild<Grid*>(QStringLiteral("GD"));
+    auto* fonts = box.findChild<QComboBox*>(QStringLiteral("CmbFonts"));
+    int fontRow = -1;
+    for (int r = 1; r < gd->rows(); ++r)
+        if (gd->textMatrix(r, 1) == QLatin1String("FONTNAME"))
+            fontRow = r;
+    QVERIFY(fontRow > 0);
+    QCOMPARE(gd->textMatrix(fontRow, 2), font.toUpper());
+    QTest::mouseClick(gd->viewport(), Qt::LeftButton, {}, gd->cellRect(fontRow, 0).center());
+    QVERIFY(fonts->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(fonts->hasFocus(), TestWaitMs());
+    QCOMPARE(fonts->currentText(), font);
+    QCOMPARE(gd->textMatrix(fontRow, 2), font);
+    QTest::keyClick(fonts, Qt::Key(key));
+    QCOMPARE(fonts->currentText(), fonts->itemText(fonts->findText(font) + step));
+    QCOMPARE(gd->textMatrix(fontRow, 2), fonts->currentText());
 }
 
 // The window opens at its size; its tool buttons stand in three groups
