@@ -6,6 +6,7 @@
 // focus takes its own Enter. The close box and the window's own buttons still
 // close the window.
 #include "accountsets/BackupForm.h"
+#include "accountsets/ClearingForm.h"
 #include "accountsets/CompactForm.h"
 #include "accountsets/RefreshForm.h"
 #include "accountsets/YearEndForm.h"
@@ -236,6 +237,10 @@ void TestEscapeKey::enterClicksOnlyTheDefaultButton_data()
     QTest::newRow("save hint") << Maker([](Env& e) { return new MsgBoxOK(e.set.db()); }) << "Check1" << enter
                                << QString();
     QTest::newRow("audit choice") << Maker([](Env&) { return new ShenHeBox; }) << "Opt0" << enter << QString();
+    QTest::newRow("data clearing, check box") << Maker([](Env& e) { return new S3(e.set.app()); }) << "ChK0"
+                                              << enter << QString();
+    QTest::newRow("backup window, folder box") << Maker([](Env& e) { return new sysDBbak(e.set.app()); })
+                                               << "TxtPath" << enter << QString();
     // Enter moves on from a box of the unit picker, as Tab does.
     QTest::newRow("unit picker") << Maker([](Env& e) { return new QueryGys(e.set.app()); }) << "Txt0" << enter
                                  << QString();
