@@ -132,6 +132,14 @@ SysFuncSet::SysFuncSet(App& app, QWidget* parent) : FormDialog(parent), app(app)
     KeepOuterSize(this, QSize(Px(7440), Px(5655)));
     loadSettings();
 }
+
+SysFuncSet::~SysFuncSet()
+{
+    // A wizard destroyed while it is shown is hidden first, so that the box
+    // holding the focus runs its leaving while the lists it writes to exist.
+    hide();
+}
+
 void SysFuncSet::buildPage1(QFrame* page)
 {
     auto* v = new QVBoxLayout(page);
