@@ -81,7 +81,6 @@ SysdbCompact::SysdbCompact(App& app, QWidget* parent) : FormDialog(parent), app(
     Cmd[1] = new QPushButton(QStringLiteral("取 消"), this);
     for (int i = 0; i < 2; ++i)
         Cmd[i]->setObjectName(QStringLiteral("Cmd%1").arg(i));
-    Cmd[0]->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -97,7 +96,6 @@ SysdbCompact::SysdbCompact(App& app, QWidget* parent) : FormDialog(parent), app(
 
     connect(Cmd[0], &QPushButton::clicked, this, &SysdbCompact::Cmd0_Click);
     connect(Cmd[1], &QPushButton::clicked, this, &QDialog::reject);
-    setCancelButton(Cmd[1]);
 }
 
 void SysdbCompact::Cmd0_Click()

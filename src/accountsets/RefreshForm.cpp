@@ -81,8 +81,6 @@ ReJxcBox::ReJxcBox(App& app, QWidget* parent) : FormDialog(parent), app(app)
     Label1->setWordWrap(true);
     Command1 = new QPushButton(QStringLiteral("修复退库数据错误"), Frm1);
     Command1->setObjectName(QStringLiteral("Command1"));
-    // The repair rewrites lines without asking: Enter never runs it.
-    Command1->setAutoDefault(false);
     {
         auto* g = new QGridLayout(Frm1);
         g->addWidget(Opt[0], 0, 0, 1, 4);
@@ -146,13 +144,13 @@ ReJxcBox::ReJxcBox(App& app, QWidget* parent) : FormDialog(parent), app(app)
     TabS = new QTabBar(this);
     TabS->setObjectName(QStringLiteral("TabS"));
     TabS->addTab(QStringLiteral("刷新货品进出存明细"));
-    pages.push_back({Frm1, Cmd[0]});
+    pages.push_back(Frm1);
     if (!app.isWarehouseEdition()) {
         TabS->addTab(QStringLiteral("刷新往来帐款明细"));
-        pages.push_back({Frm3, Cmd[4]});
+        pages.push_back(Frm3);
     }
     TabS->addTab(QStringLiteral("刷新单据合计金额"));
-    pages.push_back({Frm4, Cmd[6]});
+    pages.push_back(Frm4);
 
     // The pages share one fixed place, as large as the largest needs; the
     // selected tab shows its own. A hidden page keeps its room, so showing
@@ -181,10 +179,7 @@ ReJxcBox::ReJxcBox(App& app, QWidget* parent) : FormDialog(parent), app(app)
 void ReJxcBox::TabS_Click(int index)
 {
     for (size_t i = 0; i < pages.size(); ++i)
-        pages[i].frame->setVisible(int(i) == index);
-    // Enter runs the shown page's "确 定".
-    if (index >= 0 && size_t(index) < pages.size())
-        pages[size_t(index)].ok->setDefault(true);
+        pages[i]->setVisible(int(i) == index);
     if (app.isWarehouseEdition())
         Frm3->hide();
 }

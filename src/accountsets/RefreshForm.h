@@ -65,10 +65,6 @@ private:
     void showItem(const QString& item);
 
     App& app;
-    struct Page {
-        QFrame* frame;
-        QPushButton* ok;  // its "确 定"
-    };
-    std::vector<Page> pages;  // the page of each tab
+    std::vector<QFrame*> pages;  // the page of each tab
     bool running = false;
 };

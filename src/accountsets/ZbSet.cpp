@@ -22,7 +22,6 @@
 #include <QCursor>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -133,6 +132,8 @@ ZbSet::ZbSet(App& app, const AccountSetList& list, QWidget* parent) : FormDialog
     connect(Cmd[1], &QPushButton::clicked, this, &ZbSet::addCommand);
     connect(Cmd[2], &QPushButton::clicked, this, &ZbSet::removeCommand);
     connect(Cmd[3], &QPushButton::clicked, this, &ZbSet::leaveCommand);
+    // The hidden open button carries the default role.
+    setOffstageDefaultButton(Cmd[0]);
 
     editzb = new QMenu(this);
     editzb->setObjectName(QStringLiteral("editzb"));
@@ -488,19 +489,6 @@ void ZbSet::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
-}
-
-void ZbSet::keyPressEvent(QKeyEvent* event)
-{
-    // The hidden open button carries the default role.
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Cmd[0]->click();
-        return;
-    default:
-        FormDialog::keyPressEvent(event);
-    }
 }
 
 void ZbSet::reject()

@@ -44,7 +44,6 @@ ZbsetNet::ZbsetNet(App& app, QWidget* parent, const QString& mountTable)
 
     Cmd = new QPushButton(ListCaption, this);
     Cmd->setObjectName(QStringLiteral("Cmd"));
-    Cmd->setAutoDefault(false);
     connect(Cmd, &QPushButton::clicked, this, &ZbsetNet::Cmd_Click);
 
     Frm = new QGroupBox(QStringLiteral("请选择帐套文件"), this);
@@ -80,7 +79,6 @@ ZbsetNet::ZbsetNet(App& app, QWidget* parent, const QString& mountTable)
     for (int i = 0; i < 2; ++i) {
         CmdOK[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
         CmdOK[i]->setObjectName(QStringLiteral("CmdOK%1").arg(i));
-        CmdOK[i]->setAutoDefault(false);
         buttons->addWidget(CmdOK[i]);
     }
     connect(CmdOK[0], &QPushButton::clicked, this, &ZbsetNet::CmdOK0_Click);

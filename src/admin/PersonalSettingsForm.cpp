@@ -31,7 +31,6 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
-    b->setAutoDefault(false);
     return b;
 }
 

@@ -3,7 +3,6 @@
 #include "admin/SysFuncSet.h"
 #include "core/SqlText.h"
 #include "platform/Messages.h"
-#include "widgets/EnterAsTab.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -37,9 +36,6 @@ SysFunHpsx::SysFunHpsx(SysFuncSet& wizard) : FormDialog(&wizard), wizard(wizard)
         connect(Cmd[i], &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
     }
     Cmb->setObjectName(QStringLiteral("Cmb"));
-    Cmd[0]->setDefault(true);
-    setCancelButton(Cmd[1]);
-    EnterPressesDefault(this);
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(Label1);

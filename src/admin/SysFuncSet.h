@@ -24,6 +24,7 @@ class SysFuncSet : public FormDialog {
     Q_OBJECT
 public:
     explicit SysFuncSet(App& app, QWidget* parent = nullptr);
+    ~SysFuncSet() override;
 
     // The extra-item holders (CmbDan with CmbOD) for the extra document items dialog.
     int extraItemCount() const;

@@ -1,7 +1,6 @@
 #include "admin/SysFuncSet.h"
 
 #include "widgets/DesignPlacement.h"
-#include "widgets/EnterAsTab.h"
 #include "widgets/FrameKnown.h"
 #include "widgets/LabelButton.h"
 
@@ -135,9 +134,6 @@ SysFuncSet::SysFuncSet(App& app, QWidget* parent) : FormDialog(parent), app(app)
     CmdSave = named(new QPushButton(QStringLiteral("保存设置"), this), QStringLiteral("CmdSave"));
     CmdSave->hide();
     CmdCancel = named(new QPushButton(QStringLiteral("退出向导"), this), QStringLiteral("CmdCancel"));
-    // Enter presses "下一步", on the last page "保存设置" in its place.
-    CmdStep[0]->setDefault(true);
-    EnterPressesDefault(this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ChKnext);
     buttons->addStretch(1);
@@ -158,6 +154,14 @@ SysFuncSet::SysFuncSet(App& app, QWidget* parent) : FormDialog(parent), app(app)
     KeepOuterSize(this, QSize(Px(7440), Px(5655)));
     loadSettings();
 }
+
+SysFuncSet::~SysFuncSet()
+{
+    // A wizard destroyed while it is shown is hidden first, so that the box
+    // holding the focus runs its leaving while the lists it writes to exist.
+    hide();
+}
+
 void SysFuncSet::buildPage1(QFrame* page)
 {
     auto* v = pageLayout(page);

@@ -84,12 +84,10 @@ void SysFuncSet::navigate(int direction, int& errorStep, int& page)
     if (c == 3 && direction == 1) {
         ChK[12]->setVisible(ChKmoshi[0]->isChecked() || ChKmoshi[2]->isChecked());
         CmdSave->show();
-        CmdSave->setDefault(true);
         CmdStep[0]->hide();
     } else {
         CmdStep[0]->setText(QStringLiteral("下一步"));
         CmdStep[0]->show();
-        CmdStep[0]->setDefault(true);
         CmdSave->hide();
     }
     CmdStep[1]->setVisible(!(c == 1 && direction == -1));

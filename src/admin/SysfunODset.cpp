@@ -2,7 +2,6 @@
 
 #include "admin/SysFuncSet.h"
 #include "widgets/DesignPlacement.h"
-#include "widgets/EnterAsTab.h"
 #include "widgets/WidgetHooks.h"
 #include "admin/WizardSettings.h"
 #include "core/SqlText.h"
@@ -65,8 +64,6 @@ SysfunODset::SysfunODset(SysFuncSet& wizard) : FormDialog(&wizard), wizard(wizar
     ChKPD->setObjectName(QStringLiteral("ChKPD"));
     TxtPD->setObjectName(QStringLiteral("TxtPD"));
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
-    CmdOK->setDefault(true);
-    EnterPressesDefault(this);
     colourCaption(TxtPD, false);
     placeLastLine(4);
     // A line's controls stand at its top; a name and a box as high as the

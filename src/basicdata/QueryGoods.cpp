@@ -106,7 +106,6 @@ QueryGoods::QueryGoods(App& app_, QWidget* parent) : FormDialog(parent), app(app
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
         return b;
     };
     CmbLB = combo("CmbLB");
@@ -122,7 +121,6 @@ QueryGoods::QueryGoods(App& app_, QWidget* parent) : FormDialog(parent), app(app
     GD->setObjectName(QStringLiteral("GD"));
     CmdOK = new QPushButton(QStringLiteral("←选定"), GD->parentWidget());
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
-    CmdOK->setAutoDefault(false);
     CmdOK->hide();
     LabStu = new QLabel(this);
     LabStu->setObjectName(QStringLiteral("LabStu"));

@@ -56,7 +56,6 @@ QueryGys::QueryGys(App& app, QWidget* parent) : FormDialog(parent), app(app)
     int index = 0;
     for (QPushButton* b : {Cmd0, Cmd1, Cmd2}) {
         b->setObjectName(QStringLiteral("Cmd%1").arg(index));
-        b->setAutoDefault(false);
         PlaceTwips(b, buttonLeft[index], 1185, 2055, 375);
         connect(b, &QPushButton::clicked, this, [this, index] { Cmd_Click(index); });
         ++index;
@@ -72,8 +71,6 @@ QueryGys::QueryGys(App& app, QWidget* parent) : FormDialog(parent), app(app)
     // The choose button floats over the grid beside the current row.
     CmdOK = new QPushButton(QStringLiteral("←选定"), frame);
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
-    // Not the dialog's default: an Enter that reaches the dialog chooses nothing.
-    CmdOK->setAutoDefault(false);
     QFont bold = CmdOK->font();
     bold.setBold(true);
     CmdOK->setFont(bold);

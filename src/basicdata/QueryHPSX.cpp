@@ -43,13 +43,10 @@ QueryHPSX::QueryHPSX(App& app_, QWidget* parent) : FormDialog(parent), app(app_)
     Cmd1->setObjectName(QStringLiteral("Cmd1"));
     Cmd2 = new QPushButton(QStringLiteral("↑ 返回上层"), this);
     Cmd2->setObjectName(QStringLiteral("Cmd2"));
-    for (QPushButton* b : {Cmd1, Cmd2})
-        b->setAutoDefault(false);
     GD = new Grid(this);
     GD->setObjectName(QStringLiteral("GD"));
     CmdOK = new QPushButton(QStringLiteral("←选定"), GD->parentWidget());
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
-    CmdOK->setAutoDefault(false);
     CmdOK->hide();
 
     auto* layout = new QGridLayout(this);

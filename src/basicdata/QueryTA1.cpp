@@ -37,8 +37,6 @@ QueryTA1::QueryTA1(App& app, const QString& head, QWidget* parent)
         connect(b, &QPushButton::clicked, this, [this, index] { Cmd_Click(index); });
         ++index;
     }
-    Cmd0->setDefault(true);
-    setCancelButton(Cmd1);
     outer->addLayout(buttons);
     Cmd2->setVisible(IsTopAdministrator(app));
 }

@@ -94,10 +94,8 @@ Query::Query(App& app, QWidget* parent) : FormDialog(parent), app(app)
     CmbLG->hide();  // until the first condition exists
     CmdRemove->setEnabled(false);
 
-    // Each button answers Enter while it has the focus; elsewhere Enter runs the search.
-    for (QPushButton* b : {CmdYing, CmdAdd, CmdRemove, CmdQuery, CmdCancel})
-        b->setAutoDefault(true);
-    CmdQuery->setDefault(true);
+    // Enter runs the search, unless another button has the focus.
+    setDefaultButton(CmdQuery);
     new EditFocusColour(Txt, [] { return true; }, nullptr, EditFocusColour::SelectOnly);
 
     connect(CmbF, &QComboBox::activated, this, &Query::CmbF_Click);

@@ -31,8 +31,11 @@ public:
     explicit UnitTipHook(QComboBox* combo) : QObject(combo), m_combo(combo)
     {
         combo->installEventFilter(this);
-        QObject::connect(combo, qOverload<int>(&QComboBox::activated), this,
-                         [combo](int index) { combo->setToolTip(combo->itemText(index)); });
+        // Every choice of an item: by the mouse (also the item chosen already,
+        // after typing), by the keys and by the window itself.
+        const auto tip = [combo](int index) { combo->setToolTip(combo->itemText(index)); };
+        QObject::connect(combo, qOverload<int>(&QComboBox::activated), this, tip);
+        QObject::connect(combo, &QComboBox::currentIndexChanged, this, tip);
     }
 
 protected:

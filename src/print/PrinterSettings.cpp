@@ -87,7 +87,7 @@ bool AddCustomForm(const PaperForm& form)
 {
     std::vector<PaperForm> forms = CustomForms();
     for (const PaperForm& f : forms)
-        if (f.name == form.name)
+        if (f.name.compare(form.name, Qt::CaseInsensitive) == 0)
             return false;
     forms.push_back(form);
     Store(forms);

@@ -33,7 +33,9 @@ int FindFormBySize(const std::vector<PaperForm>& forms, int width, int height, Q
 QString FreeFormName(const std::vector<PaperForm>& forms, const QString& base);
 // The custom forms kept by the program.
 std::vector<PaperForm> CustomForms();
-// Adds a custom form; false when one of that name exists.
+// Adds a custom form; false when one of that name exists. Names differing
+// only in letter case are one name here, as the papers are looked up by name
+// without regard to case.
 bool AddCustomForm(const PaperForm& form);
 // Deletes a custom form; false when it is not one of the program's.
 bool DeleteCustomForm(const QString& name);

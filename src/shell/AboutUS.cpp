@@ -4,7 +4,6 @@
 #include "platform/Shell.h"
 #include "widgets/LabelButton.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -97,6 +96,7 @@ AboutUS::AboutUS(App& app, QWidget* parent) : FormDialog(parent), app(app)
     connect(Cmd[1], &QPushButton::clicked, this, &AboutUS::sendMail);
     connect(Cmd[2], &QPushButton::clicked, this, &QDialog::accept);
     connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
+    setOffstageDefaultButton(Cmd[2]);
     setOffstageCancelButton(Command1);
 
     auto* layout = new QVBoxLayout(this);
@@ -104,15 +104,6 @@ AboutUS::AboutUS(App& app, QWidget* parent) : FormDialog(parent), app(app)
     layout->addWidget(Labver, 0, Qt::AlignRight);
     layout->addLayout(lines);
     layout->addLayout(buttons);
-}
-
-void AboutUS::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        Cmd[2]->click();
-        return;
-    }
-    FormDialog::keyPressEvent(e);
 }
 
 void AboutUS::visitWebsite()

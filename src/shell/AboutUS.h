@@ -35,9 +35,6 @@ public:
     std::array<QPushButton*, 3> Cmd;
     QPushButton* Command1;
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     void visitWebsite();
     void sendMail();

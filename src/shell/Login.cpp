@@ -113,7 +113,9 @@ Login::Login(App& app, QWidget* parent) : FormDialog(parent), app(app)
     }
     connect(Cmd[0], &QPushButton::clicked, this, &Login::login);
     connect(Cmd[1], &QPushButton::clicked, this, &Login::exitProgram);
-    setOffstageCancelButton(Cmd[1]);  // Esc exits as "退  出" does
+    // Enter logs in as "登  录" does, Esc exits as "退  出" does.
+    setOffstageDefaultButton(Cmd[0]);
+    setOffstageCancelButton(Cmd[1]);
     connect(Cmd[2], &QPushButton::clicked, this, &Login::showHelp);
 
     auto* form = new QGridLayout;
@@ -266,15 +268,6 @@ void Login::closeEvent(QCloseEvent* e)
         QDialog::closeEvent(e);
     else
         e->ignore();
-}
-
-void Login::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        Cmd[0]->click();
-        return;
-    }
-    FormDialog::keyPressEvent(e);
 }
 
 bool Login::eventFilter(QObject* watched, QEvent* event)

@@ -40,7 +40,6 @@ public:
     LoginLink asked() const { return m_asked; }  // the last link clicked, whether or not its login succeeded
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* e) override;

@@ -88,7 +88,6 @@ frmTip::frmTip(App& app, QWidget* parent) : FormDialog(parent)
     cmdNextTip->setObjectName(QStringLiteral("cmdNextTip"));
     cmdOK = new QPushButton(QStringLiteral("确  定"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
 
     auto* text = new QVBoxLayout;
     text->addWidget(Label1);
@@ -109,7 +108,9 @@ frmTip::frmTip(App& app, QWidget* parent) : FormDialog(parent)
     connect(chkLoadTipsAtStartup, &QCheckBox::toggled, this, [](bool on) { SetTipsAtStartup(on); });
     connect(cmdNextTip, &QPushButton::clicked, this, &frmTip::nextTip);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    setCancelButton(cmdOK);  // both roles: Enter and Esc close the window
+    // Both roles: Enter and Esc close the window.
+    setDefaultButton(cmdOK);
+    setCancelButton(cmdOK);
 
     // Opening the window turns the start-up display on again.
     chkLoadTipsAtStartup->setChecked(true);

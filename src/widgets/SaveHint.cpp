@@ -32,7 +32,6 @@ MsgBoxOK::MsgBoxOK(Database& db, QWidget* parent) : FormDialog(parent), db(db)
 
     Command1 = new QPushButton(QStringLiteral("确  定"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* top = new QHBoxLayout;

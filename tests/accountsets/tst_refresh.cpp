@@ -42,8 +42,8 @@ private Q_SLOTS:
     void unitRefreshClosesEveryChain();
     void documentTotalsFollowTheCost();
     void returnDataRepair();
-    void enterRunsTheShownPagesCommand_data();
-    void enterRunsTheShownPagesCommand();
+    void enterRunsOnlyAFocusedButton_data();
+    void enterRunsOnlyAFocusedButton();
     void warehouseEditionHasNoAccountsPage_data();
     void warehouseEditionHasNoAccountsPage();
     void pagesShareOneFixedPlace_data();
@@ -416,22 +416,25 @@ void TestRefresh::returnDataRepair()
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT C6 FROM TB11 WHERE F0 = 'TK01'")).toDouble(), -1.0);
 }
 
-void TestRefresh::enterRunsTheShownPagesCommand_data()
+void TestRefresh::enterRunsOnlyAFocusedButton_data()
 {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("ok");
     QTest::addColumn<QString>("message");
-    QTest::newRow("goods code") << 0 << "txtVal" << "成功刷新了 1 个货品的进出存明细！";
-    QTest::newRow("unit code") << 1 << "TxtVal2" << "成功刷新了 1 个关系单位的往来账款明细！";
-    QTest::newRow("document totals") << 2 << "" << "操作完成！";
+    QTest::newRow("goods code") << 0 << "txtVal" << "Cmd0" << "成功刷新了 1 个货品的进出存明细！";
+    QTest::newRow("unit code") << 1 << "TxtVal2" << "Cmd4" << "成功刷新了 1 个关系单位的往来账款明细！";
+    QTest::newRow("document totals") << 2 << "" << "Cmd6" << "操作完成！";
 }
 
-// Enter does what the shown page's "确 定" does; it never runs the return-data
-// repair, which rewrites lines without asking.
-void TestRefresh::enterRunsTheShownPagesCommand()
+// The window has no default button: Enter in a box (or on the page) runs
+// nothing; the page's "确 定" with the focus takes its own Enter. Neither
+// runs the return-data repair, which rewrites lines without asking.
+void TestRefresh::enterRunsOnlyAFocusedButton()
 {
     QFETCH(int, tab);
     QFETCH(QString, box);
+    QFETCH(QString, ok);
     QFETCH(QString, message);
     FreshAccountSet set;
     set.app().AppTitle = QStringLiteral("Vorlix进销存管理系统");
@@ -448,9 +451,14 @@ void TestRefresh::enterRunsTheShownPagesCommand()
         QTest::keyClicks(edit, tab == 0 ? QStringLiteral("G1") : QStringLiteral("A001"));
         typedInto = edit;
     }
-    MessageScript msgs;
-    msgs.expect(message);
+    MessageScript msgs;  // any message would fail the test
     QTest::keyClick(typedInto, Qt::Key_Return);
+    QCOMPARE(msgs.count(), 0);
+    QVERIFY(w.isVisible());
+    auto* button = named<QPushButton>(w, ok);
+    button->setFocus();
+    msgs.expect(message);
+    QTest::keyClick(button, Qt::Key_Return);
     QCOMPARE(msgs.count(), 1);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB11 WHERE LB = 4 AND C6 = 5")).toInt(),
              set.db().scalar(QStringLiteral("SELECT count(*) FROM TB11 WHERE LB = 4")).toInt());

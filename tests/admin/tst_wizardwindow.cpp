@@ -70,8 +70,8 @@ private Q_SLOTS:
     void captionsBeginWithABlank();
     void flowCaptionsEndWithTheirMode();
     void cancelHiddenUntilTheTitleIsRecorded();
-    void enterPressesTheDefaultButton_data();
-    void enterPressesTheDefaultButton();
+    void enterClicksOnlyAFocusedButton_data();
+    void enterClicksOnlyAFocusedButton();
     void enterInTheWizardsDialogs_data();
     void enterInTheWizardsDialogs();
 };
@@ -1004,7 +1004,7 @@ void WizardWindowTest::cancelHiddenUntilTheTitleIsRecorded()
     QVERIFY(!child<QPushButton>(&again, QStringLiteral("CmdCancel"))->isHidden());
 }
 
-void WizardWindowTest::enterPressesTheDefaultButton_data()
+void WizardWindowTest::enterClicksOnlyAFocusedButton_data()
 {
     QTest::addColumn<int>("page");          // the page stepped to with "下一步" first
     QTest::addColumn<QString>("focus");     // the control Enter is pressed in
@@ -1012,19 +1012,23 @@ void WizardWindowTest::enterPressesTheDefaultButton_data()
     QTest::addColumn<int>("presses");
     QTest::addColumn<int>("endPage");       // -1: saved and closed
     QTest::addColumn<QString>("focusAfter");
-    QTest::newRow("option on the first page") << 0 << "ChKmoshi1" << "" << 1 << 1 << "CmdStep0";
-    QTest::newRow("document name") << 1 << "TxtDan0" << "进货单" << 1 << 2 << "CmdStep0";
-    QTest::newRow("focused previous takes its own Enter") << 2 << "CmdStep1" << "" << 1 << 1 << "CmdStep1";
-    QTest::newRow("back to the first page") << 1 << "CmdStep1" << "" << 1 << 0 << "CmdStep0";
-    QTest::newRow("fourth page to the last") << 3 << "ChK0" << "" << 1 << 4 << "CmdSave";
-    QTest::newRow("every Enter steps on, the last saves") << 0 << "ChKmoshi1" << "" << 5 << -1 << "";
-    QTest::newRow("refused decimals put back before the save") << 4 << "Txt9" << "20" << 1 << -1 << "";
+    // The wizard has no default button: Enter in a box or option clicks nothing.
+    QTest::newRow("option on the first page") << 0 << "ChKmoshi1" << "" << 1 << 0 << "ChKmoshi1";
+    QTest::newRow("document name") << 1 << "TxtDan0" << "进货单" << 1 << 1 << "TxtDan0";
+    QTest::newRow("option on the fourth page") << 3 << "ChK0" << "" << 1 << 3 << "ChK0";
+    QTest::newRow("price decimals on the last page") << 4 << "Txt9" << "3" << 1 << 4 << "Txt9";
+    // A button with the focus takes its own Enter.
+    QTest::newRow("focused previous") << 2 << "CmdStep1" << "" << 1 << 1 << "CmdStep1";
+    QTest::newRow("focused previous, back to the first page") << 1 << "CmdStep1" << "" << 1 << 0 << "CmdStep0";
+    QTest::newRow("focused next") << 0 << "CmdStep0" << "" << 1 << 1 << "CmdStep0";
+    // "下一步" gives way to "保存设置" on the last page, which takes the focus and the last Enter.
+    QTest::newRow("focused next to the last page, then save") << 0 << "CmdStep0" << "" << 5 << -1 << "";
+    QTest::newRow("focused save") << 4 << "CmdSave" << "" << 1 << -1 << "";
 }
 
-// Enter presses "下一步", on the last page "保存设置", as a click does: the box
-// left runs its own leaving first, and the focus stays where the next Enter
-// steps on (never on "退出向导").
-void WizardWindowTest::enterPressesTheDefaultButton()
+// Enter clicks the button that has the focus, and nothing when a box or an
+// option has it; it never reaches "退出向导".
+void WizardWindowTest::enterClicksOnlyAFocusedButton()
 {
     QFETCH(int, page);
     QFETCH(QString, focus);
@@ -1066,32 +1070,34 @@ void WizardWindowTest::enterPressesTheDefaultButton()
     QVERIFY(wizard.isVisible());
     QCOMPARE(currentPage(&wizard), endPage);
     QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
-    if (focus == QLatin1String("TxtDan0"))
-        QCOMPARE(wizard.extraItemName(0), typed);
 }
 
 void WizardWindowTest::enterInTheWizardsDialogs_data()
 {
     QTest::addColumn<QString>("opener");    // the wizard's label that opens the dialog
+    QTest::addColumn<QString>("confirm");   // the dialog's "确 定"
     QTest::addColumn<QString>("ticks");     // boxes ticked in the dialog first
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");   // told; the dialog stays open
     QTest::addColumn<QString>("result");    // "attribute=..", "item0=..", "stocktaking=.."
-    QTest::newRow("attribute typed") << "Label2" << "Opt1" << "Cmb" << "尺码" << "" << "attribute=尺码";
-    QTest::newRow("attribute of blanks refused") << "Label2" << "Opt1" << "Cmb" << "  " << "请填写或在下拉框选择货品动态属性！"
-                                              << "attribute=";
-    QTest::newRow("no attribute wanted") << "Label2" << "Opt0" << "Opt0" << "" << "" << "attribute=";
-    QTest::newRow("extra item caption carried back") << "LabODset" << "ChK0" << "TxtOD0" << "合同号" << ""
+    QTest::newRow("attribute typed") << "Label2" << "Cmd0" << "Opt1" << "Cmb" << "尺码" << "" << "attribute=尺码";
+    QTest::newRow("attribute of blanks refused") << "Label2" << "Cmd0" << "Opt1" << "Cmb" << "  "
+                                                 << "请填写或在下拉框选择货品动态属性！" << "attribute=";
+    QTest::newRow("no attribute wanted") << "Label2" << "Cmd0" << "Opt0" << "Opt0" << "" << "" << "attribute=";
+    QTest::newRow("extra item caption carried back") << "LabODset" << "CmdOK" << "ChK0" << "TxtOD0" << "合同号" << ""
                                                      << "item0=显示-合同号";
-    QTest::newRow("stocktaking item") << "LabODset" << "ChKPD" << "TxtPD" << "盘点人" << "" << "stocktaking=盘点人";
+    QTest::newRow("stocktaking item") << "LabODset" << "CmdOK" << "ChKPD" << "TxtPD" << "盘点人" << ""
+                                      << "stocktaking=盘点人";
 }
 
-// In the goods attribute and extra items dialogs Enter presses "确  定" / "确   定",
-// after the box left has carried its text back.
+// The goods attribute and extra items dialogs have no default button: Enter
+// in a box leaves the dialog open; "确  定" / "确   定" with the focus takes
+// its own Enter, after the box left has carried its text back.
 void WizardWindowTest::enterInTheWizardsDialogs()
 {
     QFETCH(QString, opener);
+    QFETCH(QString, confirm);
     QFETCH(QString, ticks);
     QFETCH(QString, focus);
     QFETCH(QString, typed);
@@ -1120,6 +1126,12 @@ void WizardWindowTest::enterInTheWizardsDialogs()
         if (!typed.isEmpty())
             typeText(QApplication::focusWidget(), typed);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(msgs.count(), 0);
+        auto* ok = child<QWidget>(dialog, confirm);
+        ok->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(ok->hasFocus(), TestWaitMs());
+        QTest::keyClick(ok, Qt::Key_Return);
         stayed = dialog->isVisible();
         if (stayed)
             dialog->close();

@@ -986,8 +986,9 @@ void TestCustomerWindow::pickerEnterMovesOn_data()
 
 // Enter in a box of the unit picker moves on as Tab does: through the six
 // boxes in reading order, from the last one on to the quick-add button. It
-// neither searches nor chooses the current row, nor does a second Enter on
-// the control it moved to.
+// neither searches nor chooses the current row, nor does a second Enter in
+// the box it moved to; a second Enter on the quick-add button, which then has
+// the focus, clicks it as Space does (its question answered No adds nothing).
 void TestCustomerWindow::pickerEnterMovesOn()
 {
     QFETCH(bool, listed);
@@ -1006,6 +1007,10 @@ void TestCustomerWindow::pickerEnterMovesOn()
     QString typed;
     QString shown;
     QString picked;
+    const int units = set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1")).toInt();
+    MessageScript msgs;
+    if (next == QLatin1String("Cmd0"))
+        msgs.expect(QStringLiteral("确实要增加新的档案吗?"), MB::No);
     WhenModal([&](QWidget* d) {
         auto* p = qobject_cast<QueryGys*>(d);
         active = QTest::qWaitForWindowActive(p, TestWaitMs());
@@ -1032,6 +1037,8 @@ void TestCustomerWindow::pickerEnterMovesOn()
     QCOMPARE(shown, status);
     QVERIFY(openAfterSecond);
     QCOMPARE(picked, QString());
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1")).toInt(), units);
 }
 
 void TestCustomerWindow::keywordSearch()

@@ -523,7 +523,8 @@ void TestB1::auditScopeByKeys_data()
 }
 
 // The audit-scope dialog opens with no scope chosen, except from the detail tab,
-// where the shown document is the only one offered and is chosen; Enter confirms.
+// where the shown document is the only one offered and is chosen; Enter on
+// "确认审核" confirms.
 void TestB1::auditScopeByKeys()
 {
     QFETCH(bool, detailTab);
@@ -557,9 +558,16 @@ void TestB1::auditScopeByKeys()
             QTest::keyClick(option, Qt::Key_Space);
             QVERIFY(option->isChecked());
         }
-        // The dialog's own default takes Return once the focus has moved into it.
+        // The dialog has no default button: Return in an option confirms
+        // nothing; on "确认审核", which the focus reaches by the keys, it confirms.
         QTRY_VERIFY_WITH_TIMEOUT(box->isAncestorOf(QApplication::focusWidget()), TestWaitMs());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(box->isVisible());
+        QCOMPARE(msgs.count(), 0);
+        auto* confirm = control<QPushButton>(box, "Cmd0");
+        confirm->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(confirm->hasFocus(), TestWaitMs());
+        QTest::keyClick(confirm, Qt::Key_Return);
         stayed = box->isVisible();
         if (stayed)
             control<QPushButton>(box, "Cmd1")->click();

@@ -1389,7 +1389,8 @@ void TestStatisticsWindows::columnsShowTheirHeadings()
 
 // The unit box takes a typed code: Enter keeps it as typed, moves on, shows
 // it as the tool tip and does not add it to the list of units; a chosen unit
-// is the tool tip too.
+// is the tool tip too, chosen by the window (its first item as it opens), by
+// the keys or by the mouse.
 void TestStatisticsWindows::unitBoxTakesTypedText()
 {
     FreshAccountSet set;
@@ -1401,6 +1402,7 @@ void TestStatisticsWindows::unitBoxTakesTypedText()
     QVERIFY(QTest::qWaitForWindowActive(w, TestWaitMs()));
     const int units = w->CmbF3->count();
     QVERIFY(units >= 2);
+    QCOMPARE(w->CmbF3->toolTip(), QStringLiteral("所有单位"));
     w->CmbF3->setFocus();
     w->CmbF3->clearEditText();
     QTest::keyClicks(w->CmbF3, QStringLiteral("A00*"));
@@ -1413,7 +1415,11 @@ void TestStatisticsWindows::unitBoxTakesTypedText()
     w->findChild<QPushButton*>(QStringLiteral("Cmd"))->click();
     QCOMPARE(column(w->GD, 11), QStringLiteral("20 个,20"));
     QCOMPARE(w->CmbF3->count(), units);
-    w->CmbF3->setCurrentIndex(1);
+    w->CmbF3->setCurrentIndex(units - 1);
+    QCOMPARE(w->CmbF3->toolTip(), w->CmbF3->itemText(units - 1));
+    QTest::keyClick(w->CmbF3, Qt::Key_Up);
+    QCOMPARE(w->CmbF3->currentIndex(), units - 2);
+    QCOMPARE(w->CmbF3->toolTip(), w->CmbF3->itemText(units - 2));
     Q_EMIT w->CmbF3->activated(1);
     QCOMPARE(w->CmbF3->toolTip(), w->CmbF3->itemText(1));
     closeWindow(w);

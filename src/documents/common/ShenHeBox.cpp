@@ -38,7 +38,6 @@ ShenHeBox::ShenHeBox(QWidget* parent)
         Scope = AuditScope::Cancelled;
         reject();
     });
-    setCancelButton(cancel);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

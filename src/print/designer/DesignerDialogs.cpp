@@ -73,7 +73,7 @@ BarcodeDialog::BarcodeDialog(QWidget* parent) : FormDialog(parent)
     Opt0 = Named(new QRadioButton(QStringLiteral("低"), this), "Opt0");
     auto* ok = Button(this, "Cmd0", QStringLiteral("确 定"));
     auto* cancel = Button(this, "Cmd1", QStringLiteral("取 消"));
-    ok->setDefault(true);
+    setDefaultButton(ok);
     auto* heights = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{Lab, Opt2, Opt1, Opt0})
         heights->addWidget(w);
@@ -154,7 +154,7 @@ LogoDialog::LogoDialog(PrintEngine& engine, QWidget* parent) : FormDialog(parent
     ChkBG->setChecked(!engine.LogoBG);
     auto* ok = Button(this, "Cmd0", QStringLiteral("确 定"));
     auto* cancel = Button(this, "Cmd1", QStringLiteral("取 消"));
-    ok->setDefault(true);
+    setDefaultButton(ok);
     auto* first = new QHBoxLayout;
     first->addWidget(new QLabel(QStringLiteral("左："), this));
     first->addWidget(Txt0);
@@ -250,7 +250,6 @@ TemplateChoiceDialog::TemplateChoiceDialog(PrintEngine& engine, Database& db, co
     connect(open, &QPushButton::clicked, this, &TemplateChoiceDialog::browse);
     connect(ok, &QPushButton::clicked, this, &TemplateChoiceDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    setCancelButton(cancel);
 }
 
 bool TemplateChoiceDialog::TemplateMatchesPid(const QString& path, const QString& pid)

@@ -141,6 +141,7 @@ ItemPropertyDialog::ItemPropertyDialog(LayoutEditor& editor, int kind, int row, 
     // keys walk the entries first. The font list's choice, by the mouse, the
     // arrow keys or the program, goes into the value cell at once.
     connect(CmbFonts, &QComboBox::activated, this, &ItemPropertyDialog::takeFont);
+    connect(CmbFonts, &QComboBox::currentIndexChanged, this, &ItemPropertyDialog::takeFont);
     connect(TxtEnter, &QLineEdit::textChanged, this, &ItemPropertyDialog::editValue);
     connect(ok, &QPushButton::clicked, this, [this] {
         ApplyItemProperties();
@@ -152,7 +153,6 @@ ItemPropertyDialog::ItemPropertyDialog(LayoutEditor& editor, int kind, int row, 
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    setCancelButton(cancel);
 }
 
 void ItemPropertyDialog::fill()

@@ -123,10 +123,12 @@ PrintSetupDialog::PrintSetupDialog(PrintEngine& engine, Database& db, const QStr
     layout->addLayout(form);
     layout->addLayout(buttons);
 
+    // Every selection of a paper runs the paper choice: by the mouse, by the
+    // keys, and by the window itself.
+    connect(List1, &QListWidget::itemSelectionChanged, this, &PrintSetupDialog::chooseForm);
     load();
 
     connect(CmbPrinters, &QComboBox::currentTextChanged, this, &PrintSetupDialog::choosePrinter);
-    connect(List1, &QListWidget::itemClicked, this, &PrintSetupDialog::chooseForm);
     connect(properties, &QPushButton::clicked, this, &PrintSetupDialog::printerProperties);
     connect(add, &QPushButton::clicked, this, [this] {
         // A name taken already is refused when the paper is made.
@@ -157,7 +159,6 @@ PrintSetupDialog::PrintSetupDialog(PrintEngine& engine, Database& db, const QStr
         }
         reject();
     });
-    setCancelButton(cancel);  // Esc sets the printer back as "取 消" does
 }
 
 void PrintSetupDialog::load()
@@ -217,7 +218,6 @@ void PrintSetupDialog::loadForms()
     // The printer's form of the working paper's name is the paper: its
     // name as the printer spells it and its size in whole millimetres.
     List1->setCurrentRow(match);
-    chooseForm();
     Txt->setText(m_paperName);
     TxtW->setText(ShortNumber(m_paperW));
     TxtH->setText(ShortNumber(m_paperH));
@@ -234,14 +234,29 @@ void PrintSetupDialog::choosePrinter()
     loadForms();
 }
 
+int PrintSetupDialog::selectedForm() const
+{
+    const QList<QListWidgetItem*> selected = List1->selectedItems();
+    return selected.isEmpty() ? -1 : List1->row(selected.first());
+}
+
+int PrintSetupDialog::listedForm(const QString& name) const
+{
+    for (int i = 0; i < List1->count(); ++i)
+        if (List1->item(i)->text().startsWith(name + QStringLiteral(" -")))
+            return i;
+    return -1;
+}
+
 void PrintSetupDialog::chooseForm()
 {
-    const QString text = List1->currentItem() ? List1->currentItem()->text() : QString();
+    const int row = selectedForm();
+    const QString text = row < 0 ? QString() : List1->item(row)->text();
     const int cut = text.indexOf(QStringLiteral(" -"));
-    if (cut < 0)
-        return;
     const std::vector<PaperForm> forms = PrinterSettings::Forms(CmbPrinters->currentText());
-    const PaperForm& f = forms.at(size_t(List1->currentRow()));
+    if (cut < 0 || size_t(row) >= forms.size())
+        return;
+    const PaperForm& f = forms[size_t(row)];
     m_paperName = text.left(cut);
     // Whole millimetres, a half to the even neighbour.
     m_paperW = std::nearbyint(f.width / 1000.0);
@@ -282,40 +297,50 @@ void PrintSetupDialog::newPaper()
     name.remove(QLatin1Char('|')).remove(QLatin1Char(';'));
     if (!name.startsWith(PrinterSettings::CustomPrefix))
         name = PrinterSettings::CustomPrefix + name;
+    // A paper listed under this very name (letter case and all) is chosen, so
+    // the user sees which one it is.
+    if (const int listed = listedForm(name); listed >= 0) {
+        List1->setCurrentRow(listed);
+        MsgBox(QStringLiteral("系统内已经存在名称为[") + name + QStringLiteral("]的纸张类型，请重新命名！"));
+        return;
+    }
+    Frm->setVisible(false);
+    // A form of that size under any name is the paper; otherwise the new form
+    // is made under the name asked for.
     const std::vector<PaperForm> forms = PrinterSettings::Forms(CmbPrinters->currentText());
-    for (size_t i = 0; i < forms.size(); ++i)
-        if (forms[i].name.compare(name, Qt::CaseInsensitive) == 0) {
-            // The paper of that name is chosen, so the user sees which one it is.
-            List1->setCurrentRow(int(i));
-            chooseForm();
-            MsgBox(QStringLiteral("系统内已经存在名称为[") + name + QStringLiteral("]的纸张类型，请重新命名！"));
-            return;
-        }
     QString existing;
     const int width = int(std::lround(w * 1000)), height = int(std::lround(h * 1000));
     if (PrinterSettings::FindFormBySize(forms, width, height, existing) > 0) {
-        MsgBox(QStringLiteral("系统内已经存在高度宽度相同的纸张类型，名称为：") + existing);
-        m_paperName = existing;
-    } else {
-        PrinterSettings::AddCustomForm({name, width, height});
-        m_paperName = name;
+        if (existing != name) {
+            MsgBox(QStringLiteral("系统内已经存在高度宽度相同的纸张类型，名称为：") + existing);
+            if (const int listed = listedForm(existing); listed >= 0)
+                List1->setCurrentRow(listed);
+        }
+        return;
     }
-    m_paperW = std::round(w);
-    m_paperH = std::round(h);
+    if (!PrinterSettings::AddCustomForm({name, width, height})) {
+        MsgBox(QStringLiteral("找不到自定义纸张类型“") + name + QStringLiteral("”！"), MB::OKOnly | MB::Exclamation,
+               QStringLiteral("操作失败"));
+        return;
+    }
+    List1->clear();
+    m_paperName = name;
+    m_paperW = w;
+    m_paperH = h;
     Txt->setText(m_paperName);
     TxtW->setText(ShortNumber(w));
     TxtH->setText(ShortNumber(h));
-    Frm->setVisible(false);
     loadForms();
 }
 
 void PrintSetupDialog::deletePaper()
 {
-    if (!List1->currentItem()) {
+    const int row = selectedForm();
+    if (row < 0) {
         MsgBox(QStringLiteral("请先选择你要删除的纸张！"), MB::OKOnly | MB::Exclamation, ProgramTitle());
         return;
     }
-    const QString text = List1->currentItem()->text();
+    const QString text = List1->item(row)->text();
     const QString name = text.left(text.indexOf(QStringLiteral(" -")));
     if (!name.startsWith(PrinterSettings::CustomPrefix)) {
         MsgBox(QStringLiteral("只能删除由Vorlix建立(纸张名称以Vorlo开头)的自定义纸张！"));
@@ -372,7 +397,6 @@ void PrintSetupDialog::printerProperties()
     if (match < 0)
         return;
     List1->setCurrentRow(match);
-    chooseForm();
 }
 
 void PrintSetupDialog::confirm()

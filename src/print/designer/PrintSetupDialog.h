@@ -29,7 +29,12 @@ private:
     // name becomes the working paper.
     void loadForms();
     void choosePrinter();
+    // The paper choice: the selected entry of List1 becomes the working paper.
     void chooseForm();
+    // The row of List1's selected entry, -1 when none is selected.
+    int selectedForm() const;
+    // The row of the first entry of the paper named `name` (letter case and all), -1 none.
+    int listedForm(const QString& name) const;
     void newPaper();
     void deletePaper();
     void printerProperties();

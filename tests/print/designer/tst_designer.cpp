@@ -477,9 +477,6 @@ void TestDesigner::propertyEditorsStandOverTheirCell()
     QCOMPARE(gd->rows(), rows);
 }
 
-// The window opens at its size; its tool buttons stand in three groups
-// (moves, length, alignment left to right), "返 回" apart from "确 定" and
-// "取 消"; the caption and value columns share the list's width at any size.
 // The choice list of the empty row takes its entry when it loses the focus:
 // the arrow keys walk the entries while it stays shown.
 void TestDesigner::choiceListTakesTheEntryItShowsWhenLeft()
@@ -544,6 +541,9 @@ void TestDesigner::fontListChoiceGoesIntoTheValue()
     QCOMPARE(gd->textMatrix(2, 2), QStringLiteral("无此字体"));
 }
 
+// The window opens at its size; its tool buttons stand in three groups
+// (moves, length, alignment left to right), "返 回" apart from "确 定" and
+// "取 消"; the caption and value columns share the list's width at any size.
 void TestDesigner::propertyWindowSizeAndColumnsFollowingIt()
 {
     Session s;

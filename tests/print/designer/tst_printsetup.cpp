@@ -50,6 +50,10 @@ private Q_SLOTS:
     void measuresShowTheirUnit();
     void typedMarginIsMillimetresOnThePage();
     void newPaperIsNamedAndADuplicateIsChosen();
+    void newPaperOfATakenNameOrSize_data();
+    void newPaperOfATakenNameOrSize();
+    void arrowKeysChooseThePaper_data();
+    void arrowKeysChooseThePaper();
     void layoutPaperIsThePrintersForm_data();
     void layoutPaperIsThePrintersForm();
     void deletingAPaperStartsFromTheLayoutsPaper();
@@ -87,6 +91,9 @@ void TestPrintSetup::init()
     printers.reset();
     printers = std::make_unique<FakePrinters::Installation>(set->folder());
     QVERIFY(InstallPrintFiles(set->programFolder(), {QStringLiteral("vxp.dat"), QStringLiteral("pdan1.vxp")}));
+    // Every test starts without custom paper forms, whatever one before it made.
+    for (const PaperForm& f : PrinterSettings::CustomForms())
+        QVERIFY(PrinterSettings::DeleteCustomForm(f.name));
 }
 
 void TestPrintSetup::run(int rows, const std::function<void(Myprn*)>& during)
@@ -327,6 +334,128 @@ void TestPrintSetup::newPaperIsNamedAndADuplicateIsChosen()
     });
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(int(PrinterSettings::CustomForms().size()), 1);
+}
+
+void TestPrintSetup::newPaperOfATakenNameOrSize_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("message");  // "" none
+    QTest::addColumn<QString>("chosen");   // the paper chosen in the list afterwards
+    QTest::addColumn<QStringList>("forms");  // the custom forms afterwards
+    const QStringList listed{QStringLiteral("VorloAbc")};
+    const QString sameSize = QStringLiteral("系统内已经存在高度宽度相同的纸张类型，名称为：VorloAbc");
+    const QString rename = QStringLiteral("系统内已经存在名称为[VorloAbc]的纸张类型，请重新命名！");
+    // A name differs from a listed one in its letter case too.
+    QTest::newRow("listed size, name in other letter case") << "VorloABC" << "70" << "30" << sameSize << "VorloAbc"
+                                                            << listed;
+    QTest::newRow("listed size, another name") << "票据" << "70" << "30" << sameSize << "VorloAbc" << listed;
+    QTest::newRow("listed size and name") << "VorloAbc" << "70" << "30" << rename << "VorloAbc" << listed;
+    QTest::newRow("listed name, another size") << "VorloAbc" << "80" << "40" << rename << "VorloAbc" << listed;
+    QTest::newRow("listed name without its prefix") << "Abc" << "80" << "40" << rename << "VorloAbc" << listed;
+    // A name that differs from a listed one only in its letter case cannot
+    // be told apart from it by a lookup by name: the form is not made.
+    QTest::newRow("name in other letter case, another size")
+        << "VorloABC" << "80" << "40" << QStringLiteral("找不到自定义纸张类型“VorloABC”！") << "A5" << listed;
+    QTest::newRow("new name and size") << "票据" << "80" << "40" << QString() << "Vorlo票据"
+                                       << QStringList{QStringLiteral("VorloAbc"), QStringLiteral("Vorlo票据")};
+}
+
+// A new paper whose size a listed form has already is that form, whatever its
+// name; a name listed already (letter case and all) is refused.
+void TestPrintSetup::newPaperOfATakenNameOrSize()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QString, message);
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, forms);
+    QVERIFY(PrinterSettings::AddCustomForm({QStringLiteral("VorloAbc"), 70000, 30000}));
+    MessageScript msgs;
+    if (!message.isEmpty())
+        msgs.expect(message);
+    run(1, [&](Myprn* w) {
+        QString chosenEntry, shownName;
+        WhenModalOver(w, [&](QWidget* box) {
+            Button(box, "Command1")->click();
+            Edit(box, "TxtN")->setText(typed);
+            Edit(box, "TxtWN")->setText(width);
+            Edit(box, "TxtHN")->setText(height);
+            Button(box, "Command5")->click();
+            auto* list = box->findChild<QListWidget*>(QStringLiteral("List1"));
+            const QList<QListWidgetItem*> selected = list->selectedItems();
+            chosenEntry = selected.isEmpty() ? QString() : selected.first()->text();
+            shownName = Edit(box, "Txt")->text();
+            Button(box, "Command4")->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+        QCOMPARE(msgs.pending(), 0);
+        QCOMPARE(msgs.count(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty() && message.startsWith(QStringLiteral("找不到"))) {
+            QCOMPARE(msgs.last().icon(), int(MB::Exclamation));
+            QCOMPARE(msgs.last().title, QStringLiteral("操作失败"));
+        }
+        if (chosen != QLatin1String("A5"))
+            QVERIFY2(chosenEntry.startsWith(chosen + QStringLiteral(" - ")), qPrintable(chosenEntry));
+        QCOMPARE(shownName, chosen);
+    });
+    QStringList kept;
+    for (const PaperForm& f : PrinterSettings::CustomForms())
+        kept << f.name;
+    QCOMPARE(kept, forms);
+}
+
+void TestPrintSetup::arrowKeysChooseThePaper_data()
+{
+    QTest::addColumn<QString>("from");  // the paper clicked first
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shownWidth");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::newRow("down") << "Vorlo票" << int(Qt::Key_Down) << "Vorlo签" << "70 " << 70.0 << 30.0;
+    QTest::newRow("up") << "Vorlo签" << int(Qt::Key_Up) << "Vorlo票" << "90 " << 90.0 << 40.0;
+    QTest::newRow("end") << "Vorlo票" << int(Qt::Key_End) << "Vorlo条" << "100 " << 100.0 << 20.0;
+}
+
+// Moving the paper list's selection by the keys runs the paper choice as a
+// click does: the boxes show the paper the selection stands on, and OK gives
+// it to the layout.
+void TestPrintSetup::arrowKeysChooseThePaper()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, name);
+    QFETCH(QString, shownWidth);
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QVERIFY(PrinterSettings::AddCustomForm({QStringLiteral("Vorlo票"), 90000, 40000}));
+    QVERIFY(PrinterSettings::AddCustomForm({QStringLiteral("Vorlo签"), 70000, 30000}));
+    QVERIFY(PrinterSettings::AddCustomForm({QStringLiteral("Vorlo条"), 100000, 20000}));
+    MessageScript msgs;
+    run(1, [&](Myprn* w) {
+        QStringList shown;
+        WhenModalOver(w, [&](QWidget* box) {
+            auto* list = box->findChild<QListWidget*>(QStringLiteral("List1"));
+            const QList<QListWidgetItem*> found = list->findItems(from + QStringLiteral(" -"), Qt::MatchStartsWith);
+            QCOMPARE(found.size(), 1);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+            QTRY_COMPARE_WITH_TIMEOUT(Edit(box, "Txt")->text(), from, TestWaitMs());
+            QTest::keyClick(list, Qt::Key(key));
+            shown << Edit(box, "Txt")->text() << Edit(box, "TxtW")->text();
+            Button(box, "Command2")->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+        QCOMPARE(shown, QStringList({name, shownWidth}));
+        QCOMPARE(w->engine().PaperName, name);
+        QCOMPARE(w->engine().PaperW, width);
+        QCOMPARE(w->engine().PaperH, height);
+        msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::No);
+        w->reject();
+    });
+    QCOMPARE(msgs.pending(), 0);
 }
 
 // 新建纸张 proposes "New" and the seconds of the clock; when a paper of that
@@ -743,9 +872,10 @@ void TestPrintSetup::cancelPutsTheLayoutsPrinterBack_data()
     QTest::newRow("nothing chosen") << QString() << "Label Printer" << false;
     // Choosing the layout's own printer again makes it current at once.
     QTest::newRow("another printer, then the layout's") << "Office Printer|测试打印机" << "测试打印机" << false;
-    // "取 消" is the window's cancel button: Esc does what it does.
-    QTest::newRow("another printer chosen, Esc") << "Office Printer" << "测试打印机" << true;
-    QTest::newRow("nothing chosen, Esc") << QString() << "Label Printer" << true;
+    // "取 消" has no cancel role: Esc leaves the window open and the printer
+    // chosen current; "取 消" then sets the layout's printer back.
+    QTest::newRow("another printer chosen, Esc first") << "Office Printer" << "测试打印机" << true;
+    QTest::newRow("nothing chosen, Esc first") << QString() << "Label Printer" << true;
 }
 
 // The template's PRINTER line picks this print's printer. Choosing another
@@ -782,13 +912,14 @@ void TestPrintSetup::cancelPutsTheLayoutsPrinterBack()
                 QCOMPARE(w->engine().currentPrinter(), name);
             }
             if (byEsc) {
+                const QString chosenPrinter = w->engine().currentPrinter();
                 auto* list = box->findChild<QComboBox*>(QStringLiteral("CmbPrinters"));
                 list->setFocus();
                 QTest::keyClick(list, Qt::Key_Escape);
-                QVERIFY(!box->isVisible());
-            } else {
-                Button(box, "Command4")->click();
+                QVERIFY(box->isVisible());
+                QCOMPARE(w->engine().currentPrinter(), chosenPrinter);
             }
+            Button(box, "Command4")->click();
         });
         w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
         QVERIFY(ran);
