@@ -151,8 +151,9 @@ void FromExcelForm::run()
     GoodsImportInput in;
     in.grid = Gd->gridModel();
     in.mapping = mappingTexts();
-    in.defaultCategoryCode = txtLB0->text().trimmed();
-    in.defaultCategoryName = txtLB1->text().trimmed();
+    // The check above only refuses blank defaults; the default category is stored as typed.
+    in.defaultCategoryCode = txtLB0->text();
+    in.defaultCategoryName = txtLB1->text();
     in.goodsClass = FCPLJ;
     const bool stored = runImport([&] {
         return RunGoodsImport(app.CurrentDatabase, in, [](const QString& code) {

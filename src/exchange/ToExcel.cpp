@@ -45,6 +45,10 @@ ToExcelForm::ToExcelForm(App& a, GridExportSource source, const QString& name, Q
     Cmd0->setObjectName(QStringLiteral("Cmd0"));
     Cmd1 = new QPushButton(QStringLiteral("返回上层"), this);
     Cmd1->setObjectName(QStringLiteral("Cmd1"));
+    // The window has no default button: Enter in the path box or a list
+    // clicks none of them.
+    for (QPushButton* b : {CmdSaveTo, Cmd0, Cmd1})
+        b->setAutoDefault(false);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("文件类型:"), CmbLX);
@@ -141,8 +145,7 @@ void ToExcelForm::browse()
             type = 0;
         else if (upper.endsWith(QLatin1String(".CSV")))
             type = 1;
-        else if (upper.endsWith(QLatin1String(".BMP")) || upper.endsWith(QLatin1String(".JPG")) ||
-                 upper.endsWith(QLatin1String(".JPEG")))
+        else if (upper.endsWith(QLatin1String(".BMP")) || upper.endsWith(QLatin1String(".JPG")))
             type = 2;
     }
     const QSignalBlocker block(CmbLX);

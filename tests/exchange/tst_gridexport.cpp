@@ -93,6 +93,10 @@ private slots:
     void captionsFollowTheRun();
     void existingTargetRefused();
     void escLeavesTheWindowOpen_data();
+    void enterClicksNoButton_data();
+    void enterClicksNoButton();
+    void browseResultPicksTheType_data();
+    void browseResultPicksTheType();
     void escLeavesTheWindowOpen();
     void pictureWholeTableNeverOverwrites();
     void pictureAboveThousandRowsAsks();
@@ -545,6 +549,73 @@ void TestGridExport::escLeavesTheWindowOpen()
     QVERIFY(!w.isVisible());
     QCOMPARE(GetSetting(ToExcelForm::settingApp(), ToExcelForm::settingSection(), ToExcelForm::settingKey()),
              QStringLiteral("8"));
+}
+
+void TestGridExport::enterClicksNoButton_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("path box") << "Txt";
+    QTest::newRow("file type") << "CmbLX";
+    QTest::newRow("version") << "Cmb";
+}
+
+// The window gives no button the default role: Enter in a box neither browses,
+// exports nor closes.
+void TestGridExport::enterClicksNoButton()
+{
+    QFETCH(QString, focus);
+    App app;
+    Grid g;
+    fill(g, {"a"}, {{"1"}});
+    ToExcelForm w(app, {&g}, QStringLiteral("库存"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
+    w.Txt->setText(QStringLiteral("/nonexistent-folder/库存.xlsx"));
+    int clicks = 0;
+    for (QPushButton* b : {w.CmdSaveTo, w.Cmd0, w.Cmd1})
+        connect(b, &QPushButton::clicked, &w, [&clicks] { ++clicks; });
+    auto* control = w.findChild<QWidget*>(focus);
+    QVERIFY(control);
+    control->setFocus();
+    MessageScript msgs;  // any message fails the test
+    DialogScript dialogs;
+    QTest::keyClick(control, Qt::Key_Return);
+    QTest::keyClick(control, Qt::Key_Enter);
+    QCOMPARE(clicks, 0);
+    QVERIFY(dialogs.titles.isEmpty());
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.Cmd0->text(), QStringLiteral("导出数据"));
+}
+
+void TestGridExport::browseResultPicksTheType_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("bitmap name") << 0 << "/x/x.BMP" << 2 << "/x/x.jpg";
+    QTest::newRow("workbook name") << 1 << "/x/r.xls" << 0 << "/x/r.xlsx";
+    QTest::newRow("four-letter picture extension") << 0 << "/x/p.jpeg" << 0 << "/x/p.xlsx";
+    QTest::newRow("six characters") << 0 << "/x/a.x" << 0 << "/x/a.xlsx";
+}
+
+// The chosen name's last four characters pick the type; any other ending
+// takes the selected type's extension.
+void TestGridExport::browseResultPicksTheType()
+{
+    QFETCH(int, selected);
+    QFETCH(QString, chosen);
+    QFETCH(int, type);
+    QFETCH(QString, path);
+    App app;
+    Grid g;
+    ToExcelForm w(app, {&g}, QStringLiteral("库存"));
+    w.CmbLX->setCurrentIndex(selected);
+    DialogScript dialogs;
+    dialogs.saveFile(chosen);
+    w.CmdSaveTo->click();
+    QCOMPARE(w.CmbLX->currentIndex(), type);
+    QCOMPARE(w.Txt->text(), path);
 }
 
 void TestGridExport::existingTargetRefused()

@@ -93,6 +93,7 @@ private slots:
     void emptyTextFileIsOneEmptyRow_data();
     void emptyTextFileIsOneEmptyRow();
     void goodsCodeIsStoredAsWritten();
+    void defaultCategoryIsStoredAsTyped();
     void workbookSourceGivesTheGridTheFocus();
     void enterAfterAColumnLetterOpensNoFile();
     void unreadableFilesEndQuietly_data();
@@ -266,6 +267,27 @@ void TestImportWindows::goodsCodeIsStoredAsWritten()
     QCOMPARE(goodsCount(set.db()), 1);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT F1 FROM TA4")).toString(), QStringLiteral(" AB井1 "));
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT F2 FROM TA4")).toString(), QStringLiteral(" ab井1 "));
+}
+
+// Rows without a category go under the default category exactly as typed in
+// its boxes; only blank defaults are refused.
+void TestImportWindows::defaultCategoryIsStoredAsTyped()
+{
+    FreshAccountSet set;
+    set.loginAs("001");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("g.csv"));
+    writeBytes(path, "G1,x\r\n");
+    FromExcelForm w(set.app());
+    openMapped(w, path, {{GCode, "A"}, {GName, "B"}});
+    w.txtLB0->setText(QStringLiteral(" K9 "));
+    w.txtLB1->setText(QStringLiteral(" 杂项 "));
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("此操作危险！"), MB::Yes).expect(QStringLiteral("数据导入成功！"));
+    w.Menu_Run->trigger();
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F3 FROM TA4 WHERE F1 = 'G1'")).toString(), QStringLiteral(" K9 "));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F2 FROM TA3 WHERE F1 = ' K9 '")).toString(), QStringLiteral(" 杂项 "));
 }
 
 // A workbook's first sheet is read as soon as the file is chosen, and the
