@@ -12,6 +12,7 @@ A12::A12(App& app, QWidget* parent) : UnitForm(app, parent, UnitKind::Department
     c.withImport = false;
     c.openingShown = false;
     c.rechainsBalance = false;
+    c.openingAsStored = true;
     c.nameLimit = 49;
     buildUnit(c);
     Shape s = unitShape(QStringLiteral("A12"), QStringLiteral("本公司部门资料"), QStringLiteral("部门列表"),

@@ -111,7 +111,10 @@ RecordForm::Shape UnitForm::unitShape(const QString& objectName, const QString& 
 
 RecordList UnitForm::readList(const QString& statement)
 {
-    return ListRecords(app.CurrentDatabase, UnitListStatement(statement, FormUnitKind), 7, 7);
+    const QString sql = UnitListStatement(statement, FormUnitKind);
+    if (Captions.openingAsStored)
+        return ListRecords(app.CurrentDatabase, sql, 8);
+    return ListRecords(app.CurrentDatabase, sql, 7, 7);
 }
 
 RecordSaveResult UnitForm::saveRecord()

@@ -32,6 +32,9 @@ protected:
         bool withImport = true;
         bool openingShown = true;
         bool rechainsBalance = true;
+        // The list's hidden opening balance as the books hold it (an empty
+        // one stays empty) rather than as a number (an empty one reads 0).
+        bool openingAsStored = false;
         int nameLimit = 255;   // typing limit of the name and address boxes (1 and 2)
         QString dualRoleText;  // the label when the box is ticked
         // Design places on Frm, in twips: boxes 0 to 8 (the supplier window's

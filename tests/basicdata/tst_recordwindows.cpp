@@ -80,6 +80,8 @@ private Q_SLOTS:
     void clickLeavesTheCaretWhereClicked_data();
     void clickLeavesTheCaretWhereClicked();
     void categoriesStandAtTheMainWindowsLeft();
+    void hiddenOpeningBalanceInTheList_data();
+    void hiddenOpeningBalanceInTheList();
 };
 
 namespace {
@@ -1098,6 +1100,34 @@ void TestRecordWindows::clickLeavesTheCaretWhereClicked()
     QTRY_VERIFY_WITH_TIMEOUT(name->hasFocus(), TestWaitMs());
     QTRY_COMPARE_WITH_TIMEOUT(name->selectedText(), name->text(), TestWaitMs());
     Trigger(w.get(), "Menu_cancel");
+}
+
+void TestRecordWindows::hiddenOpeningBalanceInTheList_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QVariant>("stored");  // TA1.NK
+    QTest::addColumn<QString>("listed");   // the hidden last column
+    QTest::newRow("supplier, empty") << "suppliers" << QVariant() << "0";
+    QTest::newRow("supplier, number") << "suppliers" << QVariant(12.5) << "12.5";
+    QTest::newRow("department, empty") << "departments" << QVariant() << "";
+    QTest::newRow("department, number") << "departments" << QVariant(12.5) << "12.5";
+    QTest::newRow("department, zero") << "departments" << QVariant(0.0) << "0";
+}
+
+// The supplier list carries the opening balance as a number (an empty one
+// reads 0); the department list carries it as the books hold it, so an empty
+// one stays empty, in the list and in its export.
+void TestRecordWindows::hiddenOpeningBalanceInTheList()
+{
+    QFETCH(QString, kind);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, listed);
+    RecordBooks set;
+    AddUnit(set.db(), {QStringLiteral("U1"), QStringLiteral("甲"), kindOfWindow(kind)});
+    set.db().execute(QStringLiteral("UPDATE TA1 SET NK = ? WHERE F1 = 'U1'"), {stored});
+    auto w = openRecords(set.app(), kind, {960, 600});
+    QCOMPARE(w->GD->textMatrix(1, 0), QStringLiteral("U1"));
+    QCOMPARE(w->GD->textMatrix(1, 7), listed);
 }
 
 VX_REGISTER_TEST(TestRecordWindows)
