@@ -99,6 +99,13 @@ QString ReserveNextDocNumber(App& app, const QString& prefix, const QString& tab
     return number;
 }
 
+QString DocNumberText(const QString& text)
+{
+    QString t = text;
+    t.remove(QLatin1Char(' ')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    return t;
+}
+
 bool IsDocNumberFree(const Database& db, QString& number, const QString& askingOperator)
 {
     number = number.trimmed();

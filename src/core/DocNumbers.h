@@ -35,6 +35,10 @@ QString NextDocNumber(const Database& db, const QString& prefix, const QString& 
 // what is reserved. `flag` goes into DanNo.Flg. Throws DbError.
 QString ReserveNextDocNumber(App& app, const QString& prefix, const QString& table, const QDate& date, int flag);
 
+// A document number as it is stored: the text without its blanks (" "), line
+// feeds and carriage returns; every other character stays as typed.
+QString DocNumberText(const QString& text);
+
 // True unless another operator than `askingOperator` reserved the number
 // today; trims the caller's text. A failed look-up counts as free.
 bool IsDocNumberFree(const Database& db, QString& number, const QString& askingOperator);

@@ -71,6 +71,8 @@ private Q_SLOTS:
     void emptyBalanceBeforeStartsAtTheOpening();
     void changedNumberTakesTheReservation();
     void extraItemIsStoredAsTyped();
+    void numberLosesItsBlanksAndBreaksOnly_data();
+    void numberLosesItsBlanksAndBreaksOnly();
 };
 
 namespace {
@@ -1021,6 +1023,39 @@ void TestD3::extraItemIsStoredAsTyped()
     QCOMPARE(w.Edstu, 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT OD FROM TB1 WHERE LB = 4")).toString(), QStringLiteral(" DD 9 "));
     QCOMPARE(extra->text(), QStringLiteral(" DD 9 "));
+}
+
+void TestD3::numberLosesItsBlanksAndBreaksOnly_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("blanks inside and around") << QStringLiteral(" TK 9 ") << QStringLiteral("TK9");
+    QTest::newRow("line breaks") << QStringLiteral("TK\r\n9") << QStringLiteral("TK9");
+    QTest::newRow("a tab stays") << QStringLiteral("TK\t9") << QStringLiteral("TK\t9");
+    QTest::newRow("an ideographic space stays") << QStringLiteral("TK\u30009") << QStringLiteral("TK\u30009");
+}
+
+// The save takes the blanks, line feeds and carriage returns out of the number and
+// nothing else: the number is stored, listed and shown as typed otherwise.
+void TestD3::numberLosesItsBlanksAndBreaksOnly()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    D3 w(set.app(), false);
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(QStringLiteral("B001"));
+    stripLine(w, QStringLiteral("G1"), QStringLiteral("2"));
+    control<QLineEdit>(&w, "Txt0")->setText(typed);
+    trigger(&w, "Menu_save");
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w.Edstu, 0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F1 FROM TB1")).toString(), stored);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F0 FROM TB11")).toString(), stored);
+    QCOMPARE(control<Grid>(&w, "GD")->textMatrix(1, 0), stored);
+    QCOMPARE(control<QLineEdit>(&w, "Txt0")->text(), stored);
 }
 
 VX_REGISTER_TEST(TestD3)

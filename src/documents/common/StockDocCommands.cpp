@@ -272,7 +272,7 @@ void StockDocForm::saveDocument()
         m_txt[5]->setText(NumText(m_txt[5]->text().toDouble()));
         m_filling = false;
     }
-    const QString number = m_txt[0]->text().simplified().remove(QLatin1Char(' '));
+    const QString number = DocNumberText(m_txt[0]->text());
     if (number.isEmpty()) {
         MsgBox(m_lab[0]->text() + QStringLiteral("不能为空！"), Info, Tip);
         return;

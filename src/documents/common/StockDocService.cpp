@@ -457,7 +457,7 @@ QString SaveStockDoc(App& app, const StockDocPolicy& policy, const QString& type
         return policy.storage.service.save(app, doc, oldNumber);
     Database& db = app.CurrentDatabase;
     StockDocHeader& h = doc.head;
-    h.number = h.number.simplified().remove(QLatin1Char(' '));
+    h.number = DocNumberText(h.number);
     h.unitCode = upperCode(h.unitCode);
 
     QVector<StockDocLine> lines;

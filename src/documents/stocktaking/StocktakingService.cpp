@@ -204,7 +204,7 @@ QString SaveStocktaking(App& app, CountDoc& doc, const QString& oldNumber)
 {
     Database& db = app.CurrentDatabase;
     StockDocHeader& h = doc.head;
-    h.number = h.number.simplified().remove(QLatin1Char(' '));
+    h.number = DocNumberText(h.number);
     h.unitCode = StocktakingUnit();
     if (h.number.isEmpty())
         return QStringLiteral("盘点单号不能为空！");
