@@ -186,9 +186,12 @@ void TestCompact::aSecondCompactionFindsTheFileAtItsBest()
     if (sameSecond) {
         // Every name the next compaction may take while the test runs is a copy of the first.
         const QDateTime now = QDateTime::currentDateTime();
-        for (int s = 0; s <= TestWaitMs() / 1000; ++s)
-            QVERIFY(QFile::copy(set.app().DataFolder + QStringLiteral("数据备份/") + copies.first(),
-                                SafetyCopyPath(set.app(), now.addSecs(s))));
+        for (int s = 0; s <= TestWaitMs() / 1000; ++s) {
+            // The first compaction's own copy may already carry this second's name.
+            const QString name = SafetyCopyPath(set.app(), now.addSecs(s));
+            QVERIFY(QFile::exists(name)
+                    || QFile::copy(set.app().DataFolder + QStringLiteral("数据备份/") + copies.first(), name));
+        }
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(
             !copies.contains(QFileInfo(SafetyCopyPath(set.app(), QDateTime::currentDateTime())).fileName()),
