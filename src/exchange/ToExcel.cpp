@@ -45,10 +45,6 @@ ToExcelForm::ToExcelForm(App& a, GridExportSource source, const QString& name, Q
     Cmd0->setObjectName(QStringLiteral("Cmd0"));
     Cmd1 = new QPushButton(QStringLiteral("返回上层"), this);
     Cmd1->setObjectName(QStringLiteral("Cmd1"));
-    // The window has no default button: Enter in the path box or a list
-    // clicks none of them.
-    for (QPushButton* b : {CmdSaveTo, Cmd0, Cmd1})
-        b->setAutoDefault(false);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("文件类型:"), CmbLX);
