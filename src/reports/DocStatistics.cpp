@@ -507,7 +507,7 @@ QString summarySql(bool difference, const QString& priceFormat, bool amountsHidd
 {
     const char* quantity = difference ? "V3" : "V1";
     return QStringLiteral("select F1,F6,F7,F8,F9,F10,SUM(V1) AS SL1,%1 AS PriceFmt,SUM(V2) AS JineFmt from plist "
-                          "group by F1,F6,F7,F8,F9,F10 order by F1")
+                          "group by F1,F6,F7,F8,F9,F10 order by F1 ")
         .arg(amountsHidden ? QStringLiteral("NULL") : groupPrice("V2", priceFormat, quantity));
 }
 
@@ -644,14 +644,14 @@ void StageReconciliationPrint(const StatMemberRow& row, StatPrintKind kind, cons
         break;
     case StatPrintKind::Summary:
         job.prnSql = QStringLiteral("select F1,F6,F7,F8,F9,F10,SUM(V1) AS SL1,SUM(V2) AS SL2,SUM(V3) AS JineFmt from "
-                                    "plist group by F1,F6,F7,F8,F9,F10 order by F1");
+                                    "plist group by F1,F6,F7,F8,F9,F10 order by F1 ");
         headValues(job, c);
         job.values.emplace_back(QStringLiteral("SumSL"), NumText(sumQ - sumR));
         job.values.emplace_back(QStringLiteral("SumSL1"), NumText(sumQ));
         job.values.emplace_back(QStringLiteral("SumSL2"), NumText(sumR));
         break;
     case StatPrintKind::AmountSummary:
-        job.prnSql = QStringLiteral("select F1,SUM(V1) AS JE from plist group by F1,F2 order by F1,F2");
+        job.prnSql = QStringLiteral("select F1,SUM(V1) AS JE from plist group by F1,F2 order by F1,F2 ");
         {
             StatPrintContext amounts = c;
             amounts.caption = QStringLiteral("金额汇总表");

@@ -810,6 +810,14 @@ void TestStatisticsWindows::printsThroughTheMenus()
         QCOMPARE(name + QLatin1Char('=') + p.values.value(name), v);
     }
     QCOMPARE(p.rows, rows);
+    // The lines print in list order (by F0); the summaries' grouped
+    // statements end in the blank their templates were written against.
+    if (print == QLatin1String("Menu_print1"))
+        QVERIFY2(p.prnSql.endsWith(QLatin1String("from plist order by F0")), qPrintable(p.prnSql));
+    else if (item != QLatin1String("Menu_Eml"))
+        QVERIFY2(p.prnSql.endsWith(QLatin1String(" order by F1 ")) ||
+                     p.prnSql.endsWith(QLatin1String(" order by F1,F2 ")),
+                 qPrintable(p.prnSql));
     double sum = 0;
     for (const QString& r : p.rows)
         sum += LeadValue(r.section(QLatin1Char('|'), field, field));

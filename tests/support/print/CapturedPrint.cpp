@@ -18,6 +18,7 @@ StagedPrint CapturePrint(FreshAccountSet& set, const std::function<void()>& prin
         PrintEngine& e = window->engine();
         out.pid = e.Pid;
         out.templateFile = QFileInfo(e.RptFile).fileName();
+        out.prnSql = e.PrnSQL;
         for (const ItemRow& r : e.GdM)
             if (r.key == LayoutWord::Value && !out.values.contains(r.owner))
                 out.values.insert(r.owner, r.value);

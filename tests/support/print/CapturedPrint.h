@@ -18,6 +18,7 @@ struct StagedPrint {
     QStringList names;  // the named values handed over, in their order, "RegName" first
     QStringList rows;  // each row's fields joined by "|"
     QStringList keys;  // the staged rows' keys (F0) in their order
+    QString prnSql;    // the statement the print reads its rows with
 };
 
 // Runs `print` and reads what the print window was handed, then closes it.
