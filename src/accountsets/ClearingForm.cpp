@@ -73,7 +73,7 @@ void S3::Cmd0_Click()
         MsgBox(refusal);
         return;
     }
-    if (MsgBox(QStringLiteral("强烈建议您在清除数据之前进行数据备份操作！\n\n真要清除您所选择的数据吗？"),
+    if (MsgBox(QStringLiteral("强烈建议您在清除数据之前进行数据备份操作！\r\r真要清除您所选择的数据吗？"),
                MB::YesNo | MB::Question | MB::DefaultButton2, QStringLiteral("警告")) != MB::Yes)
         return;
     std::optional<QString> failed;

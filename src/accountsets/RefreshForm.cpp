@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -198,12 +199,14 @@ void ReJxcBox::showItem(const QString& item)
     QCoreApplication::processEvents();
 }
 
-bool ReJxcBox::run(const std::function<void()>& work)
+bool ReJxcBox::run(Show show, const std::function<void()>& work)
 {
     bool failed = false;
     QString failure;
     {
-        BusyWindow busy(this);
+        std::optional<BusyWindow> busy;
+        if (show == Show::Busy)
+            busy.emplace(this);
         running = true;
         try {
             work();
@@ -229,7 +232,7 @@ void ReJxcBox::Cmd0_Click()
                                      ? CodeCondition{}
                                      : CodeFilter(QStringLiteral("F1"), CodeMatch(cmbGx->currentIndex()), txtVal->text());
     int count = 0;
-    const bool done = run([&] {
+    const bool done = run(Show::Busy, [&] {
         count = RefreshGoods(app.CurrentDatabase, PostingRules::of(app), filter,
                              [this](const QString& item) { showItem(item); });
     });
@@ -251,7 +254,7 @@ void ReJxcBox::Cmd4_Click()
                                      ? CodeCondition{}
                                      : CodeFilter(QStringLiteral("F1"), CodeMatch(CmbGx2->currentIndex()), TxtVal2->text());
     int count = 0;
-    const bool done = run([&] {
+    const bool done = run(Show::Busy, [&] {
         count = RefreshUnits(app.CurrentDatabase, filter,
                              [this](const QString& item) { showItem(item); });
     });
@@ -265,12 +268,12 @@ void ReJxcBox::Cmd4_Click()
 
 void ReJxcBox::Cmd6_Click()
 {
-    if (run([this] { RefreshDocumentTotals(app.CurrentDatabase); }))
+    if (run(Show::Quiet, [this] { RefreshDocumentTotals(app.CurrentDatabase); }))
         MsgBox(QStringLiteral("操作完成！"));
 }
 
 void ReJxcBox::Command1_Click()
 {
-    if (run([this] { RepairReturnData(app.CurrentDatabase); }))
+    if (run(Show::Quiet, [this] { RepairReturnData(app.CurrentDatabase); }))
         MsgBox(QStringLiteral("OK!"));
 }

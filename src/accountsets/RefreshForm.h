@@ -59,9 +59,12 @@ protected:
 
 private:
     void TabS_Click(int index);
-    // Runs `work` with the window disabled and the busy pointer; the caption
-    // names each item as its work starts. False when it failed (the user was told).
-    bool run(const std::function<void()>& work);
+    // How a run shows itself: the goods and accounts refreshes disable the
+    // window under the busy pointer and name each item in the caption; the
+    // document totals and the return repair show nothing while they work.
+    enum class Show { Busy, Quiet };
+    // Runs `work`; false when it failed (the user was told).
+    bool run(Show show, const std::function<void()>& work);
     void showItem(const QString& item);
 
     App& app;

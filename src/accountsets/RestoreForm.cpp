@@ -76,7 +76,7 @@ void S32::Command1_Click()
         return;
     } catch (const DbError& e) {
         setEnabled(true);
-        MsgBox(QStringLiteral("系统数据恢复失败！原因如下：\n") + e.description(), MB::OKOnly | MB::Information,
+        MsgBox(QStringLiteral("系统数据恢复失败！原因如下：\r") + e.description(), MB::OKOnly | MB::Information,
                QStringLiteral("提示"));
         return;
     }

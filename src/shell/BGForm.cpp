@@ -58,7 +58,11 @@ BGForm::BGForm(QWidget* parent) : QWidget(parent)
     Lab = makeLabel(this, "Lab", small, QColor(192, 192, 255));
     Lab->setText(QStringLiteral("Vorlix仓库管理 · 批号跟踪"));
 
-    QFont big(QStringLiteral("KaiTi"), 42);
+    // The Kai face under its Chinese name first, then under the name other
+    // systems give it.
+    QFont big;
+    big.setFamilies({QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi")});
+    big.setPointSize(42);
     big.setBold(true);
     LabBig[0] = makeLabel(this, "LabBig0", big, QColor(128, 128, 128));
     LabBig[1] = makeLabel(this, "LabBig1", big, QColor(0, 0, 255));

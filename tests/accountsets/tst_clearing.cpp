@@ -241,6 +241,9 @@ void TestClearing::answeringNoLeavesTheSetUntouched()
     msgs.expect(QStringLiteral("强烈建议您在清除数据之前进行数据备份操作！"), MB::No);
     clickRun(w);
     QCOMPARE(msgs.last().style, MB::YesNo | MB::Question | MB::DefaultButton2);
+    QCOMPARE(msgs.last().title, QStringLiteral("警告"));
+    // Two carriage returns between the advice and the question, as the program's texts break lines.
+    QCOMPARE(msgs.last().text, QStringLiteral("强烈建议您在清除数据之前进行数据备份操作！\r\r真要清除您所选择的数据吗？"));
     QCOMPARE(TableSnapshot(set.db(), Tables), before);
 }
 

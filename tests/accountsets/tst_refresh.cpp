@@ -6,6 +6,7 @@
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
+#include "support/StatementTrace.h"
 #include "support/TestRegistry.h"
 
 #include <QApplication>
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void unitRefreshClosesEveryChain();
     void documentTotalsFollowTheCost();
     void returnDataRepair();
+    void onlyTheGoodsAndAccountsRefreshesShowTheBusyWindow_data();
+    void onlyTheGoodsAndAccountsRefreshesShowTheBusyWindow();
     void enterRunsOnlyAFocusedButton_data();
     void enterRunsOnlyAFocusedButton();
     void warehouseEditionHasNoAccountsPage_data();
@@ -414,6 +417,52 @@ void TestRefresh::returnDataRepair()
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB11 WHERE LB = 4 AND C6 <> -F6")).toInt(), 0);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB11 WHERE LB = 2 AND R6 <> F6")).toInt(), 0);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT C6 FROM TB11 WHERE F0 = 'TK01'")).toDouble(), -1.0);
+}
+
+void TestRefresh::onlyTheGoodsAndAccountsRefreshesShowTheBusyWindow_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("goods") << 0 << "Cmd0" << "成功刷新了 " << true;
+    QTest::newRow("accounts") << 1 << "Cmd4" << "成功刷新了 " << true;
+    QTest::newRow("document totals") << 2 << "Cmd6" << "操作完成！" << false;
+    QTest::newRow("return repair") << 0 << "Command1" << "OK!" << false;
+}
+
+// The goods and accounts refreshes disable the window under the hourglass
+// while they work; the document totals and the return repair show no
+// progress at all: the window stays enabled under the normal pointer.
+void TestRefresh::onlyTheGoodsAndAccountsRefreshesShowTheBusyWindow()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    QFETCH(bool, busy);
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    set.app().AppTitle = QStringLiteral("Vorlix进销存管理系统");  // the edition with the accounts page
+    BuildPostedBook(set.db());
+    ReJxcBox w(set.app());
+    w.resize(480, 300);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
+    named<QTabBar>(w, QStringLiteral("TabS"))->setCurrentIndex(tab);
+    named<QRadioButton>(w, QStringLiteral("Opt0"))->setChecked(true);
+    named<QRadioButton>(w, QStringLiteral("OptB0"))->setChecked(true);
+    MessageScript msgs;
+    msgs.expect(message);
+    const QList<TracedStatement> traced = TraceStatements(set.db(), [&] { click(w, button); }, &w);
+    QCOMPARE(msgs.count(), 1);
+    QVERIFY(!traced.isEmpty());
+    for (const TracedStatement& s : traced) {
+        QCOMPARE(s.watchedEnabled, !busy);
+        QCOMPARE(s.pointer, busy ? Qt::WaitCursor : Qt::ArrowCursor);
+    }
+    QVERIFY(w.isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(w.windowTitle(), QStringLiteral("数据维护"));
 }
 
 void TestRefresh::enterRunsOnlyAFocusedButton_data()

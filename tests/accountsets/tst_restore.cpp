@@ -134,12 +134,12 @@ void TestRestore::unusableSourceLeavesTheSetAsItWas()
     DialogScript dialogs;
     dialogs.openFile(source);
     MessageScript msgs;
-    msgs.expect(QStringLiteral("系统数据恢复失败！原因如下：\n"));
+    msgs.expect(QStringLiteral("系统数据恢复失败！原因如下：\r"));
     clickRestore(w);
     QCOMPARE(msgs.count(), 1);
     QCOMPARE(msgs.last().title, QStringLiteral("提示"));
     // The reason names the file the clerk chose (where it has a place for it, %1), in Chinese.
-    QCOMPARE(msgs.last().text, QStringLiteral("系统数据恢复失败！原因如下：\n") + QString(reason).replace(QStringLiteral("%1"), source));
+    QCOMPARE(msgs.last().text, QStringLiteral("系统数据恢复失败！原因如下：\r") + QString(reason).replace(QStringLiteral("%1"), source));
     QCOMPARE(ends, 0);
     QVERIFY(set.db().isOpen());
     QCOMPARE(TableSnapshot(set.db(), Tables), before);
@@ -174,7 +174,7 @@ void TestRestore::refusedWhileAnotherInstanceHasTheSetOpen()
     DialogScript dialogs;
     dialogs.openFile(copy);
     MessageScript msgs;
-    msgs.expect(QStringLiteral("系统数据恢复失败！原因如下：\n") + SetInUseText());
+    msgs.expect(QStringLiteral("系统数据恢复失败！原因如下：\r") + SetInUseText());
     clickRestore(w);
     QCOMPARE(msgs.count(), 1);
     QCOMPARE(ends, 0);

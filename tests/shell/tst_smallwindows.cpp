@@ -6,6 +6,7 @@
 #include "shell/AboutUS.h"
 #include "shell/Register.h"
 #include "shell/BGForm.h"
+#include "platform/DesignFont.h"
 #include "widgets/LabelButton.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
@@ -106,6 +107,19 @@ void TestSmallWindows::backgroundLayout()
     QLabel* shadow = bg.LabBig[0];
     QLabel* front = bg.LabBig[1];
     QCOMPARE(front->text(), shadow->text());
+    // The small label in bold 12-point Song, light blue; both big labels in
+    // bold 42-point Kai, the shadow grey and the text in front blue.
+    QVERIFY(SongFaceNames().contains(bg.Lab->font().family()));
+    QCOMPARE(bg.Lab->font().pointSize(), 12);
+    QVERIFY(bg.Lab->font().bold());
+    QCOMPARE(bg.Lab->palette().color(QPalette::WindowText), QColor(192, 192, 255));
+    for (QLabel* big : bg.LabBig) {
+        QCOMPARE(big->font().families().value(0), QStringLiteral("楷体_GB2312"));
+        QCOMPARE(big->font().pointSize(), 42);
+        QVERIFY(big->font().bold());
+    }
+    QCOMPARE(shadow->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+    QCOMPARE(front->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     // Centred horizontally, at a third of the height; the front text 50 twips
     // left of and 30 twips above its shadow.
     QVERIFY(qAbs(shadow->x() + shadow->width() / 2 - 450) <= 1);
