@@ -23,6 +23,7 @@
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void enteringACellWidensItsColumn_data();
     void enteringACellWidensItsColumn();
     void clickOnACodeSelectsTheLineToItsPrice();
+    void cellEditorStandsOffItsCell_data();
+    void cellEditorStandsOffItsCell();
     void saveRefusesADateBeforeTheLatestFirst();
     void saveHoldsTheWindowBehindItsMessages_data();
     void saveHoldsTheWindowBehindItsMessages();
@@ -1158,6 +1161,65 @@ void TestC2::clickOnACodeSelectsTheLineToItsPrice()
     QCOMPARE(g->col(), 0);
     QCOMPARE(g->rowSel(), 1);
     QCOMPARE(g->colSel(), 6);
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestC2::cellEditorStandsOffItsCell_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("picker");  // the picker button inside the editor's right end ("" = none)
+    QTest::newRow("code") << 0 << "CmdQuery";
+    QTest::newRow("attribute value") << 2 << "CmdSX";
+    QTest::newRow("counted") << 4 << "";
+    QTest::newRow("remark") << 8 << "";
+}
+
+// The cell editor stands on the detail frame at the cell's place in the line grid moved 65
+// twips right and 700 twips down (the grid itself stands 80 twips in and 730 down), with the
+// cell's size; a picker button stands inside its right end from 25 twips below its top to 5
+// above its bottom.
+void TestC2::cellEditorStandsOffItsCell()
+{
+    QFETCH(int, col);
+    QFETCH(QString, picker);
+    FreshAccountSet set;
+    prepare(set, true);
+    MessageScript msgs;
+    C2 w(set.app());
+    w.resize(1100, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
+    auto* frm = control<QWidget>(&w, "Frm");
+    const auto onFrm = [frm](QWidget* box) { return QRect(box->mapTo(frm, QPoint(0, 0)), box->size()); };
+    trigger(&w, "Menu_Add");
+    Grid* g = w.lines().GdMx();
+    QCOMPARE(g->pos(), QPoint(Px(80), Px(480 + 250)));
+    typeIntoCell(w, 1, 0, QStringLiteral("G1"));
+    QLineEdit* editor = w.lines().TxtEnter();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, col).center());
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isHidden(), TestWaitMs());
+    QCOMPARE(w.lines().curMxC(), col);
+    const QRect cell = g->cellRect(1, col);
+    const QRect place = onFrm(editor);
+    QCOMPARE(place, QRect(g->viewport()->mapTo(g, cell.topLeft()) + QPoint(Px(65), Px(700)), cell.size()));
+    // So it covers the cell as shown, a pixel left of it and two above.
+    const QPoint cellOnFrm = g->viewport()->mapTo(frm, cell.topLeft());
+    QVERIFY2(place.left() < cellOnFrm.x() && place.left() >= cellOnFrm.x() - 2 && place.top() < cellOnFrm.y() &&
+                 place.top() >= cellOnFrm.y() - 3,
+             qPrintable(QStringLiteral("editor at %1,%2, cell at %3,%4")
+                            .arg(place.left()).arg(place.top()).arg(cellOnFrm.x()).arg(cellOnFrm.y())));
+    for (const char* name : {"CmdQuery", "CmdSX"}) {
+        auto* button = control<QPushButton>(&w, name);
+        QCOMPARE(button->isVisible(), picker == QLatin1String(name));
+        if (picker != QLatin1String(name))
+            continue;
+        const QRect shown = onFrm(button);
+        QCOMPARE(shown.right(), place.right());
+        QCOMPARE(shown.top(), place.top() + Px(25));
+        QCOMPARE(shown.height(), place.height() - Px(30));
+    }
+    w.lines().TxtEnter_LostFocus();
+    trigger(&w, "Menu_cancel");
     QCOMPARE(msgs.count(), 0);
 }
 

@@ -3,6 +3,8 @@
 #include "core/SqlText.h"
 #include "documents/StockDocTestSupport.h"
 #include "documents/outbound/D1.h"
+#include "documents/stocktaking/C2.h"
+#include "documents/stocktaking/StocktakingPolicy.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
@@ -222,9 +224,11 @@ QRect editorPlace(StockDocForm& w, int row, int col)
 {
     Grid* g = w.lines().GdMx();
     QRect cell = g->cellRect(row, col);
-    // The outbound kinds place it off the cell; both modes alike.
+    // The outbound kinds (both modes alike) and the count place it off the cell.
     const std::optional<StockDocDesign::CellEditorPlace> place =
-        dynamic_cast<D1*>(&w) ? SalesDeliveryPolicy().design.cellEditor : std::nullopt;
+        dynamic_cast<D1*>(&w)   ? SalesDeliveryPolicy().design.cellEditor
+        : dynamic_cast<C2*>(&w) ? StocktakingPolicy().design.cellEditor
+                                : std::nullopt;
     if (place) {
         const int top = Twips(control<QWidget>(&w, "FrmTop")->height()) > 1000 ? place->tallTop : place->top;
         const QPoint onFrm = g->viewport()->mapTo(g, cell.topLeft()) + QPoint(Px(place->left), Px(top));

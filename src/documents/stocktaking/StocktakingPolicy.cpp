@@ -252,5 +252,9 @@ StockDocPolicy StocktakingPolicy()
     p.design.stripWidth = 4680;
     p.design.labels[9] = QRect(4980, 105, 1245, 330);
     p.design.boxes[8] = QRect(6270, 105, 1365, 330);
+    // The cell editor stands 65 twips right of its cell's left within the line grid and 700
+    // twips below its top, as the count's window was laid out (the grid itself stands 80
+    // twips in and 730 down), so it covers the cell a pixel left of and two above it.
+    p.design.cellEditor = StockDocDesign::CellEditorPlace{65, 700, 700};
     return p;
 }
