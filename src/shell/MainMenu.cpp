@@ -30,8 +30,8 @@ void PlayDemoVideo(App& app)
         MsgBox(QStringLiteral("请到Vorlix网站下载软件操作演示视频！"));
         return;
     }
-    const QString text = QStringLiteral("您好，请打开音箱或戴上耳机，系统将全屏播放软件演示影音文件。\n\n"
-                                        "在视频播放过程中，您可以使用鼠标右键弹出菜单操作，按键盘左上角ESC键结束播放。\n\n"
+    const QString text = QStringLiteral("您好，请打开音箱或戴上耳机，系统将全屏播放软件演示影音文件。\r\r"
+                                        "在视频播放过程中，您可以使用鼠标右键弹出菜单操作，按键盘左上角ESC键结束播放。\r\r"
                                         "现在，请您点击<确定>开始播放。");
     if (MsgBox(text, MB::OKCancel | MB::Information) == MB::Cancel)
         return;

@@ -54,6 +54,17 @@ RowColourTarget RowColourTarget::byColumn(const QString& table, const QString& k
 
 // ---- GridContextMenu ----------------------------------------------------
 
+namespace {
+
+// A cell's colour as the popup hands it to the colour dialog: 0 when the cell
+// shows the grid's own colour, whether painted so or never painted.
+qint64 colourValueOf(const QColor& cell, const QColor& plain)
+{
+    return !cell.isValid() || cell == plain ? 0 : Grid::colorToValue(cell);
+}
+
+}  // namespace
+
 GridContextMenu::GridContextMenu(App& app, Grid* grid, RowColourTarget target, CopyFrom from)
     : QObject(grid), m_app(app), m_grid(grid), m_target(std::move(target))
 {
@@ -99,8 +110,8 @@ void GridContextMenu::popupAt(int row, int col, const QPoint& globalPos)
     colours[0] = 0;
     const bool colourItems = !m_target.copyOnly() && !m_grid->textMatrix(row, 0).isEmpty();
     if (colourItems) {
-        colours[1] = Grid::colorToValue(m_grid->cellBackColor(row, col));
-        colours[2] = Grid::colorToValue(m_grid->cellForeColor(row, col));
+        colours[1] = colourValueOf(m_grid->cellBackColor(row, col), m_grid->defaultBackColor());
+        colours[2] = colourValueOf(m_grid->cellForeColor(row, col), m_grid->defaultForeColor());
     }
     m_app.PopupCellText = m_grid->textMatrix(row, col);
 
@@ -151,9 +162,12 @@ void GridContextMenu::writeColour(int row, int index)
 {
     const int col = m_grid->col();
     const QColor present = index == 1 ? m_grid->cellBackColor(row, col) : m_grid->cellForeColor(row, col);
-    const qint64 current = Grid::colorToValue(present);
+    const QColor plain = index == 1 ? m_grid->defaultBackColor() : m_grid->defaultForeColor();
     const qint64 wanted = m_app.PopupRowColors[index];
-    if (current == wanted)
+    // Nothing to write when the row already shows what was chosen: the default
+    // colour for a row in the grid's own colour, painted or not.
+    const bool showsPlain = !present.isValid() || present == plain;
+    if ((showsPlain && wanted == 0) || (present.isValid() && Grid::colorToValue(present) == wanted))
         return;
 
     // The stored colour changes first: a failed write leaves the row as it was painted.

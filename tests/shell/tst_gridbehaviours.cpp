@@ -91,6 +91,7 @@ private Q_SLOTS:
     void copyEmptyCellClearsClipboard();
     void rowColourStoredAndCancelledBack();
     void sameColourWritesNothing();
+    void rowInTheGridsOwnColourCountsAsDefault();
     void keyWithQuoteIsStoredSafely();
     void copyOnlyGridHasNoColourItems();
     void noPopupWhileEditing();
@@ -375,6 +376,37 @@ void TestGridBehaviours::sameColourWritesNothing()
     dialogs.pickColour(QColor(0, 0, 255));
     rightClick(menu, g, 1, 1, [](QMenu* m) { ChoosePopupItem(m, QStringLiteral("Menu_SetColor2")); });
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT FColor FROM TA4 WHERE F1='G01'")).toLongLong(), qint64(12345));
+}
+
+// A row whose stored colour is the grid's own background reads as the default:
+// the dialog is offered no colour of the row, and cancelling it leaves the row
+// as stored, since it already shows the default.
+void TestGridBehaviours::rowInTheGridsOwnColourCountsAsDefault()
+{
+    FreshAccountSet set;
+    addGoods(set.db(), QStringLiteral("G01"));
+    Grid g;
+    fill(g, {QStringLiteral("G01\t货品G01\t0")});
+    const qint64 plain = Grid::colorToValue(g.defaultBackColor());
+    set.db().execute(QStringLiteral("UPDATE TA4 SET BColor=? WHERE F1='G01'"), {plain});
+    PaintRowColours(&g, 1, plain, 0);
+    GridContextMenu menu(set.app(), &g, RowColourTarget::byColumn(QStringLiteral("TA4"), QStringLiteral("F1"), &g, 0));
+    DialogScript dialogs;
+    dialogs.pickColour(std::nullopt);
+    qint64 offered = -1;
+    rightClick(menu, g, 1, 1, [&](QMenu* m) {
+        offered = set.app().PopupRowColors[1];
+        ChoosePopupItem(m, QStringLiteral("Menu_SetColor1"));
+    });
+    QCOMPARE(offered, qint64(0));
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT BColor FROM TA4 WHERE F1='G01'")).toLongLong(), plain);
+    QCOMPARE(g.cellBackColor(1, 2), g.defaultBackColor());
+
+    // Another colour chosen on it is written as usual.
+    dialogs.pickColour(QColor(0, 128, 0));
+    rightClick(menu, g, 1, 1, [](QMenu* m) { ChoosePopupItem(m, QStringLiteral("Menu_SetColor1")); });
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT BColor FROM TA4 WHERE F1='G01'")).toLongLong(),
+             Grid::colorToValue(QColor(0, 128, 0)));
 }
 
 void TestGridBehaviours::keyWithQuoteIsStoredSafely()

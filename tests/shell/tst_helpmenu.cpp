@@ -1,5 +1,6 @@
 // The help menu's outside programs: the help file's failures are passed over;
-// the calculator is the program folder's own or none.
+// the calculator is the program folder's own or none; the demonstration video
+// asks before it plays.
 #include "shell/MainMenu.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void helpFileFailuresSayNothing();
     void calculator_data();
     void calculator();
+    void demoVideo_data();
+    void demoVideo();
 };
 
 void TestHelpMenu::helpFileFailuresSayNothing_data()
@@ -100,6 +103,43 @@ void TestHelpMenu::calculator()
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ownMarker), TestWaitMs());
     QTest::qWait(300);
     QVERIFY(!QFile::exists(desktopMarker));
+}
+
+void TestHelpMenu::demoVideo_data()
+{
+    QTest::addColumn<bool>("videoThere");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("no video in the program folder") << false << int(MB::OK) << false;
+    QTest::newRow("video, OK plays it") << true << int(MB::OK) << true;
+    QTest::newRow("video, Cancel") << true << int(MB::Cancel) << false;
+}
+
+void TestHelpMenu::demoVideo()
+{
+    QFETCH(bool, videoThere);
+    QFETCH(int, answer);
+    QFETCH(bool, started);
+    FreshAccountSet set;
+    const QString marker = set.folder() + QStringLiteral("video.ran");
+    if (videoThere)
+        writeScript(set.programFolder() + QStringLiteral("演示视频.exe"), marker);
+
+    MessageScript msgs;
+    msgs.expect(QString(), answer);
+    PlayDemoVideo(set.app());
+    QCOMPARE(msgs.count(), 1);
+    // The three lines of the question stand two carriage returns apart.
+    QCOMPARE(msgs.last().text,
+             videoThere ? QStringLiteral("您好，请打开音箱或戴上耳机，系统将全屏播放软件演示影音文件。\r\r"
+                                         "在视频播放过程中，您可以使用鼠标右键弹出菜单操作，按键盘左上角ESC键结束播放。\r\r"
+                                         "现在，请您点击<确定>开始播放。")
+                        : QStringLiteral("请到Vorlix网站下载软件操作演示视频！"));
+    QCOMPARE(msgs.last().buttons(), int(videoThere ? MB::OKCancel : MB::OKOnly));
+    QCOMPARE(msgs.last().icon(), int(MB::Information));
+    QCOMPARE(msgs.last().title, QString());
+    if (started)
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), TestWaitMs());
 }
 
 VX_REGISTER_TEST(TestHelpMenu)
