@@ -222,9 +222,7 @@ QRect editorPlace(StockDocForm& w, int row, int col)
 {
     Grid* g = w.lines().GdMx();
     QRect cell = g->cellRect(row, col);
-    // The outbound kinds place it off the cell; both modes alike.
-    const std::optional<StockDocDesign::CellEditorPlace> place =
-        dynamic_cast<D1*>(&w) ? SalesDeliveryPolicy().design.cellEditor : std::nullopt;
+    const std::optional<StockDocDesign::CellEditorPlace> place = w.policy().design.cellEditor;
     if (place) {
         const int top = Twips(control<QWidget>(&w, "FrmTop")->height()) > 1000 ? place->tallTop : place->top;
         const QPoint onFrm = g->viewport()->mapTo(g, cell.topLeft()) + QPoint(Px(place->left), Px(top));
