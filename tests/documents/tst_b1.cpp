@@ -28,6 +28,7 @@
 #include "support/ShownBoxes.h"
 #include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QLabel>
 #include <QAction>
@@ -90,6 +91,8 @@ private Q_SLOTS:
     void interruptedAuditIsFoundAtStartup();
     void mainMenuOpensEachModeOnce();
     void auditAndUnauditTextsShowTheirLineBreaks();
+    void cellEditorStandsOffItsCell_data();
+    void cellEditorStandsOffItsCell();
 };
 
 namespace {
@@ -1481,3 +1484,59 @@ void TestB1::auditAndUnauditTextsShowTheirLineBreaks()
 
 VX_REGISTER_TEST(TestB1)
 #include "tst_b1.moc"
+
+void TestB1::cellEditorStandsOffItsCell_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::addColumn<int>("col");
+    QTest::newRow("purchase, code") << false << 0;
+    QTest::newRow("purchase, attribute") << false << 2;
+    QTest::newRow("purchase, quantity") << false << 3;
+    QTest::newRow("production, code") << true << 0;
+    QTest::newRow("production, price") << true << 4;
+}
+
+// The cell editor stands on the detail frame at the cell's place in the line grid moved 65
+// twips right and 700 down, with the cell's size: the lines stand 80 twips in and 730 down,
+// so the editor covers its cell a pixel left of and two above it. A picker button stands
+// inside the editor's right end, from 25 twips below its top to 5 above its bottom.
+void TestB1::cellEditorStandsOffItsCell()
+{
+    QFETCH(bool, department);
+    QFETCH(int, col);
+    FreshAccountSet set;
+    prepare(set, true);
+    MessageScript msgs;
+    B1 w(set.app(), department);
+    w.resize(1100, 700);
+    w.show();
+    auto* frm = control<QWidget>(&w, "Frm");
+    Grid* g = w.lines().GdMx();
+    QCOMPARE(g->mapTo(frm, QPoint(0, 0)), QPoint(Px(80), Px(480 + 250)));
+    trigger(&w, "Menu_Add");
+    stripLine(w, QStringLiteral("G1"), QStringLiteral("2"));
+    if (!w.lines().TxtEnter()->isHidden())
+        w.lines().commitEditor();  // the attribute cell the strip opened
+    QLineEdit* editor = w.lines().TxtEnter();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, col).center());
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isHidden(), TestWaitMs());
+    QCOMPARE(w.lines().curMxC(), col);
+    const QRect cell = g->cellRect(1, col);
+    const QPoint cellInGrid = g->viewport()->mapTo(g, cell.topLeft());
+    const QRect place(editor->mapTo(frm, QPoint(0, 0)), editor->size());
+    QCOMPARE(place, QRect(cellInGrid + QPoint(Px(65), Px(700)), cell.size()));
+    QCOMPARE(place.topLeft(), g->viewport()->mapTo(frm, cell.topLeft()) - QPoint(1, 2));
+    QPushButton* picker = col == 0   ? control<QPushButton>(&w, "CmdQuery")
+                          : col == 2 ? control<QPushButton>(&w, "CmdSX")
+                                     : nullptr;
+    if (picker) {
+        QVERIFY(picker->isVisible());
+        const QRect button(picker->mapTo(frm, QPoint(0, 0)), picker->size());
+        QCOMPARE(button.right(), place.right());
+        QCOMPARE(button.top(), place.top() + Px(25));
+        QCOMPARE(button.height(), place.height() - Px(30));
+    }
+    w.lines().commitEditor();
+    trigger(&w, "Menu_cancel");
+    QCOMPARE(msgs.count(), 0);
+}

@@ -224,11 +224,7 @@ QRect editorPlace(StockDocForm& w, int row, int col)
 {
     Grid* g = w.lines().GdMx();
     QRect cell = g->cellRect(row, col);
-    // The outbound kinds (both modes alike) and the count place it off the cell.
-    const std::optional<StockDocDesign::CellEditorPlace> place =
-        dynamic_cast<D1*>(&w)   ? SalesDeliveryPolicy().design.cellEditor
-        : dynamic_cast<C2*>(&w) ? StocktakingPolicy().design.cellEditor
-                                : std::nullopt;
+    const std::optional<StockDocDesign::CellEditorPlace> place = w.policy().design.cellEditor;
     if (place) {
         const int top = Twips(control<QWidget>(&w, "FrmTop")->height()) > 1000 ? place->tallTop : place->top;
         const QPoint onFrm = g->viewport()->mapTo(g, cell.topLeft()) + QPoint(Px(place->left), Px(top));

@@ -40,6 +40,8 @@ public:
     // The document type the window was loaded for.
     DocType docType() const { return m_policy.type; }
     int edstu() const { return Edstu; }
+    // What the window's kind is and how it stands.
+    const StockDocPolicy& policy() const { return m_policy; }
     int Edstu = 0;  // 0 browse, 1 adding, 2 editing
 
     // The line grid with its cell editor and quick-entry strip: the LineGridHost
@@ -82,7 +84,6 @@ protected:
     // Takes a kind's own header controls into the keyboard order after the header's
     // own, in the order given; their boxes behave as the header's (watchHeaderBox).
     void addHeaderControls(const QList<QWidget*>& controls);
-    const StockDocPolicy& policy() const { return m_policy; }
     const QString& caption() const { return m_caption; }
 
 private:

@@ -54,6 +54,9 @@ StockDocPolicy receiptPolicy()
     // The lines stand a little lower under the header and end as high above the footer.
     p.design.linesGap = 250;
     p.design.linesRest = 680;
+    // The cell editor stands a pixel left of and two above its cell (the lines stand 80 twips
+    // in and 730 down on the detail frame).
+    p.design.cellEditor = StockDocDesign::CellEditorPlace{65, 700, 700};
     return p;
 }
 
