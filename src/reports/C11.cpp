@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -163,7 +164,11 @@ bool C11::generate()
     f.inboundRemarks = inboundRemarkMode();
     TxtF6->setText(TxtF6->text().trimmed());
     BatchStockReport report;
-    // The run holds the whole window under the hourglass until the list is written.
+    // The run holds the whole window under the hourglass until the list is
+    // written, its grid put away until then (also while the inbound remarks
+    // are read and the status line repaints).
+    GD->hide();
+    const auto showGrid = qScopeGuard([this] { GD->show(); });
     try {
         // Each row's step shows in the status line, which repaints before the next.
         report = ListBatchStock(app.CurrentDatabase, f, [this](BatchStockStep step, int row) {

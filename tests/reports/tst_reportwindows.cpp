@@ -787,15 +787,23 @@ void TestReportWindows::stockPerAttributeValue()
     QCOMPARE(column(w.GD, 0, 1), (QStringList{"G1", ""}));
     QCOMPARE(w.GD->textMatrix(0, 8), QStringLiteral("入库备注"));
     // The status line follows the reading of each row's inbound remarks and the
-    // filter on them, and is empty again when the list stands.
+    // filter on them, and is empty again when the list stands. Meanwhile the
+    // window takes no input and its grid is put away; it shows again with the list.
     struct ProgressFrame : StatusFrame {
         QStringList shown;
+        QStringList held;
+        C11* window = nullptr;
         void setStatusText(int panel, const QString& text) override
         {
-            if (panel == 4)
-                shown << text;
+            if (panel != 4)
+                return;
+            shown << text;
+            if (!text.isEmpty())
+                held << QStringLiteral("%1|%2").arg(window->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"),
+                                                    window->GD->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"));
         }
     } frame;
+    frame.window = &w;
     set.app().MainWindow = &frame;
     set.db().execute(QStringLiteral("UPDATE TB11 SET F9 = '到货' WHERE HPSX = 'B'"));
     w.TxtSX->clear();
@@ -806,6 +814,9 @@ void TestReportWindows::stockPerAttributeValue()
     QCOMPARE(frame.shown, (QStringList{"正在读取 第1行 货品入库备注信息", "正在读取 第2行 货品入库备注信息",
                                        "正在读取 第3行 货品入库备注信息", "正在筛选 第1行 货品入库备注信息",
                                        "正在筛选 第2行 货品入库备注信息", "正在筛选 第3行 货品入库备注信息", ""}));
+    QCOMPARE(frame.held, QStringList(6, QStringLiteral("off|hidden")));
+    QVERIFY(w.isEnabled());
+    QVERIFY(!w.GD->isHidden());
 }
 
 
