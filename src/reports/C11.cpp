@@ -65,6 +65,8 @@ C11::C11(App& a, QWidget* parent) : ReportForm(a, QStringLiteral("仓库存货�
     LabBZ = new QPushButton(QStringLiteral("货品备注"), frm);
     LabBZ->setObjectName(QStringLiteral("LabBZ"));
     LabBZ->setFlat(true);
+    // A label to Tab and to the caret: it takes no focus.
+    LabBZ->setFocusPolicy(Qt::NoFocus);
     TxtF6 = edit("TxtF6");
     Command1 = addRunButton("Command1", 0, 0, 1);
     // Two rows of three label and box pairs, the run button at the right

@@ -107,6 +107,7 @@ private Q_SLOTS:
     void goodsBoxCaption();
     void stockPerAttributeValueRemarkFilter_data();
     void stockPerAttributeValueRemarkFilter();
+    void remarkLabelIsNoTabStop();
 };
 
 using ReportMaker = std::function<ReportForm*(App&)>;
@@ -1605,3 +1606,23 @@ void TestReportWindows::detailPrintedOnPaper()
     QVERIFY2(!text.contains(PrintedText(QStringLiteral("订单号码"))), qPrintable(raw));
 }
 
+// The remark label of the stock per attribute value switches the remark mode
+// when clicked, as a label does: it takes no focus, so Tab goes on from the
+// spec box to the remark box and a click leaves the caret where it was.
+void TestReportWindows::remarkLabelIsNoTabStop()
+{
+    FreshAccountSet set;
+    MayBook(set);
+    C11 w(set.app());
+    w.resize(1200, 600);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
+    w.TxtF5->setFocus();
+    QTRY_VERIFY(w.TxtF5->hasFocus());
+    QTest::keyClick(w.TxtF5, Qt::Key_Tab);
+    QTRY_VERIFY(w.TxtF6->hasFocus());
+    QTest::mouseClick(w.LabBZ, Qt::LeftButton);
+    QVERIFY(w.inboundRemarkMode());
+    QVERIFY(w.TxtF6->hasFocus());
+}
