@@ -67,8 +67,15 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
     const bool cost = app.CanSeeCost != 0;
     const bool sale = app.CanSeeProfit != 0;
     Menu_M->setVisible(cost && sale && app.WithPrices == 1);
-    Menu_Price[0]->setChecked(cost);
+    // The cost item is ticked for an operator who may see cost, or who may
+    // not see sale prices; the sale item for one who may not see cost. A
+    // window opened by the menu then chooses one basis of the two; a window
+    // for an alarm does not, so one who may see neither keeps both ticked:
+    // his filter runs price at cost, his alarm list as his statement was first
+    // set (sale prices).
+    Menu_Price[0]->setChecked(cost || (AutoOpen > 0 && !sale));
     Menu_Price[1]->setChecked(!cost);
+    m_listBasis = cost ? PriceBasis::Cost : PriceBasis::Sale;
 
     CmbLB->addItem(QString());
     CmbLB->addItems(CategoryFilterItems(app.CurrentDatabase));
@@ -162,7 +169,7 @@ void C1::fill()
     view.amountFormat = app.AmountFormat;
     StockListGrid grid;
     try {
-        grid = ListStockGrid(app.CurrentDatabase, m_filter, basis(), view);
+        grid = ListStockGrid(app.CurrentDatabase, m_filter, m_listBasis, view);
     } catch (const DbError& e) {
         MsgBox(e.description(), MB::Information, QStringLiteral("提示"));
         return;
@@ -217,6 +224,7 @@ void C1::Command1_Click()
         f.totalOp = CmbZJ->currentText();
     }
     m_filter = f;
+    m_listBasis = basis();
     Menu_Bellow->setChecked(false);
     Menu_Morethan->setChecked(false);
     m_filled = true;
@@ -255,6 +263,7 @@ void C1::Menu_Price_Click(int index)
 {
     Menu_Price[index]->setChecked(true);
     Menu_Price[1 - index]->setChecked(false);
+    m_listBasis = basis();
     if (m_filled)
         Run();
     else

@@ -79,12 +79,16 @@ private:
     void fill();
     void resetGrid();
     void chooseQuantityItem(int index);
+    // The price basis the ticked items choose: cost while the cost item is ticked.
     PriceBasis basis() const;
 
     int m_frameHeight = 1215;  // twips
     QLabel* m_specLabel = nullptr;    // "规格", left out of a narrow window
     QLabel* m_remarkLabel = nullptr;  // "备注"
     StockListFilter m_filter;
+    // The prices the list reads: the ticked price item's, as the last filter
+    // run or price switch chose it; an alarm list keeps the one before it.
+    PriceBasis m_listBasis = PriceBasis::Cost;
     bool m_filled = false;
     ColumnSortMenu* m_sort = nullptr;
 };

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -64,6 +65,8 @@ C11::C11(App& a, QWidget* parent) : ReportForm(a, QStringLiteral("仓库存货�
     LabBZ = new QPushButton(QStringLiteral("货品备注"), frm);
     LabBZ->setObjectName(QStringLiteral("LabBZ"));
     LabBZ->setFlat(true);
+    // A label to Tab and to the caret: it takes no focus.
+    LabBZ->setFocusPolicy(Qt::NoFocus);
     TxtF6 = edit("TxtF6");
     Command1 = addRunButton("Command1", 0, 0, 1);
     // Two rows of three label and box pairs, the run button at the right
@@ -163,7 +166,11 @@ bool C11::generate()
     f.inboundRemarks = inboundRemarkMode();
     TxtF6->setText(TxtF6->text().trimmed());
     BatchStockReport report;
-    // The run holds the whole window under the hourglass until the list is written.
+    // The run holds the whole window under the hourglass until the list is
+    // written, its grid put away until then (also while the inbound remarks
+    // are read and the status line repaints).
+    GD->hide();
+    const auto showGrid = qScopeGuard([this] { GD->show(); });
     try {
         // Each row's step shows in the status line, which repaints before the next.
         report = ListBatchStock(app.CurrentDatabase, f, [this](BatchStockStep step, int row) {

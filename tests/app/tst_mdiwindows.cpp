@@ -107,6 +107,8 @@ private Q_SLOTS:
     void returnClosesTheFrame_data();
     void returnClosesTheFrame();
     void stockAlarmReturnClosesTheFrame();
+    void stockAlarmShowsItsBound_data();
+    void stockAlarmShowsItsBound();
     void openerIsActiveAfterItsDialog();
     void altKeysReachTheActiveChild_data();
     void altKeysReachTheActiveChild();
@@ -208,6 +210,50 @@ void TestMdiWindows::stockAlarmReturnClosesTheFrame()
     back->trigger();
     settle();
     QCOMPARE(f.frame.MdiArea->subWindowList().size(), 0);
+}
+
+// The alarm window opened after the login has laid itself out when its
+// alarm list sets the columns: the bound the list compares with stands as
+// wide as the quantity, the other bound is hidden and the remark half as
+// wide, as the window shows them once it has settled in its frame.
+void TestMdiWindows::stockAlarmShowsItsBound_data()
+{
+    QTest::addColumn<int>("autoOpen");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("hidden");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("below safety stock") << 1 << 5 << 6 << QStringLiteral("库存报警：低于安全库存的货品");
+    QTest::newRow("above maximum stock") << 2 << 6 << 5 << QStringLiteral("库存报警：高于最高库存的货品");
+}
+
+void TestMdiWindows::stockAlarmShowsItsBound()
+{
+    QFETCH(int, autoOpen);
+    QFETCH(int, shown);
+    QFETCH(int, hidden);
+    QFETCH(QString, title);
+    FreshAccountSet set;
+    GoodsSpec g{QStringLiteral("G1"), QStringLiteral("甲")};
+    g.stock = 10;
+    g.minStock = 20;
+    g.maxStock = 5;
+    AddGoods(set.db(), g);
+    Frame f(set);
+    MessageScript msgs;
+    ShowStockAlarm(set.app(), autoOpen);
+    settle();
+    QCOMPARE(f.frame.MdiArea->subWindowList().size(), 1);
+    auto* w = qobject_cast<C1*>(f.frame.MdiArea->subWindowList().first()->widget());
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), title);
+    QCOMPARE(w->GD->textMatrix(1, 0), QStringLiteral("G1"));
+    // A ninth of the grid's width, as the grid shows it in whole pixels.
+    auto shownWidth = [](int twips) { return Grid::pixelsToTwips(Grid::twipsToPixels(twips)); };
+    const int ninth = shownWidth(Twips(w->GD->width()) / 9);
+    QCOMPARE(w->GD->colWidth(hidden), 0);
+    QCOMPARE(w->GD->colWidth(shown), ninth);
+    QCOMPARE(w->GD->colWidth(7), ninth);
+    QCOMPARE(w->GD->colWidth(10), shownWidth(Twips(w->GD->width()) / 9 / 2));
 }
 
 void TestMdiWindows::openerIsActiveAfterItsDialog()

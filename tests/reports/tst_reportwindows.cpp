@@ -86,6 +86,8 @@ private Q_SLOTS:
     void detailPrintStagesRemarks();
     void detailPrintedOnPaper();
     void stockListAlarmsAndPriceSwitch();
+    void stockListPriceItemsAsLoaded_data();
+    void stockListPriceItemsAsLoaded();
     void stockPerAttributeValue();
     void clickOnTheTotalsRow_data();
     void clickOnTheTotalsRow();
@@ -105,6 +107,7 @@ private Q_SLOTS:
     void goodsBoxCaption();
     void stockPerAttributeValueRemarkFilter_data();
     void stockPerAttributeValueRemarkFilter();
+    void remarkLabelIsNoTabStop();
 };
 
 using ReportMaker = std::function<ReportForm*(App&)>;
@@ -771,6 +774,71 @@ void TestReportWindows::stockListAlarmsAndPriceSwitch()
     QCOMPARE(column(list.GD, 0, 1), (QStringList{"G3", ""}));
 }
 
+// The price items as the stock list's loading leaves them, by what the
+// operator may see: the ticked cost item heads the price column 成本单价 and
+// makes a filter run compare cost prices. A window for an alarm runs no price
+// switch at its loading, so an operator who may see neither price finds both
+// items ticked: its alarm list prices as its statement was first set for him
+// (sale prices, which the accounting price falls back to), its filter runs at cost.
+void TestReportWindows::stockListPriceItemsAsLoaded_data()
+{
+    QTest::addColumn<int>("canSeeCost");
+    QTest::addColumn<int>("canSeeProfit");
+    QTest::addColumn<int>("autoOpen");
+    QTest::addColumn<bool>("costTicked");
+    QTest::addColumn<bool>("saleTicked");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("refPrice");   // G3's accounting price in the first list (the alarm's)
+    QTest::addColumn<QStringList>("pricedFrom6");  // goods a filter run on 单价 >= 6 lists
+    const QStringList none{""};
+    const QStringList sale{"G1", "G3", ""};
+    QTest::newRow("both prices") << -1 << -1 << 0 << true << false << "成本单价" << "5.00" << none;
+    QTest::newRow("cost only") << -1 << 0 << 0 << true << false << "成本单价" << "5.00" << none;
+    QTest::newRow("sale only") << 0 << -1 << 0 << false << true << "销售单价" << "7.00" << sale;
+    QTest::newRow("neither") << 0 << 0 << 0 << false << true << "销售单价" << "7.00" << sale;
+    QTest::newRow("alarm, both prices") << -1 << -1 << 1 << true << false << "成本单价" << "5.00" << none;
+    QTest::newRow("alarm, sale only") << 0 << -1 << 1 << false << true << "销售单价" << "7.00" << sale;
+    QTest::newRow("alarm, neither") << 0 << 0 << 1 << true << true << "成本单价" << "7.00" << none;
+}
+
+void TestReportWindows::stockListPriceItemsAsLoaded()
+{
+    QFETCH(int, canSeeCost);
+    QFETCH(int, canSeeProfit);
+    QFETCH(int, autoOpen);
+    QFETCH(bool, costTicked);
+    QFETCH(bool, saleTicked);
+    QFETCH(QString, heading);
+    QFETCH(QString, refPrice);
+    QFETCH(QStringList, pricedFrom6);
+    FreshAccountSet set;
+    MayBook(set);
+    // Cost prices G1 2, G2 1, G3 5; sale prices G1 9, G3 7.
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F71 = 9 WHERE F1 = 'G1'"));
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F71 = 7 WHERE F1 = 'G3'"));
+    set.db().execute(QStringLiteral("UPDATE TA4 SET RKF7 = NULL"));  // no accounting price recorded
+    App& app = set.app();
+    app.CanSeeCost = qint16(canSeeCost);
+    app.CanSeeProfit = qint16(canSeeProfit);
+    app.InboundRefPrice = 1;
+    C1 w(app, nullptr, autoOpen);
+    w.resize(1200, 600);
+    if (autoOpen > 0)
+        w.Menu_Bellow_Click();  // G3 alone is below its safety stock
+    QCOMPARE(w.Menu_Price[0]->isChecked(), costTicked);
+    QCOMPARE(w.Menu_Price[1]->isChecked(), saleTicked);
+    QCOMPARE(w.GD->textMatrix(0, 8), heading);
+    const int g3 = column(w.GD, 0, 0).indexOf(QStringLiteral("G3"));
+    QVERIFY(g3 > 0);
+    QCOMPARE(w.GD->textMatrix(g3, 11), refPrice);
+    w.CmbSL->setCurrentIndex(0);  // no quantity condition (an alarm list chose one)
+    w.CmbDJ->setCurrentIndex(0);  // >=
+    w.TxtDJ->setText(QStringLiteral("6"));
+    w.Command1->click();
+    QCOMPARE(column(w.GD, 0, 1), pricedFrom6);
+    QCOMPARE(w.GD->textMatrix(0, 8), heading);
+}
+
 void TestReportWindows::stockPerAttributeValue()
 {
     FreshAccountSet set;
@@ -787,15 +855,23 @@ void TestReportWindows::stockPerAttributeValue()
     QCOMPARE(column(w.GD, 0, 1), (QStringList{"G1", ""}));
     QCOMPARE(w.GD->textMatrix(0, 8), QStringLiteral("入库备注"));
     // The status line follows the reading of each row's inbound remarks and the
-    // filter on them, and is empty again when the list stands.
+    // filter on them, and is empty again when the list stands. Meanwhile the
+    // window takes no input and its grid is put away; it shows again with the list.
     struct ProgressFrame : StatusFrame {
         QStringList shown;
+        QStringList held;
+        C11* window = nullptr;
         void setStatusText(int panel, const QString& text) override
         {
-            if (panel == 4)
-                shown << text;
+            if (panel != 4)
+                return;
+            shown << text;
+            if (!text.isEmpty())
+                held << QStringLiteral("%1|%2").arg(window->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"),
+                                                    window->GD->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"));
         }
     } frame;
+    frame.window = &w;
     set.app().MainWindow = &frame;
     set.db().execute(QStringLiteral("UPDATE TB11 SET F9 = '到货' WHERE HPSX = 'B'"));
     w.TxtSX->clear();
@@ -806,6 +882,9 @@ void TestReportWindows::stockPerAttributeValue()
     QCOMPARE(frame.shown, (QStringList{"正在读取 第1行 货品入库备注信息", "正在读取 第2行 货品入库备注信息",
                                        "正在读取 第3行 货品入库备注信息", "正在筛选 第1行 货品入库备注信息",
                                        "正在筛选 第2行 货品入库备注信息", "正在筛选 第3行 货品入库备注信息", ""}));
+    QCOMPARE(frame.held, QStringList(6, QStringLiteral("off|hidden")));
+    QVERIFY(w.isEnabled());
+    QVERIFY(!w.GD->isHidden());
 }
 
 
@@ -1525,4 +1604,25 @@ void TestReportWindows::detailPrintedOnPaper()
     QVERIFY2(text.contains(PrintedText(QStringLiteral("南方电子有限公司"))), qPrintable(raw));
     QVERIFY2(text.contains(QStringLiteral("XL-2024-0518A")), qPrintable(raw));
     QVERIFY2(!text.contains(PrintedText(QStringLiteral("订单号码"))), qPrintable(raw));
+}
+
+// The remark label of the stock per attribute value switches the remark mode
+// when clicked, as a label does: it takes no focus, so Tab goes on from the
+// spec box to the remark box and a click leaves the caret where it was.
+void TestReportWindows::remarkLabelIsNoTabStop()
+{
+    FreshAccountSet set;
+    MayBook(set);
+    C11 w(set.app());
+    w.resize(1200, 600);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
+    w.TxtF5->setFocus();
+    QTRY_VERIFY(w.TxtF5->hasFocus());
+    QTest::keyClick(w.TxtF5, Qt::Key_Tab);
+    QTRY_VERIFY(w.TxtF6->hasFocus());
+    QTest::mouseClick(w.LabBZ, Qt::LeftButton);
+    QVERIFY(w.inboundRemarkMode());
+    QVERIFY(w.TxtF6->hasFocus());
 }
