@@ -9,6 +9,7 @@
 #include "core/MainMenuTree.h"
 #include "core/Posting.h"
 #include "core/WindowRegistry.h"
+#include "forms/Query.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void ctrlSlashPickKeepsTheCursorInTheStructure();
     void picturesGetTheirOwnFilesAndStayRelative();
     void classFollowsTheWindow();
+    void queryKeepsTheWindowsClass_data();
+    void queryKeepsTheWindowsClass();
     void detailBoxesTakeTheFocusOnlyWhileEditing();
     void refusedSaveLeavesTheFocusOnTheCode_data();
     void refusedSaveLeavesTheFocusOnTheCode();
@@ -1027,6 +1030,38 @@ void TestA4::classFollowsTheWindow()
     Trigger(&w, "Menu_edit");
     Trigger(&w, "Menu_save");
     QCOMPARE(set.count(QStringLiteral("SELECT Fcplj FROM TA4 WHERE F1 = 'LS-M3'")), 0);
+    QCOMPARE(msgs.count(), 0);
+    closeWindow(&w);
+}
+
+void TestA4::queryKeepsTheWindowsClass_data()
+{
+    QTest::addColumn<QString>("remark");
+    QTest::newRow("plain words") << "加急";
+    QTest::newRow("words of a statement") << "加急 order by 日期";
+}
+
+// With separate part and product files a query lists the window's class only,
+// whatever the words of its condition's value.
+void TestA4::queryKeepsTheWindowsClass()
+{
+    QFETCH(QString, remark);
+    GoodsBooks set;
+    set.app().Menus.setVisible(QStringLiteral("Menu_AA6"), true);
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F6 = ? WHERE F1 IN ('LS-M3', 'CP-01')"), {remark});
+    MessageScript msgs;
+    A4& w = showGoods(set.app(), set.app().PartTerm, QSize(1000, 640));
+    WhenModal([remark](QWidget* dialog) {
+        auto* q = qobject_cast<Query*>(dialog);
+        QVERIFY(q);
+        q->CmbF->setCurrentIndex(6);  // 备注
+        q->CmbF_Click();
+        q->cmbGx->setCurrentText(QStringLiteral("包含(like)"));
+        q->Txt->setText(remark);
+        q->CmdQuery->click();
+    });
+    Trigger(&w, "Menu_query");
+    QCOMPARE(GridCodes(&w), QStringList{QStringLiteral("LS-M3")});
     QCOMPARE(msgs.count(), 0);
     closeWindow(&w);
 }
