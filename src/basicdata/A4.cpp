@@ -141,7 +141,7 @@ A4::A4(App& app, const QString& theHname_, QWidget* parent) : RecordForm(app, Ri
     s.editableFrom = 1;
     s.editableTo = 15;
     // The list at load joins the categories; a query finds goods without one too.
-    start(s, GoodsQueryStatement(GoodsListHead() + QStringLiteral("JOIN TA3 ON TA4.F3 = TA3.F1 "), listClass()));
+    start(s, GoodsListHead() + QStringLiteral("JOIN TA3 ON TA4.F3 = TA3.F1 "));
     // The goods window counts its list when it opens, also an empty one.
     ShowStatusLine();
     Menu_Trun->setVisible(app.Menus.isVisible(QStringLiteral("Menu_AA6")));
@@ -170,10 +170,10 @@ void A4::FillGoodsCombos()
 
 RecordList A4::readList(const QString& statement)
 {
-    // A statement from the query dialog still lacks the class filter and order.
-    const QString sql = statement.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive)
-                            ? statement
-                            : GoodsQueryStatement(statement, listClass());
+    // Every list, the first one and each the query dialog answers, gets the
+    // window's class filter and the order here, whatever words a condition's
+    // value holds.
+    const QString sql = GoodsQueryStatement(statement, listClass());
     GoodsListRows rows = ReadGoodsListStatement(app.CurrentDatabase, sql, {}, app.PriceFormat, app.AmountFormat);
     RecordList list;
     list.rows = rows.rows;

@@ -674,7 +674,7 @@ void GoodsDetail::CmdCopy_Click()
         return;
     if (!Structure->gdMx()->textMatrix(1, 1).isEmpty() &&
         MsgBox(QStringLiteral("系统将清空下面表格中已有的数据，并且把") + app.ProductTerm + QLatin1Char('[') + product +
-                   QStringLiteral("]的构成表写入下面表格！\n\n确实要继续吗？"),
+                   QStringLiteral("]的构成表写入下面表格！\r\r确实要继续吗？"),
                MB::YesNo | MB::Question | MB::DefaultButton2) == MB::No)
         return;
     LoadBomGrid(product);

@@ -141,7 +141,7 @@ GoodsSaveOutcome SaveGoods(Database& db, const GoodsSaveContext& ctx, const Good
         if (ctx.pinyinCodes) {
             out.suggestion = SuggestFreeCode(db, code);
             out.message = QStringLiteral("[") + holder + QStringLiteral("]已经使用了") + code +
-                          QStringLiteral("这个编码，请重新设置编码后再点击[保存]！\n\n建议使用[") + out.suggestion +
+                          QStringLiteral("这个编码，请重新设置编码后再点击[保存]！\r\r建议使用[") + out.suggestion +
                           QStringLiteral("]，是否采纳这个建议？");
         } else {
             out.message = QStringLiteral("[") + holder + QStringLiteral("]已经使用了") + code +
@@ -157,7 +157,7 @@ GoodsSaveOutcome SaveGoods(Database& db, const GoodsSaveContext& ctx, const Good
             out.focus = GoodsBox::Spec;
             out.message = QStringLiteral("在系统内已经设置过名称为[") + in.name + QStringLiteral("] 规格为[") + in.spec +
                           QStringLiteral("]的货品编码为[") + same +
-                          QStringLiteral("]。\n\n您确实要新建这个名称和规格相同但货品编码不同的档案吗？");
+                          QStringLiteral("]。\r\r您确实要新建这个名称和规格相同但货品编码不同的档案吗？");
             return out;
         }
     }
@@ -186,8 +186,8 @@ GoodsSaveOutcome SaveGoods(Database& db, const GoodsSaveContext& ctx, const Good
         const double quotient = opening.amount / opening.qty;
         const QString should = FormatNumber(quotient, priceFormat);
         if (FormatNumber(BoxValue(in.cost), priceFormat) != should) {
-            out.notices << CostCaption + QLatin1Char(' ') + in.cost + QStringLiteral(" 与年初数量金额不相符,\n\n当前成本单价应为: ") +
-                               should + QStringLiteral(" !\n\n系统将强制更正!");
+            out.notices << CostCaption + QLatin1Char(' ') + in.cost + QStringLiteral(" 与年初数量金额不相符,\r\r当前成本单价应为: ") +
+                               should + QStringLiteral(" !\r\r系统将强制更正!");
             in.cost = NumText(quotient);
         }
     }
@@ -272,8 +272,8 @@ GoodsSaveOutcome SaveGoods(Database& db, const GoodsSaveContext& ctx, const Good
             const QString shown = FormatNumber(BoxValue(in.cost), priceFormat);
             if (qty != 0 && shown != FormatNumber(amount / qty, priceFormat))
                 out.notices << QStringLiteral("由于您修改了初始数量或初始金额，当前") + CostCaption + QLatin1Char(' ') + in.cost +
-                                   QStringLiteral(" 也随之发生变化,\n\n当前成本单价应为: ") +
-                                   FormatNumber(amount / qty, priceFormat) + QStringLiteral("\n\n系统已自动更新!");
+                                   QStringLiteral(" 也随之发生变化,\r\r当前成本单价应为: ") +
+                                   FormatNumber(amount / qty, priceFormat) + QStringLiteral("\r\r系统已自动更新!");
         } else {
             const RecordSet rs = db.query(QStringLiteral("SELECT F7, F8 FROM TA4 WHERE F1 = ?"), {code});
             out.cost = rs.value(0, 0).toDouble();

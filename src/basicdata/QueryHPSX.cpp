@@ -82,11 +82,7 @@ QueryHPSX::QueryHPSX(App& app_, QWidget* parent) : FormDialog(parent), app(app_)
     });
     // Enter in the search box searches and hands on to the list, where Enter chooses.
     Txt->installEventFilter(this);
-    connect(GD, &Grid::rowColChanged, this, [this](int row, int) {
-        GD->setRowSel(row);
-        GD->setColSel(GD->cols() - 1);
-        placeSelectButton();
-    });
+    connect(GD, &Grid::rowColChanged, this, &QueryHPSX::GD_RowColChange);
 }
 
 void QueryHPSX::showEvent(QShowEvent* e)
@@ -148,6 +144,17 @@ void QueryHPSX::QueryHpsxList()
         GD->load(int(values.size()), 2, std::move(cells));
     }
     GD->setRow(1);
+    // The first value stands highlighted across the row, the select button beside it.
+    if (!GD->textMatrix(1, 0).isEmpty())
+        GD_RowColChange();
+    else
+        placeSelectButton();
+}
+
+void QueryHPSX::GD_RowColChange()
+{
+    GD->setRowSel(GD->row());
+    GD->setColSel(GD->cols() - 1);
     placeSelectButton();
 }
 

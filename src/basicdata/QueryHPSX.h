@@ -51,6 +51,8 @@ public:
 
     void QueryHpsxList();
     void GD_DblClick();
+    // Highlights the current row whole and places the select button beside it.
+    void GD_RowColChange();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -69,5 +69,5 @@ void ShowSavedHint(App& app)
 
 void WarnEditing()
 {
-    MsgBox(QStringLiteral("正在有数据被编辑,现在退出会造成本次编辑的数据丢失。\n\n请您首先点击窗口左上角[保存]或[取消]菜单结束本次编辑。"));
+    MsgBox(QStringLiteral("正在有数据被编辑,现在退出会造成本次编辑的数据丢失。\r\r请您首先点击窗口左上角[保存]或[取消]菜单结束本次编辑。"));
 }

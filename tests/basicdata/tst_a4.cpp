@@ -9,6 +9,7 @@
 #include "core/MainMenuTree.h"
 #include "core/Posting.h"
 #include "core/WindowRegistry.h"
+#include "forms/Query.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void ctrlSlashPickKeepsTheCursorInTheStructure();
     void picturesGetTheirOwnFilesAndStayRelative();
     void classFollowsTheWindow();
+    void queryKeepsTheWindowsClass_data();
+    void queryKeepsTheWindowsClass();
     void detailBoxesTakeTheFocusOnlyWhileEditing();
     void refusedSaveLeavesTheFocusOnTheCode_data();
     void refusedSaveLeavesTheFocusOnTheCode();
@@ -82,6 +85,8 @@ private Q_SLOTS:
     void conversionAsksNoRight();
     void structureExportHasItsTitle();
     void listPrintStagesTheGoods();
+    void messagesBreakTheirLinesWithCarriageReturns_data();
+    void messagesBreakTheirLinesWithCarriageReturns();
     void listColumnsFillTheGrid();
     void listColumnsAreSharesOfTheWholeGrid_data();
     void listColumnsAreSharesOfTheWholeGrid();
@@ -1029,6 +1034,38 @@ void TestA4::classFollowsTheWindow()
     closeWindow(&w);
 }
 
+void TestA4::queryKeepsTheWindowsClass_data()
+{
+    QTest::addColumn<QString>("remark");
+    QTest::newRow("plain words") << "加急";
+    QTest::newRow("words of a statement") << "加急 order by 日期";
+}
+
+// With separate part and product files a query lists the window's class only,
+// whatever the words of its condition's value.
+void TestA4::queryKeepsTheWindowsClass()
+{
+    QFETCH(QString, remark);
+    GoodsBooks set;
+    set.app().Menus.setVisible(QStringLiteral("Menu_AA6"), true);
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F6 = ? WHERE F1 IN ('LS-M3', 'CP-01')"), {remark});
+    MessageScript msgs;
+    A4& w = showGoods(set.app(), set.app().PartTerm, QSize(1000, 640));
+    WhenModal([remark](QWidget* dialog) {
+        auto* q = qobject_cast<Query*>(dialog);
+        QVERIFY(q);
+        q->CmbF->setCurrentIndex(6);  // 备注
+        q->CmbF_Click();
+        q->cmbGx->setCurrentText(QStringLiteral("包含(like)"));
+        q->Txt->setText(remark);
+        q->CmdQuery->click();
+    });
+    Trigger(&w, "Menu_query");
+    QCOMPARE(GridCodes(&w), QStringList{QStringLiteral("LS-M3")});
+    QCOMPARE(msgs.count(), 0);
+    closeWindow(&w);
+}
+
 // A save starts by taking the cursor to the code box; a refusal leaves it
 // there, unless it names another box (an unknown category: the category).
 void TestA4::refusedSaveLeavesTheFocusOnTheCode_data()
@@ -1352,6 +1389,86 @@ void TestA4::screenshot()
     QTest::qWait(100);
     w.grab().save(dir + QStringLiteral("/A4-edit.png"));
     Trigger(&w, "Menu_cancel");
+    closeWindow(&w);
+}
+
+void TestA4::messagesBreakTheirLinesWithCarriageReturns_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("closing while adding")
+        << "close"
+        << "正在有数据被编辑,现在退出会造成本次编辑的数据丢失。\r\r请您首先点击窗口左上角[保存]或[取消]菜单结束本次编辑。";
+    QTest::newRow("copying over a structure")
+        << "copy" << "系统将清空下面表格中已有的数据，并且把成品[CP-01]的构成表写入下面表格！\r\r确实要继续吗？";
+    QTest::newRow("same name and specification")
+        << "same name"
+        << "在系统内已经设置过名称为[螺丝] 规格为[]的货品编码为[LS-M3]。\r\r"
+           "您确实要新建这个名称和规格相同但货品编码不同的档案吗？";
+    QTest::newRow("taken code with the pinyin option")
+        << "suggestion"
+        << "[螺丝]已经使用了LS-M3这个编码，请重新设置编码后再点击[保存]！\r\r建议使用[LS-M3001]，是否采纳这个建议？";
+    QTest::newRow("opening figures of a new goods")
+        << "opening" << "当前库存均价 12 与年初数量金额不相符,\r\r当前成本单价应为: 12.50 !\r\r系统将强制更正!";
+    QTest::newRow("opening figures changed by an edit")
+        << "recost"
+        << "由于您修改了初始数量或初始金额，当前当前库存均价 0.12 也随之发生变化,\r\r当前成本单价应为: 2.50\r\r"
+           "系统已自动更新!";
+}
+
+// The goods window's questions and notices part their lines with carriage
+// returns, as written.
+void TestA4::messagesBreakTheirLinesWithCarriageReturns()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, text);
+    GoodsBooks set;
+    MessageScript msgs;
+    A4& w = showGoods(set.app(), QStringLiteral("成品"), QSize(1000, 640));
+    GoodsDetail& d = *w.Detail;
+    const QString firstLine = text.section(QLatin1Char('\r'), 0, 0);
+    if (step == "copy") {
+        pickGoods(w, QStringLiteral("CP-01"));
+        Trigger(&w, "Menu_edit");
+        WhenModal([](QWidget* picker) { chooseInPicker(picker, {QStringLiteral("CP-01")}); });
+        msgs.expect(firstLine, MB::No);
+        d.CmdCopy->click();
+    } else if (step == "recost") {
+        pickGoods(w, QStringLiteral("LS-M3"));
+        Trigger(&w, "Menu_edit");
+        TypeBox(&w, 10, QStringLiteral("10"));
+        TypeBox(&w, 11, QStringLiteral("25"));
+        msgs.expect(firstLine);
+        Trigger(&w, "Menu_save");
+    } else {
+        Trigger(&w, "Menu_Add");
+        if (step == "suggestion") {
+            if (!d.ChkBM[0]->isEnabled())
+                QSKIP("no pinyin table beside the tests");
+            // The name first: with the option ticked a changed name rewrites the code.
+            TypeBox(&w, 1, QStringLiteral("螺丝"));
+            d.ChkBM[0]->click();
+            TypeBox(&w, 0, QStringLiteral("LS-M3"));
+        } else {
+            TypeBox(&w, 0, QStringLiteral("N-1"));
+            TypeBox(&w, 1, step == "opening" ? QStringLiteral("垫子") : QStringLiteral("螺丝"));
+        }
+        if (step == "opening") {
+            TypeBox(&w, 10, QStringLiteral("10"));
+            TypeBox(&w, 11, QStringLiteral("125"));
+            TypeBox(&w, 5, QStringLiteral("12"));
+        }
+        msgs.expect(firstLine, MB::No);
+        if (step == "close")
+            w.close();
+        else
+            Trigger(&w, "Menu_save");
+    }
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.last().text, text);
+    msgs.allowAny();
+    if (edstu(&w) != 0)
+        Trigger(&w, "Menu_cancel");
     closeWindow(&w);
 }
 

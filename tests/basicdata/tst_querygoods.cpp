@@ -463,10 +463,12 @@ void TestQueryGoods::attributePickerChoosesAValue()
     int rows = 0;
     int okTop = 0;
     int okRight = 0;
+    QPoint highlightEnd;
     WhenModal([&](QWidget* w) {
         QCOMPARE(w->windowTitle(), QStringLiteral("批号选择"));
         Grid* gd = child<Grid>(w, "GD");
         rows = gd->rows();
+        highlightEnd = QPoint(gd->colSel(), gd->rowSel());
         gd->setRow(1);
         // The select button stands 20 twips above the current cell's top, at the grid's right end.
         auto* ok = child<QPushButton>(w, "CmdOK");
@@ -478,6 +480,8 @@ void TestQueryGoods::attributePickerChoosesAValue()
     AttributePickRequest req{QString(), QStringLiteral("A1"), QDate(2024, 5, 13), StockDirection::Out, QString()};
     QCOMPARE(PickAttributeValue(set->app(), req), QStringLiteral("L1"));
     QCOMPARE(rows, 2);
+    // The list opens with its first value highlighted across the whole row.
+    QCOMPARE(highlightEnd, QPoint(1, 1));
     QCOMPARE(okTop, -Px(20));
     QCOMPARE(okRight, 0);
     // Left by its back button or its close box, the picker answers the caller's own text.

@@ -71,7 +71,7 @@ void TestSaveHint::warnEditingText()
     MessageScript msgs;
     msgs.expect(QString());
     WarnEditing();
-    QCOMPARE(msgs.last().text, QStringLiteral("正在有数据被编辑,现在退出会造成本次编辑的数据丢失。\n\n"
+    QCOMPARE(msgs.last().text, QStringLiteral("正在有数据被编辑,现在退出会造成本次编辑的数据丢失。\r\r"
                                               "请您首先点击窗口左上角[保存]或[取消]菜单结束本次编辑。"));
     QCOMPARE(msgs.last().icon(), MB::Information);
     QVERIFY(msgs.last().title.isEmpty());
