@@ -217,10 +217,11 @@ bool StatisticsReportForm::amountsHidden() const
 void StatisticsReportForm::layoutColumns()
 {
     const StatShape& shape = m_row.shape;
-    // The grid counts widths in twips; the shares are of the grid's whole width.
+    // The grid counts widths in twips; the shares are of the grid's whole
+    // width, each to the nearest twip.
     const int width = Twips(GD->width());
-    const int w = qMax(Grid::pixelsToTwips(40), width / 13);
-    const int narrow = qMax(Grid::pixelsToTwips(40), width / 14);
+    const int w = qMax(Grid::pixelsToTwips(40), qRound(width / 13.0));
+    const int narrow = qMax(Grid::pixelsToTwips(40), qRound(width / 14.0));
     for (int c = 0; c < GD->cols(); ++c)
         GD->setColWidth(c, shape.narrowFrom >= 0 && c >= shape.narrowFrom ? narrow : w);
     for (int c : shape.alwaysHidden)

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void pricesShowAfterABuildThatFindsNothing();
     void columnsKeepTheirThirteenths_data();
     void columnsKeepTheirThirteenths();
+    void documentListSharesRoundToTheTwip_data();
+    void documentListSharesRoundToTheTwip();
     void printsThroughTheMenus_data();
     void printsThroughTheMenus();
     void printsInASetWithoutPrices_data();
@@ -576,6 +578,36 @@ void TestStatisticsWindows::columnsKeepTheirThirteenths()
         total += w->GD->isColumnHidden(c) ? 0 : w->GD->columnWidth(c);
     QVERIFY(total > w->GD->viewport()->width());
     closeWindow(w);
+}
+
+void TestStatisticsWindows::documentListSharesRoundToTheTwip_data()
+{
+    QTest::addColumn<int>("outer");  // the frame's width in pixels
+    QTest::addColumn<int>("grid");   // the grid's width in pixels it leaves
+    // 1239 pixels are 18585 twips: a 14th is 1327.5, 89 pixels to the
+    // nearest twip where cutting it to 1327 would give 88.
+    QTest::newRow("a 14th half a twip over") << 1252 << 1239;
+    QTest::newRow("a 14th below the half") << 1200 << 1187;
+}
+
+// The document lists give the text columns a 13th and the number columns a
+// 14th of the grid's width, each to the nearest twip.
+void TestStatisticsWindows::documentListSharesRoundToTheTwip()
+{
+    QFETCH(int, outer);
+    QFETCH(int, grid);
+    FreshAccountSet set;
+    book(set);
+    QMdiArea area;
+    StatisticsReportForm* w = openFramed(set, QStringLiteral("Menu_BB6"), area, {outer, 700});
+    QVERIFY(w);
+    auto cleanup = qScopeGuard([w] { closeWindow(w); });
+    QCOMPARE(w->GD->width(), grid);
+    const double W = Twips(grid);
+    for (int c : {0, 1, 3})
+        QCOMPARE(w->GD->columnWidth(c), Px(qRound(W / 13)));
+    for (int c : {11, 12, 13, 14})
+        QCOMPARE(w->GD->columnWidth(c), Px(qRound(W / 14)));
 }
 
 // The unit picker offers the chosen type's counter-parties and hands its
