@@ -231,7 +231,7 @@ void StatisticsReportForm::layoutColumns()
     // The unit of measure takes half a column; an attribute value a whole one.
     const bool attribute = !app.HpsxName.isEmpty() && m_row.showsAttribute;
     if (!attribute)
-        GD->setColWidth(shape.measure, w / 2);
+        GD->setColWidth(shape.measure, qRound(w / 2.0));
     if (amountsHidden()) {
         for (int i = 0; i < shape.hiddenWithAmounts.size(); ++i) {
             const int c = shape.hiddenWithAmounts[i];

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void columnsKeepTheirThirteenths();
     void documentListSharesRoundToTheTwip_data();
     void documentListSharesRoundToTheTwip();
+    void measureTakesHalfAColumnToTheTwip();
     void printsThroughTheMenus_data();
     void printsThroughTheMenus();
     void printsInASetWithoutPrices_data();
@@ -608,6 +609,22 @@ void TestStatisticsWindows::documentListSharesRoundToTheTwip()
         QCOMPARE(w->GD->columnWidth(c), Px(qRound(W / 13)));
     for (int c : {11, 12, 13, 14})
         QCOMPARE(w->GD->columnWidth(c), Px(qRound(W / 14)));
+}
+
+// The outbound cost statistics give the unit of measure half a text column,
+// to the nearest twip: at a grid of 1183 pixels a 13th is 1365 twips, its
+// half 682.5, which shows 46 pixels where cutting it to 682 would show 45.
+void TestStatisticsWindows::measureTakesHalfAColumnToTheTwip()
+{
+    FreshAccountSet set;
+    book(set);
+    QMdiArea area;
+    StatisticsReportForm* w = openFramed(set, QStringLiteral("menu_Ecb"), area, {1196, 700});
+    QVERIFY(w);
+    auto cleanup = qScopeGuard([w] { closeWindow(w); });
+    QCOMPARE(w->GD->width(), 1183);
+    QCOMPARE(w->GD->columnWidth(0), Px(1365));
+    QCOMPARE(w->GD->columnWidth(10), 46);
 }
 
 // The unit picker offers the chosen type's counter-parties and hands its
