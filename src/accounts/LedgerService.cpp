@@ -99,7 +99,8 @@ std::vector<GeneralLedgerRow> GeneralLedger(Database& db, UnitKind unitKind, con
                 before.reset();
                 before.bind(0, row.code);
             }
-            row.opening = coded && before.step() && !before.isNull(0) ? before.real(0) : units.real(2);
+            // Such a row whose balance after it was never written opens at 0, not at TA1.NK.
+            row.opening = coded && before.step() ? (before.isNull(0) ? 0.0 : before.real(0)) : units.real(2);
             row.closing = row.opening;
         }
         rows.push_back(std::move(row));

@@ -281,10 +281,9 @@ bool A2::queryHandled()
     if (TabS->currentIndex() != 1)
         return false;
     const bool show = FrmQ->isHidden();
+    // Only the bar shows or hides: the caret stays where the clerk had it.
     FrmQ->setVisible(show);
     CmdQ->setVisible(show);
-    if (show)
-        TxtBJ->setFocus();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "core/MainFrame.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
+#include "platform/Messages.h"
 
 #include "widgets/DesignPlacement.h"
 
@@ -79,8 +80,11 @@ RecordList A3::readList(const QString& statement)
 RecordSaveResult A3::saveRecord()
 {
     CategoryRecord r{boxText(0), boxText(1)};
+    std::optional<CategoryRecord> loaded;
+    if (Edstu == 2)
+        loaded = listedCategory();
     const RecordSaveResult result =
-        SaveCategory(app.CurrentDatabase, r, Edstu == 1, GD->textMatrix(CurrentRow, 0), CodeBeforeEdit);
+        SaveCategory(app.CurrentDatabase, r, Edstu == 1, GD->textMatrix(CurrentRow, 0), CodeBeforeEdit, loaded);
     setBoxText(0, r.code);
     setBoxText(1, r.name);
     return result;
@@ -98,6 +102,15 @@ bool A3::otherRecordExists(const QString& code)
 
 bool A3::deleteRecord(const QString& code)
 {
-    DeleteCategory(app.CurrentDatabase, code);
-    return true;
+    const CategoryRecord listed = listedCategory();
+    if (DeleteCategory(app.CurrentDatabase, code, &listed))
+        return true;
+    MsgBox(ChangedElsewhereText + QStringLiteral("没有删除！\n\n请重新查找该记录后再操作。"), MB::OKOnly | MB::Information,
+           QStringLiteral("提示"));
+    return false;
+}
+
+CategoryRecord A3::listedCategory() const
+{
+    return {GD->textMatrix(CurrentRow, 0), GD->textMatrix(CurrentRow, 1)};
 }

@@ -4,6 +4,8 @@
 
 #include "forms/RecordForm.h"
 
+struct CategoryRecord;
+
 class A3 : public RecordForm {
     Q_OBJECT
 public:
@@ -18,5 +20,8 @@ protected:
     bool deleteRecord(const QString& code) override;
 
 private:
+    // The current list row's category, as the window loaded it.
+    CategoryRecord listedCategory() const;
+
     bool Placed = false;
 };

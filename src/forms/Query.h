@@ -61,9 +61,8 @@ public:
     bool advanced() const { return Advanced; }
 
 protected:
-    // The dialog's background and its caption row move it.
+    // The dialog's background and its caption row move it, at the release.
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -79,7 +78,8 @@ private:
     QVector<QueryCondition> Conditions;
     std::optional<QString> Answer;
     bool Advanced = false;
-    QPoint DragStart;
+    std::optional<QPoint> DragStart;  // where the pointer was pressed, on the screen
+    bool DragOnCaption = false;
 };
 
 // The whole calling protocol: the dialog shown modal over `parent`, its

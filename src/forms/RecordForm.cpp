@@ -238,9 +238,19 @@ void RecordForm::Menu_save_Click()
     if (Edstu == 1 && S.addsListRow) {
         WriteRecordRow(GD, CurrentRow, row);
     } else if (Edstu == 1 || S.savedRowToEnd) {
-        if (Edstu == 2)
+        // An edited record moved to the end keeps the colour marks its row
+        // had: the save leaves them stored.
+        QVector<std::pair<QColor, QColor>> marks;
+        if (Edstu == 2) {
+            for (int c = 0; c < GD->cols(); ++c)
+                marks.push_back({GD->cellBackColor(CurrentRow, c), GD->cellForeColor(CurrentRow, c)});
             takeListRow(CurrentRow);
+        }
         CurrentRow = AppendRecordRow(GD, row);
+        for (int c = 0; c < marks.size(); ++c) {
+            GD->setCellBackColor(CurrentRow, c, marks[c].first);
+            GD->setCellForeColor(CurrentRow, c, marks[c].second);
+        }
     } else {
         WriteRecordRow(GD, CurrentRow, row);
     }

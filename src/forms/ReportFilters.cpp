@@ -121,6 +121,9 @@ void TakeTypedUnit(QComboBox* combo)
 {
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // The keys stay as typed: a completion would turn the start of one code
+    // into another unit, whose rows the run would then show.
+    combo->setCompleter(nullptr);
 }
 
 void ShowUnitAsTip(QComboBox* combo)

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void columnsShowTheirHeadings_data();
     void columnsShowTheirHeadings();
     void unitBoxKeepsTypedTextOutOfTheList();
+    void typedStartOfACodeNamesNoUnit();
 };
 
 namespace {
@@ -94,6 +95,29 @@ void TestLedgerColumns::unitBoxKeepsTypedTextOutOfTheList()
     QTest::keyClick(w.Cmb, Qt::Key_Return);
     QCOMPARE(w.Cmb->count(), units);
     QCOMPARE(w.Cmb->currentText(), QStringLiteral("S*"));
+}
+
+// The unit box takes the keys as typed and completes nothing: the start of a
+// unit's code names no unit, so the run leaves the ledger as it is, and the
+// box still reads what was typed.
+void TestLedgerColumns::typedStartOfACodeNamesNoUnit()
+{
+    Books b;
+    KuanHz w(b.app(), 10, QStringLiteral("应付货款总账"));
+    w.resize(1000, 500);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
+    const int rows = w.GD->rows();
+    QVERIFY(rows > 3);
+    w.Cmb->setFocus();
+    w.Cmb->clearEditText();
+    QTest::keyClicks(w.Cmb, QStringLiteral("S"));
+    QCOMPARE(w.Cmb->currentText(), QStringLiteral("S"));
+    QTest::mouseClick(w.Cmd, Qt::LeftButton);
+    QCOMPARE(w.Cmb->currentText(), QStringLiteral("S"));
+    QCOMPARE(w.Txt->text(), QStringLiteral("S"));
+    QCOMPARE(w.GD->rows(), rows);
 }
 
 VX_REGISTER_TEST(TestLedgerColumns)

@@ -146,7 +146,7 @@ namespace {
 
 // Stored rows of unit S9 (TA1.NK 10), one per text "day K QC YF FK QM",
 // with the day counted from the period's first day, K "-" for a row without
-// a settlement mode, a trailing "u" for an unaudited row and a trailing "="
+// a settlement mode, QM "null" for a row whose balance after it is Null, a trailing "u" for an unaudited row and a trailing "="
 // for a row with the posting key of the row before it. The rows are
 // written as stored, chain and all, so a row of one mode can be told from
 // a row of the other.
@@ -166,7 +166,7 @@ void storeRows(Database& db, const QStringList& rows)
                                   "VALUES (?, ?, 'S9', 1, ?, ?, ?, ?, ?, ?, ?, '采购入库单')"),
                    {QStringLiteral("D%1").arg(serial), SqlDate(date),
                     f[1] == QLatin1String("-") ? QVariant() : QVariant(f[1].toInt()), f[2].toDouble(),
-                    f[3].toDouble(), f[4].toDouble(), f[5].toDouble(),
+                    f[3].toDouble(), f[4].toDouble(), f[5] == QLatin1String("null") ? QVariant() : QVariant(f[5].toDouble()),
                     audited ? QStringLiteral("系统管理员") : QString(), key});
     }
 }
@@ -190,6 +190,8 @@ void TestLedgers::openingFollowsTheSettlementMode_data()
         << QStringList{"-9 1 10 30 0 40", "-2 0 40 5 0 45"} << QList<double>{45, 0, 0, 45};
     QTest::newRow("a row without a mode did not go to the account")
         << QStringList{"-9 0 10 50 0 60", "-4 - 60 15 0 75"} << QList<double>{60, 0, 0, 60};
+    QTest::newRow("the mode-0 row before holds no balance after it: 0, not the unit's opening")
+        << QStringList{"-9 0 10 50 0 60", "-4 0 60 15 0 null"} << QList<double>{0, 0, 0, 0};
     QTest::newRow("only rows without a mode before: the unit's opening")
         << QStringList{"-9 - 10 50 0 60", "-4 - 60 15 0 75"} << QList<double>{10, 0, 0, 10};
     QTest::newRow("unaudited rows never count")

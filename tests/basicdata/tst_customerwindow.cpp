@@ -610,9 +610,14 @@ void TestCustomerWindow::searchBar()
     MessageScript msgs;
     A2 w(set.app());
     w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
     w.TabS->setCurrentIndex(1);
-    Trigger(&w, "Menu_query");  // on the detail tab: the search bar
+    w.TabS->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(w.TabS->hasFocus(), TestWaitMs());
+    Trigger(&w, "Menu_query");  // on the detail tab: the search bar, the focus staying where it was
     QVERIFY(w.FrmQ->isVisible());
+    QVERIFY(w.CmdQ->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w.TabS);
     w.CmbC->setCurrentIndex(2);
     w.TxtBJ->setText(QStringLiteral("ab"));
     w.CmdBJ0->click();

@@ -51,6 +51,9 @@ private Q_SLOTS:
     void focusAfterARefusedSave();
     void staleRecordIsRefused_data();
     void staleRecordIsRefused();
+    void staleCategoryIsRefused_data();
+    void staleCategoryIsRefused();
+    void editedCategoryKeepsItsColourMarks();
     void queryJoins_data();
     void queryJoins();
     void queryCancelKeepsTheList();
@@ -536,6 +539,98 @@ void TestRecordWindows::staleRecordIsRefused()
         QVERIFY2(after != before, qPrintable(after));
         QCOMPARE(edstu(&w), 0);
     }
+}
+
+void TestRecordWindows::staleCategoryIsRefused_data()
+{
+    QTest::addColumn<QString>("elsewhere");  // what another workstation does meanwhile
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("saved here") << "" << "Menu_save" << false;
+    QTest::newRow("name changed elsewhere") << "UPDATE TA3 SET F2 = '别处' WHERE F1 = 'A1'" << "Menu_save" << true;
+    QTest::newRow("deleted elsewhere") << "DELETE FROM TA3 WHERE F1 = 'A1'" << "Menu_save" << true;
+    QTest::newRow("deleted here") << "" << "Menu_del" << false;
+    QTest::newRow("changed elsewhere, deleted here") << "UPDATE TA3 SET F2 = '别处' WHERE F1 = 'A1'" << "Menu_del"
+                                                     << true;
+    QTest::newRow("deleted elsewhere, deleted here") << "DELETE FROM TA3 WHERE F1 = 'A1'" << "Menu_del" << true;
+}
+
+// A category's save or delete acts only on the category the window listed:
+// when another workstation renamed or deleted it since, the command is
+// refused, says so, and leaves the categories as the other workstation left
+// them (a save never brings a deleted category back).
+void TestRecordWindows::staleCategoryIsRefused()
+{
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, command);
+    QFETCH(bool, refused);
+    RecordBooks set;
+    set.db().execute(QStringLiteral("INSERT INTO TA3 (F1, F2) VALUES ('A1', '五金'), ('B1', '电子')"));
+    MessageScript msgs;
+    A3 w(set.app());
+    w.resize(400, 600);
+    w.show();
+    SelectCode(&w, QStringLiteral("A1"));
+    if (command == QLatin1String("Menu_save")) {
+        Trigger(&w, "Menu_edit");
+        TypeBox(&w, 1, QStringLiteral("新名"));
+    } else {
+        msgs.expect(QStringLiteral("真的要删除五金的资料吗？"), MB::Yes);
+    }
+    if (!elsewhere.isEmpty())
+        set.db().execute(elsewhere);
+    const auto stored = [&set] {
+        return set.db().scalar(QStringLiteral("SELECT group_concat(F1 || F2) FROM (SELECT F1, F2 FROM TA3 ORDER BY F1)"))
+            .toString();
+    };
+    const QString before = stored();
+    if (refused)
+        msgs.expect(QStringLiteral("此记录在本窗口读入之后已被其他工作站修改或删除，"));
+    Trigger(&w, command.toLatin1().constData());
+    QCOMPARE(msgs.pending(), 0);
+    if (refused) {
+        QCOMPARE(msgs.last().title, QStringLiteral("提示"));
+        QCOMPARE(stored(), before);
+        QCOMPARE(edstu(&w), command == QLatin1String("Menu_save") ? 2 : 0);
+        QVERIFY(GridCodes(&w).contains(QStringLiteral("A1")));
+        if (edstu(&w) != 0)
+            Trigger(&w, "Menu_cancel");
+    } else {
+        QVERIFY2(stored() != before, qPrintable(stored()));
+        QCOMPARE(edstu(&w), 0);
+    }
+}
+
+// An edited category moves to the end of the list with the colour marks its
+// row had, as the books keep them: the list shows what a new list would.
+void TestRecordWindows::editedCategoryKeepsItsColourMarks()
+{
+    RecordBooks set;
+    set.db().execute(QStringLiteral("INSERT INTO TA3 (F1, F2, BColor, FColor) VALUES ('A1', '五金', 255, 16711680)"));
+    set.db().execute(QStringLiteral("INSERT INTO TA3 (F1, F2) VALUES ('B1', '电子')"));
+    A3 w(set.app());
+    w.resize(400, 600);
+    w.show();
+    SelectCode(&w, QStringLiteral("A1"));
+    const int listed = w.CurrentRow;
+    const QColor back = w.GD->cellBackColor(listed, 1);
+    const QColor fore = w.GD->cellForeColor(listed, 1);
+    QVERIFY(back.isValid() && fore.isValid());
+    Trigger(&w, "Menu_edit");
+    TypeBox(&w, 1, QStringLiteral("五金工具"));
+    Trigger(&w, "Menu_save");
+    QCOMPARE(edstu(&w), 0);
+    const int last = w.GD->rows() - 1;
+    QCOMPARE(w.GD->textMatrix(last, 0), QStringLiteral("A1"));
+    QCOMPARE(w.CurrentRow, last);
+    for (int c = 0; c < 2; ++c) {
+        QCOMPARE(w.GD->cellBackColor(last, c), back);
+        QCOMPARE(w.GD->cellForeColor(last, c), fore);
+    }
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT BColor || '/' || FColor FROM TA3 WHERE F1 = 'A1'")).toString(),
+             QStringLiteral("255/16711680"));
+    // The row that took the edited one's place shows its own (no) marks.
+    QVERIFY(!w.GD->cellBackColor(listed, 0).isValid());
 }
 
 void TestRecordWindows::queryJoins_data()

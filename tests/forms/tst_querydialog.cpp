@@ -375,8 +375,14 @@ void TestQueryDialog::backgroundDragsTheDialog()
     QTest::mousePress(on, Qt::LeftButton, {}, grip);
     QCOMPARE(on->cursor().shape(), Qt::SizeAllCursor);
     QTest::mouseMove(on, grip + QPoint(40, 30));
+    QCOMPARE(d.q.pos(), before);  // the window moves at the release, not while the button is held
     QTest::mouseRelease(on, Qt::LeftButton, {}, grip + QPoint(40, 30));
     QTRY_COMPARE_WITH_TIMEOUT(d.q.pos(), before + QPoint(40, 30), TestWaitMs());
+    QCOMPARE(on->cursor().shape(), Qt::ArrowCursor);
+    // A release on the left edge line of what was pressed moves nothing.
+    QTest::mousePress(on, Qt::LeftButton, {}, grip);
+    QTest::mouseRelease(on, Qt::LeftButton, {}, QPoint(0, grip.y() + 30));
+    QCOMPARE(d.q.pos(), before + QPoint(40, 30));
     QCOMPARE(on->cursor().shape(), Qt::ArrowCursor);
 }
 
