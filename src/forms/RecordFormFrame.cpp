@@ -137,14 +137,14 @@ QSize RecordForm::sizeHint() const
 void RecordForm::Form_Resize()
 {
     // W is the window's outer width; the buttons stand on the tab strip's row,
-    // at its right: the previous/next buttons measured from the outer frame's
-    // edge, the import button 200 twips from the window's own right edge.
+    // at its right, their left edges W less their widths and a margin (300
+    // twips for the previous/next buttons, 200 for the import button),
+    // reckoned in the window's own area as its design reckons every place.
     const int w = Twips(OuterSize(this).width());
-    const int inset = OuterOffset(this, Client).x();
-    CmDan0->move(Px(w - 2 * PrevNextWidth - 300) - inset, 0);
-    CmDan1->move(Px(w - PrevNextWidth - 300) - inset, 0);
+    CmDan0->move(Px(w - 2 * PrevNextWidth - 300), 0);
+    CmDan1->move(Px(w - PrevNextWidth - 300), 0);
     if (CmdFexcel)
-        CmdFexcel->move(Px(Twips(Client->width()) - ImportWidth - 200), 0);
+        CmdFexcel->move(Px(w - ImportWidth - 200), 0);
     TabS->setGeometry(0, 0, Client->width(), TabS->sizeHint().height());
     const QRect client = tabClientRect();
     GD->setGeometry(client.x(), client.y(), std::max(0, client.width() - Px(100)),

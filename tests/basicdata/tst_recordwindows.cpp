@@ -914,9 +914,9 @@ void TestRecordWindows::topButtonsStandAtTheTopRight_data()
     QTest::newRow("goods") << "goods" << true;
 }
 
-// "Excel数据导入↓" (1695 x 300 twips) 200 twips from the window's right edge on
-// the list tab; "上一个↑" and "下一个↓" (1215 x 300 each) side by side, 300
-// twips from it, on the detail tab; all three flat and pale green.
+// "Excel数据导入↓" (1695 x 300 twips) at W - 1895 twips (W the outer width) on
+// the list tab; "上一个↑" and "下一个↓" (1215 x 300 each) side by side, ending at
+// W - 300, on the detail tab; all three flat and pale green.
 void TestRecordWindows::topButtonsStandAtTheTopRight()
 {
     QFETCH(QString, kind);
@@ -925,30 +925,28 @@ void TestRecordWindows::topButtonsStandAtTheTopRight()
     addThreeRecords(set, kind);
     auto w = openRecords(set.app(), kind, {960, 600});
     QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
-    // The places are measured from the window's outer edges; the buttons'
-    // own area starts `inset` pixels into the frame.
+    // W is the outer width, the frame's; the places are reckoned in the
+    // window's own area.
     const int width = w->frameGeometry().width();
-    // (A top-level window's x() is its frame's; its inner area starts at geometry().x().)
-    const int inset = w->CmDan0->parentWidget()->mapTo(w.get(), QPoint(0, 0)).x() + w->geometry().x() - w->frameGeometry().x();
     const QColor paleGreen(0xC0, 0xFF, 0xC0);
     QVERIFY(w->CmDan0->isHidden() && w->CmDan1->isHidden());
     QCOMPARE(w->CmdFexcel != nullptr, imports);
     if (imports) {
         QVERIFY(w->CmdFexcel->isVisible());
-        QCOMPARE(w->CmdFexcel->geometry(), QRect(w->width() - 126, 0, 113, 20));
+        QCOMPARE(w->CmdFexcel->geometry(), QRect(width - 126, 0, 113, 20));
         QCOMPARE(faceCorners(w->CmdFexcel), QList<QColor>(4, paleGreen));
     }
     w->GD->setCurrent(2, 0);
     w->TabS->setCurrentIndex(1);
     QVERIFY(w->CmDan0->isVisible() && w->CmDan1->isVisible());
-    QCOMPARE(w->CmDan0->geometry(), QRect(width - 182 - inset, 0, 81, 20));
-    QCOMPARE(w->CmDan1->geometry(), QRect(width - 101 - inset, 0, 81, 20));
+    QCOMPARE(w->CmDan0->geometry(), QRect(width - 182, 0, 81, 20));
+    QCOMPARE(w->CmDan1->geometry(), QRect(width - 101, 0, 81, 20));
     for (QPushButton* b : {w->CmDan0, w->CmDan1})
         QCOMPARE(faceCorners(b), QList<QColor>(4, paleGreen));
     if (imports)
         QVERIFY(w->CmdFexcel->isHidden());
     w->resize(1100, 600);
-    QTRY_COMPARE_WITH_TIMEOUT(w->CmDan1->geometry(), QRect(w->frameGeometry().width() - 101 - inset, 0, 81, 20), TestWaitMs());
+    QTRY_COMPARE_WITH_TIMEOUT(w->CmDan1->geometry(), QRect(w->frameGeometry().width() - 101, 0, 81, 20), TestWaitMs());
 }
 
 void TestRecordWindows::topButtonsMeasureFromTheFramesEdge_data()
@@ -956,11 +954,11 @@ void TestRecordWindows::topButtonsMeasureFromTheFramesEdge_data()
     topButtonsStandAtTheTopRight_data();
 }
 
-// In the main window's frame the previous/next buttons' places are reckoned
-// from the frame's outer right edge, its border included: on a 15000-twip
-// frame "下一个↓" starts at 13485 twips and ends 300 twips from the edge,
-// "上一个↑" at 12270 beside it. "Excel数据导入↓" ends 200 twips from the
-// window's own right edge: at 13105 twips on a window 15000 twips wide.
+// In the main window's frame W is the frame's outer width, border included,
+// and the buttons' places are reckoned in the window's own area, which starts
+// a border into the frame: on a 15000-twip frame "下一个↓" starts at 13485
+// twips of the window's area (15000 - 1215 - 300), "上一个↑" at 12270 beside
+// it, and "Excel数据导入↓" at 13105 (15000 - 1695 - 200).
 void TestRecordWindows::topButtonsMeasureFromTheFramesEdge()
 {
     QFETCH(QString, kind);
@@ -975,18 +973,14 @@ void TestRecordWindows::topButtonsMeasureFromTheFramesEdge()
     QVERIFY(QTest::qWaitForWindowExposed(w, TestWaitMs()));
     QVERIFY(w->mapTo(frame, QPoint(0, 0)).x() > 0);
     const auto inFrame = [frame](QWidget* b) { return QRect(b->mapTo(frame, QPoint(0, 0)), b->size()); };
-    if (imports) {
-        frame->resize(frame->size() + QSize(1000, 0) - w->size());
-        QTRY_COMPARE_WITH_TIMEOUT(w->width(), 1000, TestWaitMs());
-        QTRY_COMPARE_WITH_TIMEOUT(w->CmdFexcel->geometry(), TwipsRect(15000 - 1695 - 200, 0, 1695, 300), TestWaitMs());
-        frame->resize(1000, 640);
-        QTRY_COMPARE_WITH_TIMEOUT(frame->width(), 1000, TestWaitMs());
-    }
+    const int border = w->mapTo(frame, QPoint(0, 0)).x();
+    if (imports)
+        QTRY_COMPARE_WITH_TIMEOUT(inFrame(w->CmdFexcel), TwipsRect(15000 - 1695 - 200, 0, 1695, 300).translated(border, inFrame(w->CmdFexcel).y()), TestWaitMs());
     w->GD->setCurrent(2, 0);
     w->TabS->setCurrentIndex(1);
     QTRY_VERIFY_WITH_TIMEOUT(w->CmDan1->isVisible(), TestWaitMs());
-    QCOMPARE(inFrame(w->CmDan1).x(), Px(13485));
-    QCOMPARE(inFrame(w->CmDan0).x(), Px(12270));
+    QCOMPARE(inFrame(w->CmDan1).x(), Px(13485) + border);
+    QCOMPARE(inFrame(w->CmDan0).x(), Px(12270) + border);
 }
 
 void TestRecordWindows::listColumnsAreSharesOfTheWholeGrid_data()
