@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
 // What the clerk sees of the ledger windows: readable columns, and a unit
 // box that takes a typed code without adding it to the list of units.
@@ -49,6 +50,18 @@ struct Books {
     App& app() { return set.app(); }
 };
 
+// The payables ledger, shown and active.
+std::unique_ptr<KuanHz> openPayables(Books& b)
+{
+    auto w = std::make_unique<KuanHz>(b.app(), 10, QStringLiteral("应付货款总账"));
+    w->resize(1000, 500);
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get(), TestWaitMs()))
+        return nullptr;
+    return w;
+}
+
 }  // namespace
 
 // Both ledgers of both sides, as opened and after a run: the grab of the
@@ -83,11 +96,9 @@ void TestLedgerColumns::columnsShowTheirHeadings()
 void TestLedgerColumns::unitBoxKeepsTypedTextOutOfTheList()
 {
     Books b;
-    KuanHz w(b.app(), 10, QStringLiteral("应付货款总账"));
-    w.resize(1000, 500);
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
+    const std::unique_ptr<KuanHz> payables = openPayables(b);
+    QVERIFY(payables);
+    KuanHz& w = *payables;
     const int units = w.Cmb->count();
     w.Cmb->setFocus();
     w.Cmb->clearEditText();
@@ -103,11 +114,9 @@ void TestLedgerColumns::unitBoxKeepsTypedTextOutOfTheList()
 void TestLedgerColumns::typedStartOfACodeNamesNoUnit()
 {
     Books b;
-    KuanHz w(b.app(), 10, QStringLiteral("应付货款总账"));
-    w.resize(1000, 500);
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, TestWaitMs()));
+    const std::unique_ptr<KuanHz> payables = openPayables(b);
+    QVERIFY(payables);
+    KuanHz& w = *payables;
     const int rows = w.GD->rows();
     QVERIFY(rows > 3);
     w.Cmb->setFocus();
