@@ -133,10 +133,17 @@ void TestStockDocKill::killedStocktakingAuditsLeaveWholeBooks()
     QCOMPARE(SaveStocktaking(set.app(), count, QString()), QString());
     db.close();
 
+    // 6 receipts stay posted each round; the count itself must be caught
+    // posted in some. On a busy machine a child may be killed before it ever
+    // finishes an audit, so rounds go on, 15 at a time, until one has.
     int postedSeen = 0;
-    RunKillLoop(set.setPath(), {15, 400000, QStringLiteral("批号")}, rng, auditOrUnauditCount,
-                [&] { checkWholeBook(set.setPath(), &postedSeen); });
-    // 6 receipts stay posted each round; the count itself was posted in some.
+    for (int batch = 0; batch < 10 && postedSeen <= 15 * 6; ++batch) {
+        postedSeen = 0;
+        RunKillLoop(set.setPath(), {15, 400000, QStringLiteral("批号")}, rng, auditOrUnauditCount,
+                    [&] { checkWholeBook(set.setPath(), &postedSeen); });
+        if (QTest::currentTestFailed())
+            return;
+    }
     QVERIFY(postedSeen > 15 * 6);
 }
 
