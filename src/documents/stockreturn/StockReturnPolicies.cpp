@@ -31,6 +31,9 @@ StockDocPolicy stockReturnPolicy()
                          {LineRole::Proposed, {}}};
     // Every shown line column takes a seventh of the grid less 50 twips.
     UseLineShares(p.storage, LineShare{7, 50, 1});
+    // The cell editor stands at its cell's place in the lines moved 65 twips right and 770
+    // down on the detail frame (the header never grows taller here).
+    p.design.cellEditor = StockDocDesign::CellEditorPlace{65, 770, 770};
     p.storage.numberKeptReserved = true;
     // The unit combo keeps the code as typed once the save checked it.
     p.texts.unitBoxKeepsTypedCode = true;
