@@ -149,6 +149,8 @@ private Q_SLOTS:
     void searchHeadOfTheKind();
     void cellEditorStandsOffItsCell_data();
     void cellEditorStandsOffItsCell();
+    void failedListToldOverTheKindsWindow_data();
+    void failedListToldOverTheKindsWindow();
 };
 
 namespace {
@@ -2543,6 +2545,49 @@ void TestStockDocKinds::cellEditorStandsOffItsCell()
     }
     trigger(w.get(), "Menu_cancel");
     QCOMPARE(msgs.count(), 0);
+}
+
+void TestStockDocKinds::failedListToldOverTheKindsWindow_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("purchase receipt") << "purchase receipt" << false;
+    QTest::newRow("purchase return") << "purchase return" << true;
+    QTest::newRow("rework return") << "rework return" << true;
+    QTest::newRow("customer return") << "customer return" << true;
+}
+
+// A search whose list cannot be read says why, titled "提示": the return windows tell it
+// while they still take no input, the receipts once they take input again. Either way the
+// window takes input afterwards with the normal pointer and an empty list.
+void TestStockDocKinds::failedListToldOverTheKindsWindow()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, held);
+    FreshAccountSet set;
+    prepare(set);
+    saveDocOfKind(set, kind, QStringLiteral("N1"));
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    msgs.watch(w.get());
+    // The units' table is gone behind the window's back: the list's read fails.
+    set.db().execute(QStringLiteral("ALTER TABLE TA1 RENAME TO TA1_gone"));
+    WhenModal([](QWidget* d) {
+        auto* q = qobject_cast<Query*>(d);
+        QVERIFY(q);
+        q->CmdQuery->click();
+    });
+    msgs.expect(QString());
+    trigger(w.get(), "Menu_query");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().title, QStringLiteral("提示"));
+    QCOMPARE(msgs.last().icon(), int(MB::Information));
+    QCOMPARE(msgs.last().watchedEnabled, !held);
+    QVERIFY(w->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(control<Grid>(w.get(), "GD")->textMatrix(1, 0), QString());
 }
 
 VX_REGISTER_TEST(TestStockDocKinds)
