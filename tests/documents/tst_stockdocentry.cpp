@@ -222,9 +222,12 @@ QRect editorPlace(StockDocForm& w, int row, int col)
 {
     Grid* g = w.lines().GdMx();
     QRect cell = g->cellRect(row, col);
-    // The outbound kinds place it off the cell; both modes alike.
+    // The outbound and the return kinds place it off the cell; both modes alike.
     const std::optional<StockDocDesign::CellEditorPlace> place =
-        dynamic_cast<D1*>(&w) ? SalesDeliveryPolicy().design.cellEditor : std::nullopt;
+        dynamic_cast<D1*>(&w)   ? SalesDeliveryPolicy().design.cellEditor
+        : dynamic_cast<B3*>(&w) ? PurchaseReturnPolicy().design.cellEditor
+        : dynamic_cast<D3*>(&w) ? CustomerReturnPolicy().design.cellEditor
+                                : std::nullopt;
     if (place) {
         const int top = Twips(control<QWidget>(&w, "FrmTop")->height()) > 1000 ? place->tallTop : place->top;
         const QPoint onFrm = g->viewport()->mapTo(g, cell.topLeft()) + QPoint(Px(place->left), Px(top));
