@@ -57,8 +57,9 @@ StockDocPolicy returnPolicy()
     p.audit.unauditYesByDefault = true;
     // The return windows hold themselves only while they fill a grid: a save, an audit and
     // an unaudit leave them usable behind their messages. A list that could not be read is
-    // told before the window takes input again.
-    p.busy = BusyRule{.save = false, .audit = false, .unaudit = false, .listFailure = true};
+    // told before the window takes input again. The cost roll-up at the end of an audit or
+    // an unaudit holds the window.
+    p.busy = BusyRule{.save = false, .audit = false, .unaudit = false, .listFailure = true, .afterPosting = true};
     p.audit.afterPosting = RollUpLineBomCosts;
     p.print.plans = {{QStringLiteral("&1.公司退货单(方案一)")}, {QStringLiteral("&2.公司退货单(方案二)")}};
     // A return's paper names the counter-party only: no code, address or telephone of it.
