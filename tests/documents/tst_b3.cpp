@@ -17,9 +17,11 @@
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
+#include "support/StatementTrace.h"
 #include "support/TestRegistry.h"
 #include "support/print/PrintSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -51,6 +53,7 @@ private Q_SLOTS:
     void shortageRefusesTheWholeAudit_data();
     void shortageRefusesTheWholeAudit();
     void costRollUpAfterAuditAndUnaudit();
+    void costRollUpHoldsTheWindow();
     void printStagesTheReturn_data();
     void printStagesTheReturn();
     void printHandsOverItsValuesInOrder_data();
@@ -482,6 +485,47 @@ void TestB3::costRollUpAfterAuditAndUnaudit()
     QCOMPARE(db.scalar(QStringLiteral("SELECT RkF7 FROM TA4 WHERE F1 = 'P1'")).toDouble(),
              2 * db.scalar(QStringLiteral("SELECT F7 FROM TA4 WHERE F1 = 'G1'")).toDouble());
     QCOMPARE(db.scalar(QStringLiteral("SELECT F7 FROM TA4 WHERE F1 = 'G1'")).toDouble(), 2.0);
+}
+
+// The audit and the unaudit post with the window usable; the products' reference prices
+// that follow the new costs are written while the window takes no input, and it takes
+// input again afterwards.
+void TestB3::costRollUpHoldsTheWindow()
+{
+    FreshAccountSet set;
+    prepare(set);
+    App& app = set.app();
+    Database& db = set.db();
+    AddGoods(db, GoodsSpec{QStringLiteral("P1"), QStringLiteral("成品")});
+    AddBomPart(db, QStringLiteral("P1"), QStringLiteral("G1"), 2);
+    receive(set, 10);
+    app.InboundRefPrice = 1;
+    app.CostPlusFeePrice = 1;
+    const StockDocPolicy policy = PurchaseReturnPolicy();
+    StockDoc doc = stockDoc(QStringLiteral("TH1"), QDate::currentDate(), QStringLiteral("A001"),
+                            {stockLine(QStringLiteral("G1"), 4, 1, QStringLiteral("LOT1"))});
+    QCOMPARE(SaveStockDoc(app, policy, StockDocTypeName(db, policy), doc, {}), QString());
+    MessageScript msgs;
+    msgs.allowAny(MB::Yes);
+    B3 w(app, false);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    msgs.watch(&w);
+    for (const char* command : {"Menu_Ok", "Menu_noOk"}) {
+        QList<bool> rollUpHeld;
+        QList<bool> postingHeld;
+        for (const TracedStatement& t : TraceStatements(db, [&] { trigger(&w, command); }, &w)) {
+            if (t.sql.startsWith(QLatin1String("UPDATE TA4 SET RkF7")))
+                rollUpHeld << !t.watchedEnabled;
+            else if (t.sql.startsWith(QLatin1String("UPDATE TA4 SET F7 = ?, F8 = ?, Fje = ?")))
+                postingHeld << !t.watchedEnabled;
+        }
+        QCOMPARE(rollUpHeld, QList<bool>{true});
+        QCOMPARE(postingHeld, QList<bool>{false});
+        QVERIFY(w.isEnabled());
+    }
+    QCOMPARE(db.scalar(QStringLiteral("SELECT RkF7 FROM TA4 WHERE F1 = 'P1'")).toDouble(), 4.0);
 }
 
 void TestB3::printStagesTheReturn_data()

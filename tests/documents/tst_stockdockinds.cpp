@@ -25,6 +25,7 @@
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/StatementTrace.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/EditFocusColour.h"
 #include "widgets/GridBehaviours.h"
 #include "support/Openpyxl.h"
@@ -146,6 +147,10 @@ private Q_SLOTS:
     void listColumnsOfTheKind_data();
     void listColumnsOfTheKind();
     void searchHeadOfTheKind();
+    void cellEditorStandsOffItsCell_data();
+    void cellEditorStandsOffItsCell();
+    void failedListToldOverTheKindsWindow_data();
+    void failedListToldOverTheKindsWindow();
 };
 
 namespace {
@@ -2487,6 +2492,102 @@ void TestStockDocKinds::listColumnsOfTheKind()
     const char* extraBox = list->cols() == 15 ? "Txt11" : "Txt8";
     QCOMPARE(control<QLineEdit>(w.get(), extraBox)->text(), QStringLiteral("X7"));
     QCOMPARE(msgs.count(), 0);
+}
+
+void TestStockDocKinds::cellEditorStandsOffItsCell_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("col");
+    for (const char* kind : {"purchase return", "rework return", "customer return", "department return"})
+        for (const auto& [column, col] : {std::pair{"code", 0}, std::pair{"attribute", 2}, std::pair{"quantity", 3}})
+            QTest::addRow("%s, %s", kind, column) << QString::fromLatin1(kind) << col;
+}
+
+// The return windows lay the cell editor on the detail frame at the clicked cell's place in
+// the line grid moved 65 twips right and 770 twips down, with the cell's size (the grid
+// itself stands 80 twips right and 680 down); the code's and the attribute's picker buttons
+// stand inside its right end from 25 twips below its top to 5 above its bottom.
+void TestStockDocKinds::cellEditorStandsOffItsCell()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, col);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().HpsxName = QStringLiteral("批号");
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    w->resize(1100, 700);
+    showActive(w.get());
+    auto* frm = control<QWidget>(w.get(), "Frm");
+    Grid* g = w->lines().GdMx();
+    QCOMPARE(g->pos(), QPoint(Px(80), Px(680)));
+    trigger(w.get(), "Menu_Add");
+    const bool department = kind.startsWith(QLatin1String("rework")) || kind.startsWith(QLatin1String("department"));
+    control<QComboBox>(w.get(), "CmbLB")
+        ->setEditText(department ? QStringLiteral("P001")
+                                 : kind.startsWith(QLatin1String("customer")) ? QStringLiteral("B001")
+                                                                               : QStringLiteral("A001"));
+    typeIntoCell(*w, 1, 0, QStringLiteral("G1"));
+    QLineEdit* editor = w->lines().TxtEnter();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, col).center());
+    QTRY_VERIFY_WITH_TIMEOUT(editor->isVisible(), TestWaitMs());
+    QCOMPARE(w->lines().curMxC(), col);
+    const QRect cell = g->cellRect(1, col);
+    const QRect place(editor->mapTo(frm, QPoint(0, 0)), editor->size());
+    QCOMPARE(place, QRect(g->viewport()->mapTo(g, cell.topLeft()) + QPoint(Px(65), Px(770)), cell.size()));
+    if (col != 3) {
+        auto* picker = control<QPushButton>(w.get(), col == 0 ? "CmdQuery" : "CmdSX");
+        QVERIFY(picker->isVisible());
+        const QRect button(picker->mapTo(frm, QPoint(0, 0)), picker->size());
+        QCOMPARE(button.right(), place.right());
+        QCOMPARE(button.top(), place.top() + Px(25));
+        QCOMPARE(button.height(), place.height() - Px(30));
+    }
+    trigger(w.get(), "Menu_cancel");
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestStockDocKinds::failedListToldOverTheKindsWindow_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("purchase receipt") << "purchase receipt" << false;
+    QTest::newRow("purchase return") << "purchase return" << true;
+    QTest::newRow("rework return") << "rework return" << true;
+    QTest::newRow("customer return") << "customer return" << true;
+}
+
+// A search whose list cannot be read says why, titled "提示": the return windows tell it
+// while they still take no input, the receipts once they take input again. Either way the
+// window takes input afterwards with the normal pointer and an empty list.
+void TestStockDocKinds::failedListToldOverTheKindsWindow()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, held);
+    FreshAccountSet set;
+    prepare(set);
+    saveDocOfKind(set, kind, QStringLiteral("N1"));
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    msgs.watch(w.get());
+    // The units' table is gone behind the window's back: the list's read fails.
+    set.db().execute(QStringLiteral("ALTER TABLE TA1 RENAME TO TA1_gone"));
+    WhenModal([](QWidget* d) {
+        auto* q = qobject_cast<Query*>(d);
+        QVERIFY(q);
+        q->CmdQuery->click();
+    });
+    msgs.expect(QString());
+    trigger(w.get(), "Menu_query");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().title, QStringLiteral("提示"));
+    QCOMPARE(msgs.last().icon(), int(MB::Information));
+    QCOMPARE(msgs.last().watchedEnabled, !held);
+    QVERIFY(w->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(control<Grid>(w.get(), "GD")->textMatrix(1, 0), QString());
 }
 
 VX_REGISTER_TEST(TestStockDocKinds)

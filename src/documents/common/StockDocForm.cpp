@@ -35,6 +35,11 @@ StockDocForm::StockDocForm(App& app, StockDocPolicy policy, QWidget* parent)
     : QWidget(parent), m_app(app), m_policy(std::move(policy))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    if (m_policy.busy.afterPosting && m_policy.audit.afterPosting)
+        m_policy.audit.afterPosting = [this, step = m_policy.audit.afterPosting](App& a, const StockDoc& doc) {
+            const BusyWindow busy(this, BusyWindow::Pointer::AsItIs);
+            step(a, doc);
+        };
     m_caption = StockDocTypeName(app.CurrentDatabase, m_policy);
     setWindowTitle(m_policy.texts.windowCaption.isEmpty() ? m_caption : m_policy.texts.windowCaption);
     buildFrame();

@@ -90,9 +90,10 @@ void StockDocForm::LoadDocList(const QString& condition, const QVariantList& par
 {
     SetListGridHeader();
     QString failed;
+    const auto tellFailure = [&] { MsgBox(failed, MB::OKOnly | MB::Information, QStringLiteral("提示")); };
     {
         // The whole window takes no input and shows the hourglass while the list is read
-        // and filled; a failure is told once it takes input again.
+        // and filled; a failure is told before or after it takes input again, as the kind says.
         const BusyWindow busy(this);
         try {
             StockDocList list = ListStockDocs(m_app.CurrentDatabase, m_policy, m_caption, condition, params,
@@ -108,12 +109,16 @@ void StockDocForm::LoadDocList(const QString& condition, const QVariantList& par
             m_gd->setCurrent(1, 0);
         } catch (const DbError& e) {
             failed = e.description();
+            if (m_policy.busy.listFailure)
+                tellFailure();
         }
     }
-    if (!failed.isEmpty())
-        MsgBox(failed, MB::OKOnly | MB::Information, QStringLiteral("提示"));
-    else
+    if (!failed.isEmpty()) {
+        if (!m_policy.busy.listFailure)
+            tellFailure();
+    } else {
         ShowListStatus();
+    }
     // The window widens to the list's columns (unless the clerk sized it), shown from the first.
     if (m_app.MainWindow)
         m_app.MainWindow->fitChildWindow(this);

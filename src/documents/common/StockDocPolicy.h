@@ -293,6 +293,12 @@ struct BusyRule {
     bool save = true;     // from the checks (after the open cell is committed) to the saved hint
     bool audit = true;    // from the confirmation until the last document is posted
     bool unaudit = true;  // from the warnings until the document is taken back
+    // A list that could not be read is told while the window is still held; otherwise the
+    // window takes input again first.
+    bool listFailure = false;
+    // The step a posting ends with (the cost roll-up of the products built from the lines)
+    // runs with the window taking no input, the pointer as it is.
+    bool afterPosting = false;
 };
 
 // Prices: who sees them, whether they are typed, and the one proposal for a new line.

@@ -31,6 +31,9 @@ StockDocPolicy stockReturnPolicy()
                          {LineRole::Proposed, {}}};
     // Every shown line column takes a seventh of the grid less 50 twips.
     UseLineShares(p.storage, LineShare{7, 50, 1});
+    // The cell editor stands at its cell's place in the lines moved 65 twips right and 770
+    // down on the detail frame (the header never grows taller here).
+    p.design.cellEditor = StockDocDesign::CellEditorPlace{65, 770, 770};
     p.storage.numberKeptReserved = true;
     // The unit combo keeps the code as typed once the save checked it.
     p.texts.unitBoxKeepsTypedCode = true;
@@ -53,8 +56,9 @@ StockDocPolicy stockReturnPolicy()
     p.useCarefulUnaudit();
     p.audit.unauditYesByDefault = true;
     // The return windows hold themselves only while they fill a grid: a save, an audit and
-    // an unaudit leave them usable behind their messages.
-    p.busy = BusyRule{.save = false, .audit = false, .unaudit = false};
+    // an unaudit leave them usable behind their messages. A list that could not be read is
+    // told before the window takes input again.
+    p.busy = BusyRule{.save = false, .audit = false, .unaudit = false, .listFailure = true};
     // The lines keep the name of the auditor whose audit was taken back.
     p.audit.unauditKeepsLineAuditor = true;
     // The header amount follows the lines as the posting left them, by the rule the save

@@ -22,6 +22,9 @@ StockDocPolicy returnPolicy()
                          {LineRole::Proposed, {}}};
     // Every shown line column takes a seventh of the grid less 50 twips.
     UseLineShares(p.storage, LineShare{7, 50, 1});
+    // The cell editor stands at its cell's place in the lines moved 65 twips right and 770
+    // down on the detail frame (the header never grows taller here).
+    p.design.cellEditor = StockDocDesign::CellEditorPlace{65, 770, 770};
     // Only values that have stock can be returned; the cell takes them from the picker only.
     p.storage.attributeOut = true;
     p.storage.attributeFromPicker = true;
@@ -53,8 +56,10 @@ StockDocPolicy returnPolicy()
     p.useCarefulUnaudit();
     p.audit.unauditYesByDefault = true;
     // The return windows hold themselves only while they fill a grid: a save, an audit and
-    // an unaudit leave them usable behind their messages.
-    p.busy = BusyRule{.save = false, .audit = false, .unaudit = false};
+    // an unaudit leave them usable behind their messages. A list that could not be read is
+    // told before the window takes input again. The cost roll-up at the end of an audit or
+    // an unaudit holds the window.
+    p.busy = BusyRule{.save = false, .audit = false, .unaudit = false, .listFailure = true, .afterPosting = true};
     p.audit.afterPosting = RollUpLineBomCosts;
     p.print.plans = {{QStringLiteral("&1.公司退货单(方案一)")}, {QStringLiteral("&2.公司退货单(方案二)")}};
     // A return's paper names the counter-party only: no code, address or telephone of it.
