@@ -2555,10 +2555,14 @@ void TestStockDocKinds::failedListToldOverTheKindsWindow_data()
     QTest::newRow("purchase return") << "purchase return" << true;
     QTest::newRow("rework return") << "rework return" << true;
     QTest::newRow("customer return") << "customer return" << true;
+    QTest::newRow("sales delivery") << "sales delivery" << true;
+    QTest::newRow("department issue") << "department issue" << true;
+    QTest::newRow("stocktaking") << "stocktaking" << true;
 }
 
-// A search whose list cannot be read says why, titled "提示": the return windows tell it
-// while they still take no input, the receipts once they take input again. Either way the
+// A search whose list cannot be read says why, titled "提示": the return, outbound and
+// stocktaking windows tell it while they still take no input, the receipts once they take
+// input again. Either way the
 // window takes input afterwards with the normal pointer and an empty list.
 void TestStockDocKinds::failedListToldOverTheKindsWindow()
 {

@@ -205,6 +205,8 @@ StockDocPolicy StocktakingPolicy()
     p.texts.searchColumns = QStringLiteral("TB1.F1,TB1.F2,TB1.OD,TB1.F5,TB1.F6,TB1.F9,TB1.F10,TB1.F3,TB1.K9,TB1.K,"
                                            "TB1.Kstr,TB1.OD,TB1.BColor,TB1.FColor");
     p.design.listColumnLess = 20;
+    // A list that could not be read is told before the window takes input again.
+    p.busy.listFailure = true;
     p.storage.columns = countColumns();
     p.storage.importLayout = LineImportLayout::stocktakingLayout();
     // A scanned code adds to its line's count; a new goods' line starts uncounted.
