@@ -2562,8 +2562,8 @@ void TestStockDocKinds::failedListToldOverTheKindsWindow_data()
 
 // A search whose list cannot be read says why, titled "提示": the return, outbound and
 // stocktaking windows tell it while they still take no input, the receipts once they take
-// input again. Either way the
-// window takes input afterwards with the normal pointer and an empty list.
+// input again. Either way the window takes input afterwards with the normal pointer and
+// an empty list.
 void TestStockDocKinds::failedListToldOverTheKindsWindow()
 {
     QFETCH(QString, kind);
