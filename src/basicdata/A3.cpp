@@ -5,7 +5,6 @@
 #include "core/MainFrame.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
-#include "platform/Messages.h"
 
 #include "widgets/DesignPlacement.h"
 
@@ -105,8 +104,7 @@ bool A3::deleteRecord(const QString& code)
     const CategoryRecord listed = listedCategory();
     if (DeleteCategory(app.CurrentDatabase, code, &listed))
         return true;
-    MsgBox(ChangedElsewhereText + QStringLiteral("没有删除！\n\n请重新查找该记录后再操作。"), MB::OKOnly | MB::Information,
-           QStringLiteral("提示"));
+    RefuseChangedElsewhereDelete();
     return false;
 }
 

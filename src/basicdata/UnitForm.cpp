@@ -182,8 +182,7 @@ bool UnitForm::deleteRecord(const QString& code)
     listed.listed = loadedUnit().listed;
     if (DeleteUnit(app.CurrentDatabase, code, FormUnitKind, &listed))
         return true;
-    MsgBox(ChangedElsewhereText + QStringLiteral("没有删除！\n\n请重新查找该记录后再操作。"), MB::OKOnly | MB::Information,
-           QStringLiteral("提示"));
+    RefuseChangedElsewhereDelete();
     return false;
 }
 

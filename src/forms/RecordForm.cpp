@@ -26,6 +26,12 @@ const QString Hint = QStringLiteral("提示");
 
 const QString RecordForm::ChangedElsewhereText = QStringLiteral("此记录在本窗口读入之后已被其他工作站修改或删除，");
 
+void RecordForm::RefuseChangedElsewhereDelete()
+{
+    MsgBox(ChangedElsewhereText + QStringLiteral("没有删除！\n\n请重新查找该记录后再操作。"), MB::OKOnly | MB::Information,
+           QStringLiteral("提示"));
+}
+
 void RecordForm::TabS_Click(int tab)
 {
     showTab(tab, true);

@@ -94,6 +94,9 @@ public:
     // The start of the refusal of a save or delete whose record another
     // workstation changed or deleted since the window read it.
     static const QString ChangedElsewhereText;
+    // Tells the operator a delete was refused so; a member's deleteRecord
+    // then answers false.
+    static void RefuseChangedElsewhereDelete();
 
     // Box texts, whatever kind of box (one line or several).
     QString boxText(int i) const;
