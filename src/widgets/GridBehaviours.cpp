@@ -165,9 +165,9 @@ void GridContextMenu::writeColour(int row, int index)
     const QColor plain = index == 1 ? m_grid->defaultBackColor() : m_grid->defaultForeColor();
     const qint64 wanted = m_app.PopupRowColors[index];
     // Nothing to write when the row already shows what was chosen: the default
-    // colour for a row in the grid's own colour, painted or not.
-    const bool showsPlain = !present.isValid() || present == plain;
-    if ((showsPlain && wanted == 0) || (present.isValid() && Grid::colorToValue(present) == wanted))
+    // colour for a row in the grid's own colour, painted or not, or the very
+    // colour it is painted in.
+    if (colourValueOf(present, plain) == wanted || (present.isValid() && Grid::colorToValue(present) == wanted))
         return;
 
     // The stored colour changes first: a failed write leaves the row as it was painted.
