@@ -1771,7 +1771,7 @@ void TestStockDocKinds::stockShortageToldInTwoBoxes()
     QVERIFY(told.size() >= 2);
     const RecordedMessage& check = told[told.size() - 2];
     QCOMPARE(check.text,
-             QStringLiteral("日期：%1　：G1  库存数量不足！\n\n当天库存量：0").arg(DateText(QDate::currentDate())));
+             QStringLiteral("日期：%1　：G1  库存数量不足！\r\r当天库存量：0").arg(DateText(QDate::currentDate())));
     const RecordedMessage& refusal = told.last();
     QCOMPARE(refusal.text, QStringLiteral("在单据[N1]中，第 1 行[G1]存量不足，不能出库!"));
     QCOMPARE(check.title, QString());
