@@ -150,17 +150,18 @@ void sysDBbak::fillTexts()
     const AutoBackupSettings settings = LoadAutoBackupSettings(app);
     Txt->setText(settings.days);
     lastBackup = settings.lastBackup;
-    const QString nl = QStringLiteral("\n");
-    LabInfo->setText(QStringLiteral("    第一个录入框中如果填0，则每次退出软件时都会自动备份。否则，系统只会在指定日期第一次退出系统时自动备份数据。") +
-                     nl + nl + QStringLiteral("     注意：自动备份功能只有账套文件存放在本地电脑上时才生效！") + nl + nl +
-                     QStringLiteral("     上次自动备份的时间为：") + lastBackup);
+    const QString nl = QStringLiteral("\r");
+    SetMessageText(LabInfo,
+                   QStringLiteral("    第一个录入框中如果填0，则每次退出软件时都会自动备份。否则，系统只会在指定日期第一次退出系统时自动备份数据。") +
+                       nl + nl + QStringLiteral("     注意：自动备份功能只有账套文件存放在本地电脑上时才生效！") + nl + nl +
+                       QStringLiteral("     上次自动备份的时间为：") + lastBackup);
     QString advice =
         QStringLiteral("     为了防止电脑硬件丢失或损坏、电脑病毒破坏、人为误删除等意外事故造成数据丢失，请务必经常进行备份操作，并且把备份文件存放到安全的位置。") +
         nl + nl + QStringLiteral("     如U盘、移动硬盘、光碟、其它的电脑等。") + nl + nl +
         QStringLiteral("     请点击[开始备份]后选择备份位置，备份后请妥善保存好备份文件。");
     if (!SqlScalar(app.CurrentDatabase, QStringLiteral("SELECT F1 FROM TE1 WHERE F1 <> ?"), {TopAdministrator}).isEmpty())
         advice += nl + nl + QStringLiteral("　　为了数据安全，备份出来的文件将只允许最高权限用户001登录操作。");
-    Lab000->setText(advice);
+    SetMessageText(Lab000, advice);
     TxtPath->setText(AutoBackupFolder(app));
 }
 

@@ -89,7 +89,7 @@ void S3::Cmd0_Click()
         }
     }
     if (failed) {
-        MsgBox(QStringLiteral("数据清除没有完成，账套数据保持原样。\n\n") + *failed, MB::OKOnly | MB::Exclamation);
+        MsgBox(QStringLiteral("数据清除没有完成，账套数据保持原样。\r\r") + *failed, MB::OKOnly | MB::Exclamation);
         return;
     }
     MsgBox(QStringLiteral("系统数据清除成功！"), MB::OKOnly | MB::Information, QStringLiteral("提示"));

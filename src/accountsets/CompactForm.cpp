@@ -41,7 +41,7 @@ bool compactWhileClosed(App& app, SysdbCompact& window)
     try {
         ReopenAccountSet(app);
     } catch (const SetNotReopened& e) {
-        MsgBox(QStringLiteral("账套文件 [ ") + app.CurrentSetPath + QStringLiteral(" ] 无法重新打开，程序将结束运行。\n\n") +
+        MsgBox(QStringLiteral("账套文件 [ ") + app.CurrentSetPath + QStringLiteral(" ] 无法重新打开，程序将结束运行。\r\r") +
                    e.description(),
                MB::OKOnly | MB::Exclamation);
         EndProgramNow();
@@ -108,7 +108,7 @@ void SysdbCompact::Cmd0_Click()
     }
     const qint64 before = FileSizeKB(path);
     const QString safetyCopy = SafetyCopyPath(app, QDateTime::currentDateTime());
-    const QString failed = QStringLiteral("账套文件 [ ") + path + QStringLiteral(" ] ") + action + QStringLiteral("失败！\n\n");
+    const QString failed = QStringLiteral("账套文件 [ ") + path + QStringLiteral(" ] ") + action + QStringLiteral("失败！\r\r");
     // From the compaction on the window takes no input until it unloads: the result, or
     // why it failed, is told over the disabled window.
     const BusyWindow held(this, BusyWindow::Pointer::AsItIs);
@@ -118,7 +118,7 @@ void SysdbCompact::Cmd0_Click()
         CompactAccountSetFile(path, safetyCopy);
     } catch (const FileSwapError& e) {
         const bool diskFull = (e.number() & 0xff) == SQLITE_FULL;
-        MsgBox(failed + (diskFull ? QString() : QStringLiteral("您对该文件没有写入、删除等权限！\n\n")) + e.description(),
+        MsgBox(failed + (diskFull ? QString() : QStringLiteral("您对该文件没有写入、删除等权限！\r\r")) + e.description(),
                MB::OKOnly | MB::Exclamation);
         reject();
         return;
@@ -129,7 +129,7 @@ void SysdbCompact::Cmd0_Click()
     }
     const qint64 after = FileSizeKB(path);
     const QString head = QStringLiteral("账套文件 [ ") + path + QStringLiteral(" ] ");
-    const QString sizes = QStringLiteral("\n\n压缩前文件大小为 ") + SizeText(before) + QStringLiteral("，压缩后文件大小为 ") +
+    const QString sizes = QStringLiteral("\r\r压缩前文件大小为 ") + SizeText(before) + QStringLiteral("，压缩后文件大小为 ") +
                           SizeText(after) + QStringLiteral(" 。");
     if (action != QStringLiteral("压缩"))
         MsgBox(head + action + QStringLiteral("成功！"));
@@ -146,8 +146,8 @@ void CompactOpenAccountSet(App& app)
         MsgBox(QStringLiteral("您无此权限!"));
         return;
     }
-    const QString question = QStringLiteral("账套文件长期使用后文件尺寸会不断增大，\n使用压缩账套文件功能可以适当减小文件尺寸，\n"
-                                            "以便提高数据存取效率。\n\n执行本操作时，请通知其它操作员退出系统，否则不能成功压缩。\n\n"
+    const QString question = QStringLiteral("账套文件长期使用后文件尺寸会不断增大，\r使用压缩账套文件功能可以适当减小文件尺寸，\r"
+                                            "以便提高数据存取效率。\r\r执行本操作时，请通知其它操作员退出系统，否则不能成功压缩。\r\r"
                                             "确订要执行本操作吗？");
     if (MsgBox(question, MB::OKCancel | MB::Question) != MB::OK)
         return;
@@ -159,9 +159,9 @@ void CompactOpenAccountSet(App& app)
     QString info = GrowsText;
     const qint64 before = FileSizeKB(app.CurrentSetPath);
     if (recorded > 0 && before - recorded < 200)
-        info += QStringLiteral("\n\n    您要压缩的账套文件在") + RecordedCompactionDate(app.CurrentDatabase) +
+        info += QStringLiteral("\r\n\r\n    您要压缩的账套文件在") + RecordedCompactionDate(app.CurrentDatabase) +
                 QStringLiteral("进行过压缩，现在文件尺寸没有较大增长，如果在此期间您没有做过大量删除操作，就不必压缩。");
-    window.LabInfo->setText(info);
+    SetMessageText(window.LabInfo, info);
     if (!compactWhileClosed(app, window))
         return;
     const qint64 after = FileSizeKB(app.CurrentSetPath);
@@ -184,8 +184,9 @@ void CompactReminder(App& app)
     window.setWindowTitle(app.CurrentSetName + QStringLiteral(" 账套文件压缩 -") + app.CurrentSetPath);
     window.Cmd[0]->setText(QStringLiteral("压 缩"));
     window.theFileStr = app.CurrentSetPath;
-    window.LabInfo->setText(
-        GrowsText + QStringLiteral("\n\n") +
+    SetMessageText(
+        window.LabInfo,
+        GrowsText + QStringLiteral("\r\n\r\n") +
         (date.isEmpty()
              ? QStringLiteral("     您现在打开的账套文件自从建立以来从未进行过压缩，经过一段时间的使用文件尺寸已经增长，建议您对该账套进行压缩。")
              : QStringLiteral("     您现在打开的账套文件在") + date + QStringLiteral("进行过压缩，现在增长了") +

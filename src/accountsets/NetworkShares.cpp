@@ -91,7 +91,7 @@ QString MountedShareFolder(const QVector<NetworkMount>& mounts, const QString& s
                            QString& error)
 {
     if (mounts.isEmpty()) {
-        error = QStringLiteral("本机没有连接任何网络共享文件夹（SMB/CIFS、NFS等）。\n\n"
+        error = QStringLiteral("本机没有连接任何网络共享文件夹（SMB/CIFS、NFS等）。\r\r"
                                "请先把服务器上的共享文件夹挂载到本机（例如挂载到 /mnt 下的一个文件夹），"
                                "然后再列出其中的帐套文件。");
         return QString();
@@ -105,9 +105,9 @@ QString MountedShareFolder(const QVector<NetworkMount>& mounts, const QString& s
     }
     QString known;
     for (const NetworkMount& m : mounts)
-        known += QStringLiteral("\n") + m.source + QStringLiteral("  →  ") + m.mountPoint;
+        known += QStringLiteral("\r") + m.source + QStringLiteral("  →  ") + m.mountPoint;
     error = QStringLiteral("服务器[") + server + QStringLiteral("]的共享文件夹[") + share +
-            QStringLiteral("]没有挂载到本机，无法列出其中的帐套文件。\n\n本机已连接的网络共享文件夹：") + known;
+            QStringLiteral("]没有挂载到本机，无法列出其中的帐套文件。\r\r本机已连接的网络共享文件夹：") + known;
     return QString();
 }
 

@@ -218,7 +218,7 @@ bool ReJxcBox::run(Show show, const std::function<void()>& work)
         running = false;
     }
     if (failed)
-        MsgBox(QStringLiteral("刷新没有完成，账套数据保持刷新前的状态。\n\n") + failure, MB::OKOnly | MB::Exclamation);
+        MsgBox(QStringLiteral("刷新没有完成，账套数据保持刷新前的状态。\r\r") + failure, MB::OKOnly | MB::Exclamation);
     return !failed;
 }
 

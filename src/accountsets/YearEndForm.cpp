@@ -21,14 +21,14 @@ YearEnd::YearEnd(App& app, QWidget* parent) : FormDialog(parent), app(app)
     setWindowTitle(QStringLiteral("年度结转"));
     setModal(true);
 
-    const QString nl = QStringLiteral("\n");
-    labinf = new QLabel(nl + QStringLiteral("    警告！本功能将清除所有单据信息，请小心操作！") + nl + nl +
-                            QStringLiteral("    年度结转功能将： ") + nl + QStringLiteral("    1.把所有") + app.GoodsTerm +
-                            QStringLiteral("数量、金额结转为年初余额；") + nl +
-                            QStringLiteral("    2.把所有应收应付款结转为供应商、客户的年初应收应付款；") + nl +
-                            QStringLiteral("    3.清除系统内所有工作单据资料。") + nl + nl +
-                            QStringLiteral("    强烈建议您在结转操作之前备份数据，以备将来查询！"),
-                        this);
+    const QString nl = QStringLiteral("\r");
+    labinf = new QLabel(this);
+    SetMessageText(labinf, nl + QStringLiteral("    警告！本功能将清除所有单据信息，请小心操作！") + nl + nl +
+                               QStringLiteral("    年度结转功能将： ") + nl + QStringLiteral("    1.把所有") +
+                               app.GoodsTerm + QStringLiteral("数量、金额结转为年初余额；") + nl +
+                               QStringLiteral("    2.把所有应收应付款结转为供应商、客户的年初应收应付款；") + nl +
+                               QStringLiteral("    3.清除系统内所有工作单据资料。") + nl + nl +
+                               QStringLiteral("    强烈建议您在结转操作之前备份数据，以备将来查询！"));
     labinf->setObjectName(QStringLiteral("labinf"));
     labinf->setWordWrap(true);
 
@@ -75,7 +75,7 @@ void YearEnd::Cmd1_Click()
         }
     }
     if (failed) {
-        MsgBox(QStringLiteral("结转操作没有完成，账套数据保持原样。\n\n") + *failed, MB::OKOnly | MB::Exclamation);
+        MsgBox(QStringLiteral("结转操作没有完成，账套数据保持原样。\r\r") + *failed, MB::OKOnly | MB::Exclamation);
         return;
     }
     MsgBox(QStringLiteral("结转操作成功！"));

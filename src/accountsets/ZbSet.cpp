@@ -380,8 +380,8 @@ void ZbSet::leaveCommand()
         OpenAccountSetFile(app, app.CurrentSetPath);
     } catch (const DbError& e) {
         CloseAllowed = false;
-        MsgBox(QStringLiteral("无法重新打开原来使用的账套[") + app.CurrentSetPath + QStringLiteral("]：\n\n") +
-                   e.description() + QStringLiteral("\n\n请选择一个账套并打开。"),
+        MsgBox(QStringLiteral("无法重新打开原来使用的账套[") + app.CurrentSetPath + QStringLiteral("]：\r\r") +
+                   e.description() + QStringLiteral("\r\r请选择一个账套并打开。"),
                MB::OKOnly | MB::Exclamation);
         return;
     }

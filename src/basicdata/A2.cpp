@@ -160,7 +160,7 @@ void A2::menu_Set_Click()
     if (folderPath().isEmpty())
         return;
     if (MsgBox(QStringLiteral("该客户相关文档文件所在的文件夹为  ") + folderPath()
-                   + QStringLiteral("\n\n您要保留这个设置吗？ \n\n点击<确定>保留该设置，点击<取消>清除该设置。"),
+                   + QStringLiteral("\r\r您要保留这个设置吗？ \r\r点击<确定>保留该设置，点击<取消>清除该设置。"),
                MB::OKCancel | MB::Question)
         == MB::Cancel)
         setFolderPath(QString());

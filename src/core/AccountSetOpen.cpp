@@ -66,7 +66,7 @@ void CloseAccountSetFile(App& app)
 
 QString OpenFailureText(DbError::Kind kind, const QString& description, bool fromList)
 {
-    const QString nl = QStringLiteral("\n");
+    const QString nl = QStringLiteral("\r");
     if (kind == DbError::Kind::NoAccess || kind == DbError::Kind::Busy)
         return QStringLiteral("打开账套时发现错误！可能是因为您对该账套文件没有编辑权限。系统返回如下信息：") + nl + nl +
                description + nl + nl + QStringLiteral("请查看该账套文件属性及您对账套文件所在文件夹的权限。") + nl +

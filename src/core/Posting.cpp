@@ -463,7 +463,7 @@ QString StockShortageText(const StockShortage& shortage)
 {
     // The place between the ideographic space and the colon holds no label.
     return QStringLiteral("日期：") + DateText(shortage.date) + QStringLiteral("　") + QStringLiteral("：") +
-           shortage.goods + QStringLiteral("  库存数量不足！") + QStringLiteral("\n\n") +
+           shortage.goods + QStringLiteral("  库存数量不足！") + QStringLiteral("\r\r") +
            QStringLiteral("当天库存量：") + GeneralNumberText(shortage.stock);
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString Nl = QStringLiteral("\n");
+const QString Nl = QStringLiteral("\r");
 
 // The per-user setting of the tip of the day, kept under the executable's
 // name: each edition has its own.

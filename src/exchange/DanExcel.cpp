@@ -111,9 +111,9 @@ void DanExcelForm::run()
     // Rows whose figures are no numbers: said row by row, first the first few.
     QString problems;
     if (!out.problems.isEmpty())
-        problems = QStringLiteral("\n\n以下 %1 行数据的数字无效，没有写入单据：\n").arg(out.problems.size()) +
-                   out.problems.mid(0, 10).join(QLatin1Char('\n')) +
-                   (out.problems.size() > 10 ? QStringLiteral("\n……") : QString());
+        problems = QStringLiteral("\r\r以下 %1 行数据的数字无效，没有写入单据：\r").arg(out.problems.size()) +
+                   out.problems.mid(0, 10).join(QLatin1Char('\r')) +
+                   (out.problems.size() > 10 ? QStringLiteral("\r……") : QString());
     if (out.written == 0)
         showHint(QStringLiteral("导入失败，请检查") + code + QStringLiteral("等项目是否对应正确的列"));
     if (out.written == 0 && !problems.isEmpty()) {

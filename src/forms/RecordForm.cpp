@@ -28,7 +28,7 @@ const QString RecordForm::ChangedElsewhereText = QStringLiteral("此记录在本
 
 void RecordForm::RefuseChangedElsewhereDelete()
 {
-    MsgBox(ChangedElsewhereText + QStringLiteral("没有删除！\n\n请重新查找该记录后再操作。"), MB::OKOnly | MB::Information,
+    MsgBox(ChangedElsewhereText + QStringLiteral("没有删除！\r\r请重新查找该记录后再操作。"), MB::OKOnly | MB::Information,
            QStringLiteral("提示"));
 }
 
@@ -293,7 +293,7 @@ void RecordForm::showSaveRefusal(const RecordSaveResult& result)
         Txt[0]->setFocus();
         break;
     case RecordSaveStatus::Changed:
-        MsgBox(ChangedElsewhereText + QStringLiteral("本次修改没有保存！\n\n请取消本次修改，重新查找该记录后再修改。"),
+        MsgBox(ChangedElsewhereText + QStringLiteral("本次修改没有保存！\r\r请取消本次修改，重新查找该记录后再修改。"),
                MB::OKOnly | MB::Information, Hint);
         break;
     case RecordSaveStatus::Told:

@@ -1,7 +1,9 @@
 #include "platform/Messages.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -82,6 +84,88 @@ protected:
     }
 };
 
+// One button of a box: its caption, its answer and the role that places it in the row.
+struct MessageButton {
+    const char* caption;
+    int answer;
+    QMessageBox::ButtonRole role;
+};
+
+// The buttons of a set in the order they stand, the one Esc clicks (-1: Esc does
+// nothing) and the answer of a box closed without a click: Esc's, or on a box
+// that refuses Esc (only the program can close it so) the answer that changes nothing.
+struct ButtonSet {
+    std::vector<MessageButton> buttons;
+    int escape;
+    int unanswered;
+};
+
+ButtonSet buttonSetOf(int style)
+{
+    constexpr auto Accept = QMessageBox::AcceptRole;
+    constexpr auto Reject = QMessageBox::RejectRole;
+    switch (style & 0x0f) {
+    case MB::OKCancel:
+        return {{{"确定", MB::OK, Accept}, {"取消", MB::Cancel, Reject}}, 1, MB::Cancel};
+    case MB::AbortRetryIgnore:
+        // One role for all three keeps them in this order.
+        return {{{"中止", MB::Abort, Accept}, {"重试", MB::Retry, Accept}, {"忽略", MB::Ignore, Accept}},
+                -1, MB::Abort};
+    case MB::YesNoCancel:
+        return {{{"是", MB::Yes, QMessageBox::YesRole},
+                 {"否", MB::No, QMessageBox::NoRole},
+                 {"取消", MB::Cancel, Reject}},
+                2, MB::Cancel};
+    case MB::YesNo:
+        return {{{"是", MB::Yes, QMessageBox::YesRole}, {"否", MB::No, QMessageBox::NoRole}}, -1, MB::No};
+    case MB::RetryCancel:
+        return {{{"重试", MB::Retry, Accept}, {"取消", MB::Cancel, Reject}}, 1, MB::Cancel};
+    default:
+        return {{{"确定", MB::OK, Accept}}, 0, MB::OK};
+    }
+}
+
+// The button DefaultButton2/3 names, else (also when the set has no such button) the first.
+size_t defaultIndexOf(int style, const ButtonSet& set)
+{
+    const size_t named = (style & MB::DefaultButton3) ? 2 : (style & MB::DefaultButton2) ? 1 : 0;
+    return named < set.buttons.size() ? named : 0;
+}
+
+// The real box. Qt makes a "No" button the Esc button of a box without Cancel;
+// the platform's Yes/No box ignores Esc and offers no close box, so a box that
+// refuses Esc swallows the key and the close request.
+class MessageBox : public OverOwner<QMessageBox> {
+public:
+    using OverOwner<QMessageBox>::OverOwner;
+    void refuseEscape()
+    {
+        m_refusesEscape = true;
+        setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (m_refusesEscape && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        OverOwner<QMessageBox>::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (m_refusesEscape) {
+            event->ignore();
+            return;
+        }
+        OverOwner<QMessageBox>::closeEvent(event);
+    }
+
+private:
+    bool m_refusesEscape = false;
+};
+
 }  // namespace
 
 MessageScope::MessageScope(QWidget* window)
@@ -142,6 +226,18 @@ InputAnswer InputBox(const QString& prompt, const QString& title, const QString&
     return Messages().inputBox(prompt, title, defaultText);
 }
 
+int DefaultAnswer(int style)
+{
+    const ButtonSet set = buttonSetOf(style);
+    return set.buttons[defaultIndexOf(style, set)].answer;
+}
+
+int EscapeAnswer(int style)
+{
+    const ButtonSet set = buttonSetOf(style);
+    return set.escape >= 0 ? set.buttons[size_t(set.escape)].answer : 0;
+}
+
 QString ShownMessageText(const QString& text)
 {
     QString shown = text;
@@ -161,44 +257,20 @@ constexpr int TitleBarExtra = 140;
 
 int QtMessages::msgBox(const QString& text, int style, const QString& title)
 {
-    OverOwner<QMessageBox> box(iconOf(style), title.isEmpty() ? ProgramTitle() : title, QString(),
-                               QMessageBox::NoButton, MessageWindow());
+    MessageBox box(iconOf(style), title.isEmpty() ? ProgramTitle() : title, QString(), QMessageBox::NoButton,
+                   MessageWindow());
     // A message is never markup: a text such as "<编码>" shows as typed.
     box.setTextFormat(Qt::PlainText);
     box.setText(ShownMessageText(text));
-    struct B {
-        const char* caption;
-        int answer;
-        QMessageBox::ButtonRole role;
-    };
-    std::vector<B> buttons;
-    switch (style & 0x0f) {
-    case MB::OKCancel:
-        buttons = {{"确定", MB::OK, QMessageBox::AcceptRole}, {"取消", MB::Cancel, QMessageBox::RejectRole}};
-        break;
-    case MB::AbortRetryIgnore:
-        buttons = {{"中止", MB::Abort, QMessageBox::RejectRole}, {"重试", MB::Retry, QMessageBox::AcceptRole},
-                   {"忽略", MB::Ignore, QMessageBox::AcceptRole}};
-        break;
-    case MB::YesNoCancel:
-        buttons = {{"是", MB::Yes, QMessageBox::YesRole}, {"否", MB::No, QMessageBox::NoRole},
-                   {"取消", MB::Cancel, QMessageBox::RejectRole}};
-        break;
-    case MB::YesNo:
-        buttons = {{"是", MB::Yes, QMessageBox::YesRole}, {"否", MB::No, QMessageBox::NoRole}};
-        break;
-    case MB::RetryCancel:
-        buttons = {{"重试", MB::Retry, QMessageBox::AcceptRole}, {"取消", MB::Cancel, QMessageBox::RejectRole}};
-        break;
-    default:
-        buttons = {{"确定", MB::OK, QMessageBox::AcceptRole}};
-    }
+    const ButtonSet set = buttonSetOf(style);
     std::vector<QAbstractButton*> made;
-    for (const B& b : buttons)
+    for (const MessageButton& b : set.buttons)
         made.push_back(box.addButton(QString::fromUtf8(b.caption), b.role));
-    const size_t def = (style & MB::DefaultButton3) ? 2 : (style & MB::DefaultButton2) ? 1 : 0;
-    if (def < made.size())
-        box.setDefaultButton(static_cast<QPushButton*>(made[def]));
+    box.setDefaultButton(static_cast<QPushButton*>(made[defaultIndexOf(style, set)]));
+    if (set.escape >= 0)
+        box.setEscapeButton(made[size_t(set.escape)]);
+    else
+        box.refuseEscape();
     // A short message would leave a box too narrow for its title, which the
     // title bar then cuts ("Vorl…系统"): the box is at least as wide as the
     // title plus the title bar's icon and buttons. (The message box sizes
@@ -213,14 +285,8 @@ int QtMessages::msgBox(const QString& text, int style, const QString& title)
     box.exec();
     for (size_t i = 0; i < made.size(); ++i)
         if (box.clickedButton() == made[i])
-            return buttons[i].answer;
-    // Closed with Esc or the window's close box.
-    const int set = style & 0x0f;
-    if (set == MB::YesNo)
-        return MB::No;
-    if (set == MB::OKOnly)
-        return MB::OK;
-    return MB::Cancel;
+            return set.buttons[i].answer;
+    return set.unanswered;
 }
 
 InputAnswer QtMessages::inputBox(const QString& prompt, const QString& title, const QString& defaultText)

@@ -81,6 +81,14 @@ QWidget* MessageWindow();
 void SetProgramTitle(const QString& title);
 QString ProgramTitle();
 
+// How a box of `style` answers the keyboard, as the platform's message box does.
+// Enter clicks the default button: the one DefaultButton2/3 names, else the first.
+// Esc (and the title bar's close box) clicks the Cancel button when the box has
+// one, its only button when it has only OK, and does nothing otherwise (Yes/No,
+// Abort/Retry/Ignore): such a box stays until a button is clicked.
+int DefaultAnswer(int style);
+int EscapeAnswer(int style);  // 0: Esc does nothing
+
 // The information icon and an empty title are the rule of this program.
 int MsgBox(const QString& text, int style = MB::OKOnly | MB::Information, const QString& title = QString());
 InputAnswer InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());

@@ -332,7 +332,7 @@ void Myprn::layoutPages()
     try {
         m_engine.RenderPage(page);
     } catch (const DbError& e) {
-        MsgBox(QStringLiteral("打印页面无法完成：\n\n") + e.description());
+        MsgBox(QStringLiteral("打印页面无法完成：\r\r") + e.description());
     }
     if (!m_engine.layoutFault().isEmpty() && !m_faultShown) {
         m_faultShown = true;
@@ -528,7 +528,7 @@ void Myprn::PrintPages(int first, int last)
         try {
             m_engine.PrintPages(first, last, out, scratch);
         } catch (const DbError& e) {
-            problem = QStringLiteral("打印页面无法完成：\n\n") + e.description();
+            problem = QStringLiteral("打印页面无法完成：\r\r") + e.description();
         }
         out.finish();
     }
@@ -552,7 +552,7 @@ void Myprn::choosePageRange()
     const int cur = m_engine.CurPage;
     const int pages = m_engine.MainPages;
     const QString range = QStringLiteral("%1-%2").arg(cur).arg(pages);
-    const InputAnswer a = InputBox(QStringLiteral("      共有 %1 页可打印，请您指定起始页码。\n\n示例：如果想打印第%2页至第%1页，请输入“%3”")
+    const InputAnswer a = InputBox(QStringLiteral("      共有 %1 页可打印，请您指定起始页码。\r\r示例：如果想打印第%2页至第%1页，请输入“%3”")
                                        .arg(pages)
                                        .arg(cur)
                                        .arg(range),
@@ -606,7 +606,7 @@ void Myprn::exportPicture()
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path)) {
-        MsgBox(QStringLiteral("目标文件夹已经存在同名图片文件！\n\n请重新设置图片文件名！"));
+        MsgBox(QStringLiteral("目标文件夹已经存在同名图片文件！\r\r请重新设置图片文件名！"));
         return;
     }
     const bool jpeg = path.right(4).toUpper() == QLatin1String(".JPG");
@@ -627,8 +627,8 @@ void Myprn::autoPrint()
 
 void Myprn::showHelp()
 {
-    MsgBox(QStringLiteral("本软件打印排版操作非常简单，\n\n请到Vorlix软件网站下载《打印排版教学视频》，\n\n"
-                          "有生动详细的视频讲解。\n\n下载地址：https://www.vorlix.com/video/"));
+    MsgBox(QStringLiteral("本软件打印排版操作非常简单，\r\r请到Vorlix软件网站下载《打印排版教学视频》，\r\r"
+                          "有生动详细的视频讲解。\r\r下载地址：https://www.vorlix.com/video/"));
 }
 
 bool Myprn::SaveLayout()
@@ -636,7 +636,7 @@ bool Myprn::SaveLayout()
     if (forgetSelection)
         forgetSelection();
     const int answer = MsgBox(QStringLiteral("您改变了版面设置，如果您对当前预览效果满意，请点击[确定]以保存当前设置。"
-                                             "\n\n真的保存当前设置吗？"),
+                                             "\r\r真的保存当前设置吗？"),
                               MB::OKCancel | MB::Question);
     m_saveFailed = false;
     if (answer != MB::OK)

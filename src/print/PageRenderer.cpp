@@ -15,7 +15,7 @@ using namespace LayoutWord;
 
 namespace {
 
-const QString Para = QStringLiteral("\n\n");
+const QString Para = QStringLiteral("\r\r");
 
 // A value of the layout (the item table, a field's slot).
 double Num(const QString& text)

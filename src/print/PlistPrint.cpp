@@ -88,7 +88,7 @@ bool PlistPrint::show(QWidget* parent)
         try {
             stage();
         } catch (const DbError& e) {
-            MsgBox(QStringLiteral("无法准备打印数据：\n\n") + e.description());
+            MsgBox(QStringLiteral("无法准备打印数据：\r\r") + e.description());
             return false;
         }
         PrintEngine& engine = window.engine();

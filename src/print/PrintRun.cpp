@@ -16,7 +16,7 @@ using namespace LayoutWord;
 
 namespace {
 
-const QString Para = QStringLiteral("\n\n");
+const QString Para = QStringLiteral("\r\r");
 
 }  // namespace
 
@@ -61,8 +61,8 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
     // A fault that ends the loading: what went wrong, where, and at which step.
     const auto fatal = [this, &step](const std::exception& e) {
         return PrintMessage{QString::fromUtf8(e.what()) + Para +
-                            QStringLiteral("请把以上出错信息反馈给Vorlix客服以便确认出错原因!\n") + RptFile +
-                            QStringLiteral("    ") + MyPrinterName + QStringLiteral("\n出错行数:") +
+                            QStringLiteral("请把以上出错信息反馈给Vorlix客服以便确认出错原因!\r") + RptFile +
+                            QStringLiteral("    ") + MyPrinterName + QStringLiteral("\r出错行数:") +
                             QString::number(step)};
     };
     try {

@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString Nl = QStringLiteral("\n");
+const QString Nl = QStringLiteral("\r");
 
 // The publisher's contact lines; neutral placeholders of this program's own.
 QString contactLines()

@@ -4,6 +4,7 @@
 #include "core/Files.h"
 #include "core/MainFrame.h"
 #include "core/Startup.h"
+#include "platform/Messages.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -115,10 +116,10 @@ frmTip::frmTip(App& app, QWidget* parent) : FormDialog(parent)
     // Opening the window turns the start-up display on again.
     chkLoadTipsAtStartup->setChecked(true);
     if (!LoadTips(app.AppFolder + TipsFile))
-        lblTipText->setText(QStringLiteral("文件 ") + TipsFile + QStringLiteral(" 没有被找到吗? ") +
-                            QStringLiteral("\n\n") + QStringLiteral("创建文本文件名为 ") + TipsFile +
-                            QStringLiteral(" 使用记事本每行写一条提示。 ") +
-                            QStringLiteral("然后将它存放在应用程序所在的目录 "));
+        SetMessageText(lblTipText, QStringLiteral("文件 ") + TipsFile + QStringLiteral(" 没有被找到吗? ") +
+                                       QStringLiteral("\r\n\r\n") + QStringLiteral("创建文本文件名为 ") + TipsFile +
+                                       QStringLiteral(" 使用记事本每行写一条提示。 ") +
+                                       QStringLiteral("然后将它存放在应用程序所在的目录 "));
 }
 
 bool frmTip::LoadTips(const QString& path)

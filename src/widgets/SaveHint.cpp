@@ -63,7 +63,8 @@ void ShowSavedHint(App& app)
     if (SavedHintOff(app.CurrentDatabase))
         return;
     MsgBoxOK box(app.CurrentDatabase, QApplication::activeWindow());
-    box.Lab->setText(QStringLiteral("单据保存成功！\n\n但是现在单据并没有正式生效，\n\n必须经过[审核]操作，单据才正式生效并更新库存！"));
+    SetMessageText(box.Lab,
+                   QStringLiteral("单据保存成功！\r\r但是现在单据并没有正式生效，\r\r必须经过[审核]操作，单据才正式生效并更新库存！"));
     box.exec();
 }
 

@@ -120,7 +120,7 @@ void TestCompact::compactionKeepsEveryRow()
 
     MessageScript msgs;
     msgs.expect(QStringLiteral("确订要执行本操作吗？"), MB::OK);
-    msgs.expect(QStringLiteral("] 压缩成功！\n\n压缩前文件大小为 "));
+    msgs.expect(QStringLiteral("] 压缩成功！\r\r压缩前文件大小为 "));
     QString caption;
     onNextWindow(QStringLiteral("Cmd0"), [&caption, &msgs](SysdbCompact* w) {
         caption = w->windowTitle();
@@ -156,9 +156,9 @@ void TestCompact::aSecondCompactionFindsTheFileAtItsBest_data()
 {
     QTest::addColumn<bool>("sameSecond");
     QTest::addColumn<QString>("result");
-    QTest::newRow("a second later") << false << "已经是最佳状态，短时间内不必频繁压缩。\n\n压缩前文件大小为 %1，压缩后文件大小为 %1 。";
+    QTest::newRow("a second later") << false << "已经是最佳状态，短时间内不必频繁压缩。\r\r压缩前文件大小为 %1，压缩后文件大小为 %1 。";
     // The safety copy is named to the second: a copy of that name is there already.
-    QTest::newRow("within the same second") << true << "压缩失败！\n\n目标文件已存在：";
+    QTest::newRow("within the same second") << true << "压缩失败！\r\r目标文件已存在：";
 }
 
 // Compacted twice from the menu: the second finds nothing to shrink and says
@@ -174,7 +174,7 @@ void TestCompact::aSecondCompactionFindsTheFileAtItsBest()
     {
         MessageScript msgs;
         msgs.expect(QStringLiteral("确订要执行本操作吗？"), MB::OK);
-        msgs.expect(QStringLiteral("] 压缩成功！\n\n压缩前文件大小为 "));
+        msgs.expect(QStringLiteral("] 压缩成功！\r\r压缩前文件大小为 "));
         onNextWindow(QStringLiteral("Cmd0"));
         CompactOpenAccountSet(set.app());
         QCOMPARE(msgs.count(), 2);
@@ -227,7 +227,7 @@ void TestCompact::refusedWhileAnotherInstanceHasTheSetOpen()
 
     MessageScript msgs;
     msgs.expect(QStringLiteral("确订要执行本操作吗？"), MB::OK);
-    msgs.expect(QStringLiteral("账套文件 [ ") + set.setPath() + QStringLiteral(" ] 压缩失败！\n\n") + SetInUseText());
+    msgs.expect(QStringLiteral("账套文件 [ ") + set.setPath() + QStringLiteral(" ] 压缩失败！\r\r") + SetInUseText());
     onNextWindow(QStringLiteral("Cmd0"), [&msgs](SysdbCompact* w) { msgs.watch(w); });
     CompactOpenAccountSet(set.app());
     QCOMPARE(msgs.count(), 2);
@@ -445,7 +445,7 @@ void TestCompact::repairOfAnEmptyFileSaysItCouldNotMendIt()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     MessageScript msgs;
-    msgs.expect(QStringLiteral("账套文件 [ ") + empty + QStringLiteral(" ] 修复失败！\n\n"));
+    msgs.expect(QStringLiteral("账套文件 [ ") + empty + QStringLiteral(" ] 修复失败！\r\r"));
     onNextWindow(QStringLiteral("Cmd0"));
     RepairAccountSet(set.app(), empty, QStringLiteral("空"));
     QCOMPARE(msgs.count(), 1);

@@ -713,6 +713,8 @@ void TestCustomerWindow::folderPathLimits()
     dialogs.pickFolder(QString());
     msgs.expect(QStringLiteral("您要保留这个设置吗？"), MB::Cancel);
     w.menu_Set_Click();
+    QCOMPARE(msgs.last().text, QStringLiteral("该客户相关文档文件所在的文件夹为  ") + exact +
+                                   QStringLiteral("\r\r您要保留这个设置吗？ \r\r点击<确定>保留该设置，点击<取消>清除该设置。"));
     Trigger(&w, "Menu_save");
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT DocDir FROM TA1 WHERE F1 = 'K1'")).toString(), QString());
     QCOMPARE(msgs.pending(), 0);

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString Nl = QStringLiteral("\n");
+const QString Nl = QStringLiteral("\r");
 
 // The main window as start-up sees it: something that exists.
 class StandInFrame : public MainFrame {

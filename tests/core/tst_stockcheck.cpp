@@ -30,7 +30,7 @@ void TestStockCheck::check_data()
 
     const QDate d13(2024, 5, 13);
     const QString batchNo = QStringLiteral("批号");
-    const QString short5 = QStringLiteral("日期：2024-5-13　：G1  库存数量不足！\n\n当天库存量：5");
+    const QString short5 = QStringLiteral("日期：2024-5-13　：G1  库存数量不足！\r\r当天库存量：5");
     QTest::newRow("nothing to issue") << 1 << batchNo << QStringList{} << "G1" << 0.0 << d13 << "A" << true << ""
                                       << "A";
     QTest::newRow("issuing beyond stock allowed")

@@ -363,7 +363,7 @@ void TestB3::refusedQuantityKeepsTheLine()
     QCOMPARE(msgs.count(), refused ? 1 : 0);
     if (refused) {
         QCOMPARE(msgs.last().title, QString());
-        QCOMPARE(msgs.last().text, QStringLiteral("日期：%1　：G2  库存数量不足！\n\n当天库存量：5")
+        QCOMPARE(msgs.last().text, QStringLiteral("日期：%1　：G2  库存数量不足！\r\r当天库存量：5")
                                        .arg(DateText(QDate::currentDate())));
         QCOMPARE(gd->textMatrix(1, 3), QStringLiteral("2 ") + unit);
         // The amount as it was, written as the cell's commit writes an amount.

@@ -591,7 +591,7 @@ void TestC2::importedCountGetsTheTypedAnswer_data()
     QTest::addColumn<int>("noNegative");
     QTest::addColumn<QString>("counted");  // the count of -5, typed or imported; "" = refused
     QTest::addColumn<QString>("told");     // the import's message
-    QTest::newRow("refused") << 0 << "" << "成功写入 1 行数据！\n\n以下 1 行数据的数字无效，没有写入单据：\n第 1 行：数量：实盘数不能小于 0！";
+    QTest::newRow("refused") << 0 << "" << "成功写入 1 行数据！\r\r以下 1 行数据的数字无效，没有写入单据：\r第 1 行：数量：实盘数不能小于 0！";
     QTest::newRow("sign dropped") << 1 << "5" << "成功写入 2 行数据！";
 }
 

@@ -24,6 +24,7 @@
 #include "support/Builders.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
+#include "support/ShownBoxes.h"
 #include "support/StatementTrace.h"
 #include "widgets/DesignPlacement.h"
 #include "widgets/EditFocusColour.h"
@@ -151,6 +152,8 @@ private Q_SLOTS:
     void cellEditorStandsOffItsCell();
     void failedListToldOverTheKindsWindow_data();
     void failedListToldOverTheKindsWindow();
+    void questionsIgnoreEscAndTakeTheirDefault_data();
+    void questionsIgnoreEscAndTakeTheirDefault();
 };
 
 namespace {
@@ -1768,7 +1771,7 @@ void TestStockDocKinds::stockShortageToldInTwoBoxes()
     QVERIFY(told.size() >= 2);
     const RecordedMessage& check = told[told.size() - 2];
     QCOMPARE(check.text,
-             QStringLiteral("日期：%1　：G1  库存数量不足！\n\n当天库存量：0").arg(DateText(QDate::currentDate())));
+             QStringLiteral("日期：%1　：G1  库存数量不足！\r\r当天库存量：0").arg(DateText(QDate::currentDate())));
     const RecordedMessage& refusal = told.last();
     QCOMPARE(refusal.text, QStringLiteral("在单据[N1]中，第 1 行[G1]存量不足，不能出库!"));
     QCOMPARE(check.title, QString());
@@ -2592,6 +2595,97 @@ void TestStockDocKinds::failedListToldOverTheKindsWindow()
     QVERIFY(w->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(control<Grid>(w.get(), "GD")->textMatrix(1, 0), QString());
+}
+
+void TestStockDocKinds::questionsIgnoreEscAndTakeTheirDefault_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("command");  // "delete", "delete line", "audit" or "unaudit"
+    QTest::addColumn<QString>("question");  // how the box's first line begins
+    QTest::addColumn<QString>("defaultButton");
+    const QString deleteDoc = QStringLiteral("真的要删除编码为N1的单据吗？");
+    const QString deleteLine = QStringLiteral("真的要删除第 1 行货品[螺丝");
+    const QString careful = QStringLiteral("在特定情况下，撤销审核操作可能会造成货品进出存单价金额方面出现误差！");
+    const QString yes = QStringLiteral("是");
+    const QString no = QStringLiteral("否");
+    QTest::newRow("customer return, delete") << "customer return" << "delete" << deleteDoc << yes;
+    QTest::newRow("customer return, delete line") << "customer return" << "delete line" << deleteLine << yes;
+    QTest::newRow("customer return, audit")
+        << "customer return" << "audit" << QStringLiteral("审核后单据将不可修改！") << yes;
+    QTest::newRow("customer return, unaudit") << "customer return" << "unaudit" << careful << yes;
+    QTest::newRow("purchase receipt, delete") << "purchase receipt" << "delete" << deleteDoc << yes;
+    QTest::newRow("purchase receipt, delete line") << "purchase receipt" << "delete line" << deleteLine << yes;
+    QTest::newRow("purchase receipt, unaudit")
+        << "purchase receipt" << "unaudit" << QStringLiteral("如果这批已审核入库的货品已经出库，") << no;
+    QTest::newRow("purchase return, audit")
+        << "purchase return" << "audit" << QStringLiteral("审核操作将对库存货品进行更新，") << yes;
+    QTest::newRow("purchase return, unaudit") << "purchase return" << "unaudit" << careful << yes;
+    QTest::newRow("sales delivery, delete") << "sales delivery" << "delete" << deleteDoc << yes;
+    QTest::newRow("sales delivery, unaudit") << "sales delivery" << "unaudit" << careful << yes;
+    QTest::newRow("stocktaking, delete line") << "stocktaking" << "delete line" << deleteLine << yes;
+    QTest::newRow("stocktaking, unaudit")
+        << "stocktaking" << "unaudit" << QStringLiteral("如果这批已审核盘点的货品已经出库，") << no;
+}
+
+// The document window's Yes/No questions in the real message box: Esc does nothing and
+// the box stays; Return then clicks the question's default button, whose answer the
+// window carries out (Yes) or leaves the document as it was (No).
+void TestStockDocKinds::questionsIgnoreEscAndTakeTheirDefault()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, command);
+    QFETCH(QString, question);
+    QFETCH(QString, defaultButton);
+    const bool yes = defaultButton == QStringLiteral("是");
+    FreshAccountSet set;
+    prepare(set);
+    saveDocOfKind(set, kind, QStringLiteral("N1"), true);
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    Grid* list = control<Grid>(w.get(), "GD");
+    Grid* lines = w->lines().GdMx();
+    if (command == QLatin1String("unaudit")) {
+        if (asksTheScope(kind))
+            chooseScope(0);
+        else
+            msgs.expect(QStringLiteral("真的要继续吗？"), MB::Yes);
+        trigger(w.get(), "Menu_Ok");
+        QCOMPARE(list->textMatrix(1, 4), set.app().OperatorName);
+    } else if (command == QLatin1String("delete line")) {
+        trigger(w.get(), "Menu_edit");
+        control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->cellRect(1, 1).center());
+        QCOMPARE(control<QLineEdit>(w.get(), "TxtHPBM")->text(), QStringLiteral("G1"));
+    }
+    QCOMPARE(msgs.pending(), 0);
+    {
+        ShownBoxes boxes;
+        boxes.answerByKeys({Qt::Key_Escape, Qt::Key_Return});
+        if (command == QLatin1String("delete"))
+            trigger(w.get(), "Menu_del");
+        else if (command == QLatin1String("delete line"))
+            QTest::mouseClick(control<QPushButton>(w.get(), "CmdDel"), Qt::LeftButton);
+        else if (command == QLatin1String("audit"))
+            trigger(w.get(), "Menu_Ok");
+        else
+            trigger(w.get(), "Menu_noOk");
+        QVERIFY(!boxes.shown.isEmpty());
+        const ShownBox& box = boxes.shown.first();
+        QVERIFY2(box.lines.value(0).startsWith(question), qPrintable(box.lines.join(QLatin1Char('|'))));
+        QCOMPARE(box.buttons, (QStringList{QStringLiteral("是"), QStringLiteral("否")}));
+        QCOMPARE(box.defaultButton, defaultButton);
+        QCOMPARE(box.ignoredKeys, QList<int>{Qt::Key_Escape});
+    }
+    const QString auditor = set.db().scalar(QStringLiteral("SELECT F6 FROM TB1 WHERE F1 = 'N1'")).toString();
+    if (command == QLatin1String("delete"))
+        QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB1 WHERE F1 = 'N1'")).toInt(), yes ? 0 : 1);
+    else if (command == QLatin1String("delete line"))
+        QCOMPARE(lines->textMatrix(1, 0), yes ? QStringLiteral("G2") : QStringLiteral("G1"));
+    else if (command == QLatin1String("audit"))
+        QCOMPARE(auditor.isEmpty(), !yes);
+    else
+        QCOMPARE(auditor.isEmpty(), yes);
 }
 
 VX_REGISTER_TEST(TestStockDocKinds)

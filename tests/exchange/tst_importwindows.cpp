@@ -983,7 +983,7 @@ void TestImportWindows::lineWindowWithoutALineSaysWhatToCheck_data()
     QTest::addColumn<QByteArray>("source");
     QTest::addColumn<QString>("told");
     QTest::newRow("no such goods") << QByteArray("ZZ,3\r\n") << "导入数据失败！可能是系统基础数据中不存在您导入的货品档案";
-    QTest::newRow("quantity no number") << QByteArray("G1,abc\r\n") << "导入数据失败！\n\n以下 1 行数据的数字无效";
+    QTest::newRow("quantity no number") << QByteArray("G1,abc\r\n") << "导入数据失败！\r\r以下 1 行数据的数字无效";
 }
 
 // A run that wrote no line tells in the status bar which mapping to check,

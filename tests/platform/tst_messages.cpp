@@ -26,6 +26,8 @@ private Q_SLOTS:
     void lineEndsShowAsBreaks_data();
     void lineEndsShowAsBreaks();
     void labelShowsLineEndsAsBreaks();
+    void keysAnswerAsThePlatformsBox_data();
+    void keysAnswerAsThePlatformsBox();
 };
 
 namespace {
@@ -231,6 +233,91 @@ void TestMessages::labelShowsLineEndsAsBreaks()
              (QStringList{QStringLiteral("审核后单据将不可修改！"), QString(), QStringLiteral("真的要继续吗？")}));
     // Three lines high: a text run together would stand on one.
     QVERIFY(label.sizeHint().height() >= 3 * label.fontMetrics().lineSpacing());
+}
+
+// Each button set with each default: which button the box makes its default and
+// what Esc and its close box do. Esc is pressed first, then Return.
+void TestMessages::keysAnswerAsThePlatformsBox_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QStringList>("buttons");  // from left to right
+    QTest::addColumn<QString>("defaultButton");
+    QTest::addColumn<int>("enterAnswer");
+    QTest::addColumn<int>("escAnswer");  // 0: Esc and the close box do nothing, the box stays
+    const QString yes = QStringLiteral("是"), no = QStringLiteral("否"), ok = QStringLiteral("确定"),
+                  cancel = QStringLiteral("取消"), abort = QStringLiteral("中止"), retry = QStringLiteral("重试"),
+                  ignore = QStringLiteral("忽略");
+    struct Set {
+        const char* name;
+        int style;
+        QStringList buttons;
+        QList<int> answers;
+        int esc;
+    };
+    const Set sets[] = {
+        {"OK", MB::OKOnly, {ok}, {MB::OK}, MB::OK},
+        {"OK/Cancel", MB::OKCancel, {ok, cancel}, {MB::OK, MB::Cancel}, MB::Cancel},
+        {"Yes/No", MB::YesNo, {yes, no}, {MB::Yes, MB::No}, 0},
+        {"Yes/No/Cancel", MB::YesNoCancel, {yes, no, cancel}, {MB::Yes, MB::No, MB::Cancel}, MB::Cancel},
+        {"Retry/Cancel", MB::RetryCancel, {retry, cancel}, {MB::Retry, MB::Cancel}, MB::Cancel},
+        {"Abort/Retry/Ignore", MB::AbortRetryIgnore, {abort, retry, ignore}, {MB::Abort, MB::Retry, MB::Ignore}, 0},
+    };
+    const int defaults[] = {0, MB::DefaultButton2, MB::DefaultButton3};
+    for (const Set& set : sets)
+        for (int d = 0; d < 3; ++d) {
+            // A default the set has no button for falls to its first button.
+            const int at = d < set.buttons.size() ? d : 0;
+            QTest::addRow("%s, default %d", set.name, d + 1)
+                << (set.style | defaults[d]) << set.buttons << set.buttons.at(at) << set.answers.at(at) << set.esc;
+        }
+}
+
+void TestMessages::keysAnswerAsThePlatformsBox()
+{
+    QFETCH(int, style);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, defaultButton);
+    QFETCH(int, enterAnswer);
+    QFETCH(int, escAnswer);
+    const QString text = QStringLiteral("真的要继续吗？");
+    {
+        ShownBoxes boxes;
+        boxes.answerByKeys({Qt::Key_Escape, Qt::Key_Return});
+        const int answer = MsgBox(text, style | MB::Question);
+        QCOMPARE(boxes.shown.size(), 1);
+        const ShownBox& box = boxes.shown.first();
+        QCOMPARE(box.buttons, buttons);
+        QCOMPARE(box.defaultButton, defaultButton);
+        QCOMPARE(box.ignoredKeys, escAnswer ? QList<int>() : QList<int>{Qt::Key_Escape});
+        QCOMPARE(answer, escAnswer ? escAnswer : enterAnswer);
+    }
+    {
+        ShownBoxes boxes;
+        boxes.answerByKey(Qt::Key_Return);
+        QCOMPARE(MsgBox(text, style | MB::Question), enterAnswer);
+    }
+    // The close box acts as Esc does: a box without an Esc button stays.
+    bool stayed = false;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, &closer, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        closer.stop();
+        box->close();
+        stayed = box->isVisible();
+        if (stayed) {
+            QVERIFY(!(box->windowFlags() & Qt::WindowCloseButtonHint));
+            box->defaultButton()->click();
+        }
+    });
+    closer.start(20);
+    QtMessages messages;
+    QCOMPARE(messages.msgBox(text, style | MB::Question, QString()), escAnswer ? escAnswer : enterAnswer);
+    QCOMPARE(stayed, escAnswer == 0);
+    // The scripted stand-in the window tests use answers the keys as this box does.
+    QCOMPARE(DefaultAnswer(style), enterAnswer);
+    QCOMPARE(EscapeAnswer(style), escAnswer);
 }
 
 VX_REGISTER_TEST(TestMessages)

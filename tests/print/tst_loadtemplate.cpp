@@ -247,9 +247,9 @@ void TestLoadTemplate::missingFileOfAnotherNameIsMadeTwice()
     Load(set->app(), QStringLiteral("操作员档案"), path, l);
     QVERIFY(l.keepOpen);
     QCOMPARE(l.messages.size(), 2);
-    QCOMPARE(l.messages[0].text, QLatin1Char('[') + path + QStringLiteral("]文件丢失！\n\n系统自动建立！"));
+    QCOMPARE(l.messages[0].text, QLatin1Char('[') + path + QStringLiteral("]文件丢失！\r\r系统自动建立！"));
     QCOMPARE(l.messages[1].text,
-             QLatin1Char('[') + path + QStringLiteral("]不是有效的Vorlix打印模板文件！\n\n系统自动建立新的模板！"));
+             QLatin1Char('[') + path + QStringLiteral("]不是有效的Vorlix打印模板文件！\r\r系统自动建立新的模板！"));
     QVERIFY(QFile::exists(path));
     const QString copy = l.engine.RptFile;
     QVERIFY2(copy.startsWith(path + QString::number(day.day())) && copy.endsWith(QStringLiteral(".vxp")),
@@ -291,7 +291,7 @@ void TestLoadTemplate::printSetFaultTellsItsStep()
     Loaded l;
     Load(set->app(), QStringLiteral("操作员档案"), set->programFolder() + QStringLiteral("plst.vxp"), l);
     QVERIFY(!l.keepOpen);
-    QVERIFY2(l.messageText().endsWith(QStringLiteral("\n出错行数:10")), qPrintable(l.messageText()));
+    QVERIFY2(l.messageText().endsWith(QStringLiteral("\r出错行数:10")), qPrintable(l.messageText()));
     QVERIFY(l.messageText().contains(QStringLiteral("请把以上出错信息反馈给Vorlix客服以便确认出错原因!")));
 }
 
@@ -360,7 +360,7 @@ void TestLoadTemplate::fileThatIsNoTextIsRefused()
     Load(set->app(), QStringLiteral("操作员档案"), QString(), l);
     QVERIFY(l.keepOpen);
     QCOMPARE(l.messageText(), QLatin1Char('[') + path + QStringLiteral("]不是有效的Vorlix打印模板文件（") + cause +
-                                  QStringLiteral("）！\n\n本次使用默认模板打印。"));
+                                  QStringLiteral("）！\r\r本次使用默认模板打印。"));
     // The default layout's items, not four automatic values alone.
     QVERIFY(l.engine.GdM.size() > 6);
     QCOMPARE(l.engine.RptFile, QString());
@@ -450,8 +450,8 @@ void TestLoadTemplate::valueOutOfRangeEndsTheLoad()
         return;
     }
     QVERIFY(!l.keepOpen);
-    QCOMPARE(l.messageText(), cause + QStringLiteral("\n\n请把以上出错信息反馈给Vorlix客服以便确认出错原因!\n") + path +
-                                  QStringLiteral("    测试打印机\n出错行数:130"));
+    QCOMPARE(l.messageText(), cause + QStringLiteral("\r\r请把以上出错信息反馈给Vorlix客服以便确认出错原因!\r") + path +
+                                  QStringLiteral("    测试打印机\r出错行数:130"));
 }
 
 VX_REGISTER_TEST(TestLoadTemplate)

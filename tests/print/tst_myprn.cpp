@@ -112,6 +112,8 @@ private Q_SLOTS:
     void customPaperThatCannotBeAddedIsTold();
     void failureWhileDrawingKeepsWhatWasDrawn_data();
     void failureWhileDrawingKeepsWhatWasDrawn();
+    void messagesBreakWithCarriageReturns_data();
+    void messagesBreakWithCarriageReturns();
 
 private:
     // Gives the layout file plst.vxp orientation `orientation` and assigns it
@@ -877,6 +879,54 @@ void TestMyprn::failureWhileDrawingKeepsWhatWasDrawn()
         QVERIFY2(printed.contains(text), qPrintable(text + QStringLiteral(" missing from: ") + printed));
     for (const QString& text : notDrawn)
         QVERIFY2(!printed.contains(text), qPrintable(text + QStringLiteral(" printed: ") + printed));
+}
+
+void TestMyprn::messagesBreakWithCarriageReturns_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("text");  // the whole message or prompt as built
+    QTest::newRow("help") << "Menu_help"
+                          << QStringLiteral("本软件打印排版操作非常简单，\r\r请到Vorlix软件网站下载《打印排版教学视频》，\r\r"
+                                            "有生动详细的视频讲解。\r\r下载地址：https://www.vorlix.com/video/");
+    QTest::newRow("page range") << "Menu_SelectPrint2"
+                                << QStringLiteral("      共有 3 页可打印，请您指定起始页码。\r\r示例：如果想打印第1页至第3页，请输入“1-3”");
+    QTest::newRow("picture name taken") << "Menu_ToJPG"
+                                        << QStringLiteral("目标文件夹已经存在同名图片文件！\r\r请重新设置图片文件名！");
+    QTest::newRow("save the layout") << "Menu_SaveSet"
+                                     << QStringLiteral("您改变了版面设置，如果您对当前预览效果满意，请点击[确定]以保存当前设置。\r\r"
+                                                       "真的保存当前设置吗？");
+}
+
+// The print window's messages part their sentences with two carriage returns.
+void TestMyprn::messagesBreakWithCarriageReturns()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, text);
+    const QString taken = set->folder() + QStringLiteral("taken.jpg");
+    QFile file(taken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    runPrint(80, [&](Myprn* w) {
+        MessageScript msgs;
+        DialogScript dialogs;
+        if (command == QLatin1String("Menu_SelectPrint2"))
+            msgs.expectInput(QString(), QString(), false);
+        else
+            msgs.expect(QString(), MB::Cancel);
+        if (command == QLatin1String("Menu_ToJPG"))
+            dialogs.saveFile(taken);
+        if (command == QLatin1String("Menu_SaveSet")) {
+            w->engine().ReSet = true;
+            w->ReDrawPic();
+        }
+        Act(w, qPrintable(command))->trigger();
+        QCOMPARE(msgs.count(), 1);
+        QCOMPARE(msgs.last().text, text);
+        if (command == QLatin1String("Menu_SaveSet")) {
+            msgs.expect(QStringLiteral("需要保存吗"), MB::No);
+            w->close();
+        }
+    });
 }
 
 VX_REGISTER_TEST(TestMyprn)

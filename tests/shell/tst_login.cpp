@@ -62,6 +62,8 @@ private Q_SLOTS:
     void failedLinkKeepsItsRequest();
     void exitEndsProgramWithoutBackup();
     void mainWindowHasTheKeyboardAfterStartUp();
+    void helpTextBreaksAsWritten_data();
+    void helpTextBreaksAsWritten();
 };
 
 void TestLogin::preselection_data()
@@ -350,6 +352,47 @@ void TestLogin::mainWindowHasTheKeyboardAfterStartUp()
     app.MainWindow = nullptr;
     if (!OnXServer() && !QTest::currentTestFailed())
         RunOnXServer("TestLogin");
+}
+
+void TestLogin::helpTextBreaksAsWritten_data()
+{
+    QTest::addColumn<QString>("password");  // 001's
+    QTest::addColumn<QString>("text");
+    // Paragraphs stand two carriage returns apart, the contact lines one.
+    const QString contact = QStringLiteral("Vorlix软件开发组\r电话：000-00000000\r电子邮件：support@example.com\r网站：www.example.com");
+    const QString end = QStringLiteral("关于如何使用本软件，您可以在登录系统后查看主菜单[使用说明]中的信息。");
+    QTest::newRow("001 without a password")
+        << QString()
+        << QStringLiteral("系统默认用户为“001”，默认密码为空。也就是不需要输入密码，直接按<登录>按钮登录。\r\r"
+                          "在系统中可以使用[操作员个人设置-修改密码]为“001”或其他用户名设定密码。\r\r"
+                          "有任何问题可联系软件厂商：\r\r") +
+               contact + QStringLiteral("\r\r") + end;
+    QTest::newRow("001 with a password")
+        << QStringLiteral("Abc1")
+        << QStringLiteral("如果您忘记了最高管理员“001”的密码，请通过以下流程找回密码：\r\r"
+                          "1.与软件厂商联系，在客服人员指导下把指定的文件发送到软件厂商的电子信箱；\r\r") +
+               contact + QStringLiteral("\r\r") + end;
+}
+
+// The help link shows the help text in a box titled "帮助", its line breaks the
+// characters the program writes.
+void TestLogin::helpTextBreaksAsWritten()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, text);
+    FreshAccountSet set;
+    set.db().execute(QStringLiteral("UPDATE TE1 SET F3 = ? WHERE F1 = '001'"), {password});
+    Login w(set.app());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
+    MessageScript msgs;
+    msgs.expect(QString());
+    auto* help = w.findChild<LabelButton*>(QStringLiteral("Labcmd2"));
+    QVERIFY(help);
+    QTest::mouseClick(help, Qt::LeftButton);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().text, text);
+    QCOMPARE(msgs.last().title, QStringLiteral("帮助"));
 }
 
 VX_REGISTER_TEST(TestLogin)

@@ -45,6 +45,10 @@ void TestTipOfTheDay::missingFileExplains()
     const QString text = w.lblTipText->text();
     QVERIFY(text.startsWith(QStringLiteral("文件 Learn.dat 没有被找到吗? ")));
     QVERIFY(text.contains(QStringLiteral("创建文本文件名为 Learn.dat 使用记事本每行写一条提示。 然后将它存放在应用程序所在的目录 ")));
+    // Its two CR LF pairs show as two line breaks: one empty line between the sentences.
+    QCOMPARE(text.split(QLatin1Char('\n')),
+             (QStringList{QStringLiteral("文件 Learn.dat 没有被找到吗? "), QString(),
+                          QStringLiteral("创建文本文件名为 Learn.dat 使用记事本每行写一条提示。 然后将它存放在应用程序所在的目录 ")}));
     w.cmdNextTip->click();
     QCOMPARE(w.lblTipText->text(), text);
 }

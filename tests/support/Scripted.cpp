@@ -15,9 +15,9 @@ public:
     {
         m_s.m_recorded.append({text, style, title, false, MessageWindow(), watchedEnabled()});
         if (!m_s.m_queue.empty() && !m_s.m_queue.front().input && text.contains(m_s.m_queue.front().fragment)) {
-            const int answer = m_s.m_queue.front().answer;
+            const MessageScript::Expect e = m_s.m_queue.front();
             m_s.m_queue.pop_front();
-            return answer;
+            return e.keys.isEmpty() ? e.answer : answerByKeys(text, style, e.keys);
         }
         if (!m_s.m_allowAny)
             unexpected(text);
@@ -38,6 +38,20 @@ public:
     }
 
 private:
+    int answerByKeys(const QString& text, int style, const QList<int>& keys)
+    {
+        for (int key : keys) {
+            const int answer = key == Qt::Key_Escape                          ? EscapeAnswer(style)
+                               : key == Qt::Key_Return || key == Qt::Key_Enter ? DefaultAnswer(style)
+                                                                               : 0;
+            if (answer != 0)
+                return answer;
+            m_s.m_recorded.last().ignoredKeys << key;
+        }
+        QTest::qFail(qPrintable(QStringLiteral("the box stays open, no key closed it: \"%1\"").arg(text)), __FILE__,
+                     __LINE__);
+        return EscapeAnswer(style);
+    }
     bool watchedEnabled() const { return !m_s.m_watched || m_s.m_watched->isEnabled(); }
     void unexpected(const QString& text)
     {
@@ -60,13 +74,19 @@ MessageScript::~MessageScript()
 
 MessageScript& MessageScript::expect(const QString& fragment, int answer)
 {
-    m_queue.push_back({fragment, answer, false, QString(), false});
+    m_queue.push_back({fragment, answer, false, QString(), false, {}});
+    return *this;
+}
+
+MessageScript& MessageScript::expectKeys(const QString& fragment, const QList<int>& keys)
+{
+    m_queue.push_back({fragment, 0, false, QString(), false, keys});
     return *this;
 }
 
 MessageScript& MessageScript::expectInput(const QString& fragment, const QString& text, bool ok)
 {
-    m_queue.push_back({fragment, 0, true, text, ok});
+    m_queue.push_back({fragment, 0, true, text, ok, {}});
     return *this;
 }
 

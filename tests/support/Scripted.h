@@ -29,6 +29,7 @@ struct RecordedMessage {
     bool isInput = false;
     QPointer<QWidget> window;  // the window it was shown over (MessageWindow())
     bool watchedEnabled = true;  // the watched window took input as it was shown (true when none is watched)
+    QList<int> ignoredKeys;      // keys pressed on the box (expectKeys) that it ignored
     int icon() const { return style & 0x70; }
     int buttons() const { return style & 0x0f; }
 };
@@ -40,6 +41,11 @@ public:
 
     // The next message must contain `fragment` ("" matches any text); it is answered with `answer`.
     MessageScript& expect(const QString& fragment, int answer = MB::OK);
+    // The next message must contain `fragment`; it is answered by these keys pressed
+    // in turn, as the real box answers them (DefaultAnswer, EscapeAnswer): Return clicks
+    // its default button, Esc its Esc button. A key the box ignores is noted in its
+    // ignoredKeys and the next key is pressed; a box no key closes fails the test.
+    MessageScript& expectKeys(const QString& fragment, const QList<int>& keys);
     // The next input box must contain `fragment` in its prompt.
     MessageScript& expectInput(const QString& fragment, const QString& text, bool ok = true);
     // From now on, unexpected messages are answered with `answer` instead of failing.
@@ -62,6 +68,7 @@ private:
         bool input;
         QString text;
         bool ok;
+        QList<int> keys;
     };
     std::deque<Expect> m_queue;
     QList<RecordedMessage> m_recorded;

@@ -1,6 +1,7 @@
 #include "support/ShownBoxes.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -30,13 +31,18 @@ ShownBoxes::~ShownBoxes()
 
 ShownBoxes& ShownBoxes::answer(const QString& caption)
 {
-    m_answers.push_back({caption, 0});
+    m_answers.push_back({caption, {}});
     return *this;
 }
 
 ShownBoxes& ShownBoxes::answerByKey(int key)
 {
-    m_answers.push_back({QString(), key});
+    return answerByKeys({key});
+}
+
+ShownBoxes& ShownBoxes::answerByKeys(const QList<int>& keys)
+{
+    m_answers.push_back({QString(), keys});
     return *this;
 }
 
@@ -50,18 +56,33 @@ void ShownBoxes::handle(QWidget* box)
         const QList<QLabel*> labels = box->findChildren<QLabel*>();
         label = labels.isEmpty() ? nullptr : labels.first();
     }
-    shown.append({label ? label->text().split(QLatin1Char('\n')) : QStringList(), box->windowTitle(),
-                  label && label->textFormat() == Qt::PlainText});
+    ShownBox seen{label ? label->text().split(QLatin1Char('\n')) : QStringList(), box->windowTitle(),
+                  label && label->textFormat() == Qt::PlainText};
+    if (message) {
+        QList<QAbstractButton*> buttons = message->buttons();
+        std::sort(buttons.begin(), buttons.end(), [box](QAbstractButton* a, QAbstractButton* b) {
+            return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x();
+        });
+        for (QAbstractButton* b : buttons)
+            seen.buttons << b->text();
+        if (message->defaultButton())
+            seen.defaultButton = message->defaultButton()->text();
+    }
+    shown.append(seen);
     const Answer answer = m_answers.empty() ? Answer() : m_answers.front();
     const QString& caption = answer.caption;
     if (!m_answers.empty())
         m_answers.pop_front();
-    if (answer.key != 0) {
-        QWidget* target = box->focusWidget() ? box->focusWidget() : box;
-        QTest::keyClick(target, Qt::Key(answer.key));
-        // A key the box does not answer leaves no box open behind a failing test.
-        if (box->isVisible())
-            QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+    if (!answer.keys.isEmpty()) {
+        for (int key : answer.keys) {
+            QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+            QTest::keyClick(target, Qt::Key(key));
+            if (!box->isVisible())
+                return;
+            shown.last().ignoredKeys << key;
+        }
+        // Keys the box does not answer leave no box open behind a failing test.
+        QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
         return;
     }
     if (message) {

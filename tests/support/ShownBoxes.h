@@ -25,6 +25,9 @@ struct ShownBox {
     QStringList lines;  // the label's text as shown, one entry per line
     QString title;
     bool plain = false;  // shown as plain text, never read as markup
+    QStringList buttons;      // a message box's button captions from left to right
+    QString defaultButton;    // the caption of its default button
+    QList<int> ignoredKeys;   // keys pressed on it (answerByKeys) that left it open
 };
 
 class ShownBoxes {
@@ -38,6 +41,9 @@ public:
     ShownBoxes& answer(const QString& caption);
     // The next box is answered by a key pressed on it (Qt::Key_Return: its default button).
     ShownBoxes& answerByKey(int key);
+    // The next box gets these keys in turn until one closes it; a key that leaves
+    // it open is noted in its ignoredKeys. A box no key closes is then closed.
+    ShownBoxes& answerByKeys(const QList<int>& keys);
 
     QList<ShownBox> shown;
 
@@ -45,7 +51,7 @@ private:
     void handle(QWidget* box);
     struct Answer {
         QString caption;
-        int key = 0;
+        QList<int> keys;
     };
     std::deque<Answer> m_answers;
     QPointer<QWidget> m_handled;

@@ -297,7 +297,7 @@ void TemplateChoiceDialog::confirm()
                                        PrintSetStore::StoredPath(chosen, m_appFolder),
                                        m_engine.ChangePrinterOrientation);
         } catch (const DbError& e) {
-            MsgBox(QStringLiteral("打印设置无法保存：\n\n") + e.description());
+            MsgBox(QStringLiteral("打印设置无法保存：\r\r") + e.description());
             return;
         }
         m_engine.RptFile = chosen;

@@ -17,7 +17,7 @@ using namespace LayoutWord;
 namespace {
 
 const char* const Captions[] = {"变量", "记录集", "常量", "表线"};
-const QString Para = QStringLiteral("\n\n");
+const QString Para = QStringLiteral("\r\r");
 
 }  // namespace
 

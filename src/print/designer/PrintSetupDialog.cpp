@@ -33,7 +33,7 @@ QString FormText(const PaperForm& f, int number)
            ShortNumber(f.height / 1000.0) + QStringLiteral(" mm   (") + QString::number(number) + QLatin1Char(')');
 }
 
-const QString Para = QStringLiteral("\n\n");
+const QString Para = QStringLiteral("\r\r");
 
 // The spooler's error codes a failed deletion reports.
 constexpr int AccessDenied = 5;
@@ -410,7 +410,7 @@ void PrintSetupDialog::confirm()
             PrintSetStore(m_db).Assign(m_engine.Pid, ComputerName(), m_engine.MyPrinterName,
                                        PrintSetStore::StoredPath(m_engine.RptFile, m_appFolder), follow);
         } catch (const DbError& e) {
-            MsgBox(QStringLiteral("打印设置无法保存：\n\n") + e.description());
+            MsgBox(QStringLiteral("打印设置无法保存：\r\r") + e.description());
             return;
         }
     }

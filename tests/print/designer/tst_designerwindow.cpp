@@ -872,6 +872,8 @@ void TestDesignerWindow::printSetUpGivesTheNextPrintItsPaper()
             box->findChild<QLineEdit*>(QStringLiteral("TxtTop"))->setText(QStringLiteral("5"));
             msgs.expect(QStringLiteral("程序不能强制改变所有型号打印机的默认打印方向"));
             box->findChild<QCheckBox*>(QStringLiteral("ChkPo0"))->click();
+            QCOMPARE(msgs.last().text, QStringLiteral("程序不能强制改变所有型号打印机的默认打印方向，\r\r请您在选中此项后测试打印效果，"
+                                                      "\r\r如果效果不佳，请取消此选项，进入打印机首选项界面直接修改默认打印方向。"));
             Button(box, QStringLiteral("Command2"))->click();
         });
         w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
@@ -980,6 +982,15 @@ void TestDesignerWindow::hidingAllLinesIsStoredHidingVariablesIsNot()
         QVERIFY(w->engine().AllLineHide);
         QCOMPARE(msgs.recorded()[0].title, QStringLiteral("隐藏变量"));
         QCOMPARE(msgs.recorded()[1].title, QStringLiteral("隐藏表线"));
+        // The parts of each question stand two carriage returns apart; No is its default button.
+        QCOMPARE(msgs.recorded()[0].text,
+                 QStringLiteral("本操作用于暂时隐藏所有变量。\r\r如果您想永久隐藏某些变量，请鼠标双击该项目进入属性窗口设置隐藏属性为 1 。"
+                                "\r\r此为临时设置项，仅供调试版面及临时打印空表之用。\r\r你确定要暂时隐藏所有变量吗？"));
+        QCOMPARE(msgs.recorded()[1].text,
+                 QStringLiteral("本操作用于隐藏所有表线。\r\r如果您只想隐藏个别项目，请鼠标双击该项目进入属性窗口设置隐藏属性为 1 。"
+                                "\r\r你确定要隐藏所有表线吗？"));
+        for (int i : {0, 1})
+            QCOMPARE(DefaultAnswer(msgs.recorded()[i].style), int(MB::No));
         msgs.expect(QStringLiteral("您更改了版面设置，需要保存吗？"), MB::Yes);
         msgs.expect(QStringLiteral("真的保存当前设置吗"), MB::OK);
         w->reject();
