@@ -39,6 +39,7 @@ private Q_SLOTS:
     void fullEditionFramesFollowTheModes_data();
     void fullEditionFramesFollowTheModes();
     void noModeChosenStaysOnPageOne();
+    void unreadableExtraItemsNameTheirStep();
     void equalWordsBlockNext();
     void pagesStepForwardAndBack();
     void buttonsStandStillFromPageToPage();
@@ -293,6 +294,30 @@ void WizardWindowTest::noModeChosenStaysOnPageOne()
     QCOMPARE(msgs.count(), 1);
     QCOMPARE(currentPage(&wizard), 0);
     QVERIFY(child<QPushButton>(&wizard, QStringLiteral("CmdStep1"))->isHidden());
+    QVERIFY(child<QPushButton>(&wizard, QStringLiteral("CmdStep0"))->isEnabled());
+}
+
+// The extra items' rows are read once page 2 shows: an error there names step 7 of
+// page 1, and page 2 stays as far as it was built, the type whose row could not be
+// read listed without its entry.
+void WizardWindowTest::unreadableExtraItemsNameTheirStep()
+{
+    LoadedAccountSet set;
+    SysFuncSet wizard(set.app());
+    set.db().execute(QStringLiteral("ALTER TABLE sysinfo RENAME TO sysinfo_away"));
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("如果您发现错误提示,请告诉我们!错误代码: 7-0"));
+    next(&wizard);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().title, QStringLiteral("错误提示"));
+    QCOMPARE(msgs.last().icon(), MB::Information);
+    QCOMPARE(currentPage(&wizard), 1);
+    auto* dan = child<QComboBox>(&wizard, QStringLiteral("CmbDan"));
+    QCOMPARE(dan->count(), 1);
+    QCOMPARE(dan->itemData(0).toInt(), 181);
+    QCOMPARE(child<QComboBox>(&wizard, QStringLiteral("CmbOD"))->count(), 0);
+    QVERIFY(child<QLineEdit>(&wizard, QStringLiteral("TxtDan4"))->isEnabled());
+    QVERIFY(!child<QLineEdit>(&wizard, QStringLiteral("TxtDan2"))->isEnabled());
     QVERIFY(child<QPushButton>(&wizard, QStringLiteral("CmdStep0"))->isEnabled());
 }
 
