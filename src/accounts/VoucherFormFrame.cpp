@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "widgets/DesignPlacement.h"
 #include "widgets/EnterAsTab.h"
+#include "widgets/TypedList.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -73,8 +74,7 @@ void VoucherForm::buildFields()
     });
     CmbEnter2 = new QComboBox(Frm);
     CmbEnter2->setObjectName(QStringLiteral("CmbEnter2"));
-    CmbEnter2->setEditable(true);
-    CmbEnter2->setInsertPolicy(QComboBox::NoInsert);
+    MakeTypedList(CmbEnter2);
     CmbEnter2->setStyleSheet(QStringLiteral("QComboBox { background: rgb(192,255,192); color: rgb(0,0,192); }"));
     CmbEnter2->installEventFilter(this);
     CmbEnter2->hide();

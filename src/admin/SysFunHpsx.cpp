@@ -3,6 +3,7 @@
 #include "admin/SysFuncSet.h"
 #include "core/SqlText.h"
 #include "platform/Messages.h"
+#include "widgets/TypedList.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ SysFunHpsx::SysFunHpsx(SysFuncSet& wizard) : FormDialog(&wizard), wizard(wizard)
     Opt[1] = new QRadioButton(QStringLiteral("设置货品动态属性为："), this);
     Opt[0] = new QRadioButton(QStringLiteral("我不需要设置货品动态属性"), this);
     Cmb = new QComboBox(this);
-    Cmb->setEditable(true);
+    MakeTypedList(Cmb);
     Cmd[0] = new QPushButton(QStringLiteral("确  定"), this);
     Cmd[1] = new QPushButton(QStringLiteral("取  消"), this);
     for (int i = 0; i < 2; ++i) {

@@ -53,7 +53,7 @@ private:
 
     void CmdStep_Click(int index);
     void navigate(int direction, int& errorStep, int& page);
-    void rebuildDocumentPage();
+    void rebuildDocumentPage(int& errorStep);
     void CmdSave_Click();
     void CmdCancel_Click();
     void ChkHP_Click(int index);

@@ -3,6 +3,7 @@
 #include "widgets/DesignPlacement.h"
 #include "widgets/FrameKnown.h"
 #include "widgets/LabelButton.h"
+#include "widgets/TypedList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,7 +78,8 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
 QComboBox* combo(QWidget* parent, const QString& name, bool editable)
 {
     auto* c = named(new QComboBox(parent), name);
-    c->setEditable(editable);
+    if (editable)
+        MakeTypedList(c);
     return c;
 }
 

@@ -94,17 +94,18 @@ void SysFuncSet::navigate(int direction, int& errorStep, int& page)
     errorStep = 2;
 
     if (c == 0 && direction == 1) {
-        errorStep = 3;
-        rebuildDocumentPage();
-        errorStep = 12;
+        rebuildDocumentPage(errorStep);
         if (FrmStep[1]->isHidden())
             return;
+        errorStep = 12;
     }
     errorStep = 13;
     FrmStep[c + direction]->show();
 }
 
-void SysFuncSet::rebuildDocumentPage()
+// Page 2 from the flow modes. `errorStep` tells how far it got: an error (reading the
+// extra items' rows) shows it, and leaves what the steps before did.
+void SysFuncSet::rebuildDocumentPage(int& errorStep)
 {
     for (QFrame* frame : FrmDan)
         frame->hide();
@@ -114,44 +115,60 @@ void SysFuncSet::rebuildDocumentPage()
         LabStar[slot]->setToolTip(QString());
         LabStar[slot]->hide();
     }
+    errorStep = 3;
+
     LabStarSM->hide();
     LabStarLegend->hide();
     ChK[13]->hide();
     ChK[14]->hide();
-    const std::array<bool, 4> frames = FramesOfFlowModes(currentSettings().ChKmoshi);
+    WizardSettings s = currentSettings();
+    ApplyFlowModes(app, s);
+    const std::array<bool, 4> frames = FramesOfFlowModes(s.ChKmoshi);
     for (int k = 0; k < 4; ++k)
         FrmDan[k]->setVisible(frames[k]);
+    for (int k = 0; k < TxtDan.size(); ++k)
+        if (!DocTypes()[size_t(k)].isReturn())
+            TxtDan[k]->setEnabled(s.TxtDanEnabled[k]);
     if (ChKmoshi[0]->isChecked() || ChKmoshi[1]->isChecked())
         ChK[13]->show();
     if (ChKmoshi[0]->isChecked() || ChKmoshi[2]->isChecked())
         ChK[14]->show();
+    errorStep = 4;
+
     if (app.isWarehouseEdition()) {
         ChK[13]->hide();
         ChK[14]->hide();
+        ChK[13]->setChecked(false);
+        ChK[14]->setChecked(false);
     }
+    errorStep = 5;
+
     CmbDan->clear();
     CmbOD->clear();
-    FrmStep[1]->show();
-    QApplication::processEvents();
+    errorStep = 6;
 
-    WizardSettings s = currentSettings();
-    RebuildDocumentPage(app, s);
-    for (int k = 0; k < TxtDan.size(); ++k)
-        if (!DocTypes()[size_t(k)].isReturn())
-            TxtDan[k]->setEnabled(s.TxtDanEnabled[k]);
-    ChK[13]->setChecked(s.ChK[13] == 1);
-    ChK[14]->setChecked(s.ChK[14] == 1);
-    for (const ExtraItemEntry& e : s.extraItems) {
+    FrmStep[1]->show();
+    errorStep = 7;
+
+    QApplication::processEvents();
+    // Each type's name is listed before its row is read.
+    for (const ExtraItemEntry& e : ExtraItemSlots(s)) {
         CmbDan->addItem(e.name, e.id);
-        CmbOD->addItem(e.entry);
+        CmbOD->addItem(ExtraItemRowEntry(app.CurrentDatabase, e.id));
     }
-    if (CmbOD->count() > 0) {
+    errorStep = 10;
+
+    if (CmbOD->count() > 0)
         CmbDan->setCurrentIndex(0);
+    errorStep = 101;
+
+    if (CmbOD->count() > 0) {
         CmbOD->setCurrentIndex(0);
         const QString first = CmbOD->itemText(0);
         if (!first.isEmpty())
             CmbSet->setCurrentIndex(ExtraItemShown(first) ? 0 : 1);
     }
+    errorStep = 11;
 
     if (!std::any_of(frames.begin(), frames.end(), [](bool f) { return f; })) {
         FrmStep[0]->show();

@@ -389,39 +389,48 @@ std::array<bool, 4> FramesOfFlowModes(const std::array<int, 4>& modes)
     return frames;
 }
 
-void RebuildDocumentPage(const App& app, WizardSettings& s)
+void ApplyFlowModes(const App& app, WizardSettings& s)
 {
     const std::array<bool, 4> frames = FramesOfFlowModes(s.ChKmoshi);
-    auto frameShown = [&frames](int slot) {
-        const int frame = slotType(slot).wizard.frame;
-        return frame >= 0 && frame < int(frames.size()) && frames[size_t(frame)];
-    };
-    for (int k = 0; k < slotCount(); ++k)
+    for (int k = 0; k < slotCount(); ++k) {
+        const int frame = slotType(k).wizard.frame;
         if (!slotType(k).isReturn())
-            s.TxtDanEnabled[k] = frameShown(k);
+            s.TxtDanEnabled[k] = frame >= 0 && frame < int(frames.size()) && frames[size_t(frame)];
+    }
     if (app.isWarehouseEdition())
         s.ChK[13] = s.ChK[14] = 0;
+}
 
-    s.extraItems.clear();
+QVector<ExtraItemEntry> ExtraItemSlots(const WizardSettings& s)
+{
+    const std::array<bool, 4> frames = FramesOfFlowModes(s.ChKmoshi);
+    QVector<ExtraItemEntry> listed;
     for (int k = 0; k < int(frames.size()); ++k) {
         if (!frames[size_t(k)])
             continue;
-        for (int slot = 0; slot < slotCount(); ++slot) {
-            if (slotType(slot).wizard.frame != k)
-                continue;
-            ExtraItemEntry e;
-            e.id = slotType(slot).extraItemSetting();
-            e.name = s.TxtDan[slot];
-            const RecordSet row = app.CurrentDatabase.query(
-                QStringLiteral("SELECT setval, setstr FROM sysinfo WHERE ID = ?"), {e.id});
-            if (!row.isEmpty()) {
-                const QVariant setval = row.value(0, 0);
-                const bool hidden = !setval.isNull() && setval.toDouble() == 0.0;
-                e.entry = ExtraItemEntryText(!hidden, row.text(0, 1));
-            }
-            s.extraItems.push_back(e);
-        }
+        for (int slot = 0; slot < slotCount(); ++slot)
+            if (slotType(slot).wizard.frame == k)
+                listed.push_back({slotType(slot).extraItemSetting(), s.TxtDan[slot], QString()});
     }
+    return listed;
+}
+
+QString ExtraItemRowEntry(const Database& db, int id)
+{
+    const RecordSet row = db.query(QStringLiteral("SELECT setval, setstr FROM sysinfo WHERE ID = ?"), {id});
+    if (row.isEmpty())
+        return QString();
+    const QVariant setval = row.value(0, 0);
+    const bool hidden = !setval.isNull() && setval.toDouble() == 0.0;
+    return ExtraItemEntryText(!hidden, row.text(0, 1));
+}
+
+void RebuildDocumentPage(const App& app, WizardSettings& s)
+{
+    ApplyFlowModes(app, s);
+    s.extraItems = ExtraItemSlots(s);
+    for (ExtraItemEntry& e : s.extraItems)
+        e.entry = ExtraItemRowEntry(app.CurrentDatabase, e.id);
 }
 
 bool DocTypeInUse(const WizardSettings& s, int slot)

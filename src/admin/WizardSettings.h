@@ -77,6 +77,12 @@ std::array<bool, 4> FramesOfFlowModes(const std::array<int, 4>& modes);
 // slot order) read from their rows.
 // The payment options ChK(13)/ChK(14) of the flows are cleared in the warehouse edition.
 void RebuildDocumentPage(const App& app, WizardSettings& s);
+// Its two halves, in this order. The first reads nothing: names enabled and payment
+// options cleared. The second lists the types of the frames shown, names without their
+// entries, in order; ExtraItemRowEntry reads one type's entry from its row.
+void ApplyFlowModes(const App& app, WizardSettings& s);
+QVector<ExtraItemEntry> ExtraItemSlots(const WizardSettings& s);
+QString ExtraItemRowEntry(const Database& db, int id);
 
 // True when slot k is in use: its name box enabled and, for a return, its base type's too.
 bool DocTypeInUse(const WizardSettings& s, int slot);

@@ -22,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/TypedList.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -140,11 +141,11 @@ void GoodsDetail::build()
         new NumberBox(Txt[i]);
     CmbLB = new QComboBox(this);
     CmbLB->setObjectName(QStringLiteral("CmbLB"));
-    CmbLB->setEditable(true);
+    MakeTypedList(CmbLB);
     CmbLB->hide();
     CmbDW = new QComboBox(this);
     CmbDW->setObjectName(QStringLiteral("CmbDW"));
-    CmbDW->setEditable(true);
+    MakeTypedList(CmbDW);
     CmbDW->hide();
     TxtSL = new QLineEdit(this);
     TxtSL->setObjectName(QStringLiteral("TxtSL"));

@@ -14,6 +14,7 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "widgets/LineGridHost.h"
+#include "widgets/TypedList.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -99,7 +100,7 @@ QueryGoods::QueryGoods(App& app_, QWidget* parent) : FormDialog(parent), app(app
     auto combo = [this](const char* name) {
         auto* c = new QComboBox(this);
         c->setObjectName(QLatin1String(name));
-        c->setEditable(true);
+        MakeTypedList(c);
         EnterAsTab(c);
         return c;
     };

@@ -261,7 +261,10 @@ void StructureEditor::TxtEnter_LostFocus()
     const QString entry = m_editor->text();
     bool columnAction = true;
     if (entry.trimmed().isEmpty() && m_col == Code) {
+        // Clearing a part is no entry into a column: Enter then leaves the grid's
+        // current cell where it is, whatever the answer.
         columnAction = false;
+        m_col = Name;
         if (!m_grid->textMatrix(m_row, Code).trimmed().isEmpty()) {
             const QString question = QStringLiteral("真的要删除") + theHname + QLatin1Char('[') +
                                      m_grid->textMatrix(m_row, Name).trimmed() + QStringLiteral("]吗？");
@@ -365,19 +368,15 @@ void StructureEditor::updateTotals()
 
 void StructureEditor::enterPressed()
 {
-    const int row = m_row;
-    const int col = m_col;
-    const int rowsBefore = m_grid->rows();
+    // The next cell follows the commit's own row and column: a duplicate code made its
+    // first row current, so Enter goes on to that row's usage.
     TxtEnter_LostFocus();
-    if (m_grid->rows() < rowsBefore || m_row != row) {
-        // A removal or a duplicate: the grid's current cell stays current.
-    } else if (col == Code) {
-        m_grid->setCurrent(row, m_grid->textMatrix(row, Code).trimmed().isEmpty() ? Code : Usage);
-    } else if (col == Usage) {
-        m_grid->setCurrent(row, Remark);
-    } else {
-        m_grid->setCurrent(std::min(row + 1, m_grid->rows() - 1), Code);
-    }
+    if (m_col == Code)
+        m_grid->setCurrent(m_row, m_grid->textMatrix(m_row, Code).trimmed().isEmpty() ? Code : Usage);
+    else if (m_col == Usage)
+        m_grid->setCurrent(m_row, Remark);
+    else if (m_col == Remark)
+        m_grid->setCurrent(std::min(m_row + 1, m_grid->rows() - 1), Code);
     GdMx_Click();
 }
 

@@ -156,12 +156,17 @@ void FromExcelForm::run()
     in.defaultCategoryName = txtLB1->text();
     in.goodsClass = FCPLJ;
     const bool stored = runImport([&] {
-        return RunGoodsImport(app.CurrentDatabase, in, [](const QString& code) {
+        const ImportOutcome outcome = RunGoodsImport(app.CurrentDatabase, in, [](const QString& code) {
             return MsgBox(QStringLiteral("系统内不存在[") + code +
                               QStringLiteral("]这个供应商，是否允许程序自动添加这个供应商？") + CR +
                               QStringLiteral("以下再有相同情况均按照您这次的选择处理。"),
                           MB::YesNoCancel | MB::Question | MB::DefaultButton3);
         });
+        // A failed run keeps the grid's rows, each code it came to as the run took it,
+        // before the failure is told.
+        if (outcome.state == ImportOutcome::State::Failed)
+            TakeGoodsImportCodes(*Gd->gridModel(), in.mapping, outcome.failedRow);
+        return outcome;
     });
     imported = stored || imported;
 }

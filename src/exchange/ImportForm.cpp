@@ -15,6 +15,7 @@
 #include "platform/Shell.h"
 #include "platform/Spreadsheet.h"
 #include "widgets/DesignPlacement.h"
+#include "widgets/TypedList.h"
 #include "widgets/WidgetHooks.h"
 
 #include <QAction>
@@ -133,7 +134,7 @@ QComboBox* ImportForm::addMappingRow(int k, int labelIndex, const QString& capti
     label->setObjectName(QStringLiteral("Lab%1").arg(labelIndex));
     auto* combo = new QComboBox(Frm);
     combo->setObjectName(QStringLiteral("CmbCol%1").arg(k));
-    combo->setEditable(true);
+    MakeTypedList(combo);
     combo->setMinimumContentsLength(4);
     // Typed column letters are always capitals.
     connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [combo](const QString& t) {

@@ -157,17 +157,32 @@ QString MappingProblem(const GridModel& grid, const QStringList& mapping, const 
 
 // ---- goods ---------------------------------------------------------------------
 
+namespace {
+
+// A goods code as the import takes it: as written, blanks too; only "#" is changed.
+QString importedGoodsCode(QString cell)
+{
+    cell.replace(QLatin1Char('#'), QStringLiteral("井"));
+    return cell;
+}
+
+}  // namespace
+
+void TakeGoodsImportCodes(GridModel& grid, const QStringList& mapping, int lastRow)
+{
+    const int col = mappedColumn(mapping.value(GCode));
+    if (col < 0)
+        return;
+    for (int r = 1; r <= std::min(lastRow, grid.rows() - 1); ++r)
+        grid.setText(r, col, importedGoodsCode(grid.text(r, col)));
+}
+
 ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const AskAddSupplier& ask)
 {
     const GridModel& g = *in.grid;
     const Mapping m{g, in.mapping};
     const int rows = g.rows();
-    // The code as written, blanks too; only "#" is changed.
-    auto codeOf = [&](int r) {
-        QString c = m.cell(r, GCode);
-        c.replace(QLatin1Char('#'), QStringLiteral("井"));
-        return c;
-    };
+    auto codeOf = [&](int r) { return importedGoodsCode(m.cell(r, GCode)); };
     if (!m.mapped(GCode))
         return mappingFailed(QStringLiteral("必须指定哪一列为编码数据！"));
     // An amount is turned into a cost through the quantity: without a quantity

@@ -72,6 +72,10 @@ using AskAddSupplier = std::function<int(const QString& code)>;
 // no other goods is touched.
 ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const AskAddSupplier& ask);
 
+// Gives the code cells of grid rows 1 to `lastRow` the codes a goods import took from
+// them (every "#" turned into "井"), as a run that got that far leaves its grid.
+void TakeGoodsImportCodes(GridModel& grid, const QStringList& mapping, int lastRow);
+
 // ---- business units ------------------------------------------------------------
 
 enum UnitField { UCode, UName, UAddress, UPhone, UFax, UContact, URemark, UOpening, UnitFieldCount };

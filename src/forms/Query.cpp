@@ -57,7 +57,8 @@ Query::Query(App& app, QWidget* parent) : FormDialog(parent), app(app)
     GD = named(new Grid(this), "GD");
     GD->setCols(3);
     GD->hide();
-    // The column headings lie under "精简模式(&M)", which covers their start.
+    // The column headings stand in both modes, under "精简模式(&M)" or "高级模式(&M)",
+    // which covers their start.
     CPT = named(new QLabel(QStringLiteral("              项目         关系         值"), this), "CPT");
     QFont bold = CPT->font();
     bold.setBold(true);
@@ -268,7 +269,6 @@ void Query::CmdYing_Click()
     CmdAdd->setText(ToAdvanced);
     CmdAdd->setEnabled(true);
     PlaceTwips(CmbF, FieldAloneLeft, FieldRow, FieldAloneWidth, RowHeight);
-    CPT->hide();
     Lst->hide();
     CmdRemove->hide();
 }

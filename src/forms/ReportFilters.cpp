@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "widgets/DesignPlacement.h"
+#include "widgets/TypedList.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -119,8 +120,7 @@ private:
 
 void TakeTypedUnit(QComboBox* combo)
 {
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
+    MakeTypedList(combo);
     // The keys stay as typed: a completion would turn the start of one code
     // into another unit, whose rows the run would then show.
     combo->setCompleter(nullptr);
@@ -160,7 +160,8 @@ CategoryFilterPart AddCategoryFilter(QWidget* frame, QGridLayout* layout, int ro
     part.label = new QLabel(caption, frame);
     part.combo = new QComboBox(frame);
     part.combo->setObjectName(QString::fromLatin1(name));
-    part.combo->setEditable(editable);
+    if (editable)
+        MakeTypedList(part.combo);
     if (layout) {
         layout->addWidget(part.label, row, col);
         layout->addWidget(part.combo, row, col + 1);

@@ -9,6 +9,7 @@
 #include "forms/ReportFilters.h"
 #include "platform/Grid.h"
 #include "widgets/DesignPlacement.h"
+#include "widgets/TypedList.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -30,7 +31,8 @@ void C1::buildFilterFrame()
     auto combo = [&](const char* name, bool editable) {
         auto* c = new QComboBox(Frm);
         c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(editable);
+        if (editable)
+            MakeTypedList(c);
         return c;
     };
     auto label = [&](const char* name, const QString& text) {

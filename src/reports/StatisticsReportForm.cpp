@@ -111,6 +111,10 @@ void StatisticsReportForm::setMode(const QString& mode)
     if (!m_items.empty())
         m_types->setCurrentIndex(int(m_items.size()) - 1);
     chooseType();
+    // A type box of the member's own (the gross profit's) leaves the units alone: they
+    // are its types' customers, listed once as the window opens.
+    if (m_row.boxes.ownTypeBox && !m_items.empty())
+        fillUnitList(m_items.front().unitKind);
     if (const int setting = m_row.boxes.extraItemSetting) {
         // The member's documents name their extra header item in a setting of their own.
         QString caption;
@@ -157,11 +161,17 @@ void StatisticsReportForm::chooseType()
     if (GD->rows() > 0)
         GD->setTextMatrix(0, 2, item->extraCaption);
     layoutColumns();
+    if (!m_row.boxes.ownTypeBox)
+        fillUnitList(item->unitKind);
+}
 
+// The unit box lists "所有单位" and the units of the kind, the first chosen.
+void StatisticsReportForm::fillUnitList(int unitKind)
+{
     CmbF3->clear();
     CmbF3->addItem(QStringLiteral("所有单位"));
     try {
-        CmbF3->addItems(StatUnitItems(app.CurrentDatabase, item->unitKind));
+        CmbF3->addItems(StatUnitItems(app.CurrentDatabase, unitKind));
     } catch (const DbError& e) {
         MsgBox(e.description(), MB::Information, QStringLiteral("提示"));
     }

@@ -96,6 +96,7 @@ private:
     // The extended rows folded (the frame's own height) or unfolded.
     void fold(bool folded);
     void chooseType();
+    void fillUnitList(int unitKind);
     void pickUnit();
     const StatTypeItem* chosenItem() const;
     StatViewer viewer() const;

@@ -164,10 +164,11 @@ void GridContextMenu::writeColour(int row, int index)
     const QColor present = index == 1 ? m_grid->cellBackColor(row, col) : m_grid->cellForeColor(row, col);
     const QColor plain = index == 1 ? m_grid->defaultBackColor() : m_grid->defaultForeColor();
     const qint64 wanted = m_app.PopupRowColors[index];
-    // Nothing to write when the row already shows what was chosen: the default
-    // colour for a row in the grid's own colour, painted or not, or the very
-    // colour it is painted in.
-    if (colourValueOf(present, plain) == wanted || (present.isValid() && Grid::colorToValue(present) == wanted))
+    // Nothing to write when the row already shows what was chosen: the default (0)
+    // for a row in the grid's own colour, painted or not, or the very colour the
+    // cell shows, be it painted or the grid's own (white chosen for a plain row).
+    const QColor shown = present.isValid() ? present : plain;
+    if ((shown == plain && wanted == 0) || Grid::colorToValue(shown) == wanted)
         return;
 
     // The stored colour changes first: a failed write leaves the row as it was painted.

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void fullEditionFramesFollowTheModes_data();
     void fullEditionFramesFollowTheModes();
     void noModeChosenStaysOnPageOne();
+    void unreadableExtraItemsNameTheirStep();
     void equalWordsBlockNext();
     void pagesStepForwardAndBack();
     void buttonsStandStillFromPageToPage();
@@ -65,6 +66,9 @@ private Q_SLOTS:
     void extraItemsDialogShrinksToItsRows();
     void goodsAttributeDialog_data();
     void goodsAttributeDialog();
+    void typedAttributeStaysOutOfTheList();
+    void typedWordsStayOutOfTheLists_data();
+    void typedWordsStayOutOfTheLists();
     void cancelWritesOnlyRow1000();
     void saveShowsTheSeparatorsOfItsTypes();
     void captionsBeginWithABlank();
@@ -293,6 +297,30 @@ void WizardWindowTest::noModeChosenStaysOnPageOne()
     QCOMPARE(msgs.count(), 1);
     QCOMPARE(currentPage(&wizard), 0);
     QVERIFY(child<QPushButton>(&wizard, QStringLiteral("CmdStep1"))->isHidden());
+    QVERIFY(child<QPushButton>(&wizard, QStringLiteral("CmdStep0"))->isEnabled());
+}
+
+// The extra items' rows are read once page 2 shows: an error there names step 7 of
+// page 1, and page 2 stays as far as it was built, the type whose row could not be
+// read listed without its entry.
+void WizardWindowTest::unreadableExtraItemsNameTheirStep()
+{
+    LoadedAccountSet set;
+    SysFuncSet wizard(set.app());
+    set.db().execute(QStringLiteral("ALTER TABLE sysinfo RENAME TO sysinfo_away"));
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("如果您发现错误提示,请告诉我们!错误代码: 7-0"));
+    next(&wizard);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().title, QStringLiteral("错误提示"));
+    QCOMPARE(msgs.last().icon(), MB::Information);
+    QCOMPARE(currentPage(&wizard), 1);
+    auto* dan = child<QComboBox>(&wizard, QStringLiteral("CmbDan"));
+    QCOMPARE(dan->count(), 1);
+    QCOMPARE(dan->itemData(0).toInt(), 181);
+    QCOMPARE(child<QComboBox>(&wizard, QStringLiteral("CmbOD"))->count(), 0);
+    QVERIFY(child<QLineEdit>(&wizard, QStringLiteral("TxtDan4"))->isEnabled());
+    QVERIFY(!child<QLineEdit>(&wizard, QStringLiteral("TxtDan2"))->isEnabled());
     QVERIFY(child<QPushButton>(&wizard, QStringLiteral("CmdStep0"))->isEnabled());
 }
 
@@ -935,6 +963,63 @@ void WizardWindowTest::goodsAttributeDialog()
     QVERIFY(ran);
     QCOMPARE(msgs.count(), message.isEmpty() ? 0 : 1);
     QCOMPARE(wizard.TxtHPSX->text(), result);
+}
+
+// Enter after a typed name takes it as the box's text; the list still offers its
+// two names, and the name reaches the wizard.
+void WizardWindowTest::typedAttributeStaysOutOfTheList()
+{
+    LoadedAccountSet set;
+    SysFuncSet wizard(set.app());
+    next(&wizard);
+    bool ran = false;
+    WhenModal([&](QWidget* dialog) {
+        ran = true;
+        auto* list = child<QComboBox>(dialog, QStringLiteral("Cmb"));
+        child<QRadioButton>(dialog, QStringLiteral("Opt1"))->setChecked(true);
+        list->lineEdit()->setFocus();
+        list->setEditText(QString());
+        typeText(list->lineEdit(), QStringLiteral("尺码"));
+        QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->currentText(), QStringLiteral("尺码"));
+        child<QPushButton>(dialog, QStringLiteral("Cmd0"))->click();
+    });
+    clickLink(&wizard, QStringLiteral("Label2"));
+    QVERIFY(ran);
+    QCOMPARE(wizard.TxtHPSX->text(), QStringLiteral("尺码"));
+}
+
+void WizardWindowTest::typedWordsStayOutOfTheLists_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("option");  // the box that offers it
+    QTest::addColumn<int>("listed");
+    QTest::newRow("goods word") << "CmbHP" << "ChkHP0" << 6;
+    QTest::newRow("part word") << "CmbLj" << "ChkHP1" << 3;
+    QTest::newRow("product word") << "CmbCP" << "ChkHP1" << 5;
+    QTest::newRow("extra goods attribute") << "CmbSX" << "ChK22" << 3;
+}
+
+// The words of page 3 are typed over lists of their own: Enter takes the word and
+// leaves the list as the wizard filled it.
+void WizardWindowTest::typedWordsStayOutOfTheLists()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, option);
+    QFETCH(int, listed);
+    LoadedAccountSet set;
+    SysFuncSet wizard(set.app());
+    child<QCheckBox>(&wizard, option)->setChecked(true);
+    auto* list = child<QComboBox>(&wizard, box);
+    QVERIFY(list->isEnabled());
+    QCOMPARE(list->count(), listed);
+    list->setEditText(QString());
+    typeText(list->lineEdit(), QStringLiteral("部组件"));
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    QCOMPARE(list->count(), listed);
+    QCOMPARE(list->currentText(), QStringLiteral("部组件"));
 }
 
 // In the warehouse edition start-up hides the separators under the receipt

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void duplicateMovesToTheExistingLine();
+    void enterGoesOnFromTheCommittedCell_data();
+    void enterGoesOnFromTheCommittedCell();
     void clearingTheOnlyPartEmptiesTheRow();
     void usageIsAbsoluteWithNoNegativeQty();
     void leavingTheEditorCommits_data();
@@ -135,6 +137,48 @@ void TestStructureEditor::duplicateMovesToTheExistingLine()
     type(QStringLiteral("P1"));
     QCOMPARE(editor->curMxR(), 1);
     QCOMPARE(editor->lines().size(), 2);
+}
+
+// Enter opens the next cell from where the commit left the grid: a duplicate code
+// goes on to the usage of the row that already holds it; a cleared code cell (a
+// removal or not) keeps the grid's current cell.
+void TestStructureEditor::enterGoesOnFromTheCommittedCell_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("rowAfter");
+    QTest::addColumn<int>("colAfter");
+    QTest::newRow("duplicate of row 1") << 3 << "p1" << "相同的零件编码已经存在！" << MB::OK << 1 << 3;
+    QTest::newRow("duplicate of row 2") << 1 << "P2" << "相同的零件编码已经存在！" << MB::OK << 2 << 3;
+    QTest::newRow("cleared, kept") << 2 << "" << "真的要删除货品[零件P2/]吗？" << MB::No << 2 << 0;
+    QTest::newRow("cleared, removed") << 1 << "" << "真的要删除货品[零件P1/]吗？" << MB::Yes << 1 << 0;
+}
+
+void TestStructureEditor::enterGoesOnFromTheCommittedCell()
+{
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(int, answer);
+    QFETCH(int, rowAfter);
+    QFETCH(int, colAfter);
+    Grid* g = editor->gdMx();
+    g->setCurrent(1, 0);
+    type(QStringLiteral("P1"));
+    g->setCurrent(2, 0);
+    type(QStringLiteral("P2"));
+    MessageScript msgs;
+    msgs.expect(message, answer);
+    g->setCurrent(row, 0);
+    type(typed);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(g->row(), rowAfter);
+    QCOMPARE(g->col(), colAfter);
+    QCOMPARE(editor->curMxR(), rowAfter);
+    QVERIFY(editor->txtEnter()->isVisible());
+    QCOMPARE(editor->txtEnter()->text(), g->textMatrix(rowAfter, colAfter));
 }
 
 void TestStructureEditor::clearingTheOnlyPartEmptiesTheRow()

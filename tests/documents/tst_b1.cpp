@@ -25,6 +25,7 @@
 #include "documents/StockDocTestSupport.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
+#include "support/Popups.h"
 #include "support/ShownBoxes.h"
 #include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
@@ -37,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPointer>
@@ -93,6 +95,8 @@ private Q_SLOTS:
     void auditAndUnauditTextsShowTheirLineBreaks();
     void cellEditorStandsOffItsCell_data();
     void cellEditorStandsOffItsCell();
+    void rowColourFromThePopup_data();
+    void rowColourFromThePopup();
 };
 
 namespace {
@@ -1538,5 +1542,74 @@ void TestB1::cellEditorStandsOffItsCell()
     }
     w.lines().commitEditor();
     trigger(&w, "Menu_cancel");
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestB1::rowColourFromThePopup_data()
+{
+    QTest::addColumn<bool>("onLines");
+    QTest::addColumn<int>("item");       // 1 background, 2 text
+    QTest::addColumn<QString>("choice"); // "own": the grid's own colour, "cancel", or a colour name
+    QTest::addColumn<bool>("written");
+    QTest::newRow("list, the grid's own background") << false << 1 << "own" << false;
+    QTest::newRow("list, background cancelled") << false << 1 << "cancel" << false;
+    QTest::newRow("list, red background") << false << 1 << "red" << true;
+    QTest::newRow("list, the grid's own text colour") << false << 2 << "own" << false;
+    QTest::newRow("list, blue text") << false << 2 << "blue" << true;
+    QTest::newRow("lines, the grid's own background") << true << 1 << "own" << false;
+    QTest::newRow("lines, red background") << true << 1 << "red" << true;
+}
+
+// A row without a colour of its own, coloured from the popup of the receipt list or of the
+// lines: a choice that leaves the row as it shows (the grid's own colour, or the dialog
+// cancelled) writes nothing; another colour is stored and paints the row.
+void TestB1::rowColourFromThePopup()
+{
+    QFETCH(bool, onLines);
+    QFETCH(int, item);
+    QFETCH(QString, choice);
+    QFETCH(bool, written);
+    FreshAccountSet set;
+    prepare(set);
+    saveReceipt(set, QStringLiteral("RK1"), QDate::currentDate(),
+                {{QStringLiteral("G1"), 1, 2, QString()}, {QStringLiteral("G2"), 1, 1, QString()}});
+    MessageScript msgs;
+    B1 w(set.app(), false);
+    w.resize(1000, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
+    if (onLines)
+        control<QTabBar>(&w, "TabS")->setCurrentIndex(1);
+    Grid* g = onLines ? w.lines().GdMx() : control<Grid>(&w, "GD");
+    QCOMPARE(g->textMatrix(1, 0), onLines ? QStringLiteral("G1") : QStringLiteral("RK1"));
+    const QColor own = item == 1 ? g->defaultBackColor() : g->defaultForeColor();
+    DialogScript dialogs;
+    if (choice == QLatin1String("cancel"))
+        dialogs.pickColour(std::nullopt);
+    else
+        dialogs.pickColour(choice == QLatin1String("own") ? own : QColor(choice));
+    const QString name = QStringLiteral("Menu_SetColor%1").arg(item);
+    bool chosen = false;
+    WhenPopup([name, &chosen](QMenu* m) {
+        chosen = true;
+        ChoosePopupItem(m, name);
+    });
+    const QPoint at = g->cellRect(1, 1).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, g->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(g->viewport(), &click);
+    QVERIFY(chosen);
+
+    const QString column = item == 1 ? QStringLiteral("BColor") : QStringLiteral("FColor");
+    const QVariant stored = onLines
+        ? set.db().scalar(QStringLiteral("SELECT %1 FROM TB11 WHERE F0 = 'RK1' AND Oid = 1").arg(column))
+        : set.db().scalar(QStringLiteral("SELECT %1 FROM TB1 WHERE F1 = 'RK1'").arg(column));
+    const QColor painted = item == 1 ? g->cellBackColor(1, 3) : g->cellForeColor(1, 3);
+    if (written) {
+        QCOMPARE(stored.toLongLong(), Grid::colorToValue(QColor(choice)));
+        QCOMPARE(painted, QColor(choice));
+    } else {
+        QVERIFY2(stored.isNull(), qPrintable(stored.toString()));
+        QVERIFY(!painted.isValid());
+    }
     QCOMPARE(msgs.count(), 0);
 }

@@ -147,6 +147,8 @@ private Q_SLOTS:
     void searchHeadOfTheKind_data();
     void listColumnsOfTheKind_data();
     void listColumnsOfTheKind();
+    void extraItemStoredAsTheKindTakesIt_data();
+    void extraItemStoredAsTheKindTakesIt();
     void searchHeadOfTheKind();
     void cellEditorStandsOffItsCell_data();
     void cellEditorStandsOffItsCell();
@@ -2495,6 +2497,54 @@ void TestStockDocKinds::listColumnsOfTheKind()
     const char* extraBox = list->cols() == 15 ? "Txt11" : "Txt8";
     QCOMPARE(control<QLineEdit>(w.get(), extraBox)->text(), QStringLiteral("X7"));
     QCOMPARE(msgs.count(), 0);
+}
+
+void TestStockDocKinds::extraItemStoredAsTheKindTakesIt_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("listed");  // the saved list row, until the list is read again
+    const QString typed = QStringLiteral("  HT-1 ");
+    // The outbound documents store the item trimmed and list it as it stands; the other
+    // kinds store it as typed.
+    QTest::newRow("sales delivery") << "sales delivery" << "HT-1" << typed;
+    QTest::newRow("purchase receipt") << "purchase receipt" << typed << typed;
+    QTest::newRow("purchase return") << "purchase return" << typed << typed;
+    QTest::newRow("customer return") << "customer return" << typed << typed;
+    QTest::newRow("stocktaking") << "stocktaking" << typed << typed;
+}
+
+// An edited document saved with blanks around its extra header item.
+void TestStockDocKinds::extraItemStoredAsTheKindTakesIt()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, stored);
+    QFETCH(QString, listed);
+    FreshAccountSet set;
+    prepare(set);
+    const QString no = QStringLiteral("N1");
+    saveDocOfKind(set, kind, no);
+    nameDocExtraItem(set.db(), openDocKind(set.app(), kind)->policy(), QStringLiteral("订单号"));
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    w->resize(1000, 600);
+    showActive(w.get());
+    Grid* list = control<Grid>(w.get(), "GD");
+    QCOMPARE(list->textMatrix(1, 0), no);
+    control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
+    trigger(w.get(), "Menu_edit");
+    QCOMPARE(w->Edstu, 2);
+    auto* box = control<QLineEdit>(w.get(), list->cols() == 15 ? "Txt11" : "Txt8");
+    QVERIFY(box->isVisible());
+    box->setText(QStringLiteral("  HT-1 "));
+    trigger(w.get(), "Menu_save");
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT OD FROM TB1 WHERE F1 = ?"), {no}).toString(), stored);
+    const int extraColumn = w->policy().listColumnOf(ListField::Extra);
+    QVERIFY(extraColumn > 0);
+    QCOMPARE(list->textMatrix(1, extraColumn), listed);
+    QCOMPARE(box->text(), listed);
 }
 
 void TestStockDocKinds::cellEditorStandsOffItsCell_data()

@@ -93,6 +93,8 @@ private slots:
     void emptyTextFileIsOneEmptyRow_data();
     void emptyTextFileIsOneEmptyRow();
     void goodsCodeIsStoredAsWritten();
+    void failedGoodsRunShowsTheCodesItTook_data();
+    void failedGoodsRunShowsTheCodesItTook();
     void defaultCategoryIsStoredAsTyped();
     void workbookSourceGivesTheGridTheFocus();
     void enterAfterAColumnLetterOpensNoFile();
@@ -269,6 +271,43 @@ void TestImportWindows::goodsCodeIsStoredAsWritten()
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT F2 FROM TA4")).toString(), QStringLiteral(" ab井1 "));
 }
 
+void TestImportWindows::failedGoodsRunShowsTheCodesItTook_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("shown");  // the code cells after the failure
+    QTest::newRow("second row fails")
+        << QByteArray("ab#1,5\r\nc#2,x\r\nd#3,1\r\n") << QStringList{"ab井1", "c井2", "d#3", ""};
+    QTest::newRow("first row fails")
+        << QByteArray("ab#1,x\r\nc#2,1\r\n") << QStringList{"ab井1", "c#2", ""};
+    QTest::newRow("last row fails")
+        << QByteArray("ab#1,5\r\n#,x\r\n") << QStringList{"ab井1", "井", ""};
+}
+
+// A run that fails leaves its rows in the grid: each code it came to, up to the failing
+// row, shows "#" as "井", as the run took it; the rows after it stay as read.
+void TestImportWindows::failedGoodsRunShowsTheCodesItTook()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, shown);
+    FreshAccountSet set;
+    set.loginAs("001");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("g.csv"));
+    writeBytes(path, csv);
+    FromExcelForm w(set.app());
+    openMapped(w, path, {{GCode, "A"}, {GOpeningQty, "B"}});
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("此操作危险！"), MB::Yes).expect(QStringLiteral("导入数据失败！"));
+    w.Menu_Run->trigger();
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(goodsCount(set.db()), 0);
+    QVERIFY(!w.imported);
+    QCOMPARE(w.Gd->rows(), int(shown.size()) + 1);
+    for (int r = 1; r < w.Gd->rows(); ++r)
+        QCOMPARE(w.Gd->textMatrix(r, 0), shown.at(r - 1));
+    w.clearGrid();
+}
+
 // Rows without a category go under the default category exactly as typed in
 // its boxes; only blank defaults are refused.
 void TestImportWindows::defaultCategoryIsStoredAsTyped()
@@ -336,6 +375,12 @@ void TestImportWindows::enterAfterAColumnLetterOpensNoFile()
         QTest::keyClick(w.CmbCol[k]->lineEdit(), Qt::Key_Return);
         QTest::keyClick(w.CmbCol[k], Qt::Key_Enter);
     }
+    // A letter beyond the grid is taken as typed, not added to the column letters.
+    const int letters = w.CmbCol[2]->count();
+    map(w, 2, QStringLiteral("F"));
+    QTest::keyClick(w.CmbCol[2]->lineEdit(), Qt::Key_Return);
+    QCOMPARE(w.CmbCol[2]->count(), letters);
+    QCOMPARE(w.CmbCol[2]->currentText(), QStringLiteral("F"));
     QCoreApplication::processEvents();
     QVERIFY2(dialogs.titles.isEmpty(), qPrintable(dialogs.titles.join(QLatin1Char('|'))));
     QCOMPARE(w.Gd->textMatrix(1, 0), QStringLiteral("U1"));

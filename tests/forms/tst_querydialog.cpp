@@ -207,7 +207,7 @@ void TestQueryDialog::valueBoxSelectsItsTextOnFocus()
 
 void TestQueryDialog::buttonsSitWhereEachModeHasThem_data()
 {
-    // Steps: "advanced" (高级模式), "add" (a condition), "esc"; each place
+    // Steps: "advanced" (高级模式), "add" (a condition), "esc", "simple" (精简模式); each place
     // "control x y width height" in pixels (twips / 15); the window's height.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("places");
@@ -215,27 +215,31 @@ void TestQueryDialog::buttonsSitWhereEachModeHasThem_data()
     QTest::addColumn<int>("height");
     const QStringList fieldRow{"cmbGx 215 35 73 22", "Txt 296 35 100 22"};
     const QStringList simple = fieldRow + QStringList{"CmbF 14 35 190 22", "CmdAdd 14 10 98 22",
-                                                      "CmdQuery 402 35 98 22", "CmdCancel 402 10 98 22"};
-    const QStringList simpleHidden{"CmdYing", "CPT", "Lst", "CmdRemove", "CmbLG"};
+                                                      "CmdQuery 402 35 98 22", "CmdCancel 402 10 98 22",
+                                                      "CPT 17 11 358"};
+    const QStringList simpleHidden{"CmdYing", "Lst", "CmdRemove", "CmbLG"};
     const QStringList advanced = fieldRow + QStringList{"CmdYing 14 10 98 22",    "CPT 17 11 358",
                                                         "CmdAdd 402 35 98 22",    "CmdRemove 402 66 98 22",
                                                         "CmdQuery 402 97 98 22",  "CmdCancel 402 128 98 22",
                                                         "Lst 14 65 382 88"};
-    QTest::newRow("simple") << QStringList{} << simple << simpleHidden << 100;
+    QTest::newRow("first opening") << QStringList{} << simple << simpleHidden << 100;
     QTest::newRow("advanced, no condition yet") << QStringList{"advanced"}
                                                 << advanced + QStringList{"CmbF 14 35 190 22"}
                                                 << QStringList{"CmbLG"} << 198;
     QTest::newRow("advanced, one condition") << QStringList{"advanced", "add"}
                                              << advanced + QStringList{"CmbF 86 35 121 22", "CmbLG 14 35 64 22"}
                                              << QStringList{} << 198;
-    QTest::newRow("simple again") << QStringList{"advanced", "add", "esc"} << simple << simpleHidden << 100;
+    QTest::newRow("simple again by Esc") << QStringList{"advanced", "add", "esc"} << simple << simpleHidden << 100;
+    QTest::newRow("simple again by its button")
+        << QStringList{"advanced", "add", "simple"} << simple << simpleHidden << 100;
 }
 
 // Every control stands at its design place of the mode: in simple mode
-// "高级模式(&M)" and "取消查找(&C)" above the field row, the search button at
-// its end; in advanced mode the headings under "精简模式(&M)", the buttons in
-// a column at the right, the field combo beside the connector once a
-// condition exists. The window is 1505 twips high in simple mode, 2970 in
+// "高级模式(&M)" over the start of the headings and "取消查找(&C)" above the
+// field row, the search button at its end; in advanced mode the headings
+// under "精简模式(&M)", the buttons in a column at the right, the field combo
+// beside the connector once a condition exists. The headings stay shown from
+// the first opening on. The window is 1505 twips high in simple mode, 2970 in
 // advanced.
 void TestQueryDialog::buttonsSitWhereEachModeHasThem()
 {
@@ -252,6 +256,8 @@ void TestQueryDialog::buttonsSitWhereEachModeHasThem()
             d.q.CmdAdd->click();
         else if (step == QLatin1String("add"))
             d.add(1, QStringLiteral("等于(=)"), QStringLiteral("a"));
+        else if (step == QLatin1String("simple"))
+            d.q.CmdYing->click();
         else
             QTest::keyClick(&d.q, Qt::Key_Escape);
     }
@@ -268,8 +274,11 @@ void TestQueryDialog::buttonsSitWhereEachModeHasThem()
     }
     for (const QString& name : hidden)
         QVERIFY2(d.q.findChild<QWidget*>(name)->isHidden(), qPrintable(name));
-    // The headings lie under "精简模式(&M)".
+    // The headings, in bold, lie under "精简模式(&M)" and "高级模式(&M)".
+    QCOMPARE(d.q.CPT->text(), QStringLiteral("              项目         关系         值"));
+    QVERIFY(d.q.CPT->font().bold());
     QVERIFY(d.q.children().indexOf(d.q.CPT) < d.q.children().indexOf(d.q.CmdYing));
+    QVERIFY(d.q.children().indexOf(d.q.CPT) < d.q.children().indexOf(d.q.CmdAdd));
 }
 
 void TestQueryDialog::outerHeightCountsTheFrame_data()

@@ -87,6 +87,8 @@ private Q_SLOTS:
     void columnsShowTheirHeadings_data();
     void columnsShowTheirHeadings();
     void unitBoxTakesTypedText();
+    void choosingATypeAndTheUnitBox_data();
+    void choosingATypeAndTheUnitBox();
     void goodsPickerLeavesTheRunToTheOperator_data();
     void goodsPickerLeavesTheRunToTheOperator();
     void stocktakingExportsItsFiguresAsNumbers_data();
@@ -1479,6 +1481,58 @@ void TestStatisticsWindows::unitBoxTakesTypedText()
     QCOMPARE(w->CmbF3->toolTip(), w->CmbF3->itemText(units - 2));
     Q_EMIT w->CmbF3->activated(1);
     QCOMPARE(w->CmbF3->toolTip(), w->CmbF3->itemText(1));
+    closeWindow(w);
+}
+
+void TestStatisticsWindows::choosingATypeAndTheUnitBox_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("typeBox");
+    QTest::addColumn<QString>("typed");  // "" = the first unit of the list picked
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("gross profit, a customer picked") << "Menu_Eml" << "CmbDan" << "" << true;
+    QTest::newRow("gross profit, a code typed") << "Menu_Eml" << "CmbDan" << "Z*" << true;
+    QTest::newRow("receipts, a unit picked") << "Menu_BB6" << "CmbS2" << "" << false;
+    QTest::newRow("outbound cost, a code typed") << "menu_Ecb" << "CmbS2" << "B00*" << false;
+}
+
+// The gross profit's document type changes only the extra item: the customer box keeps
+// what was picked or typed, and the next run lists by it. The kinds box
+// of the other statistics lists the chosen kind's units again, from "所有单位".
+void TestStatisticsWindows::choosingATypeAndTheUnitBox()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, typeBox);
+    QFETCH(QString, typed);
+    QFETCH(bool, kept);
+    FreshAccountSet set;
+    bookFor(set, item);
+    if (item == QLatin1String("menu_Ecb"))
+        nameSales(set);  // both pairs: the all-types item lists customers and departments
+    StatisticsReportForm* w = open(set, item);
+    QVERIFY(w);
+    const int units = w->CmbF3->count();
+    QVERIFY(units >= 2);
+    if (typed.isEmpty())
+        w->CmbF3->setCurrentIndex(1);
+    else
+        w->CmbF3->setEditText(typed);
+    const QString unit = w->CmbF3->currentText();
+    auto* types = w->findChild<QComboBox*>(typeBox);
+    QVERIFY(types && types->isVisible());
+    types->setCurrentIndex(0);
+    Q_EMIT types->activated(0);
+    QCOMPARE(w->CmbF3->currentText(), kept ? unit : QStringLiteral("所有单位"));
+    if (kept) {
+        QCOMPARE(w->CmbF3->count(), units);
+        w->findChild<QPushButton*>(QStringLiteral("Cmd"))->click();
+        QCOMPARE(w->CmbF3->currentText(), unit);
+        // The picked customer's lines; no customer's code begins with "Z".
+        const QStringList listed = column(w->GD, 3).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        QCOMPARE(listed.isEmpty(), !typed.isEmpty());
+        for (const QString& unitName : listed)
+            QCOMPARE(unitName, QStringLiteral("客户乙"));
+    }
     closeWindow(w);
 }
 

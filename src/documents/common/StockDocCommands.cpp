@@ -433,7 +433,7 @@ StockDoc StockDocForm::docFromForm() const
     doc.head.note = m_txt[6]->text().trimmed();
     doc.head.paid = BoxValue(m_txt[7]->text());
     doc.head.settlement = std::max(0, m_cmbK->currentIndex());
-    doc.head.extra = m_txt[8]->text();
+    doc.head.extra = m_policy.storage.extraItemTrimmed ? m_txt[8]->text().trimmed() : m_txt[8]->text();
     doc.head.sn = DocKeptSN;
     fillHeaderExtras(doc.head);
     doc.lines = m_lines->read(replacing ? &*m_shown : nullptr);

@@ -15,6 +15,7 @@
 #include "widgets/EnterAsTab.h"
 #include "widgets/GridColumnAutoWiden.h"
 #include "widgets/GridBehaviours.h"
+#include "widgets/TypedList.h"
 #include "widgets/WidgetHooks.h"
 
 #include <QAction>
@@ -266,7 +267,8 @@ void StockDocForm::buildDetail()
     const QRect date = design.boxes[1];
     PlaceTwips(m_dtp, date.left(), date.top(), date.width() + 150, date.height());
     m_cmbLB = named(new QComboBox(m_frmTop), QStringLiteral("CmbLB"));
-    m_cmbLB->setEditable(true);
+    // A typed unit is looked up by the save, never added to the items.
+    MakeTypedList(m_cmbLB);
     const QRect unit = design.boxes[2];
     place(m_cmbLB, unit);
     m_cmdQGys = named(new QPushButton(QStringLiteral("…"), m_frmTop), QStringLiteral("CmdQGys"));
@@ -281,8 +283,6 @@ void StockDocForm::buildDetail()
 
     for (QWidget* w : std::initializer_list<QWidget*>{m_cmbLB, m_cmbLB->lineEdit(), m_cmbK, m_dtp})
         w->installEventFilter(this);
-    // A typed unit is looked up by the save, never added to the items.
-    m_cmbLB->setInsertPolicy(QComboBox::NoInsert);
     for (QLineEdit* box : m_txt) {
         box->installEventFilter(this);
         watchHeaderBox(box);

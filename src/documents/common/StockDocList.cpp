@@ -74,6 +74,8 @@ std::optional<QString> StockDocForm::shownListCell(ListField field) const
 {
     if (field == ListField::Amount)
         return m_txt[5]->text().trimmed();
+    if (field == ListField::Extra && m_policy.storage.extraItemTrimmed)
+        return m_txt[8]->text();
     // The code as the save left it in the combo (a kind with one counter-party has none).
     if (field == ListField::UnitCode && !fixedUnit())
         return m_cmbLB->currentText().trimmed();

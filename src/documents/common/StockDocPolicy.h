@@ -170,6 +170,9 @@ struct StockDocStorage {
     // The save takes the blanks and line breaks out of the number only after the date
     // questions and the counter-party check: a No or a refusal there leaves it as typed.
     bool numberCleanedAfterChecks = false;
+    // The extra header item is stored trimmed, while the saved list row shows its box as
+    // it stands until the list is read again. Otherwise it is stored as typed.
+    bool extraItemTrimmed = false;
     LineImportLayout importLayout = LineImportLayout::standard();
     // The role the quick-entry strip's quantity adds to. Another role than the quantity
     // takes the sum through its own commit; a new line leaves that role's cell empty.

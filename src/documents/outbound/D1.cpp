@@ -158,8 +158,9 @@ std::optional<QString> D1::shownListCell(ListField field) const
 bool D1::savedRowKeepsBox(ListField field) const
 {
     // The product box is listed as it stands; the document stores the product whose
-    // structure filled its lines, none when no fill took one.
-    return field == ListField::AssemblyProduct;
+    // structure filled its lines, none when no fill took one. The extra item is listed
+    // as it stands and stored trimmed.
+    return field == ListField::AssemblyProduct || field == ListField::Extra;
 }
 
 void D1::fillHeaderExtras(StockDocHeader& head) const

@@ -24,6 +24,7 @@ StockDocPolicy outboundPolicy()
     p.texts.unitListHeader = p.texts.unitLabel;
     p.texts.lineNoun = QStringLiteral("出库");
     p.storage.reservedWithEditState = false;
+    p.storage.extraItemTrimmed = true;
     p.texts.searchColumns = QStringLiteral("TB1.F1,TB1.F2,TA1.F2 AS LB,TB1.F5,TB1.F6,TB1.F9,TB1.F10,TB1.F3,TB1.ZZCP,"
                                            "TB1.ZZSL,TB1.MCGG,TB1.K9,TB1.K,TB1.Kstr,TB1.OD,TB1.BColor,TB1.FColor");
     // The list carries the assembly row's product, quantity and name after the unit code.

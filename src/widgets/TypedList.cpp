@@ -1,0 +1,9 @@
+#include "widgets/TypedList.h"
+
+#include <QComboBox>
+
+void MakeTypedList(QComboBox* combo)
+{
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+}
