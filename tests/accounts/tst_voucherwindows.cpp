@@ -21,7 +21,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QApplication>
 #include <QLabel>
@@ -1292,9 +1291,7 @@ void TestVoucherWindows::copyOffersTheCurrentCell()
         caption = m->findChild<QAction*>(QStringLiteral("Menu_ClipCopy"))->text();
         m->close();
     });
-    const QPoint at = g->cellRect(2, 0).center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, g->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(g->viewport(), &click);
+    RightClick(g->viewport(), g->cellRect(2, 0).center());
     QTRY_COMPARE_WITH_TIMEOUT(caption, QStringLiteral("&C.复制“") + current + QStringLiteral("”"), TestWaitMs());
     QCOMPARE(g->row(), 1);
     QCOMPARE(g->col(), 0);

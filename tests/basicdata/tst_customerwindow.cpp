@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QGroupBox>
@@ -944,7 +943,7 @@ void TestCustomerWindow::pickerStandsAtItsDesignPlaces()
 }
 
 // A right click on the picker's list copies the current cell, wherever the
-// click lands, and moves nothing.
+// click lands, when the button is released, and moves nothing.
 void TestCustomerWindow::pickerCopiesTheCurrentCell()
 {
     RecordBooks set;
@@ -952,6 +951,7 @@ void TestCustomerWindow::pickerCopiesTheCurrentCell()
     AddUnit(set.db(), {QStringLiteral("S2"), QStringLiteral("乙供应"), UnitKind::Supplier});
     QWidget caller;
     QString caption;
+    bool shownAtPress = true;
     int row = 0;
     int col = 0;
     WhenModal([&](QWidget* d) {
@@ -962,14 +962,18 @@ void TestCustomerWindow::pickerCopiesTheCurrentCell()
             caption = m->findChild<QAction*>(QStringLiteral("Menu_ClipCopy"))->text();
             m->close();
         });
+        // The popup waits for the release.
         const QPoint at = p->GD->cellRect(2, 1).center();
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, p->GD->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(p->GD->viewport(), &click);
+        PressRightButton(p->GD->viewport(), at);
+        QCoreApplication::processEvents();
+        shownAtPress = !caption.isEmpty();
+        ReleaseRightButton(p->GD->viewport(), at);
         row = p->GD->row();
         col = p->GD->col();
         p->Cmd2->click();
     });
     PickUnit(set.app(), &caller, 0, QStringLiteral("供应商档案"), false);
+    QVERIFY(!shownAtPress);
     QCOMPARE(caption, QStringLiteral("&C.复制“S1”"));
     QCOMPARE(row, 1);
     QCOMPARE(col, 0);
@@ -1339,9 +1343,7 @@ void TestCustomerWindow::quotationSortInEveryState()
         popup = true;
         menu->close();
     });
-    const QPoint at = w.GdMx()->cellRect(1, 1).center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, w.GdMx()->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(w.GdMx()->viewport(), &click);
+    RightClick(w.GdMx()->viewport(), w.GdMx()->cellRect(1, 1).center());
     if (!editing)
         QTRY_VERIFY_WITH_TIMEOUT(popup, TestWaitMs());
     QCoreApplication::processEvents();
