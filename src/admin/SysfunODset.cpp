@@ -1,6 +1,7 @@
 #include "admin/SysfunODset.h"
 
 #include "admin/SysFuncSet.h"
+#include "widgets/BackColour.h"
 #include "widgets/DesignPlacement.h"
 #include "widgets/WidgetHooks.h"
 #include "admin/WizardSettings.h"
@@ -105,9 +106,7 @@ void SysfunODset::fitHeight()
 void SysfunODset::colourCaption(QLineEdit* box, bool on)
 {
     box->setEnabled(on);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, on ? QColor(192, 255, 192) : QColor(224, 224, 224));
-    box->setPalette(p);
+    SetBackColour(box, on ? QColor(192, 255, 192) : QColor(224, 224, 224));
 }
 
 void SysfunODset::fillFromWizard()

@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
+#include "support/DrawnColour.h"
 #include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/ShownBoxes.h"
@@ -632,6 +633,9 @@ void TestVoucherWindows::voucherPageStandsInTwoColumns()
     field(*w, 2)->setFocus();
     QTRY_VERIFY_WITH_TIMEOUT(w->CmbEnter2->isVisible(), TestWaitMs());
     QCOMPARE(w->CmbEnter2->geometry(), field(*w, 2)->geometry());
+    // The unit list in its design colours as drawn: pale green, dark blue text.
+    QCOMPARE(DrawnBackColour(w->CmbEnter2), QColor(192, 255, 192));
+    QCOMPARE(w->CmbEnter2->lineEdit()->palette().color(QPalette::Text), QColor(0, 0, 192));
     trigger(*w, "Menu_cancel");
 }
 

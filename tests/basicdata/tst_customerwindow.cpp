@@ -8,6 +8,7 @@
 #include "support/Builders.h"
 #include "widgets/DesignPlacement.h"
 #include "support/Keyboard.h"
+#include "support/DrawnColour.h"
 #include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/StatementTrace.h"
@@ -1213,7 +1214,10 @@ void TestCustomerWindow::searchBarStandsOnItsButton()
     QVERIFY(w.FrmQ->isVisible());
     QVERIFY(w.CmdQ->isVisible());
     QCOMPARE(w.CmdQ->text(), QString());
-    QCOMPARE(w.CmdQ->palette().color(QPalette::Button), QColor(0xC0, 0xFF, 0xC0));
+    // Both in the green as drawn: the button's face, and the bar round its controls.
+    QCOMPARE(DrawnBackColour(w.CmdQ), QColor(0xC0, 0xFF, 0xC0));
+    const QImage barPicture = w.FrmQ->grab().toImage();
+    QCOMPARE(barPicture.pixelColor(2, barPicture.height() / 2), QColor(0xC0, 0xFF, 0xC0));
     const QRect bar = w.FrmQ->geometry();
     const QRect button = w.CmdQ->geometry();
     const int out[4] = {bar.left() - button.left(), bar.top() - button.top(), button.right() - bar.right(),
