@@ -123,10 +123,11 @@ void SysfunODset::fillFromWizard()
     // The stocktaking row and the button take the first free line.
     const int line = n < 7 ? n / 2 : 4;
     placeLastLine(line);
-    // The lines stand 500 twips apart, down to the stocktaking line.
+    // The lines stand 500 twips apart, down to the stocktaking line: line r
+    // at r * 500 twips below the first, each converted once.
     grid->setVerticalSpacing(0);
     for (int r = 0; r < 5; ++r)
-        grid->setRowMinimumHeight(r, r <= line ? Px(500) : 0);
+        grid->setRowMinimumHeight(r, r <= line ? StepPx(500, r) : 0);
     adjustSize();
     fitHeight();
 
