@@ -8,6 +8,7 @@
 #include "core/SqlText.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/BackColour.h"
 #include "widgets/DesignPlacement.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/TypedList.h"
@@ -75,7 +76,7 @@ void VoucherForm::buildFields()
     CmbEnter2 = new QComboBox(Frm);
     CmbEnter2->setObjectName(QStringLiteral("CmbEnter2"));
     MakeTypedList(CmbEnter2);
-    CmbEnter2->setStyleSheet(QStringLiteral("QComboBox { background: rgb(192,255,192); color: rgb(0,0,192); }"));
+    SetBackColour(CmbEnter2, QColor(192, 255, 192), QColor(0, 0, 192));
     CmbEnter2->installEventFilter(this);
     CmbEnter2->hide();
     PlaceTwips(CmbEnter2, Places[UnitField][0], Places[UnitField][1], 1455, FieldHeight);

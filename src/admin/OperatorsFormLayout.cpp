@@ -1,5 +1,6 @@
 #include "admin/OperatorsForm.h"
 
+#include "widgets/BackColour.h"
 #include "widgets/EditFocusColour.h"
 #include "widgets/EnterAsTab.h"
 #include "widgets/WidgetHooks.h"
@@ -112,11 +113,7 @@ OperatorsForm::OperatorsForm(App& app, QWidget* parent, bool startAdding) : Form
     detail->addLayout(first);
 
     auto* bar = new QFrame(Frm);
-    bar->setAutoFillBackground(true);
-    QPalette barColours = bar->palette();
-    barColours.setColor(QPalette::Window, QColor(192, 192, 255));
-    barColours.setColor(QPalette::WindowText, Qt::blue);
-    bar->setPalette(barColours);
+    SetBackColour(bar, QColor(192, 192, 255), Qt::blue);
     auto* barLayout = new QHBoxLayout(bar);
     Label1 = new QLabel(QStringLiteral("操作权限"), bar);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -1,6 +1,7 @@
 #include "admin/SysfunODset.h"
 
 #include "admin/SysFuncSet.h"
+#include "widgets/BackColour.h"
 #include "widgets/DesignPlacement.h"
 #include "widgets/WidgetHooks.h"
 #include "admin/WizardSettings.h"
@@ -105,9 +106,7 @@ void SysfunODset::fitHeight()
 void SysfunODset::colourCaption(QLineEdit* box, bool on)
 {
     box->setEnabled(on);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, on ? QColor(192, 255, 192) : QColor(224, 224, 224));
-    box->setPalette(p);
+    SetBackColour(box, on ? QColor(192, 255, 192) : QColor(224, 224, 224));
 }
 
 void SysfunODset::fillFromWizard()
@@ -124,10 +123,11 @@ void SysfunODset::fillFromWizard()
     // The stocktaking row and the button take the first free line.
     const int line = n < 7 ? n / 2 : 4;
     placeLastLine(line);
-    // The lines stand 500 twips apart, down to the stocktaking line.
+    // The lines stand 500 twips apart, down to the stocktaking line: line r
+    // at r * 500 twips below the first, each converted once.
     grid->setVerticalSpacing(0);
     for (int r = 0; r < 5; ++r)
-        grid->setRowMinimumHeight(r, r <= line ? Px(500) : 0);
+        grid->setRowMinimumHeight(r, r <= line ? StepPx(500, r) : 0);
     adjustSize();
     fitHeight();
 

@@ -6,6 +6,7 @@
 #include "basicdata/QueryGoods.h"
 
 #include "core/App.h"
+#include "widgets/BackColour.h"
 #include "widgets/BusyPointer.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/GridColumnAutoWiden.h"
@@ -48,10 +49,7 @@ void A2::buildQuotePanel()
     Frmbj->setObjectName(QStringLiteral("Frmbj"));
     FrmQ = new QWidget(Frmbj);
     FrmQ->setObjectName(QStringLiteral("FrmQ"));
-    FrmQ->setAutoFillBackground(true);
-    QPalette green = FrmQ->palette();
-    green.setColor(QPalette::Window, EditorBack);
-    FrmQ->setPalette(green);
+    SetBackColour(FrmQ, EditorBack);
     auto* search = new QHBoxLayout(FrmQ);
     search->setContentsMargins(6, 4, 6, 4);
     CmbC = new QComboBox(FrmQ);
@@ -75,12 +73,10 @@ void A2::buildQuotePanel()
     connect(CmdBJ0, &QPushButton::clicked, this, [this] { CmdBJ_Click(0); });
     connect(CmdBJ1, &QPushButton::clicked, this, [this] { CmdBJ_Click(1); });
     // The caption-less button behind the search bar, a little larger, shows
-    // its raised edge around it; it goes and comes with the bar.
+    // its rim around it; it goes and comes with the bar.
     CmdQ = new QPushButton(Frmbj);
     CmdQ->setObjectName(QStringLiteral("CmdQ"));
-    QPalette button = CmdQ->palette();
-    button.setColor(QPalette::Button, EditorBack);
-    CmdQ->setPalette(button);
+    SetBackColour(CmdQ, EditorBack);
     FrmQ->hide();
     CmdQ->hide();
 
@@ -91,10 +87,7 @@ void A2::buildQuotePanel()
     OnResize(Frmbj, [this] { placeQuotePanel(); });
     TxtEnterBox = new QLineEdit(Frmbj);
     TxtEnterBox->setObjectName(QStringLiteral("TxtEnter"));
-    QPalette editor = TxtEnterBox->palette();
-    editor.setColor(QPalette::Base, EditorBack);
-    editor.setColor(QPalette::Text, QColor(0, 0, 0xFF));
-    TxtEnterBox->setPalette(editor);
+    SetBackColour(TxtEnterBox, EditorBack, QColor(0, 0, 0xFF));
     TxtEnterBox->setFrame(false);
     TxtEnterBox->hide();
     TxtEnterBox->installEventFilter(this);

@@ -6,6 +6,7 @@
 #include "forms/RecordForm.h"
 
 #include "platform/Grid.h"
+#include "widgets/BackColour.h"
 #include "widgets/DesignPlacement.h"
 #include "widgets/EditFocusColour.h"
 
@@ -103,12 +104,8 @@ void RecordForm::setBoxLocked(int i, bool locked)
 
 void RecordForm::setBoxBack(int i, const QColor& colour)
 {
-    QWidget* box = Txt.value(i);
-    if (!box)
-        return;
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, colour.isValid() ? colour : QApplication::palette().color(QPalette::Base));
-    box->setPalette(p);
+    if (QWidget* box = Txt.value(i))
+        SetBackColour(box, colour);
 }
 
 QList<QWidget*> RecordForm::enterTargets(int box) const

@@ -11,6 +11,7 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/BackColour.h"
 #include "widgets/BusyPointer.h"
 #include "widgets/CloseWhileEditingGuard.h"
 #include "widgets/EditFocusColour.h"
@@ -31,9 +32,7 @@
 namespace {
 
 // The top buttons are flat, pale green (&H00C0FFC0), 300 twips high.
-const QString GraphicalButton = QStringLiteral(
-    "QPushButton { background-color: #c0ffc0; border: 1px solid #808080; padding: 0px; }"
-    " QPushButton:pressed { background-color: #a0dfa0; }");
+const QColor GraphicalButton(0xC0, 0xFF, 0xC0);
 constexpr int TopButtonHeight = 300;
 constexpr int PrevNextWidth = 1215;
 constexpr int ImportWidth = 1695;
@@ -95,7 +94,7 @@ RecordForm::RecordForm(App& app, int rightGroup, QWidget* parent)
     CmDan1->setObjectName(QStringLiteral("CmDan1"));
     for (QPushButton* b : {CmDan0, CmDan1}) {
         b->resize(Px(PrevNextWidth), Px(TopButtonHeight));
-        b->setStyleSheet(GraphicalButton);
+        SetBackColour(b, GraphicalButton);
         b->setFocusPolicy(Qt::NoFocus);
         b->hide();
     }
@@ -181,7 +180,7 @@ void RecordForm::addImportButton(std::function<bool()> import)
     CmdFexcel = new QPushButton(QStringLiteral("Excel数据导入↓"), Client);
     CmdFexcel->setObjectName(QStringLiteral("CmdFexcel"));
     CmdFexcel->resize(Px(ImportWidth), Px(TopButtonHeight));
-    CmdFexcel->setStyleSheet(GraphicalButton);
+    SetBackColour(CmdFexcel, GraphicalButton);
     CmdFexcel->hide();
     connect(CmdFexcel, &QPushButton::clicked, this, [this, import = std::move(import)] {
         const MessageScope command(this);

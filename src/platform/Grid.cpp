@@ -105,6 +105,7 @@ protected:
     {
         track(e->position().toPoint());
         m_grid->m_headerPressed = e->button() == Qt::LeftButton;
+        m_rightPressed = e->button() == Qt::RightButton;
         QHeaderView::mousePressEvent(e);
     }
 
@@ -120,19 +121,27 @@ protected:
         lastGlobalPos = e->globalPosition().toPoint();
         QHeaderView::mouseReleaseEvent(e);
         m_grid->m_headerPressed = false;
+        // As on the cells, the popup opens when the right button is let go.
+        if (e->button() == Qt::RightButton) {
+            const bool pressed = m_rightPressed;
+            m_rightPressed = false;
+            if (pressed && m_grid->mouseRow() >= 0)
+                Q_EMIT m_grid->headerRightClicked(m_grid->mouseRow(), m_grid->mouseCol(), lastGlobalPos);
+        }
     }
 
-    void contextMenuEvent(QContextMenuEvent* e) override
+    void mouseDoubleClickEvent(QMouseEvent* e) override
     {
-        e->accept();
-        if (e->reason() != QContextMenuEvent::Mouse)
-            return;
-        track(e->pos());
-        if (m_grid->mouseRow() >= 0)
-            Q_EMIT m_grid->headerRightClicked(m_grid->mouseRow(), m_grid->mouseCol(), e->globalPos());
+        m_rightPressed = e->button() == Qt::RightButton;
+        QHeaderView::mouseDoubleClickEvent(e);
     }
+
+    // The platform's context-menu event (at the press on some) opens nothing:
+    // the release does.
+    void contextMenuEvent(QContextMenuEvent* e) override { e->accept(); }
 
 private:
+    bool m_rightPressed = false;
     void track(const QPoint& pos)
     {
         const int col = logicalIndexAt(pos);

@@ -316,13 +316,16 @@ Q_SIGNALS:
     void clicked_(int row, int col);        // left button released after a press on a data cell
     void doubleClicked_(int row, int col);  // a double click on a data cell
     void rowColChanged(int row, int col);   // the current cell moved (by user or code)
-    void rightClicked(int row, int col, const QPoint& globalPos);  // on a data cell; current cell unchanged
+    // The right button released over a data cell after a press on the cells
+    // (or the keyboard's menu key, on the current cell); current cell unchanged.
+    void rightClicked(int row, int col, const QPoint& globalPos);
     // Every key pressed in the grid, before the grid moves its current cell.
     void keyPressed(int key, Qt::KeyboardModifiers mods, const QString& text);
     // A click on a column header, after the column was selected (the whole
     // column, whatever a handler of the move to its first row selected).
     void headerClicked(int col, const QPoint& globalPos);
-    // A right click on a header cell (fixedRow 0 .. fixedRows() - 1); the current cell is unchanged.
+    // The right button released on a header cell (fixedRow 0 .. fixedRows() - 1);
+    // the current cell is unchanged.
     void headerRightClicked(int fixedRow, int col, const QPoint& globalPos);
 
 protected:
@@ -391,4 +394,5 @@ private:
     bool m_redraw = true;
     bool m_syncing = false;
     bool m_pressed = false;
+    bool m_rightPressed = false;  // the right button went down on the cells
 };

@@ -43,6 +43,8 @@ void Grid::mousePressEvent(QMouseEvent* e)
     trackMouse(e->position().toPoint());
     e->accept();
     m_pressed = false;
+    // The right button's popup waits for its release (see mouseReleaseEvent).
+    m_rightPressed = e->button() == Qt::RightButton;
     // Only the left button moves the current cell; a right click leaves it
     // for the popup menu to decide.
     if (e->button() != Qt::LeftButton)
@@ -79,6 +81,16 @@ void Grid::mouseReleaseEvent(QMouseEvent* e)
 {
     trackMouse(e->position().toPoint());
     e->accept();
+    if (e->button() == Qt::RightButton) {
+        // The popup opens when the right button is let go over a data cell,
+        // whatever the platform's own moment for a context menu: a press this
+        // grid did not see (one that closed another popup) opens nothing.
+        const bool pressed = m_rightPressed;
+        m_rightPressed = false;
+        if (pressed && isDataCell(m_mouseRow, m_mouseCol))
+            Q_EMIT rightClicked(m_mouseRow, m_mouseCol, e->globalPosition().toPoint());
+        return;
+    }
     if (e->button() != Qt::LeftButton || !m_pressed)
         return;
     m_pressed = false;
@@ -91,6 +103,7 @@ void Grid::mouseDoubleClickEvent(QMouseEvent* e)
     e->accept();
     // The release that follows a double click is no second click.
     m_pressed = false;
+    m_rightPressed = e->button() == Qt::RightButton;
     if (e->button() == Qt::LeftButton && isDataCell(m_mouseRow, m_mouseCol))
         Q_EMIT doubleClicked_(m_row, m_col);
 }
@@ -98,19 +111,16 @@ void Grid::mouseDoubleClickEvent(QMouseEvent* e)
 void Grid::contextMenuEvent(QContextMenuEvent* e)
 {
     e->accept();
-    QPoint global = e->globalPos();
-    if (e->reason() == QContextMenuEvent::Mouse) {
-        trackMouse(e->pos());
-    } else {
-        // From the keyboard: the current cell stands in for the mouse.
-        if (!isDataCell(m_row, m_col))
-            return;
-        m_mouseRow = m_row;
-        m_mouseCol = m_col;
-        global = viewport()->mapToGlobal(cellRect(m_row, m_col).center());
-    }
-    if (isDataCell(m_mouseRow, m_mouseCol))
-        Q_EMIT rightClicked(m_mouseRow, m_mouseCol, global);
+    // The mouse's popup comes with the right button's release, not with the
+    // context-menu event some platforms send at the press.
+    if (e->reason() == QContextMenuEvent::Mouse)
+        return;
+    // From the keyboard: the current cell stands in for the mouse.
+    if (!isDataCell(m_row, m_col))
+        return;
+    m_mouseRow = m_row;
+    m_mouseCol = m_col;
+    Q_EMIT rightClicked(m_mouseRow, m_mouseCol, viewport()->mapToGlobal(cellRect(m_row, m_col).center()));
 }
 
 bool Grid::moveByKey(QKeyEvent* e)

@@ -95,8 +95,9 @@ void BGForm::Form_Resize()
     const double bigLeft = (w - LabBig[0]->width() * kTwips) / 2;
     const double bigTop = (h - LabBig[0]->height() * kTwips) / 3;
     LabBig[0]->move(qRound(bigLeft / kTwips), qRound(bigTop / kTwips));
-    // The front text sits 50 twips left of and 30 twips above its shadow.
-    LabBig[1]->move(LabBig[0]->pos() - QPoint(qRound(50.0 / kTwips), qRound(30.0 / kTwips)));
+    // The front text sits 50 twips left of and 30 twips above its shadow,
+    // reckoned in twips from the shadow's place and converted once.
+    LabBig[1]->move(qRound((bigLeft - 50) / kTwips), qRound((bigTop - 30) / kTwips));
     Img->setGeometry(0, 0, width(), qMax(0, int((h - 900) / kTwips)));
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/CancellableBusyPanel.h"
 
+#include "widgets/BackColour.h"
 #include "widgets/DesignPlacement.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@ CancellableBusyPanel::CancellableBusyPanel(QWidget* window) : QPushButton(window
     resize(Px(WidthTwips), Px(HeightTwips));
     CmdCancel = new QPushButton(QStringLiteral("取消操作"), window);
     CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    CmdCancel->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 192);"));
+    SetBackColour(CmdCancel, QColor(192, 255, 192));
     CmdCancel->resize(Px(CancelWidthTwips), Px(CancelHeightTwips));
     connect(CmdCancel, &QPushButton::clicked, this, [this] {
         m_cancelled = true;

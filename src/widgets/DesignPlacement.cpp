@@ -56,6 +56,11 @@ int Twips(int pixels)
     return Grid::pixelsToTwips(pixels);
 }
 
+int StepPx(int stepTwips, int n)
+{
+    return Px((n + 1) * stepTwips) - Px(n * stepTwips);
+}
+
 QRect TwipsRect(int leftTwips, int topTwips, int widthTwips, int heightTwips)
 {
     return QRect(Px(leftTwips), Px(topTwips), Px(widthTwips), Px(heightTwips));

@@ -23,6 +23,11 @@ void PlaceTwipsIfItFits(QWidget* w, int leftTwips, int topTwips, int widthTwips,
 // Pixels of a twips length, and back (a window's resize formulas work in twips).
 int Px(int twips);
 int Twips(int pixels);
+// Places `stepTwips` apart (lines of a dialog, say): the pixels from place `n`
+// to place n + 1, each place reckoned in twips and converted once. Steps of
+// 500 twips are 33 and 34 pixels, so that place n stands at Px(n * 500) and
+// the rounding of one step does not add up over the next.
+int StepPx(int stepTwips, int n);
 // The outer size of `window` in pixels, as its resize formulas read it: the
 // frame it is shown in, title bar and borders included (its MDI frame, or its
 // own frame on the desktop).

@@ -26,7 +26,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QGuiApplication>
@@ -877,8 +876,7 @@ void TestLedgerWindows::copyOfTheClickedCell()
                 caption += QLatin1Char('+');
             m->close();
         });
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-        QApplication::sendEvent(target, &click);
+        RightClick(target, at);
         delete watch;
         return caption;
     };

@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
+#include "support/DrawnColour.h"
 #include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/ShownBoxes.h"
@@ -21,7 +22,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QApplication>
 #include <QLabel>
@@ -633,6 +633,9 @@ void TestVoucherWindows::voucherPageStandsInTwoColumns()
     field(*w, 2)->setFocus();
     QTRY_VERIFY_WITH_TIMEOUT(w->CmbEnter2->isVisible(), TestWaitMs());
     QCOMPARE(w->CmbEnter2->geometry(), field(*w, 2)->geometry());
+    // The unit list in its design colours as drawn: pale green, dark blue text.
+    QCOMPARE(DrawnBackColour(w->CmbEnter2), QColor(192, 255, 192));
+    QCOMPARE(w->CmbEnter2->lineEdit()->palette().color(QPalette::Text), QColor(0, 0, 192));
     trigger(*w, "Menu_cancel");
 }
 
@@ -1292,9 +1295,7 @@ void TestVoucherWindows::copyOffersTheCurrentCell()
         caption = m->findChild<QAction*>(QStringLiteral("Menu_ClipCopy"))->text();
         m->close();
     });
-    const QPoint at = g->cellRect(2, 0).center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, g->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(g->viewport(), &click);
+    RightClick(g->viewport(), g->cellRect(2, 0).center());
     QTRY_COMPARE_WITH_TIMEOUT(caption, QStringLiteral("&C.复制“") + current + QStringLiteral("”"), TestWaitMs());
     QCOMPARE(g->row(), 1);
     QCOMPARE(g->col(), 0);

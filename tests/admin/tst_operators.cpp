@@ -7,6 +7,7 @@
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "support/Caret.h"
+#include "support/DrawnColour.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/StatusFrame.h"
@@ -338,8 +339,8 @@ void OperatorsTest::typedTextIsUpperCase()
 }
 
 // While browsing a click into a box hands the focus to the tab strip; while
-// editing the box turns light cyan and the caret stands where it was clicked,
-// and leaving it gives the box its own colour back.
+// editing the box turns light cyan (as drawn) and the caret stands where it
+// was clicked, and leaving it gives the box its own colour back.
 void OperatorsTest::boxesTakeTheColourAndKeepTheCaret()
 {
     FreshAccountSet set;
@@ -354,6 +355,8 @@ void OperatorsTest::boxesTakeTheColourAndKeepTheCaret()
     tabs->setCurrentIndex(1);
     auto* name = child<QLineEdit>(&window, QStringLiteral("Txt1"));
     QCOMPARE(name->text(), QStringLiteral("李四王五"));
+    // The bar above the permission rows is drawn light blue.
+    QCOMPARE(DrawnBackColour(child<QLabel>(&window, QStringLiteral("Label1"))->parentWidget()), QColor(192, 192, 255));
     const QColor own = name->palette().color(QPalette::Base);
     QVERIFY(ClickBeforeCharacter(name, 2));
     QTRY_VERIFY_WITH_TIMEOUT(tabs->hasFocus(), TestWaitMs());
@@ -362,6 +365,7 @@ void OperatorsTest::boxesTakeTheColourAndKeepTheCaret()
     QVERIFY(ClickBeforeCharacter(name, 2));
     QTRY_VERIFY_WITH_TIMEOUT(name->hasFocus(), TestWaitMs());
     QCOMPARE(name->palette().color(QPalette::Base), QColor(192, 255, 255));
+    QCOMPARE(DrawnBackColour(name), QColor(192, 255, 255));
     QCoreApplication::processEvents();
     QCOMPARE(name->selectedText(), QString());
     QCOMPARE(name->cursorPosition(), 2);

@@ -8,6 +8,7 @@
 #include "core/SqlText.h"
 #include "platform/Database.h"
 #include "platform/Messages.h"
+#include "support/DrawnColour.h"
 #include "support/Keyboard.h"
 #include "support/Scripted.h"
 #include "support/ShownTexts.h"
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void goodsWordsAreCleanedWhenLeft_data();
     void goodsWordsAreCleanedWhenLeft();
     void extraItemsDialogWritesBack();
+    void extraItemsDialogShrinksToItsRows_data();
     void extraItemsDialogShrinksToItsRows();
     void goodsAttributeDialog_data();
     void goodsAttributeDialog();
@@ -815,32 +817,61 @@ void WizardWindowTest::extraItemsDialogWritesBack()
     QCOMPARE(SetStr(set.db(), 183).toString(), QStringLiteral("订单号"));  // not in use: untouched
 }
 
+void WizardWindowTest::extraItemsDialogShrinksToItsRows_data()
+{
+    QTest::addColumn<QString>("modes");  // the flows ticked, ChKmoshi(0) first
+    QTest::addColumn<int>("types");
+    QTest::addColumn<int>("lastLine");   // the line of the stocktaking row and the button
+    QTest::newRow("four types") << "1000" << 4 << 2;
+    QTest::newRow("six types") << "1100" << 6 << 3;
+    QTest::newRow("eight types") << "1111" << 8 << 4;
+}
+
+// The lines stand 500 twips apart, each reckoned in twips from the first and
+// converted once (33.33 pixels a line: line 3 at 100 pixels, not 99); the
+// stocktaking row stands beside the button on the first free line, or below
+// the four lines of eight types, and the dialog ends 550 twips under the
+// button. A ticked caption box is light green, an unticked one grey, as drawn.
 void WizardWindowTest::extraItemsDialogShrinksToItsRows()
 {
+    QFETCH(QString, modes);
+    QFETCH(int, types);
+    QFETCH(int, lastLine);
     LoadedAccountSet set;
+    set.app().AppTitle = QStringLiteral("Vorlix进销存管理系统");
     SysFuncSet wizard(set.app());
+    for (int k = 0; k < 4; ++k)
+        child<QCheckBox>(&wizard, QStringLiteral("ChKmoshi%1").arg(k))->setChecked(modes[k] == QLatin1Char('1'));
     next(&wizard);
+    QCOMPARE(wizard.extraItemCount(), types);
     bool ran = false;
     WhenModal([&](QWidget* dialog) {
         ran = true;
-        // Four types: the stocktaking row stands on the third line, beside the button.
         auto* ok = child<QPushButton>(dialog, QStringLiteral("CmdOK"));
         auto* pd = child<QLineEdit>(dialog, QStringLiteral("TxtPD"));
-        auto* fourth = child<QLineEdit>(dialog, QStringLiteral("TxtOD3"));
-        QVERIFY(pd->geometry().top() > fourth->geometry().top());
+        const int first = child<QLineEdit>(dialog, QStringLiteral("TxtOD0"))->y();
+        for (int i = 0; i < 8; ++i) {
+            auto* box = child<QLineEdit>(dialog, QStringLiteral("TxtOD%1").arg(i));
+            QCOMPARE(box->isVisible(), i < types);
+            if (i < types)
+                QCOMPARE(box->y() - first, Px(i / 2 * 500));
+        }
         // The stocktaking row stands at the top of the button.
-        QCOMPARE(pd->y(), ok->y());
-        QCOMPARE(child<QCheckBox>(dialog, QStringLiteral("ChKPD"))->y(), ok->y());
-        QCOMPARE(child<QLabel>(dialog, QStringLiteral("LabPD"))->y(), ok->y());
+        QCOMPARE(ok->y() - first, Px(lastLine * 500));
+        for (const char* name : {"TxtPD", "ChKPD", "LabPD"})
+            QCOMPARE(child<QWidget>(dialog, QString::fromLatin1(name))->y(), ok->y());
         // The outer height is the button's bottom plus 550 twips (36.67 pixels).
         QCOMPARE(dialog->frameGeometry().height(), qRound(ok->y() + ok->height() + 550 / 15.0));
-        // The lines stand 500 twips apart.
-        const auto line = [](QWidget* w) { return w->geometry().center().y(); };
-        auto* first = child<QLineEdit>(dialog, QStringLiteral("TxtOD0"));
-        QCOMPARE(line(fourth) - line(first), Px(500));
-        QCOMPARE(line(pd) - line(fourth), Px(500));
+        // The caption boxes' colours, ticked and not.
+        auto* box0 = child<QLineEdit>(dialog, QStringLiteral("TxtOD0"));
+        child<QCheckBox>(dialog, QStringLiteral("ChK0"))->setChecked(false);
+        QCOMPARE(DrawnBackColour(box0), QColor(224, 224, 224));
+        child<QCheckBox>(dialog, QStringLiteral("ChK0"))->setChecked(true);
+        QCOMPARE(DrawnBackColour(box0), QColor(192, 255, 192));
+        QCOMPARE(DrawnBackColour(pd), QColor(224, 224, 224));
         // Ticked with an empty caption the stocktaking row names no item.
         child<QCheckBox>(dialog, QStringLiteral("ChKPD"))->setChecked(true);
+        QCOMPARE(DrawnBackColour(pd), QColor(192, 255, 192));
         ok->click();
     });
     clickLink(&wizard, QStringLiteral("LabODset"));

@@ -141,6 +141,8 @@ private Q_SLOTS:
     void pairedItemsShareOneWindow();
     void modeSwitchKeepsTypedWork_data();
     void modeSwitchKeepsTypedWork();
+    void popupOpensWhenTheRightButtonIsReleased_data();
+    void popupOpensWhenTheRightButtonIsReleased();
 };
 
 void TestMdiWindows::openedAgainComesToTheFront()
@@ -1338,6 +1340,70 @@ void TestMdiWindows::modeSwitchKeepsTypedWork()
     QCOMPARE(captions(switched->widget()), alone[second]);
     QCOMPARE(f.frame.MdiArea->subWindowList().size(), 2);
     QCOMPARE(msgs.count(), 1);
+}
+
+// The grid popup of a list, a document list and a report opens when the right
+// button is released over a row, not when it is pressed: the press alone
+// shows nothing, the release the copy item of the cell under the mouse (and
+// the colour items on grids whose rows are records).
+void TestMdiWindows::popupOpensWhenTheRightButtonIsReleased_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<bool>("colourItems");
+    QTest::newRow("supplier list") << QStringLiteral("Menu_AA0") << true;
+    QTest::newRow("goods list") << QStringLiteral("Menu_AA5") << true;
+    QTest::newRow("inbound document list") << QStringLiteral("Menu_BB0") << true;
+    QTest::newRow("stock statistics") << QStringLiteral("Menu_KC0") << true;
+    QTest::newRow("stock movement summary") << QStringLiteral("Menu_E3") << false;
+    QTest::newRow("inbound statistics") << QStringLiteral("Menu_BB6") << true;
+    QTest::newRow("payments") << QStringLiteral("Menu_EE0") << false;
+}
+
+void TestMdiWindows::popupOpensWhenTheRightButtonIsReleased()
+{
+    QFETCH(QString, menu);
+    QFETCH(bool, colourItems);
+    FreshAccountSet set;
+    longTextBook(set);
+    Frame f(set, QSize(1280, 760));
+    MessageScript msgs;
+    QMdiSubWindow* sub = f.openSettled(set.app(), menu);
+    QVERIFY(sub);
+    Grid* gd = sub->widget()->findChild<Grid*>(QStringLiteral("GD"));
+    QVERIFY(gd);
+    const int row = gd->fixedRows();
+    if (gd->rows() <= row || gd->textMatrix(row, 0).isEmpty())
+        clickRun(sub);
+    QTRY_VERIFY_WITH_TIMEOUT(gd->rows() > row && !gd->textMatrix(row, 0).isEmpty(), TestWaitMs());
+    int col = 0;
+    while (col < gd->cols() && (gd->columnWidth(col) == 0 || gd->textMatrix(row, col).isEmpty()))
+        ++col;
+    QVERIFY(col < gd->cols());
+    const QString text = gd->textMatrix(row, col);
+
+    bool released = false;
+    bool openedAtPress = false;
+    bool opened = false;
+    QString caption;
+    bool colours = false;
+    WhenPopup([&](QMenu* m) {
+        opened = true;
+        openedAtPress = !released;
+        caption = m->findChild<QAction*>(QStringLiteral("Menu_ClipCopy"))->text();
+        colours = m->findChild<QAction*>(QStringLiteral("Menu_SetColor1")) != nullptr;
+        m->close();
+    });
+    const QPoint at = gd->cellRect(row, col).center();
+    PressRightButton(gd->viewport(), at);
+    settle();
+    QVERIFY2(!opened, "the popup opened at the press");
+    released = true;
+    ReleaseRightButton(gd->viewport(), at);
+    QTRY_VERIFY_WITH_TIMEOUT(opened, TestWaitMs());
+    QVERIFY(!openedAtPress);
+    QCOMPARE(caption, QStringLiteral("&C.复制“") + text + QStringLiteral("”"));
+    QCOMPARE(colours, colourItems);
+    QCOMPARE(msgs.count(), 0);
 }
 
 VX_REGISTER_TEST(TestMdiWindows)

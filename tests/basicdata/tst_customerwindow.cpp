@@ -8,6 +8,7 @@
 #include "support/Builders.h"
 #include "widgets/DesignPlacement.h"
 #include "support/Keyboard.h"
+#include "support/DrawnColour.h"
 #include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/StatementTrace.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QGroupBox>
@@ -946,7 +946,7 @@ void TestCustomerWindow::pickerStandsAtItsDesignPlaces()
 }
 
 // A right click on the picker's list copies the current cell, wherever the
-// click lands, and moves nothing.
+// click lands, when the button is released, and moves nothing.
 void TestCustomerWindow::pickerCopiesTheCurrentCell()
 {
     RecordBooks set;
@@ -954,6 +954,7 @@ void TestCustomerWindow::pickerCopiesTheCurrentCell()
     AddUnit(set.db(), {QStringLiteral("S2"), QStringLiteral("乙供应"), UnitKind::Supplier});
     QWidget caller;
     QString caption;
+    bool shownAtPress = true;
     int row = 0;
     int col = 0;
     WhenModal([&](QWidget* d) {
@@ -964,14 +965,18 @@ void TestCustomerWindow::pickerCopiesTheCurrentCell()
             caption = m->findChild<QAction*>(QStringLiteral("Menu_ClipCopy"))->text();
             m->close();
         });
+        // The popup waits for the release.
         const QPoint at = p->GD->cellRect(2, 1).center();
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, p->GD->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(p->GD->viewport(), &click);
+        PressRightButton(p->GD->viewport(), at);
+        QCoreApplication::processEvents();
+        shownAtPress = !caption.isEmpty();
+        ReleaseRightButton(p->GD->viewport(), at);
         row = p->GD->row();
         col = p->GD->col();
         p->Cmd2->click();
     });
     PickUnit(set.app(), &caller, 0, QStringLiteral("供应商档案"), false);
+    QVERIFY(!shownAtPress);
     QCOMPARE(caption, QStringLiteral("&C.复制“S1”"));
     QCOMPARE(row, 1);
     QCOMPARE(col, 0);
@@ -1211,7 +1216,10 @@ void TestCustomerWindow::searchBarStandsOnItsButton()
     QVERIFY(w.FrmQ->isVisible());
     QVERIFY(w.CmdQ->isVisible());
     QCOMPARE(w.CmdQ->text(), QString());
-    QCOMPARE(w.CmdQ->palette().color(QPalette::Button), QColor(0xC0, 0xFF, 0xC0));
+    // Both in the green as drawn: the button's face, and the bar round its controls.
+    QCOMPARE(DrawnBackColour(w.CmdQ), QColor(0xC0, 0xFF, 0xC0));
+    const QImage barPicture = w.FrmQ->grab().toImage();
+    QCOMPARE(barPicture.pixelColor(2, barPicture.height() / 2), QColor(0xC0, 0xFF, 0xC0));
     const QRect bar = w.FrmQ->geometry();
     const QRect button = w.CmdQ->geometry();
     const int out[4] = {bar.left() - button.left(), bar.top() - button.top(), button.right() - bar.right(),
@@ -1341,9 +1349,7 @@ void TestCustomerWindow::quotationSortInEveryState()
         popup = true;
         menu->close();
     });
-    const QPoint at = w.GdMx()->cellRect(1, 1).center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, w.GdMx()->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(w.GdMx()->viewport(), &click);
+    RightClick(w.GdMx()->viewport(), w.GdMx()->cellRect(1, 1).center());
     if (!editing)
         QTRY_VERIFY_WITH_TIMEOUT(popup, TestWaitMs());
     QCoreApplication::processEvents();

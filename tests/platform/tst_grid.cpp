@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
+#include "support/Popups.h"
 #include "support/TestRegistry.h"
 
 #include <QAbstractItemModelTester>
@@ -704,6 +705,10 @@ void TestGrid::doubleClickIsNoSecondClick()
     QCOMPARE(clicked.count(), 1);
 }
 
+// The right button reports its cell when it is released, not when it is
+// pressed (the platform's context-menu event comes with the press here), and
+// only over a data cell after a press on the cells; the menu key reports the
+// current cell.
 void TestGrid::rightClickReportsDataCellsOnly()
 {
     Grid g;
@@ -714,20 +719,36 @@ void TestGrid::rightClickReportsDataCellsOnly()
     g.setCurrent(1, 0);
     QSignalSpy right(&g, &Grid::rightClicked);
     const QPoint at = g.cellRect(4, 2).center();
-    QTest::mousePress(g.viewport(), Qt::RightButton, {}, at);
-    QContextMenuEvent onCell(QContextMenuEvent::Mouse, at, g.viewport()->mapToGlobal(at));
-    QApplication::sendEvent(g.viewport(), &onCell);
-    QTest::mouseRelease(g.viewport(), Qt::RightButton, {}, at);
+    PressRightButton(g.viewport(), at);
+    QCoreApplication::processEvents();
+    QCOMPARE(right.count(), 0);
+    ReleaseRightButton(g.viewport(), at);
     QCOMPARE(right.count(), 1);
     QCOMPARE(right.at(0).at(0).toInt(), 4);
     QCOMPARE(right.at(0).at(1).toInt(), 2);
+    QCOMPARE(right.at(0).at(2).toPoint(), g.viewport()->mapToGlobal(at));
     QCOMPARE(g.mouseRow(), 4);
     QCOMPARE(g.row(), 1);  // the popup decides whether the current cell moves
+
+    // Pressed on a cell, released below the rows: nothing.
     const QPoint below(5, g.viewport()->height() - 3);
-    QContextMenuEvent offCells(QContextMenuEvent::Mouse, below, g.viewport()->mapToGlobal(below));
-    QApplication::sendEvent(g.viewport(), &offCells);
+    PressRightButton(g.viewport(), at);
+    ReleaseRightButton(g.viewport(), below);
     QCOMPARE(right.count(), 1);
     QCOMPARE(g.mouseRow(), -1);
+
+    // A release whose press the grid never saw (it closed another popup): nothing.
+    QMouseEvent release(QEvent::MouseButtonRelease, at, g.viewport()->mapToGlobal(at), Qt::RightButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &release);
+    QCOMPARE(right.count(), 1);
+
+    // The menu key: the current cell.
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QApplication::sendEvent(g.viewport(), &key);
+    QCOMPARE(right.count(), 2);
+    QCOMPARE(right.at(1).at(0).toInt(), 1);
+    QCOMPARE(right.at(1).at(1).toInt(), 0);
 }
 
 void TestGrid::keysMoveAndExtend()

@@ -30,7 +30,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDateEdit>
 #include <QLabel>
@@ -1365,8 +1364,7 @@ void TestReportWindows::busyPanelPlaceAndCopyPopup()
         });
         QWidget* header = g->horizontalHeader()->viewport();
         const QPoint at(g->horizontalHeader()->sectionViewportPosition(1) + 5, headerRow * g->rowHeight() + 3);
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, header->mapToGlobal(at));
-        QApplication::sendEvent(header, &click);
+        RightClick(header, at);
         QVERIFY2(caption.isEmpty(), qPrintable(caption));
         delete watch;
         QCOMPARE(g->row(), 2);
@@ -1379,9 +1377,7 @@ void TestReportWindows::busyPanelPlaceAndCopyPopup()
         colourItems = m->findChild<QAction*>(QStringLiteral("Menu_SetColor1")) != nullptr;
         m->close();
     });
-    const QPoint at = g->cellRect(4, 1).center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, g->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(g->viewport(), &click);
+    RightClick(g->viewport(), g->cellRect(4, 1).center());
     QCOMPARE(caption, QStringLiteral("&C.复制“") + clicked + QStringLiteral("”"));
     QVERIFY(!colourItems);
     QCOMPARE(g->row(), 4);

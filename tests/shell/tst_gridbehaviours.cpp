@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QDialog>
 #include <QMouseEvent>
 #include <QHeaderView>
@@ -289,7 +288,7 @@ void TestGridBehaviours::copyEmptyCellClearsClipboard()
 }
 
 // The unit picker and the voucher lists offer the current cell's text wherever the grid is
-// right-clicked, on its header too, and move nothing.
+// right-clicked, on its header too, when the button is released, and move nothing.
 void TestGridBehaviours::copyOfTheCurrentCell_data()
 {
     QTest::addColumn<bool>("onHeader");
@@ -318,8 +317,11 @@ void TestGridBehaviours::copyOfTheCurrentCell()
     QWidget* target = onHeader ? g.horizontalHeader()->viewport() : g.viewport();
     const QPoint at = onHeader ? QPoint(g.horizontalHeader()->sectionViewportPosition(0) + 5, 5)
                                : g.cellRect(1, 0).center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-    QApplication::sendEvent(target, &click);
+    // Nothing at the press; the popup with the release.
+    PressRightButton(target, at);
+    QCoreApplication::processEvents();
+    QCOMPARE(caption, QString());
+    ReleaseRightButton(target, at);
     QCOMPARE(caption, QStringLiteral("&C.复制“垫片”"));
     QVERIFY(!colourItems);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("垫片"));

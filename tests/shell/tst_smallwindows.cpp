@@ -124,9 +124,19 @@ void TestSmallWindows::backgroundLayout()
     // left of and 30 twips above its shadow.
     QVERIFY(qAbs(shadow->x() + shadow->width() / 2 - 450) <= 1);
     QVERIFY(qAbs(shadow->y() - (600 - shadow->height()) / 3) <= 1);
-    QCOMPARE(front->pos(), shadow->pos() - QPoint(3, 2));
     QCOMPARE(bg.Lab->x(), 900 - bg.Lab->width() - 53);
     QCOMPARE(bg.Img->geometry(), QRect(0, 0, 900, 600 - 60));
+    // The front text's place is reckoned in twips from the shadow's and
+    // converted once, whichever way the centring halves: an odd pixel to
+    // spare puts the shadow at a half pixel (7.5 twips).
+    for (int width : {900, 901}) {
+        bg.resize(width, 600);
+        bg.Form_Resize();
+        const double left = (width - shadow->width()) * 15 / 2.0;
+        const double top = (600 - shadow->height()) * 15 / 3.0;
+        QCOMPARE(shadow->pos(), QPoint(qRound(left / 15), qRound(top / 15)));
+        QCOMPARE(front->pos(), QPoint(qRound((left - 50) / 15), qRound((top - 30) / 15)));
+    }
 
     bg.show();
     bg.resize(1200, 600);

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QThread>
+#include <QWindow>
 #include <algorithm>
 
 QByteArray CurrentTestRun()
@@ -200,6 +201,43 @@ void ChoosePopupItem(QMenu* menu, const QString& name)
     menu->close();
     if (a)
         a->trigger();
+}
+
+namespace {
+
+// Sends the button through the window `target` is shown in, as the window
+// system delivers a real one.
+void RightButton(QWidget* target, const QPoint& at, bool press)
+{
+    QWidget* top = target->window();
+    QWindow* window = top->windowHandle();
+    if (!window) {
+        QTest::qFail("the right button goes to a window that is not shown", __FILE__, __LINE__);
+        return;
+    }
+    const QPoint inWindow = target->mapTo(top, at);
+    if (press)
+        QTest::mousePress(window, Qt::RightButton, {}, inWindow);
+    else
+        QTest::mouseRelease(window, Qt::RightButton, {}, inWindow);
+}
+
+}  // namespace
+
+void PressRightButton(QWidget* target, const QPoint& at)
+{
+    RightButton(target, at, true);
+}
+
+void ReleaseRightButton(QWidget* target, const QPoint& at)
+{
+    RightButton(target, at, false);
+}
+
+void RightClick(QWidget* target, const QPoint& at)
+{
+    PressRightButton(target, at);
+    ReleaseRightButton(target, at);
 }
 
 QString WindowName(const QWidget* w)

@@ -45,6 +45,16 @@ QPointer<QTimer> WhenPopup(std::function<void(QMenu*)> action);
 // Chooses the item `name` of an open popup menu, as a click does.
 void ChoosePopupItem(QMenu* menu, const QString& name);
 
+// The right button pressed and released over `target` at `at` (in its own
+// coordinates) as a user's hand does it: through the window system, so the
+// window gets everything the platform sends with them, the context-menu event
+// at the press included. A popup the release opens is answered by a watcher
+// armed before (WhenPopup); the release returns when it has closed.
+void PressRightButton(QWidget* target, const QPoint& at);
+void ReleaseRightButton(QWidget* target, const QPoint& at);
+// Both, one after the other.
+void RightClick(QWidget* target, const QPoint& at);
+
 // The window as a failure names it: its title, its class and object name.
 QString WindowName(const QWidget* w);
 

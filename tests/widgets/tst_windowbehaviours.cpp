@@ -1,8 +1,10 @@
 #include "core/App.h"
 #include "support/Caret.h"
+#include "support/DrawnColour.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "widgets/BackColour.h"
 #include "widgets/BusyPointer.h"
 #include "widgets/CancellableBusyPanel.h"
 #include "widgets/CloseWhileEditingGuard.h"
@@ -12,12 +14,14 @@
 #include "widgets/NoRightsRefusal.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -70,6 +74,8 @@ private Q_SLOTS:
     void busyWindowGivesTheFocusWhereTheStepSentIt_data();
     void busyWindowGivesTheFocusWhereTheStepSentIt();
     void labelButtonClicksOnlyInside();
+    void backColourShowsAsDrawn_data();
+    void backColourShowsAsDrawn();
 };
 
 void TestWindowBehaviours::closeRefusedWhileEditing_data()
@@ -272,6 +278,52 @@ void TestWindowBehaviours::busyWindowGivesTheFocusWhereTheStepSentIt()
                               TestWaitMs());
 }
 
+void TestWindowBehaviours::backColourShowsAsDrawn_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("enabled");
+    for (const char* kind : {"push button", "drop-down list", "editable list", "text box", "panel"})
+        for (bool enabled : {true, false})
+            QTest::addRow("%s, %s", kind, enabled ? "enabled" : "disabled") << QString::fromLatin1(kind) << enabled;
+}
+
+// A back colour given to a button or a box is drawn as it is behind the
+// caption or text, enabled or not (a style's gradient would turn light green
+// into a near-white tint); an invalid colour gives the control the face or
+// base it has without one.
+void TestWindowBehaviours::backColourShowsAsDrawn()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, enabled);
+    const auto make = [&kind, enabled]() -> std::unique_ptr<QWidget> {
+        std::unique_ptr<QWidget> w;
+        if (kind == QLatin1String("push button")) {
+            w = std::make_unique<QPushButton>(QStringLiteral("详"));
+        } else if (kind.endsWith(QLatin1String("list"))) {
+            auto* list = new QComboBox;
+            list->setEditable(kind.startsWith(QLatin1String("editable")));
+            list->addItem(QStringLiteral("宋体"));
+            w.reset(list);
+        } else if (kind == QLatin1String("text box")) {
+            w = std::make_unique<QLineEdit>(QStringLiteral("20"));
+        } else {
+            w = std::make_unique<QWidget>();
+        }
+        w->resize(120, 26);
+        w->setEnabled(enabled);
+        return w;
+    };
+    const std::unique_ptr<QWidget> plain = make();
+    const QColor standard = DrawnBackColour(plain.get());
+    const QColor green(192, 255, 192);
+    QVERIFY(standard != green);
+    const std::unique_ptr<QWidget> coloured = make();
+    SetBackColour(coloured.get(), green, QColor(0, 0, 255));
+    QCOMPARE(DrawnBackColour(coloured.get()), green);
+    SetBackColour(coloured.get(), QColor());
+    QCOMPARE(DrawnBackColour(coloured.get()), standard);
+}
+
 void TestWindowBehaviours::busyPanelCancelStopsTheJob()
 {
     QWidget window;
@@ -282,6 +334,8 @@ void TestWindowBehaviours::busyPanelCancelStopsTheJob()
     QVERIFY(panel->isVisible());
     QVERIFY(panel->CmdCancel->isVisible());
     QCOMPARE(panel->CmdCancel->text(), QStringLiteral("取消操作"));
+    // Pale green behind its caption, as drawn.
+    QCOMPARE(DrawnBackColour(panel->CmdCancel), QColor(192, 255, 192));
 
     // The job sees only the callback; the click arrives through the event loop.
     const CancellableBusyPanel::Poll poll = panel->poll();

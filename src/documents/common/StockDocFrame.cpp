@@ -9,6 +9,7 @@
 #include "documents/common/StockDocForm.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/BackColour.h"
 #include "widgets/CloseWhileEditingGuard.h"
 #include "widgets/DesignPlacement.h"
 #include "widgets/EditFocusColour.h"
@@ -94,8 +95,7 @@ void StockDocForm::buildFrame()
         w->hide();
     // The previous and next buttons are flat and pale green (&HC0FFC0), darker while pressed.
     for (QPushButton* b : m_cmDan)
-        b->setStyleSheet(QStringLiteral("QPushButton { background-color: #c0ffc0; border: 1px solid #808080; }"
-                                        " QPushButton:pressed { background-color: #a0dfa0; }"));
+        SetBackColour(b, QColor(0xC0, 0xFF, 0xC0));
     OnResize(m_surface, [this] { placeFrame(); });
     // The places reckoned from the outer frame follow it once it is known.
     OnFrameKnown(this, [this] { placeFrame(); });

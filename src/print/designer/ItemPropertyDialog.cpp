@@ -2,6 +2,7 @@
 
 #include "platform/Grid.h"
 #include "platform/Messages.h"
+#include "widgets/BackColour.h"
 #include "widgets/DesignPlacement.h"
 
 #include <QFontDatabase>
@@ -90,21 +91,14 @@ ItemPropertyDialog::ItemPropertyDialog(LayoutEditor& editor, int kind, int row, 
     // with blue text; each hides when it loses the focus.
     TxtEnter = new QLineEdit(GD->viewport());
     TxtEnter->setObjectName(QStringLiteral("TxtEnter"));
-    TxtEnter->setStyleSheet(QStringLiteral("background-color: rgb(192,255,192)"));
+    SetBackColour(TxtEnter, QColor(192, 255, 192));
     CmbEnter = new QComboBox(GD->viewport());
     CmbEnter->setObjectName(QStringLiteral("CmbEnter"));
     CmbFonts = new QComboBox(GD->viewport());
     CmbFonts->setObjectName(QStringLiteral("CmbFonts"));
     CmbFonts->addItems(QFontDatabase::families());
-    for (QComboBox* list : {CmbEnter, CmbFonts}) {
-        QPalette colours = list->palette();
-        for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
-            colours.setColor(role, QColor(192, 255, 192));
-        for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-            colours.setColor(role, QColor(0, 0, 255));
-        list->setPalette(colours);
-        list->setAutoFillBackground(true);
-    }
+    for (QComboBox* list : {CmbEnter, CmbFonts})
+        SetBackColour(list, QColor(192, 255, 192), QColor(0, 0, 255));
     for (QWidget* w : std::initializer_list<QWidget*>{TxtEnter, CmbEnter, CmbFonts}) {
         w->setVisible(false);
         w->installEventFilter(this);

@@ -11,6 +11,7 @@
 #include "print/designer/ItemPropertyDialog.h"
 #include "print/designer/PrintSetupDialog.h"
 #include "print/designer/Register.h"
+#include "widgets/BackColour.h"
 #include "widgets/DesignPlacement.h"
 
 #include <QAction>
@@ -44,7 +45,7 @@ const ToolSpec Tools[] = {
 const int ToolTwips = Myprn::ToolStripTwips;  // each button square, at the strip's left edge
 
 const QString EditOn = QStringLiteral("★");
-const QString ToolGreen = QStringLiteral("background-color: rgb(192,255,192)");
+const QColor ToolGreen(192, 255, 192);
 const QString EditOff = QStringLiteral("☆");
 
 int MaskOf(Qt::KeyboardModifiers m)
@@ -79,7 +80,7 @@ PrintDesigner::PrintDesigner(Myprn& window)
         b->setEnabled(false);
         b->setFocusPolicy(Qt::NoFocus);
         if (t.index == LayoutDesigner::Properties || t.index == LayoutDesigner::Barcode)
-            b->setStyleSheet(ToolGreen);
+            SetBackColour(b, ToolGreen);
         CmdMove[t.index] = b;
         const int index = t.index;
         // A tool acts when it is pressed, not when it is released; the other
@@ -144,7 +145,7 @@ void PrintDesigner::toggleEditing()
     Cmd->setText(on ? EditOn : EditOff);
     Cmd->setToolTip(on ? QStringLiteral("停止编辑") : QStringLiteral("开始编辑"));
     // Light green while editing; the standard face once editing stops.
-    Cmd->setStyleSheet(on ? ToolGreen : QString());
+    SetBackColour(Cmd, on ? ToolGreen : QColor());
     m_designer.setEditing(on);
     m_window.picture()->setFocus();
 }

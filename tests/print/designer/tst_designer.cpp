@@ -9,6 +9,7 @@
 #include "print/designer/LayoutDesigner.h"
 #include "print/designer/LayoutEditor.h"
 #include "platform/Grid.h"
+#include "support/DrawnColour.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
@@ -468,8 +469,8 @@ void TestDesigner::propertyEditorsStandOverTheirCell()
     QCOMPARE(inList(choice), QRect(Grid::twipsToPixels(30), cellInList(last, 0).top() - aboveCell,
                                    Grid::twipsToPixels(gd->colWidth(0) - 20), Grid::twipsToPixels(300)));
     QVERIFY(gd->cellRect(last, 0).contains(choice->geometry().center()));
+    QCOMPARE(DrawnBackColour(choice), QColor(192, 255, 192));
     QCOMPARE(choice->palette().color(QPalette::ButtonText), QColor(0, 0, 255));
-    QCOMPARE(choice->palette().color(QPalette::Button), QColor(192, 255, 192));
     // Leaving it without a choice hides it and adds nothing.
     const int rows = gd->rows();
     gd->setFocus();

@@ -10,6 +10,7 @@
 #include "print/designer/DesignerDialogs.h"
 #include "print/designer/PrintDesigner.h"
 #include "print/designer/Register.h"
+#include "support/DrawnColour.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
@@ -154,6 +155,8 @@ private Q_SLOTS:
     void printSetUpWithoutPrinterOnlyTells();
     void toolStripStandsAtItsPlace_data();
     void toolStripStandsAtItsPlace();
+    void toolColoursShowAsDrawn_data();
+    void toolColoursShowAsDrawn();
     void itemListsTakeTheirSizeAndColumns_data();
     void itemListsTakeTheirSizeAndColumns();
     void propertyButtonsStandAtTheirPlaces();
@@ -1164,6 +1167,43 @@ void TestDesignerWindow::printSetUpWithoutPrinterOnlyTells()
         QVERIFY(!w->findChild<QAction*>(QStringLiteral("Menu_SaveSet"))->isVisible());
     });
     QCOMPARE(msgs.pending(), 0);
+}
+
+void TestDesignerWindow::toolColoursShowAsDrawn_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("switchClicks");  // clicks on the edit switch first
+    QTest::addColumn<bool>("green");        // light green, else the standard face
+    QTest::newRow("edit switch while editing") << "Cmd" << 1 << true;
+    QTest::newRow("edit switch before editing") << "Cmd" << 0 << false;
+    QTest::newRow("edit switch after editing") << "Cmd" << 2 << false;
+    QTest::newRow("properties 详") << "CmdMove11" << 0 << true;
+    QTest::newRow("barcode 条") << "CmdMove12" << 0 << true;
+    QTest::newRow("properties 详 while editing") << "CmdMove11" << 1 << true;
+    QTest::newRow("barcode 条 while editing") << "CmdMove12" << 1 << true;
+    QTest::newRow("move up while editing") << "CmdMove1" << 1 << false;
+}
+
+// The light green back colour (192, 255, 192) of the edit switch while
+// editing and of the property and barcode tools is drawn as it is, behind
+// the caption, enabled or not; the other tools and the switch out of edit
+// mode show the standard face of a push button.
+void TestDesignerWindow::toolColoursShowAsDrawn()
+{
+    QFETCH(QString, button);
+    QFETCH(int, switchClicks);
+    QFETCH(bool, green);
+    run([&](Myprn* w) {
+        for (int i = 0; i < switchClicks; ++i)
+            QTest::mouseClick(Button(w, QStringLiteral("Cmd")), Qt::LeftButton);
+        QPushButton* b = Button(w, button);
+        QPushButton standard(b->text());
+        standard.resize(b->size());
+        standard.setFont(b->font());
+        standard.setEnabled(b->isEnabled());
+        QVERIFY(DrawnBackColour(&standard) != QColor(192, 255, 192));
+        QCOMPARE(DrawnBackColour(b), green ? QColor(192, 255, 192) : DrawnBackColour(&standard));
+    });
 }
 
 void TestDesignerWindow::toolStripStandsAtItsPlace_data()
