@@ -22,6 +22,7 @@
 #include "platform/Grid.h"
 #include "platform/sqlcipher.h"
 #include "support/Builders.h"
+#include "support/FailingStatements.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/StatementTrace.h"
@@ -151,9 +152,22 @@ private Q_SLOTS:
     void cellEditorStandsOffItsCell();
     void failedListToldOverTheKindsWindow_data();
     void failedListToldOverTheKindsWindow();
+    void failedListKeepsTheDocumentsRead_data();
+    void failedListKeepsTheDocumentsRead();
+    void failedLinesKeepTheLinesRead_data();
+    void failedLinesKeepTheLinesRead();
 };
 
 namespace {
+
+// The texts of a grid row, column by column.
+QStringList rowTexts(const Grid* grid, int row)
+{
+    QStringList texts;
+    for (int c = 0; c < grid->cols(); ++c)
+        texts << grid->textMatrix(row, c);
+    return texts;
+}
 
 // The books of every kind: suppliers and customers, goods G1 and G2.
 void prepare(FreshAccountSet& set)
@@ -2586,12 +2600,113 @@ void TestStockDocKinds::failedListToldOverTheKindsWindow()
     trigger(w.get(), "Menu_query");
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(msgs.count(), 1);
+    // The engine's own words after the program's sentence.
+    QCOMPARE(msgs.last().text, QStringLiteral("数据库操作出错。\rno such table: TA1"));
     QCOMPARE(msgs.last().title, QStringLiteral("提示"));
     QCOMPARE(msgs.last().icon(), int(MB::Information));
     QCOMPARE(msgs.last().watchedEnabled, !held);
+    QCOMPARE(msgs.last().pointer, held ? Qt::WaitCursor : Qt::ArrowCursor);
     QVERIFY(w->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(control<Grid>(w.get(), "GD")->textMatrix(1, 0), QString());
+}
+
+void TestStockDocKinds::failedListKeepsTheDocumentsRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("purchase receipt") << "purchase receipt" << false;
+    QTest::newRow("purchase return") << "purchase return" << true;
+    QTest::newRow("customer return") << "customer return" << true;
+    QTest::newRow("sales delivery") << "sales delivery" << true;
+    QTest::newRow("stocktaking") << "stocktaking" << true;
+}
+
+// A list whose reading fails after its first document keeps that document listed and
+// tells the failure in the kind's order; the status line is left as it was.
+void TestStockDocKinds::failedListKeepsTheDocumentsRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, held);
+    FreshAccountSet set;
+    prepare(set);
+    saveDocOfKind(set, kind, QStringLiteral("N1"));
+    saveDocOfKind(set, kind, QStringLiteral("N2"));
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    Grid* list = control<Grid>(w.get(), "GD");
+    QCOMPARE(list->rows(), 3);
+    const QStringList first = rowTexts(list, 1);
+    msgs.watch(w.get());
+    WhenModal([](QWidget* d) {
+        auto* q = qobject_cast<Query*>(d);
+        QVERIFY(q);
+        q->CmdQuery->click();
+    });
+    msgs.expect(QStringLiteral("数据库操作出错。\rinterrupted"));
+    {
+        FailingStatements failing(set.db(), QStringLiteral("ORDER BY TB1.F2, TB1.F1"), 1);
+        trigger(w.get(), "Menu_query");
+        QCOMPARE(failing.failed(), 1);
+    }
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().title, QStringLiteral("提示"));
+    QCOMPARE(msgs.last().watchedEnabled, !held);
+    QCOMPARE(msgs.last().pointer, held ? Qt::WaitCursor : Qt::ArrowCursor);
+    QVERIFY(w->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(list->rows(), 2);
+    QCOMPARE(rowTexts(list, 1), first);
+}
+
+void TestStockDocKinds::failedLinesKeepTheLinesRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("purchase receipt") << "purchase receipt" << false;
+    QTest::newRow("purchase return") << "purchase return" << true;
+    QTest::newRow("customer return") << "customer return" << true;
+    QTest::newRow("sales delivery") << "sales delivery" << true;
+    QTest::newRow("stocktaking") << "stocktaking" << true;
+}
+
+// A document whose lines fail to read after the first shows that line, without a totals
+// row, and tells the failure in the kind's order: the receipts once the window takes
+// input again, the others while it is held.
+void TestStockDocKinds::failedLinesKeepTheLinesRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, held);
+    FreshAccountSet set;
+    prepare(set);
+    saveDocOfKind(set, kind, QStringLiteral("N1"), true);
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    auto* tabs = control<QTabBar>(w.get(), "TabS");
+    tabs->setCurrentIndex(1);
+    Grid* lines = w->lines().GdMx();
+    QCOMPARE(lines->rows(), 4);  // two lines and the totals row
+    const QStringList first = rowTexts(lines, 1);
+    tabs->setCurrentIndex(0);
+    msgs.watch(w.get());
+    msgs.expect(QStringLiteral("数据库操作出错。\rinterrupted"));
+    {
+        FailingStatements failing(set.db(), QStringLiteral("FROM TB11 LEFT JOIN TA4"), 1);
+        tabs->setCurrentIndex(1);
+        QCOMPARE(failing.failed(), 1);
+    }
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.last().title, QStringLiteral("提示"));
+    QCOMPARE(msgs.last().icon(), int(MB::Information));
+    QCOMPARE(msgs.last().watchedEnabled, !held);
+    QCOMPARE(msgs.last().pointer, held ? Qt::WaitCursor : Qt::ArrowCursor);
+    QVERIFY(w->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(lines->rows(), 2);
+    QCOMPARE(rowTexts(lines, 1), first);
 }
 
 VX_REGISTER_TEST(TestStockDocKinds)

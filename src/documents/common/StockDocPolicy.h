@@ -293,9 +293,9 @@ struct BusyRule {
     bool save = true;     // from the checks (after the open cell is committed) to the saved hint
     bool audit = true;    // from the confirmation until the last document is posted
     bool unaudit = true;  // from the warnings until the document is taken back
-    // A list that could not be read is told while the window is still held; otherwise the
-    // window takes input again first.
-    bool listFailure = false;
+    // A list or a document's lines that could not be read are told while the window is
+    // still held, before the rows read show; otherwise the window takes input again first.
+    bool readFailure = false;
     // The step a posting ends with (the cost roll-up of the products built from the lines)
     // runs with the window taking no input, the pointer as it is.
     bool afterPosting = false;
