@@ -37,6 +37,9 @@ struct PrintPlan {
     QString menuCaption;
     bool perGoods = false;  // one printed row per goods instead of one per line
     QString caption;        // the named value "Caption"; "" = the document type's name
+    // A look-up or a staged row that fails ends the print, told, without the preview;
+    // otherwise it is passed over (its values or row left out) and the print goes on.
+    bool stopsAtFailure = false;
 };
 
 // What a column of the document list holds: a value of the document's header (or the
