@@ -16,7 +16,6 @@
 #include "platform/Messages.h"
 #include "print/PlistPrint.h"
 #include "reports/StockMovement.h"
-#include "widgets/BusyPointer.h"
 #include "widgets/DesignPlacement.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/NoRightsRefusal.h"
@@ -370,8 +369,9 @@ bool KuanMx::generate()
                  QStringLiteral("业务类型"), QString(), QString(), QStringLiteral("期初应") + w,
                  QStringLiteral("本期增加应") + w, QStringLiteral("本期已") + w, QStringLiteral("期末应") + w});
     layoutColumns();
-    // The rows of a long period take a while to read and write: the pointer says so.
-    const BusyPointer busy;
+    // The rows of a long period take a while to read and write: the pointer says so, until
+    // a failure has been told.
+    showRunHourglass();
     std::vector<DetailLedgerLine> lines;
     std::optional<DbError> failed;
     try {

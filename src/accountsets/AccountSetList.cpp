@@ -13,6 +13,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 const QString AppPathMarker = QStringLiteral("%AppPath%");
@@ -36,26 +39,44 @@ QString trimBlanks(const QString& s)
     return s.mid(from, to - from);
 }
 
-// The lines of a text file; a final line end does not start another line.
-std::optional<QStringList> readLines(const QString& path)
+// The lines of a text file as far as it could be read; a final line end does not start
+// another line. A read error ends the lines at the last whole one before it (`failed`).
+struct FileLines {
+    QStringList lines;
+    bool failed = false;
+};
+
+std::optional<FileLines> readLines(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
+    FileLines out;
+    QByteArray bytes;
+    char block[4096];
+    for (;;) {
+        const qint64 n = f.read(block, sizeof block);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            // The line the error came in is not whole: it is dropped. A line end is a
+            // byte of its own in GB18030, never part of a character.
+            out.failed = true;
+            bytes.truncate(std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
+            break;
+        }
+        bytes.append(block, n);
+    }
     QStringDecoder decoder("GB18030");
     QString text = decoder(bytes);
-    QStringList lines;
     if (text.isEmpty())
-        return lines;
+        return out;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    lines = text.split(QLatin1Char('\n'));
+    out.lines = text.split(QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n')))
-        lines.removeLast();
-    return lines;
+        out.lines.removeLast();
+    return out;
 }
 
 QString storedPath(const App& app, const QString& path)
@@ -161,7 +182,8 @@ bool LoadAccountSetList(App& app, AccountSetList& list)
     QString file = AccountSetListPath(app);
     if (FileExists(file).isEmpty())
         file = OldAccountSetListPath(app);
-    const auto lines = FileExists(file).isEmpty() ? std::nullopt : readLines(file);
+    const auto read = FileExists(file).isEmpty() ? std::nullopt : readLines(file);
+    const QStringList* lines = read ? &read->lines : nullptr;
     if (lines) {
         int i = 0;
         QString line = lines->value(0);
@@ -175,16 +197,20 @@ bool LoadAccountSetList(App& app, AccountSetList& list)
         }
         showChooser = trimBlanks(line) != QLatin1String("No");
         for (++i; i < lines->size(); i += 2) {
+            // A name whose path line a read error cut off is not listed: it has no path.
+            if (read->failed && i + 1 >= lines->size())
+                break;
             list.names.append(lines->at(i));
             // A name without a path line serves as its own path.
             list.paths.append(readPath(app, i + 1 < lines->size() ? lines->at(i + 1) : lines->at(i)));
         }
-        if (!showChooser && list.count() > 0) {
+        if (!read->failed && !showChooser && list.count() > 0) {
             app.CurrentSetPath = list.paths.first();
             app.CurrentSetName = list.names.first();
         }
     }
-    if (!lines || list.count() == 0) {
+    // No file, a read error (after the entries read before it) or no entry: the default set.
+    if (!lines || read->failed || list.count() == 0) {
         showChooser = true;
         listDefaultSet(app, list);
     }

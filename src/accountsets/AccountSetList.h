@@ -50,8 +50,9 @@ QString DefaultSetFileName(const App& app);
 // from the file and, in "No" mode, CurrentSetPath and CurrentSetName from the
 // first entry. Without a usable list, lists the set in use (CurrentSetPath
 // when it is an account set rather than the template) or else the edition's
-// default set, made from the template when missing. True when the chooser is
-// to be shown.
+// default set, made from the template when missing. A file that cannot be read
+// to its end keeps the entries read before the error and lists that set after
+// them. True when the chooser is to be shown.
 bool LoadAccountSetList(App& app, AccountSetList& list);
 
 // Rewrites the list file, the selected entry first. The old file is replaced

@@ -172,25 +172,28 @@ void A2::LoadQuoteGrid()
     // a failed read is told first, then the window takes input again.
     const BusyWindow busy(this);
     QVector<QuoteLine> lines;
+    QString failed;
     try {
-        lines = LoadQuotes(app.CurrentDatabase, boxText(0), app.PriceFormat);
+        LoadQuotes(app.CurrentDatabase, boxText(0), app.PriceFormat, lines);
     } catch (const DbError& e) {
-        MsgBox(e.description());
-        return;
+        failed = e.description();
     }
-    if (lines.isEmpty())
-        return;
-    std::vector<QString> cells;
-    cells.reserve(size_t(lines.size()) * 6);
-    for (const QuoteLine& l : lines)
-        for (const QString& t : {l.goods, l.nameSpec, l.unit, l.price, l.remark, l.date})
-            cells.push_back(t);
-    const QSignalBlocker block(GdMxGrid);
-    GdMxGrid->load(int(lines.size()), 6, std::move(cells));
+    // The lines read before a failure stay; they show once the failure is told.
     GdMxGrid->setRedraw(false);
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].back != 0 || lines[i].fore != 0)
-            PaintRowColours(GdMxGrid, i + 1, lines[i].back, lines[i].fore);
+    if (!lines.isEmpty()) {
+        std::vector<QString> cells;
+        cells.reserve(size_t(lines.size()) * 6);
+        for (const QuoteLine& l : lines)
+            for (const QString& t : {l.goods, l.nameSpec, l.unit, l.price, l.remark, l.date})
+                cells.push_back(t);
+        const QSignalBlocker block(GdMxGrid);
+        GdMxGrid->load(int(lines.size()), 6, std::move(cells));
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].back != 0 || lines[i].fore != 0)
+                PaintRowColours(GdMxGrid, i + 1, lines[i].back, lines[i].fore);
+    }
+    if (!failed.isEmpty())
+        MsgBox(failed);
     GdMxGrid->setRedraw(true);
 }
 

@@ -8,26 +8,30 @@
 
 QVector<QuoteLine> LoadQuotes(const Database& db, const QString& customer, const QString& priceFormat)
 {
-    const RecordSet rs = db.query(
-        QStringLiteral("SELECT KhPrice.F1, ifnull(TA4.F2, '') || ifnull(TA4.F5, ''), TA4.F4, KhPrice.F7, "
-                       "KhPrice.F8, KhPrice.F9, KhPrice.BColor, KhPrice.FColor FROM KhPrice "
-                       "LEFT JOIN TA4 ON KhPrice.F1 = TA4.F1 WHERE KhPrice.F0 = ? ORDER BY KhPrice.F1"),
-        {customer});
     QVector<QuoteLine> lines;
-    lines.reserve(rs.rowCount());
-    for (int r = 0; r < rs.rowCount(); ++r) {
+    LoadQuotes(db, customer, priceFormat, lines);
+    return lines;
+}
+
+void LoadQuotes(const Database& db, const QString& customer, const QString& priceFormat, QVector<QuoteLine>& lines)
+{
+    lines.clear();
+    Statement st(db, QStringLiteral("SELECT KhPrice.F1, ifnull(TA4.F2, '') || ifnull(TA4.F5, ''), TA4.F4, KhPrice.F7, "
+                                    "KhPrice.F8, KhPrice.F9, KhPrice.BColor, KhPrice.FColor FROM KhPrice "
+                                    "LEFT JOIN TA4 ON KhPrice.F1 = TA4.F1 WHERE KhPrice.F0 = ? ORDER BY KhPrice.F1"));
+    st.bind(0, customer);
+    while (st.step()) {
         QuoteLine l;
-        l.goods = rs.text(r, 0);
-        l.nameSpec = rs.text(r, 1);
-        l.unit = rs.text(r, 2);
-        l.price = FormatNumber(rs.value(r, 3).toDouble(), priceFormat);
-        l.remark = rs.text(r, 4);
-        l.date = StoredDateText(rs.text(r, 5));  // a date stored zero-padded shows as the others do
-        l.back = rs.value(r, 6).toLongLong();
-        l.fore = rs.value(r, 7).toLongLong();
+        l.goods = st.text(0);
+        l.nameSpec = st.text(1);
+        l.unit = st.text(2);
+        l.price = FormatNumber(st.column(3).toDouble(), priceFormat);
+        l.remark = st.text(4);
+        l.date = StoredDateText(st.text(5));  // a date stored zero-padded shows as the others do
+        l.back = st.int64(6);
+        l.fore = st.int64(7);
         lines.push_back(l);
     }
-    return lines;
 }
 
 std::optional<QuoteLine> NewQuoteLine(const Database& db, const QString& goods, const QString& today)

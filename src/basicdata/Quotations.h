@@ -26,6 +26,8 @@ struct QuoteLine {
 // (a quotation whose goods is gone keeps an empty name and unit); prices in
 // the price pattern. Throws DbError.
 QVector<QuoteLine> LoadQuotes(const Database& db, const QString& customer, const QString& priceFormat);
+// The same into `lines`: a read that fails part way leaves the lines read before it there.
+void LoadQuotes(const Database& db, const QString& customer, const QString& priceFormat, QVector<QuoteLine>& lines);
 
 // A new quotation line for a goods: its name + "/" + spec, unit and sale
 // reference price; nullopt when TA4 has no such goods.

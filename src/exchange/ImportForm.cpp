@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
+#include <optional>
 
 namespace {
 const QChar CR(13);
@@ -290,13 +291,15 @@ void ImportForm::readSheet()
     const QString sheet = TxtTAB->currentText().trimmed();
     if (path.isEmpty() || sheet.isEmpty())
         return;
-    BusyPointer busy;
+    std::optional<BusyPointer> busy(std::in_place);
     showProgress(QStringLiteral("正在读入数据……"));
     QVector<QStringList> rows;
     try {
         rows = ReadSheet(path, sheet);
     } catch (const SpreadsheetError& e) {
+        // The grid keeps what it holds; the pointer is normal again before the message.
         showProgress(QStringLiteral("请检查工作表名称，重新读入数据"));
+        busy.reset();
         MsgBox(e.message(), MB::OKOnly, app.AppTitle);
         return;
     }

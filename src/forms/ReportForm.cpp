@@ -18,6 +18,7 @@
 #include "widgets/PictureViewer.h"
 #include "widgets/WidgetHooks.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QFrame>
@@ -209,10 +210,20 @@ void ReportForm::Run(BusyPanel panel)
         m_status->hold(true);
     setupGrid();
     bool whole = false;
+    QString failure;
     try {
         whole = generate();
     } catch (const DbError& e) {
-        MsgBox(e.description(), MB::Information, QStringLiteral("提示"));
+        failure = e.description();
+        if (m_failureTold == FailureTold::WhileHeld)
+            MsgBox(failure, MB::Information, QStringLiteral("提示"));
+    }
+    // The rows a failed run wrote show from here.
+    if (!GD->redraw())
+        GD->setRedraw(true);
+    if (m_runHourglass) {
+        m_runHourglass = false;
+        QApplication::restoreOverrideCursor();
     }
     const bool empty = GD->rows() <= GD->fixedRows() + 1 && GD->textMatrix(GD->fixedRows(), 0).trimmed().isEmpty();
     if (!m_numberColumns.isEmpty())
@@ -228,6 +239,8 @@ void ReportForm::Run(BusyPanel panel)
         RunButton->setEnabled(true);
     busy.reset();
     m_running = false;
+    if (!failure.isEmpty() && m_failureTold == FailureTold::WhenReleased)
+        MsgBox(failure, MB::Information, QStringLiteral("提示"));
     if (m_status) {
         m_status->hold(false);
         if (whole && (m_statusAfterRun == StatusAfterRun::Always ||
@@ -242,6 +255,14 @@ void ReportForm::Run(BusyPanel panel)
     m_ranHidden = !GD->isVisible();
     if (m_closeWhenDone)
         close();
+}
+
+void ReportForm::showRunHourglass()
+{
+    if (!m_running || m_runHourglass)
+        return;
+    m_runHourglass = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 bool ReportForm::keepGoing(const QString& progress)

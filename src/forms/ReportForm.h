@@ -180,6 +180,17 @@ protected:
     };
     void setStatusAfterRun(StatusAfterRun when) { m_statusAfterRun = when; }
 
+    // A run that fails (generate() throws DbError) tells the error's text, titled "提示",
+    // and keeps what it wrote into the grid; a member that stops part way writes its rows
+    // with the grid's drawing off, and they show once the failure is told. Whether the
+    // operator is told while the window still takes no input (the rule), or once it
+    // takes input again with the normal pointer, is the member's.
+    enum class FailureTold { WhileHeld, WhenReleased };
+    void setFailureTold(FailureTold when) { m_failureTold = when; }
+    // The hourglass from here until the run ends, a failure told while held included: for
+    // a member whose run shows it only from one of its steps on.
+    void showRunHourglass();
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -189,6 +200,8 @@ protected:
 
 private:
     bool m_running = false;
+    FailureTold m_failureTold = FailureTold::WhileHeld;
+    bool m_runHourglass = false;  // showRunHourglass() set the pointer for this run
     bool m_panelShown = false;  // the busy panel stands over this run
     StatusAfterRun m_statusAfterRun = StatusAfterRun::Always;
     bool m_closeWhenDone = false;

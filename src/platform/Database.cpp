@@ -39,6 +39,18 @@ DbError::Kind kindOf(int rc)
     }
 }
 
+// What a clerk is told of an engine failure: the program's sentence for its kind and,
+// for a failure of no kind the program reacts to by name, the engine's own message for it
+// on the next line (the condition or column it refused), never the statement.
+QString failureText(int rc, const QString& engineMessage)
+{
+    const DbError::Kind kind = kindOf(rc);
+    QString text = DbFailureText(kind, rc);
+    if (kind == DbError::Kind::Other && !engineMessage.isEmpty())
+        text += QLatin1Char('\r') + engineMessage;
+    return text;
+}
+
 QString quoteLiteral(QString s)
 {
     return QLatin1Char('\'') + s.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
@@ -308,10 +320,11 @@ void Database::close()
 
 void Database::raise(int rc, const QString& context) const
 {
-    QString technical = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    QString technical = engine;
     if (!context.isEmpty())
         technical += QStringLiteral(" [") + context.left(500) + QLatin1Char(']');
-    throw DbError(rc, DbFailureText(kindOf(rc), rc), kindOf(rc), technical);
+    throw DbError(rc, failureText(rc, engine), kindOf(rc), technical);
 }
 
 sqlite3_stmt* Database::prepareRaw(const QString& sql) const
@@ -411,10 +424,10 @@ void Database::executeScript(const QString& sql)
     char* err = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        const QString technical = (err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc))) +
-                                  QStringLiteral(" [") + sql.left(500) + QLatin1Char(']');
+        const QString engine = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString technical = engine + QStringLiteral(" [") + sql.left(500) + QLatin1Char(']');
         sqlite3_free(err);
-        throw DbError(rc, DbFailureText(kindOf(rc), rc), kindOf(rc), technical);
+        throw DbError(rc, failureText(rc, engine), kindOf(rc), technical);
     }
 }
 

@@ -6,8 +6,8 @@
 // Errors are thrown as DbError. The layer sorts them into the few kinds the
 // program reacts to differently (wrong password or not an account set, file
 // missing or not writable, busy, damaged) so that callers never parse message
-// texts. The description is a Chinese text a clerk understands; the engine's
-// own text goes to technical(), never to the user.
+// texts. The description is a Chinese sentence a clerk understands, and for a
+// failure of no such kind the engine's message on the line after it.
 
 #include <QString>
 #include <QStringList>

@@ -73,7 +73,13 @@ void PlistPrint::stage()
             insert.bind(16 + c, c < r.memos.size() ? QVariant(r.memos[c]) : QVariant());
         for (int c = 0; c < 7; ++c)
             insert.bind(18 + c, c < r.numbers.size() ? QVariant(r.numbers[c]) : QVariant());
-        insert.exec();
+        try {
+            insert.exec();
+        } catch (const DbError&) {
+            // Only this row's insert is undone; the rows before it stay staged.
+            if (StopsAtFailure)
+                throw;
+        }
     }
     t.commit();
 }

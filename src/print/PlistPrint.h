@@ -50,6 +50,9 @@ public:
     QString RptFile;  // default template path: AppFolder + file name
     QString PrnSQL;   // SQL over Plist returning the print rows in order
     int MyCmd = 0;    // 0 preview, 1 print all pages and close
+    // A row whose staging fails is left out of the print and the others print; with
+    // StopsAtFailure the failure ends the print instead (show() tells it).
+    bool StopsAtFailure = false;
 
     // Row keys (F0): each row's number zero-padded to KeyDigits digits (4
     // gives "0001", 5 "00001"), so text order is row order. Numbers with more
@@ -75,7 +78,8 @@ public:
     // printer is installed or the rows could not be staged (the user was told).
     bool show(QWidget* parent);
 
-    // Writes the staged rows into Plist (emptied first); throws DbError.
+    // Writes the staged rows into Plist (emptied first); throws DbError when Plist
+    // cannot be emptied, or (StopsAtFailure) for a row that cannot be written.
     void stage();
 
     // Makes sure this connection has its TEMP table Plist.

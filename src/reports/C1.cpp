@@ -117,6 +117,8 @@ C1::C1(App& a, QWidget* parent, int autoOpen)
     // an alarm, which shows nothing until its alarm list fills it.
     addStatusLine(o);
     setStatusAfterRun(StatusAfterRun::WithRecords);
+    // A list that cannot be read is told once the window takes input again.
+    setFailureTold(FailureTold::WhenReleased);
     if (AutoOpen <= 0) {
         m_filled = true;
         Run();
@@ -168,26 +170,31 @@ void C1::fill()
     view.priceFormat = app.PriceFormat;
     view.amountFormat = app.AmountFormat;
     StockListGrid grid;
-    try {
-        grid = ListStockGrid(app.CurrentDatabase, m_filter, m_listBasis, view);
-    } catch (const DbError& e) {
-        MsgBox(e.description(), MB::Information, QStringLiteral("提示"));
-        return;
-    }
-    if (grid.rows == 0)
-        return;
-    GD->load(grid.rows + 1, 15, std::move(grid.cells));
     // A goods' stored colours paint the cells the list fills from its record
     // (the accounting figures only where they are filled), not its location
     // and supplier.
     const int painted = view.inboundRefPrice ? 12 : 10;
-    for (const StatRowColours& c : grid.colours)
-        for (int col = 0; col <= painted; ++col) {
-            if (c.back != 0)
-                GD->setCellBackColor(c.row + 1, col, Grid::colorFromValue(c.back));
-            if (c.fore != 0)
-                GD->setCellForeColor(c.row + 1, col, Grid::colorFromValue(c.fore));
-        }
+    const auto show = [&](int rows) {
+        GD->load(rows, 15, std::move(grid.cells));
+        for (const StatRowColours& c : grid.colours)
+            for (int col = 0; col <= painted; ++col) {
+                if (c.back != 0)
+                    GD->setCellBackColor(c.row + 1, col, Grid::colorFromValue(c.back));
+                if (c.fore != 0)
+                    GD->setCellForeColor(c.row + 1, col, Grid::colorFromValue(c.fore));
+            }
+    };
+    try {
+        ListStockGrid(app.CurrentDatabase, m_filter, m_listBasis, view, grid);
+    } catch (const DbError&) {
+        // The goods read before the failure stay listed, without the totals row.
+        if (grid.rows > 0)
+            show(grid.rows);
+        throw;
+    }
+    if (grid.rows == 0)
+        return;
+    show(grid.rows + 1);
     GD->setCurrent(1, 0);
 }
 

@@ -431,12 +431,19 @@ StatResult ListStatLines(Database& db, const StatFilter& f)
 StatGrid ListStatGrid(Database& db, const StatFilter& f, const StatView& view)
 {
     StatGrid grid;
+    ListStatGrid(db, f, view, grid);
+    return grid;
+}
+
+void ListStatGrid(Database& db, const StatFilter& f, const StatView& view, StatGrid& grid)
+{
+    grid = StatGrid();
     const StatMemberRow& row = StatMemberOf(f.member);
     const std::vector<Figures> figures = figuresOf(row.statement);
     CellWriter writer(row, view);
     const std::unique_ptr<Statement> st = openRun(db, f, row.statement, writer.reads());
     if (!st)
-        return grid;
+        return;
     reserveCells(db, f, writer.columns(), grid.cells);
     const double s = memberSign(row, f.kind);
     const auto text = [&st](Col col) { return st->text(col); };
@@ -453,7 +460,6 @@ StatGrid ListStatGrid(Database& db, const StatFilter& f, const StatView& view)
         grid.totals = writer.totals();
         grid.cells.insert(grid.cells.end(), grid.totals.begin(), grid.totals.end());
     }
-    return grid;
 }
 
 int StatColumnCount(StatMember member)

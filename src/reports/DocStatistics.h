@@ -112,6 +112,9 @@ struct StatGrid {
     std::vector<StatRowColours> colours;  // the rows with stored colours
 };
 StatGrid ListStatGrid(Database& db, const StatFilter& filter, const StatView& view);
+// The same into `grid`: a read that fails part way leaves the rows read before it
+// there, without the totals row, and throws DbError.
+void ListStatGrid(Database& db, const StatFilter& filter, const StatView& view, StatGrid& grid);
 
 // ------------------------------------------------------------------- prints
 

@@ -297,17 +297,34 @@ bool StatisticsReportForm::BuildStatsList()
     view.priceFormat = app.PriceFormat;
     view.amountFormat = app.AmountFormat;
     view.hpsxName = app.HpsxName;
-    StatGrid grid = ListStatGrid(app.CurrentDatabase, f, view);
+    StatGrid grid;
+    try {
+        ListStatGrid(app.CurrentDatabase, f, view, grid);
+    } catch (const DbError&) {
+        // The lines read before the failure stay listed, without a totals row; they
+        // show once the failure is told.
+        m_totals.clear();
+        if (grid.rows > 0) {
+            GD->setRedraw(false);
+            showRows(grid, grid.rows);
+        }
+        throw;
+    }
     m_totals = grid.totals;
     if (grid.rows == 0)
         return true;
-    GD->load(grid.rows + 1, StatColumnCount(m_row.member), std::move(grid.cells));
-    for (const StatRowColours& c : grid.colours)
-        PaintRowColours(GD, c.row + 1, c.back, c.fore);
+    showRows(grid, grid.rows + 1);
     GD->setCurrent(1, 0);
     ShowStatsStatus();
     layoutColumns();
     return true;
+}
+
+void StatisticsReportForm::showRows(StatGrid& grid, int rows)
+{
+    GD->load(rows, StatColumnCount(m_row.member), std::move(grid.cells));
+    for (const StatRowColours& c : grid.colours)
+        PaintRowColours(GD, c.row + 1, c.back, c.fore);
 }
 
 void StatisticsReportForm::ShowStatsStatus()
@@ -319,7 +336,11 @@ void StatisticsReportForm::ShowStatsStatus()
 PrintJob StatisticsReportForm::printJob(StatPrintKind kind) const
 {
     std::vector<QStringList> rows;
-    for (int r = 1; r < GD->rows() - 1; ++r) {
+    // The rows above the totals row (or the blank row of an empty list); a build that
+    // failed part way left neither.
+    const bool partial = m_totals.isEmpty() && !GD->textMatrix(GD->rows() - 1, 0).isEmpty();
+    const int end = partial ? GD->rows() : GD->rows() - 1;
+    for (int r = 1; r < end; ++r) {
         QStringList cells;
         for (int c = 0; c < GD->cols(); ++c)
             cells << GD->textMatrix(r, c);

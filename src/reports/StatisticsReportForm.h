@@ -101,6 +101,8 @@ private:
     const StatTypeItem* chosenItem() const;
     StatViewer viewer() const;
     bool amountsHidden() const;
+    // The first `rows` rows of a run's cells into the grid, with their stored colours.
+    void showRows(StatGrid& grid, int rows);
 
     std::vector<StatTypeItem> m_items;
     StatTypeItem m_built;  // the type item of the list built last

@@ -247,6 +247,14 @@ QStringList StockListCells(const StockListRow& r, const StockListView& v)
 StockListGrid ListStockGrid(Database& db, const StockListFilter& f, PriceBasis basis, const StockListView& v)
 {
     StockListGrid grid;
+    ListStockGrid(db, f, basis, v, grid);
+    return grid;
+}
+
+void ListStockGrid(Database& db, const StockListFilter& f, PriceBasis basis, const StockListView& v,
+                   StockListGrid& grid)
+{
+    grid = StockListGrid();
     const StockListPlaces places(v);
     double qty = 0, amount = 0;
     const auto nextRow = [&grid] {
@@ -269,7 +277,6 @@ StockListGrid ListStockGrid(Database& db, const StockListFilter& f, PriceBasis b
     t[1] = QStringLiteral("合计：");
     t[7] = GeneralNumberText(qty);
     t[9] = FormatDecimals(amount, places.amount);
-    return grid;
 }
 
 bool AnyGoodsAboveMax(Database& db)

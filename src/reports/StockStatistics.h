@@ -78,6 +78,10 @@ struct StockListGrid {
     std::vector<StatRowColours> colours;
 };
 StockListGrid ListStockGrid(Database& db, const StockListFilter& filter, PriceBasis basis, const StockListView& view);
+// The same into `grid`: a read that fails part way leaves the goods rows read before it
+// there, without the totals row, and throws DbError.
+void ListStockGrid(Database& db, const StockListFilter& filter, PriceBasis basis, const StockListView& view,
+                   StockListGrid& grid);
 
 // Whether the start-up alarms have anything to show.
 bool AnyGoodsAboveMax(Database& db);

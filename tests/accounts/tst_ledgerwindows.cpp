@@ -1004,6 +1004,10 @@ void TestLedgerWindows::detailFailureKeepsTheRowsRead()
         messages.expect(QString());
         w.Cmd->click();
         QCOMPARE(messages.pending(), 0);
+        // Told under the hourglass, with the engine's words, before the pointer is reset.
+        QCOMPARE(messages.last().pointer, Qt::WaitCursor);
+        QCOMPARE(messages.last().text, QStringLiteral("数据库操作出错。\rinterrupted"));
+        QCOMPARE(messages.last().title, QStringLiteral("提示"));
     }
     sqlite3_progress_handler(b.db().handle(), 0, nullptr, nullptr);
     QVERIFY2(w.GD->rows() > 2 && w.GD->rows() < whole, qPrintable(QString::number(w.GD->rows())));

@@ -1,5 +1,6 @@
 #include "accountsets/AccountSetList.h"
 #include "core/App.h"
+#include "support/FailingReads.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void missingFileCreatesDefaultSetFromTemplate();
     void missingFileWhileSetOpenListsThatSet();
     void noModeWithoutEntriesShowsChooser();
+    void readErrorKeepsTheEntriesReadSoFar_data();
+    void readErrorKeepsTheEntriesReadSoFar();
     void backupFolderIsMadeBelowDataFolder();
     void sanitizeSetName_data();
     void sanitizeSetName();
@@ -295,6 +298,58 @@ void TestAccountSetList::noModeWithoutEntriesShowsChooser()
     QCOMPARE(list.count(), 1);
     QCOMPARE(list.paths.first(), app().CurrentSetPath);
     QVERIFY(!app().CurrentSetPath.isEmpty());
+}
+
+void TestAccountSetList::readErrorKeepsTheEntriesReadSoFar_data()
+{
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<QString>("readUpTo");  // the file reads up to the end of this line, and a part of the next
+    QTest::addColumn<QStringList>("kept");  // the entries listed before the default set
+    QTest::newRow("after the first entry") << "Yes" << "/x/a.vxs" << QStringList{"a"};
+    QTest::newRow("after two entries") << "Yes" << "/x/b.vxs" << QStringList{"a", "b"};
+    QTest::newRow("in the second entry's path") << "Yes" << "b" << QStringList{"a"};
+    QTest::newRow("in the first name") << "Yes" << "Yes" << QStringList{};
+    QTest::newRow("No mode opens nothing by itself") << "No" << "/x/a.vxs" << QStringList{"a"};
+}
+
+// A list file that cannot be read to its end keeps the entries read before the
+// error (an entry whose path the error cut off is not one), lists the default set
+// after them and shows the chooser, whatever its flag line says.
+void TestAccountSetList::readErrorKeepsTheEntriesReadSoFar()
+{
+    QFETCH(QString, flag);
+    QFETCH(QString, readUpTo);
+    QFETCH(QStringList, kept);
+    const QStringList lines{QStringLiteral("@#") + homeDataFolder(), flag, QStringLiteral("a"),
+                            QStringLiteral("/x/a.vxs"), QStringLiteral("b"), QStringLiteral("/x/b.vxs"),
+                            QStringLiteral("c"), QStringLiteral("/x/c.vxs")};
+    const QString file = AccountSetListPath(app());
+    writeListFile(file, lines);
+    qint64 bytes = 0;
+    for (const QString& line : lines) {
+        bytes += gb(line).size() + 2;
+        if (line == readUpTo)
+            break;
+    }
+    AccountSetList list;
+    bool chooser = false;
+    {
+        FailingReads failing(file, bytes + 2);
+        chooser = LoadAccountSetList(app(), list);
+        QVERIFY(failing.failed() > 0);
+    }
+    QVERIFY(chooser);
+    QCOMPARE(list.names.mid(0, kept.size()), kept);
+    QCOMPARE(list.count(), kept.size() + 1);
+    QCOMPARE(list.paths.size(), list.names.size());
+    for (int i = 0; i < kept.size(); ++i)
+        QCOMPARE(list.paths[i], QStringLiteral("/x/%1.vxs").arg(kept[i]));
+    // The default set closes the list; the data folder came from the file.
+    QCOMPARE(list.names.last(), QStringLiteral("仓库账套"));
+    QCOMPARE(list.paths.last(), homeDataFolder() + QStringLiteral("仓库账套.vxs"));
+    QCOMPARE(app().DataFolder, homeDataFolder());
+    QCOMPARE(app().CurrentSetPath, list.paths.last());
+    QCOMPARE(list.selected, 0);
 }
 
 void TestAccountSetList::backupFolderIsMadeBelowDataFolder()

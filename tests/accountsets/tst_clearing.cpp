@@ -262,7 +262,8 @@ void TestClearing::failureLeavesTheSetAsItWas()
     msgs.expect(QStringLiteral("数据清除没有完成，账套数据保持原样。"));
     clickRun(w);
     QCOMPARE(msgs.count(), 2);
-    QVERIFY(msgs.last().text.contains(QStringLiteral("数据库操作出错")));  // the engine's text goes to the log
+    // The program's sentence, then the engine's own words.
+    QVERIFY(msgs.last().text.contains(QStringLiteral("数据库操作出错。\r模拟故障")));
     QCOMPARE(TableSnapshot(set.db(), Tables), before);
     QVERIFY(w.isEnabled());
 }

@@ -619,7 +619,8 @@ void TestRefresh::failureMidRefreshLeavesTheSetAsItWas()
     msgs.expect(QStringLiteral("刷新没有完成，账套数据保持刷新前的状态。"));
     click(w, button);
     QCOMPARE(msgs.count(), 1);
-    QVERIFY(msgs.last().text.contains(QStringLiteral("数据库操作出错")));  // the engine's text goes to the log
+    // The program's sentence, then the engine's own words.
+    QVERIFY(msgs.last().text.contains(QStringLiteral("数据库操作出错。\r模拟故障")));
     QCOMPARE(TableSnapshot(set.db(), {QStringLiteral("TA4"), QStringLiteral("TB1"), QStringLiteral("TB11")}), before);
     QVERIFY(w.isEnabled());
     QCOMPARE(w.windowTitle(), QStringLiteral("数据维护"));

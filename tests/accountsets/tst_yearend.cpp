@@ -149,7 +149,8 @@ void TestYearEnd::failureLeavesTheSetAsItWas()
     msgs.expect(QStringLiteral("结转操作没有完成，账套数据保持原样。"));
     clickCarryOver(w);
     QCOMPARE(msgs.count(), 3);
-    QVERIFY(msgs.last().text.contains(QStringLiteral("数据库操作出错")));  // the engine's text goes to the log
+    // The program's sentence, then the engine's own words.
+    QVERIFY(msgs.last().text.contains(QStringLiteral("数据库操作出错。\r模拟故障")));
     QCOMPARE(TableSnapshot(set.db(), Tables), before);
     QVERIFY(w.isEnabled());
 }

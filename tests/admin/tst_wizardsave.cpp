@@ -257,7 +257,7 @@ void WizardSaveTest::failedSaveInTheWindowIsReported()
         next->click();
 
     MessageScript msgs;
-    msgs.expect(QStringLiteral("设置没有保存：数据库操作出错"));  // the engine's text goes to the log
+    msgs.expect(QStringLiteral("设置没有保存：数据库操作出错。\rdisk full"));  // the engine's words after the sentence
     wizard.findChild<QPushButton*>(QStringLiteral("CmdSave"))->click();
     QCOMPARE(msgs.count(), 1);
     QVERIFY(!msgs.anyContains(QStringLiteral("您的设置已生效！")));

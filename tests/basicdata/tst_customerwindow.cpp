@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
+#include "support/FailingStatements.h"
 #include "widgets/DesignPlacement.h"
 #include "support/Keyboard.h"
 #include "support/DrawnColour.h"
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void quotationGridTakesTheKeyboard();
     void quotationsLoadUnderTheDisabledWindow_data();
     void quotationsLoadUnderTheDisabledWindow();
+    void quotationReadFailingKeepsTheLinesRead();
     void searchBarStandsOnItsButton();
     void editorStandsAtItsOffsetsFromTheCell_data();
     void editorStandsAtItsOffsetsFromTheCell();
@@ -1196,6 +1198,39 @@ void TestCustomerWindow::quotationsLoadUnderTheDisabledWindow()
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(msgs.count(), readFails ? 1 : 0);
     QCOMPARE(w.GdMx()->textMatrix(1, 0), readFails ? QString() : QStringLiteral("G1"));
+}
+
+// A read of the quotations that fails after the first keeps that line in the grid; the
+// failure is told with the engine's words, empty title, while the window still takes no
+// input, and the window takes input again afterwards.
+void TestCustomerWindow::quotationReadFailingKeepsTheLinesRead()
+{
+    QuoteBooks set;
+    set.quotedCustomer();
+    set.db().execute(QStringLiteral("INSERT INTO KhPrice (F0, F1, F7) VALUES ('K1', 'G2', 1)"));
+    MessageScript msgs;
+    A2 w(set.app());
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
+    msgs.watch(&w);
+    msgs.expect(QStringLiteral("数据库操作出错。\rinterrupted"));
+    {
+        FailingStatements failing(set.db(), QStringLiteral("FROM KhPrice"), 1);
+        w.TabS->setCurrentIndex(1);
+        QCOMPARE(failing.failed(), 1);
+    }
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().title, QString());
+    QCOMPARE(msgs.last().icon(), int(MB::Information));
+    QVERIFY(!msgs.last().watchedEnabled);
+    QCOMPARE(msgs.last().pointer, Qt::WaitCursor);
+    QVERIFY(w.isEnabled());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(w.GdMx()->rows(), 2);
+    QCOMPARE(w.GdMx()->textMatrix(1, 0), QStringLiteral("G1"));
+    QVERIFY(w.GdMx()->redraw());
 }
 
 // The search bar lies on a caption-less button a little larger than itself,

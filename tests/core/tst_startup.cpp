@@ -496,11 +496,11 @@ void TestStartup::unfinishedAuditListsEachDocumentOnce()
 void TestStartup::unfinishedAuditCheckReportsItsOwnError()
 {
     m_set->db().execute(QStringLiteral("DROP TABLE TB11"));
-    // The clerk reads plain words; only the spreadsheet export writes the
-    // error log, so a failed statement leaves none in the program folder.
+    // The error's description: the program's sentence and the engine's words; only the
+    // spreadsheet export writes the error log, so a failed statement leaves none.
     m_msgs->expect(QStringLiteral("数据库操作出错"));
     CheckUnfinishedAudits(m_set->db());
-    QVERIFY(!m_msgs->last().text.contains(QStringLiteral("no such")));
+    QCOMPARE(m_msgs->last().text, QStringLiteral("数据库操作出错。\rno such table: TB11"));
     QVERIFY(!m_msgs->last().text.contains(QStringLiteral("错误日志")));
     QVERIFY(!QFile::exists(m_set->programFolder() + QStringLiteral("/错误日志.log")));
     QCOMPARE(m_msgs->last().title, QString());

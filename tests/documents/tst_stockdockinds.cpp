@@ -22,6 +22,7 @@
 #include "platform/Grid.h"
 #include "platform/sqlcipher.h"
 #include "support/Builders.h"
+#include "support/FailingStatements.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/ShownBoxes.h"
@@ -34,6 +35,7 @@
 #include "support/PostingReference.h"
 #include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
+#include "support/print/CapturedPrint.h"
 #include "support/print/PrintSupport.h"
 
 #include <QApplication>
@@ -59,6 +61,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // What the stock-document kinds do differently through the one window: each row
 // of a table is a kind, and the expectation is that kind's own.
@@ -154,11 +157,26 @@ private Q_SLOTS:
     void cellEditorStandsOffItsCell();
     void failedListToldOverTheKindsWindow_data();
     void failedListToldOverTheKindsWindow();
+    void failedListKeepsTheDocumentsRead_data();
+    void failedListKeepsTheDocumentsRead();
+    void failedLinesKeepTheLinesRead_data();
+    void failedLinesKeepTheLinesRead();
+    void failingPrintStepsArePassedOver_data();
+    void failingPrintStepsArePassedOver();
     void questionsIgnoreEscAndTakeTheirDefault_data();
     void questionsIgnoreEscAndTakeTheirDefault();
 };
 
 namespace {
+
+// The texts of a grid row, column by column.
+QStringList rowTexts(const Grid* grid, int row)
+{
+    QStringList texts;
+    for (int c = 0; c < grid->cols(); ++c)
+        texts << grid->textMatrix(row, c);
+    return texts;
+}
 
 // The books of every kind: suppliers and customers, goods G1 and G2.
 void prepare(FreshAccountSet& set)
@@ -2639,12 +2657,205 @@ void TestStockDocKinds::failedListToldOverTheKindsWindow()
     trigger(w.get(), "Menu_query");
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(msgs.count(), 1);
+    // The engine's own words after the program's sentence.
+    QCOMPARE(msgs.last().text, QStringLiteral("数据库操作出错。\rno such table: TA1"));
     QCOMPARE(msgs.last().title, QStringLiteral("提示"));
     QCOMPARE(msgs.last().icon(), int(MB::Information));
     QCOMPARE(msgs.last().watchedEnabled, !held);
+    QCOMPARE(msgs.last().pointer, held ? Qt::WaitCursor : Qt::ArrowCursor);
     QVERIFY(w->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(control<Grid>(w.get(), "GD")->textMatrix(1, 0), QString());
+}
+
+void TestStockDocKinds::failedListKeepsTheDocumentsRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("purchase receipt") << "purchase receipt" << false;
+    QTest::newRow("purchase return") << "purchase return" << true;
+    QTest::newRow("customer return") << "customer return" << true;
+    QTest::newRow("sales delivery") << "sales delivery" << true;
+    QTest::newRow("stocktaking") << "stocktaking" << true;
+}
+
+// A list whose reading fails after its first document keeps that document listed and
+// tells the failure in the kind's order; the status line is left as it was.
+void TestStockDocKinds::failedListKeepsTheDocumentsRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, held);
+    FreshAccountSet set;
+    prepare(set);
+    saveDocOfKind(set, kind, QStringLiteral("N1"));
+    saveDocOfKind(set, kind, QStringLiteral("N2"));
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    Grid* list = control<Grid>(w.get(), "GD");
+    QCOMPARE(list->rows(), 3);
+    const QStringList first = rowTexts(list, 1);
+    msgs.watch(w.get());
+    WhenModal([](QWidget* d) {
+        auto* q = qobject_cast<Query*>(d);
+        QVERIFY(q);
+        q->CmdQuery->click();
+    });
+    msgs.expect(QStringLiteral("数据库操作出错。\rinterrupted"));
+    {
+        FailingStatements failing(set.db(), QStringLiteral("ORDER BY TB1.F2, TB1.F1"), 1);
+        trigger(w.get(), "Menu_query");
+        QCOMPARE(failing.failed(), 1);
+    }
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().title, QStringLiteral("提示"));
+    QCOMPARE(msgs.last().watchedEnabled, !held);
+    QCOMPARE(msgs.last().pointer, held ? Qt::WaitCursor : Qt::ArrowCursor);
+    QVERIFY(w->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(list->rows(), 2);
+    QCOMPARE(rowTexts(list, 1), first);
+}
+
+void TestStockDocKinds::failedLinesKeepTheLinesRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("purchase receipt") << "purchase receipt" << false;
+    QTest::newRow("purchase return") << "purchase return" << true;
+    QTest::newRow("customer return") << "customer return" << true;
+    QTest::newRow("sales delivery") << "sales delivery" << true;
+    QTest::newRow("stocktaking") << "stocktaking" << true;
+}
+
+// A document whose lines fail to read after the first shows that line, without a totals
+// row, and tells the failure in the kind's order: the receipts once the window takes
+// input again, the others while it is held.
+void TestStockDocKinds::failedLinesKeepTheLinesRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, held);
+    FreshAccountSet set;
+    prepare(set);
+    saveDocOfKind(set, kind, QStringLiteral("N1"), true);
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    auto* tabs = control<QTabBar>(w.get(), "TabS");
+    tabs->setCurrentIndex(1);
+    Grid* lines = w->lines().GdMx();
+    QCOMPARE(lines->rows(), 4);  // two lines and the totals row
+    const QStringList first = rowTexts(lines, 1);
+    tabs->setCurrentIndex(0);
+    msgs.watch(w.get());
+    msgs.expect(QStringLiteral("数据库操作出错。\rinterrupted"));
+    {
+        FailingStatements failing(set.db(), QStringLiteral("FROM TB11 LEFT JOIN TA4"), 1);
+        tabs->setCurrentIndex(1);
+        QCOMPARE(failing.failed(), 1);
+    }
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.last().title, QStringLiteral("提示"));
+    QCOMPARE(msgs.last().icon(), int(MB::Information));
+    QCOMPARE(msgs.last().watchedEnabled, !held);
+    QCOMPARE(msgs.last().pointer, held ? Qt::WaitCursor : Qt::ArrowCursor);
+    QVERIFY(w->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(lines->rows(), 2);
+    QCOMPARE(rowTexts(lines, 1), first);
+}
+
+void TestStockDocKinds::failingPrintStepsArePassedOver_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("plan");
+    QTest::addColumn<QString>("failing");  // the step made to fail: "unit", "goods" or "line"
+    QTest::addColumn<bool>("printed");
+    for (const char* step : {"unit", "goods", "line"})
+        QTest::addRow("sales delivery, %s", step) << "sales delivery" << "Menu_prn0" << QString::fromLatin1(step)
+                                                  << true;
+    // The returns print no value of their counter-party's record.
+    for (const char* kind : {"customer return", "purchase return"})
+        for (const char* step : {"goods", "line"})
+            QTest::addRow("%s, %s", kind, step) << QString::fromLatin1(kind) << "Menu_prn0" << QString::fromLatin1(step)
+                                                << true;
+    QTest::newRow("stocktaking, goods") << "stocktaking" << "Menu_prn0" << "goods" << true;
+    QTest::newRow("stocktaking, line") << "stocktaking" << "Menu_prn0" << "line" << true;
+    QTest::newRow("purchase receipt plan one, unit") << "purchase receipt" << "Menu_prn0" << "unit" << true;
+    QTest::newRow("purchase receipt plan one, line") << "purchase receipt" << "Menu_prn0" << "line" << true;
+    QTest::newRow("purchase receipt plan two, unit") << "purchase receipt" << "Menu_prn1" << "unit" << false;
+    QTest::newRow("purchase receipt plan two, line") << "purchase receipt" << "Menu_prn1" << "line" << false;
+}
+
+// A print step that fails is passed over without a word, as the kinds print: a counter-party
+// look-up leaves out the counter-party's values, a goods look-up the lines' names, specs and
+// units, a staged line that cannot be written that line; the print shows the rest. The
+// receipts' second plan ends at the failure instead, told, without the preview.
+void TestStockDocKinds::failingPrintStepsArePassedOver()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, plan);
+    QFETCH(QString, failing);
+    QFETCH(bool, printed);
+    FreshAccountSet set;
+    prepare(set);
+    saveDocOfKind(set, kind, QStringLiteral("N1"), true);
+    const QDir bin(QStringLiteral(VX_BIN_DIR));
+    for (const QString& name : bin.entryList({QStringLiteral("*.vxp")}, QDir::Files))
+        QVERIFY(QFile::copy(bin.filePath(name), set.programFolder() + name));
+    FakePrinters::Installation printers(set.folder());
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
+    const StagedPrint whole = CapturePrint(set, [&] { trigger(w.get(), plan.toUtf8().constData()); });
+    QVERIFY(whole.shown);
+    QCOMPARE(whole.keys.size(), 2);
+    QCOMPARE(msgs.count(), 0);
+
+    std::optional<FailingStatements> fails;
+    if (failing == QLatin1String("unit"))
+        fails.emplace(set.db(), QStringLiteral("FROM TA1 WHERE F1 = ? LIMIT 1"));
+    else if (failing == QLatin1String("goods"))
+        fails.emplace(set.db(), QStringLiteral("FROM TA4 WHERE F1 IN"));
+    else
+        set.db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse_g2 BEFORE INSERT ON Plist WHEN NEW.F1 = 'G2' "
+                                        "BEGIN SELECT RAISE(ABORT, 'line refused'); END"));
+    if (!printed)
+        msgs.expect(failing == QLatin1String("unit") ? QStringLiteral("interrupted") : QStringLiteral("line refused"));
+    const StagedPrint passed = CapturePrint(set, [&] { trigger(w.get(), plan.toUtf8().constData()); });
+    if (fails)
+        QCOMPARE(fails->failed(), 1);
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(passed.shown, printed);
+    QVERIFY(w->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    if (!printed) {
+        QCOMPARE(msgs.count(), 1);
+        return;
+    }
+    QCOMPARE(msgs.count(), 0);
+    if (failing == QLatin1String("unit")) {
+        QCOMPARE(passed.rows, whole.rows);
+        QStringList left;
+        for (const QString& name : whole.names)
+            if (!passed.names.contains(name))
+                left << name;
+        QVERIFY2(!left.isEmpty(), qPrintable(whole.names.join(QLatin1Char(','))));
+        for (const QString& name : left)
+            QVERIFY2(name.contains(QStringLiteral("单位")) || name.contains(QStringLiteral("客户")) ||
+                         name.contains(QStringLiteral("联系人")) || name.contains(QStringLiteral("手机")),
+                     qPrintable(name));
+    } else if (failing == QLatin1String("goods")) {
+        QCOMPARE(passed.names, whole.names);
+        QCOMPARE(passed.rows.size(), whole.rows.size());
+        QVERIFY(passed.rows != whole.rows);
+    } else {
+        QCOMPARE(passed.names, whole.names);
+        QCOMPARE(passed.keys.size(), 1);
+        QCOMPARE(passed.rows.size(), whole.rows.size() - 1);
+    }
 }
 
 void TestStockDocKinds::questionsIgnoreEscAndTakeTheirDefault_data()

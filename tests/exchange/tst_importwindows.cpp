@@ -491,6 +491,8 @@ void TestImportWindows::sheetThatCannotBeRead()
     QCOMPARE(msgs.last().icon(), 0);
     QCOMPARE(msgs.last().buttons(), int(MB::OKOnly));
     QCOMPARE(msgs.last().title, set.app().AppTitle);
+    // The pointer is normal again before the message shows.
+    QCOMPARE(msgs.last().pointer, Qt::ArrowCursor);
     QCOMPARE(frame.statusText(4), QStringLiteral("请检查工作表名称，重新读入数据"));
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(w.Gd->textMatrix(1, 0), QStringLiteral("U1"));

@@ -32,7 +32,8 @@ private Q_SLOTS:
     void compactionKeepsRowsAndPassword();
     void compactionRefusesExistingTarget();
     void updatableRowFindsAddsAndUpdates();
-    void failuresReachTheUserInChinese();
+    void failureTellsTheEnginesMessage_data();
+    void failureTellsTheEnginesMessage();
     void damagedFileIsTold();
 
 private:
@@ -328,23 +329,39 @@ void TestDatabase::compactionRefusesExistingTarget()
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 1);
 }
 
-// The engine's English text stays with the error for the developer; the user reads Chinese.
-void TestDatabase::failuresReachTheUserInChinese()
+void TestDatabase::failureTellsTheEnginesMessage_data()
 {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("script");
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("a table that is not there") << "SELECT nothing FROM nowhere" << false << "no such table: nowhere";
+    QTest::newRow("a condition the engine refuses")
+        << "SELECT * FROM t WHERE a = 'x' AND AND b = 1" << false << "near \"AND\": syntax error";
+    QTest::newRow("a script") << "CREATE TABLE t (F1 TEXT)" << true << "table t already exists";
+}
+
+// A failure of no kind the program names is told by the program's sentence with the
+// engine's own message on the next line; the statement stays with the error for the developer.
+void TestDatabase::failureTellsTheEnginesMessage()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, script);
+    QFETCH(QString, engine);
     const QString file = makeFile(QStringLiteral("错.vxs"), 1);
     Database db;
     db.open(file);
     try {
-        db.query(QStringLiteral("SELECT nothing FROM nowhere"));
+        if (script)
+            db.executeScript(sql);
+        else
+            db.query(sql);
         QFAIL("a bad statement ran");
     } catch (const DbError& e) {
-        QVERIFY2(!e.description().contains(QStringLiteral("no such")), qPrintable(e.description()));
-        QCOMPARE(e.description(), QStringLiteral("数据库操作出错。"));
-        QVERIFY(e.technical().contains(QStringLiteral("no such table")));
-        QVERIFY(e.technical().contains(QStringLiteral("SELECT nothing FROM nowhere")));
+        QCOMPARE(e.kind(), DbError::Kind::Other);
+        QCOMPARE(e.description(), QStringLiteral("数据库操作出错。\r") + engine);
+        QVERIFY(e.technical().contains(engine));
+        QVERIFY(e.technical().contains(sql));
     }
-    // A failure the caller expects reaches nobody.
-    QVERIFY(!db.tryExecute(QStringLiteral("DROP TABLE nowhere")));
 }
 
 void TestDatabase::damagedFileIsTold()

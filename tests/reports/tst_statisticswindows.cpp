@@ -13,6 +13,7 @@
 #include "reports/StatisticsReportForm.h"
 #include "support/Builders.h"
 #include "support/ColumnHeadings.h"
+#include "support/FailingStatements.h"
 #include "support/Fixture.h"
 #include "support/MdiFrame.h"
 #include "support/Popups.h"
@@ -123,6 +124,8 @@ private Q_SLOTS:
     void statementUnitPriceInTheAmountPattern();
     void lastRowsShowInTheFrame_data();
     void lastRowsShowInTheFrame();
+    void failedBuildKeepsTheLinesRead_data();
+    void failedBuildKeepsTheLinesRead();
 };
 
 namespace {
@@ -2272,6 +2275,57 @@ void TestStatisticsWindows::lastRowsShowInTheFrame()
     const QRect totals = w->GD->cellRect(last, 6).translated(w->GD->viewport()->mapTo(w, QPoint(0, 0)));
     QVERIFY2(w->rect().contains(totals), qPrintable(QStringLiteral("%1 below %2").arg(totals.bottom()).arg(w->height())));
     QVERIFY(w->GD->geometry().bottom() <= w->GD->parentWidget()->rect().bottom());
+    closeWindow(w);
+}
+
+void TestStatisticsWindows::failedBuildKeepsTheLinesRead_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("receipts") << "Menu_BB6";
+    QTest::newRow("goods received") << "menu_Edz1";
+    QTest::newRow("outbound cost") << "menu_Ecb";
+    QTest::newRow("gross profit") << "Menu_Eml";
+    QTest::newRow("stocktaking") << "Menu_C3";
+}
+
+// A build whose reading fails after the first line tells the engine's words, titled "提示",
+// while the window still takes no input under the hourglass; the line read stays listed,
+// without a totals row, and the window takes input again.
+void TestStatisticsWindows::failedBuildKeepsTheLinesRead()
+{
+    QFETCH(QString, item);
+    FreshAccountSet set;
+    bookFor(set, item);
+    PostMoves(set.app(), {"I G2 3 1 2024-05-20", "T G2 2 3 2024-05-21"});
+    nameTypes(set);
+    if (item == QLatin1String("Menu_Eml"))
+        nameSales(set);
+    StatisticsReportForm* w = open(set, item);
+    QVERIFY(w);
+    QVERIFY2(w->GD->rows() >= 4, qPrintable(QString::number(w->GD->rows())));  // two lines at least, and the totals
+    QStringList first;
+    for (int c = 0; c < w->GD->cols(); ++c)
+        first << w->GD->textMatrix(1, c);
+    MessageScript msgs;
+    msgs.watch(w);
+    msgs.expect(QStringLiteral("数据库操作出错。\rinterrupted"));
+    {
+        FailingStatements failing(set.db(), QStringLiteral("g.F1 = l.F1"), 1);
+        w->findChild<QPushButton*>(QStringLiteral("Cmd"))->click();
+        QCOMPARE(failing.failed(), 1);
+    }
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().title, QStringLiteral("提示"));
+    QCOMPARE(msgs.last().icon(), int(MB::Information));
+    QVERIFY(!msgs.last().watchedEnabled);
+    QCOMPARE(msgs.last().pointer, Qt::WaitCursor);
+    QVERIFY(w->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(w->GD->rows(), 2);
+    for (int c = 0; c < w->GD->cols(); ++c)
+        QCOMPARE(w->GD->textMatrix(1, c), first[c]);
+    QVERIFY(w->GD->redraw());
     closeWindow(w);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "reports/StockStatistics.h"
 #include "support/Builders.h"
+#include "support/FailingStatements.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -15,6 +16,8 @@
 #include "support/Scripted.h"
 #include "widgets/DesignPlacement.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +59,8 @@ private Q_SLOTS:
     void quantityPromptAsksAgainForNoNumber_data();
     void quantityPromptAsksAgainForNoNumber();
     void alarmWindowKeepsItsBoundColumns();
+    void failedListToldOnceTheWindowTakesInput_data();
+    void failedListToldOnceTheWindowTakesInput();
     void stockPerAttributeFirstListHeadsTheGoodsRemark();
 };
 
@@ -479,6 +484,57 @@ void TestStockStatistics::crossCheckByPosition()
     const SummaryStockComparison c = CompareSummaryWithStock(parse(summary), parse(stock));
     QCOMPARE(int(c.result), result);
     QCOMPARE(c.summaryIndex, index);
+}
+
+void TestStockStatistics::failedListToldOnceTheWindowTakesInput_data()
+{
+    QTest::addColumn<QString>("command");  // the control that lists again
+    QTest::addColumn<int>("read");         // the goods the statement hands out before it fails
+    QTest::newRow("filter run, after two goods") << "Command1" << 2;
+    QTest::newRow("filter run, before the first") << "Command1" << 0;
+    QTest::newRow("price switch, after one goods") << "Menu_Price1" << 1;
+}
+
+// A list whose reading fails is told with the engine's words once the window takes input
+// again with the normal pointer; the goods read before the failure stay, without the
+// totals row.
+void TestStockStatistics::failedListToldOnceTheWindowTakesInput()
+{
+    QFETCH(QString, command);
+    QFETCH(int, read);
+    FreshAccountSet set;
+    MayBook(set);
+    C1 list(set.app());
+    list.resize(1200, 600);
+    list.show();
+    QCOMPARE(list.GD->rows(), 5);  // three goods and the totals row
+    QStringList codes;
+    for (int r = 1; r <= 3; ++r)
+        codes << list.GD->textMatrix(r, 0);
+    MessageScript msgs;
+    msgs.watch(&list);
+    msgs.expect(QStringLiteral("数据库操作出错。\rinterrupted"));
+    {
+        FailingStatements failing(set.db(), QStringLiteral("FROM TA4 g"), read);
+        if (auto* button = list.findChild<QPushButton*>(command))
+            button->click();
+        else
+            list.findChild<QAction*>(command)->trigger();
+        QCOMPARE(failing.failed(), 1);
+    }
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().title, QStringLiteral("提示"));
+    QCOMPARE(msgs.last().icon(), int(MB::Information));
+    QVERIFY(msgs.last().watchedEnabled);
+    QCOMPARE(msgs.last().pointer, Qt::ArrowCursor);
+    QVERIFY(list.isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(list.GD->rows(), std::max(read, 1) + 1);
+    for (int r = 1; r <= read; ++r)
+        QCOMPARE(list.GD->textMatrix(r, 0), codes[r - 1]);
+    for (int r = 1; r < list.GD->rows(); ++r)
+        QVERIFY(list.GD->textMatrix(r, 1) != QStringLiteral("合计："));
 }
 
 VX_REGISTER_TEST(TestStockStatistics)

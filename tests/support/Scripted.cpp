@@ -13,7 +13,7 @@ public:
 
     int msgBox(const QString& text, int style, const QString& title) override
     {
-        m_s.m_recorded.append({text, style, title, false, MessageWindow(), watchedEnabled()});
+        m_s.m_recorded.append({text, style, title, false, MessageWindow(), watchedEnabled(), pointer()});
         if (!m_s.m_queue.empty() && !m_s.m_queue.front().input && text.contains(m_s.m_queue.front().fragment)) {
             const MessageScript::Expect e = m_s.m_queue.front();
             m_s.m_queue.pop_front();
@@ -26,7 +26,7 @@ public:
 
     InputAnswer inputBox(const QString& prompt, const QString& title, const QString&) override
     {
-        m_s.m_recorded.append({prompt, 0, title, true, MessageWindow(), watchedEnabled()});
+        m_s.m_recorded.append({prompt, 0, title, true, MessageWindow(), watchedEnabled(), pointer()});
         if (!m_s.m_queue.empty() && m_s.m_queue.front().input && prompt.contains(m_s.m_queue.front().fragment)) {
             const auto e = m_s.m_queue.front();
             m_s.m_queue.pop_front();
@@ -53,6 +53,11 @@ private:
         return EscapeAnswer(style);
     }
     bool watchedEnabled() const { return !m_s.m_watched || m_s.m_watched->isEnabled(); }
+    static Qt::CursorShape pointer()
+    {
+        const QCursor* c = QApplication::overrideCursor();
+        return c ? c->shape() : Qt::ArrowCursor;
+    }
     void unexpected(const QString& text)
     {
         const QString expected = m_s.m_queue.empty() ? QStringLiteral("(nothing)") : m_s.m_queue.front().fragment;

@@ -661,11 +661,11 @@ void LineEditor::clear()
     m_curMxR = 1;
 }
 
-void LineEditor::show(const StockDoc& doc)
+void LineEditor::show(const StockDoc& doc, bool whole)
 {
     if (doc.lines.isEmpty())
         return;
-    m_grid->setRows(doc.lines.size() + 2);
+    m_grid->setRows(doc.lines.size() + (whole ? 2 : 1));
     double qty = 0;
     double amount = 0;
     for (int i = 0; i < doc.lines.size(); ++i) {
@@ -680,6 +680,8 @@ void LineEditor::show(const StockDoc& doc)
         qty += l.qty;
         amount += RoundToPattern(l.amount, m_app.AmountFormat);
     }
+    if (!whole)
+        return;
     const int totals = doc.lines.size() + 1;
     setCell(totals, LineRole::Quantity, NumText(qty));
     setCell(totals, LineRole::Amount, FormatNumber(amount, m_app.AmountFormat));

@@ -82,8 +82,9 @@ public:
     bool EnterHPBM();
     // Empty lines under the role headers, the first line current.
     void clear();
-    // Fills the cleared grid with the lines of a stored document, their colours and a totals row.
-    void show(const StockDoc& doc);
+    // Fills the cleared grid with the lines of a stored document, their colours and a totals row;
+    // the lines of a read that stopped part way (not `whole`) without a totals row.
+    void show(const StockDoc& doc, bool whole = true);
     // The lines as the grid holds them. A row that shows a line of `replaced` and still
     // holds its goods keeps its line number and colours, which the editor does not edit.
     QVector<StockDocLine> read(const StockDoc* replaced) const;

@@ -246,14 +246,16 @@ void StockDocForm::LoadDocLines(const StockDoc* read, ListRowFrom row)
         return;
     DocLoadedNumber = number;
     QString failed;
+    const bool toldHeld = m_policy.busy.readFailure;
     {
         // The window takes no input and shows the hourglass while the lines load.
         const BusyWindow busy(this);
+        StockDoc readSoFar;
         try {
             if (read)
                 m_shown = *read;
-            else
-                m_shown = LoadStockDoc(m_app.CurrentDatabase, number);
+            else if (LoadStockDoc(m_app.CurrentDatabase, number, readSoFar))
+                m_shown = std::move(readSoFar);
             if (m_shown) {
                 // A value the row already shows in the form the save wrote it (an amount as
                 // its number text, a code as typed) keeps that form.
@@ -269,9 +271,20 @@ void StockDocForm::LoadDocLines(const StockDoc* read, ListRowFrom row)
             }
         } catch (const DbError& e) {
             failed = e.description();
+            // The lines read before the failure stay shown, without a totals row; a document
+            // not read whole is not the loaded one, so no command acts on it.
+            m_shown.reset();
+            Grid* grid = m_lines->GdMx();
+            if (toldHeld)
+                grid->setRedraw(false);
+            m_lines->show(readSoFar, false);
+            if (toldHeld) {
+                MsgBox(failed, MB::OKOnly | MB::Information, QStringLiteral("提示"));
+                grid->setRedraw(true);
+            }
         }
     }
-    if (!failed.isEmpty())
+    if (!failed.isEmpty() && !toldHeld)
         MsgBox(failed, MB::OKOnly | MB::Information, QStringLiteral("提示"));
 }
 

@@ -97,26 +97,36 @@ void StockDocForm::LoadDocList(const QString& condition, const QVariantList& par
         // The whole window takes no input and shows the hourglass while the list is read
         // and filled; a failure is told before or after it takes input again, as the kind says.
         const BusyWindow busy(this);
+        StockDocList list;
         try {
-            StockDocList list = ListStockDocs(m_app.CurrentDatabase, m_policy, m_caption, condition, params,
-                                              m_app.AmountFormat, orphansToo);
-            if (list.rows == 0)
-                return;
-            const std::vector<std::pair<qint64, qint64>> colours = list.colours;
-            m_gd->load(list.rows, list.cols, std::move(list.cells));
-            for (int r = 0; r < int(colours.size()); ++r)
-                if (colours[size_t(r)].first || colours[size_t(r)].second)
-                    PaintRowColours(m_gd, r + 1, colours[size_t(r)].first, colours[size_t(r)].second);
-            DocListRow = 1;
-            m_gd->setCurrent(1, 0);
+            ListStockDocs(m_app.CurrentDatabase, m_policy, m_caption, condition, params, m_app.AmountFormat,
+                          orphansToo, list);
         } catch (const DbError& e) {
             failed = e.description();
-            if (m_policy.busy.listFailure)
-                tellFailure();
+        }
+        if (failed.isEmpty() && list.rows == 0)
+            return;
+        // A read that failed part way keeps the documents read before the failure; a failure
+        // told while the window is held is told before they show.
+        const bool toldHeld = !failed.isEmpty() && m_policy.busy.readFailure;
+        if (list.rows > 0) {
+            if (toldHeld)
+                m_gd->setRedraw(false);
+            m_gd->load(list.rows, list.cols, std::move(list.cells));
+            for (int r = 0; r < int(list.colours.size()); ++r)
+                if (list.colours[size_t(r)].first || list.colours[size_t(r)].second)
+                    PaintRowColours(m_gd, r + 1, list.colours[size_t(r)].first, list.colours[size_t(r)].second);
+            DocListRow = 1;
+            if (failed.isEmpty())
+                m_gd->setCurrent(1, 0);
+        }
+        if (toldHeld) {
+            tellFailure();
+            m_gd->setRedraw(true);
         }
     }
     if (!failed.isEmpty()) {
-        if (!m_policy.busy.listFailure)
+        if (!m_policy.busy.readFailure)
             tellFailure();
     } else {
         ShowListStatus();

@@ -37,6 +37,9 @@ struct PrintPlan {
     QString menuCaption;
     bool perGoods = false;  // one printed row per goods instead of one per line
     QString caption;        // the named value "Caption"; "" = the document type's name
+    // A look-up or a staged row that fails ends the print, told, without the preview;
+    // otherwise it is passed over (its values or row left out) and the print goes on.
+    bool stopsAtFailure = false;
 };
 
 // What a column of the document list holds: a value of the document's header (or the
@@ -296,9 +299,9 @@ struct BusyRule {
     bool save = true;     // from the checks (after the open cell is committed) to the saved hint
     bool audit = true;    // from the confirmation until the last document is posted
     bool unaudit = true;  // from the warnings until the document is taken back
-    // A list that could not be read is told while the window is still held; otherwise the
-    // window takes input again first.
-    bool listFailure = false;
+    // A list or a document's lines that could not be read are told while the window is
+    // still held, before the rows read show; otherwise the window takes input again first.
+    bool readFailure = false;
     // The step a posting ends with (the cost roll-up of the products built from the lines)
     // runs with the window taking no input, the pointer as it is.
     bool afterPosting = false;

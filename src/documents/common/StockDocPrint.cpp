@@ -93,8 +93,22 @@ QString StageStockDocPrint(App& app, const StockDocPolicy& policy, const QString
         return QStringLiteral("没有这个打印方案！");
     const PrintPlan& plan = policy.print.plans[index];
     const DocLayout& layout = policy.docType().layouts[size_t(index)];
+    job.StopsAtFailure = plan.stopsAtFailure;
+    // A look-up that fails leaves its values out and the print goes on, unless the plan
+    // ends at a failure.
+    const auto lookUp = [&plan](const auto& read) {
+        if (plan.stopsAtFailure) {
+            read();
+            return;
+        }
+        try {
+            read();
+        } catch (const DbError&) {
+        }
+    };
 
-    const QHash<QString, GoodsTexts> goods = goodsOf(db, doc);
+    QHash<QString, GoodsTexts> goods;
+    lookUp([&] { goods = goodsOf(db, doc); });
     const QString blank = QStringLiteral(" ");
     double sumQty = 0;
     double sumAmount = 0;
@@ -125,8 +139,11 @@ QString StageStockDocPrint(App& app, const StockDocPolicy& policy, const QString
         QStringList columns{QStringLiteral("F1")};
         for (const auto& [name, column] : policy.print.unitValues)
             columns << column;
-        unit = db.query(QStringLiteral("SELECT %1 FROM TA1 WHERE F1 = ? LIMIT 1").arg(columns.join(QStringLiteral(", "))),
-                        {h.unitCode.trimmed()});
+        lookUp([&] {
+            unit = db.query(
+                QStringLiteral("SELECT %1 FROM TA1 WHERE F1 = ? LIMIT 1").arg(columns.join(QStringLiteral(", "))),
+                {h.unitCode.trimmed()});
+        });
     }
     if (!policy.print.unitCodeValue.isEmpty() && (!unit.isEmpty() || policy.print.unitCodeWithoutRecord))
         job.setValue(policy.print.unitCodeValue, h.unitCode.trimmed());
@@ -151,7 +168,8 @@ QString StageStockDocPrint(App& app, const StockDocPolicy& policy, const QString
     if (policy.print.unitValuesAfterCaption)
         unitValues();
     // The extra header item as the document holds it, blanks and all.
-    const QString extraCaption = SettingText(db, policy.docType().extraItemSetting());
+    QString extraCaption;
+    lookUp([&] { extraCaption = SettingText(db, policy.docType().extraItemSetting()); });
     if (!extraCaption.isEmpty() && !h.extra.isEmpty())
         job.setValue(extraCaption, extraCaption + QStringLiteral("：") + h.extra);
     job.PrnSQL = !plan.perGoods ? policy.print.lineSql : pricesShown ? GoodsQuery : GoodsQueryNoPrices;

@@ -286,6 +286,15 @@ StockDocList ListStockDocs(const Database& db, const StockDocPolicy& policy, con
                            const QString& condition, const QVariantList& params, const QString& amountFormat,
                            bool orphansToo)
 {
+    StockDocList list;
+    ListStockDocs(db, policy, typeName, condition, params, amountFormat, orphansToo, list);
+    return list;
+}
+
+void ListStockDocs(const Database& db, const StockDocPolicy& policy, const QString& typeName,
+                   const QString& condition, const QVariantList& params, const QString& amountFormat,
+                   bool orphansToo, StockDocList& list)
+{
     QString sql = QStringLiteral("SELECT %1 FROM TB1 ").arg(QLatin1String(ListedFields));
     sql += orphansToo ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN");
     sql += QStringLiteral(" TA1 ON TB1.F3 = TA1.F1 WHERE ");
@@ -295,7 +304,7 @@ StockDocList ListStockDocs(const Database& db, const StockDocPolicy& policy, con
     QVariantList all = params;
     all << code(policy.docType().kind) << typeName;
 
-    StockDocList list;
+    list = StockDocList();
     list.cols = int(policy.texts.listColumns.size());
     list.cells.reserve(4096);
     Statement st(const_cast<Database&>(db), sql);
@@ -309,7 +318,6 @@ StockDocList ListStockDocs(const Database& db, const StockDocPolicy& policy, con
         list.colours.emplace_back(st.column(ListFieldCount).toLongLong(), st.column(ListFieldCount + 1).toLongLong());
         ++list.rows;
     }
-    return list;
 }
 
 std::optional<QDate> LatestDocDate(const Database& db)
@@ -370,6 +378,15 @@ QString LineColourRefusal(Database& db, const QString& number, const QByteArray&
 
 std::optional<StockDoc> LoadStockDoc(const Database& db, const QString& number)
 {
+    StockDoc doc;
+    if (!LoadStockDoc(db, number, doc))
+        return std::nullopt;
+    return doc;
+}
+
+bool LoadStockDoc(const Database& db, const QString& number, StockDoc& doc)
+{
+    doc = StockDoc();
     // The header and the lines are each read once; the stamp of a later save or delete
     // is taken from the same rows and columns, in the order storedStamp reads them.
     QCryptographicHash stamp(QCryptographicHash::Sha256);
@@ -379,7 +396,6 @@ std::optional<StockDoc> LoadStockDoc(const Database& db, const QString& number)
     head.bind(0, number.trimmed());
     const int headEnd = head.columnCount() - 1;
     const Columns hc(head, 0, headEnd);
-    StockDoc doc;
     StockDocHeader& h = doc.head;
     bool found = false;
     StoredSigns signs;
@@ -414,7 +430,7 @@ std::optional<StockDoc> LoadStockDoc(const Database& db, const QString& number)
         h.foreColour = head.int64(hc["FColor"]);
     }
     if (!found)
-        return std::nullopt;
+        return false;
 
     Statement rs(db, QStringLiteral("SELECT TB11.*, TA4.F2, TA4.F5, TA4.F4, TB11.rowid FROM TB11 LEFT JOIN TA4 "
                                     "ON TA4.rowid = (SELECT rowid FROM TA4 WHERE TA4.F1 = TB11.F1 LIMIT 1) "
@@ -447,7 +463,7 @@ std::optional<StockDoc> LoadStockDoc(const Database& db, const QString& number)
         doc.lines << l;
     }
     doc.loadedStamp = stamp.result();
-    return doc;
+    return true;
 }
 
 QString SaveStockDoc(App& app, const StockDocPolicy& policy, const QString& typeName, StockDoc& doc,

@@ -134,6 +134,11 @@ QVariantList OpeningListParams(const QDate& from);
 StockDocList ListStockDocs(const Database& db, const StockDocPolicy& policy, const QString& typeName,
                            const QString& condition, const QVariantList& params, const QString& amountFormat,
                            bool orphansToo = false);
+// The same into `list`: a read that fails part way leaves the documents read before it
+// there, and throws DbError.
+void ListStockDocs(const Database& db, const StockDocPolicy& policy, const QString& typeName,
+                   const QString& condition, const QVariantList& params, const QString& amountFormat,
+                   bool orphansToo, StockDocList& list);
 
 // The stored document with its lines in line order (a line whose goods left the goods file
 // is kept, with an empty name and unit), the quantities and amounts signed as its type's
@@ -141,6 +146,9 @@ StockDocList ListStockDocs(const Database& db, const StockDocPolicy& policy, con
 // header has the number. One read of the header and one of the lines, the stamp
 // (loadedStamp) taken from the same rows.
 std::optional<StockDoc> LoadStockDoc(const Database& db, const QString& number);
+// The same into `doc`: false when no such document. A read that fails part way leaves the
+// header and the lines read before it in `doc` (no whole document: no stamp), and throws DbError.
+bool LoadStockDoc(const Database& db, const QString& number, StockDoc& doc);
 
 // Writes the document unaudited in one transaction: header and lines numbered 1..n
 // (lines without goods dropped), the policy's signs and sides, its save extras. Adding

@@ -48,7 +48,8 @@ StockDocPolicy receiptPolicy()
     p.audit.unauditWarning = QStringLiteral("如果这批已审核入库的%1已经出库，\r\r撤销审核操作可能会造成库存%1数据出现负数，\r\r"
                                       "并且影响出库成本的计算！");
     p.texts.importCaption = QStringLiteral("从Excel文件中读取入库单明细");
-    p.print.plans = {{QStringLiteral("&1.货品入库单(方案一)")}, {QStringLiteral("&2.货品入库单(方案二)")}};
+    p.print.plans = {{QStringLiteral("&1.货品入库单(方案一)")},
+                     {QStringLiteral("&2.货品入库单(方案二)"), false, QString(), true}};
     p.storage.saveExtras = keepReferencePrices;
     p.audit.afterPosting = RollUpLineBomCosts;
     // The lines stand a little lower under the header and end as high above the footer.

@@ -58,7 +58,7 @@ StockDocPolicy outboundPolicy()
     // The unaudit leaves the window usable; the save and the audit hold it, and
     // a list that could not be read is told before the window takes input again.
     p.busy.unaudit = false;
-    p.busy.listFailure = true;
+    p.busy.readFailure = true;
     p.audit.checksStock = true;
     p.storage.entryHeldToStock = true;
     // The strip takes the goods' sale price; a customer's quoted price is the cell's proposal.

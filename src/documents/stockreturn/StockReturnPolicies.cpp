@@ -58,7 +58,7 @@ StockDocPolicy stockReturnPolicy()
     // The return windows hold themselves only while they fill a grid: a save, an audit and
     // an unaudit leave them usable behind their messages. A list that could not be read is
     // told before the window takes input again.
-    p.busy = BusyRule{.save = false, .audit = false, .unaudit = false, .listFailure = true};
+    p.busy = BusyRule{.save = false, .audit = false, .unaudit = false, .readFailure = true};
     // The lines keep the name of the auditor whose audit was taken back.
     p.audit.unauditKeepsLineAuditor = true;
     // The header amount follows the lines as the posting left them, by the rule the save

@@ -206,7 +206,7 @@ StockDocPolicy StocktakingPolicy()
                                            "TB1.Kstr,TB1.OD,TB1.BColor,TB1.FColor");
     p.design.listColumnLess = 20;
     // A list that could not be read is told before the window takes input again.
-    p.busy.listFailure = true;
+    p.busy.readFailure = true;
     p.storage.columns = countColumns();
     p.storage.importLayout = LineImportLayout::stocktakingLayout();
     // A scanned code adds to its line's count; a new goods' line starts uncounted.

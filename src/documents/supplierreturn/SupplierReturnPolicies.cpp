@@ -59,7 +59,7 @@ StockDocPolicy returnPolicy()
     // an unaudit leave them usable behind their messages. A list that could not be read is
     // told before the window takes input again. The cost roll-up at the end of an audit or
     // an unaudit holds the window.
-    p.busy = BusyRule{.save = false, .audit = false, .unaudit = false, .listFailure = true, .afterPosting = true};
+    p.busy = BusyRule{.save = false, .audit = false, .unaudit = false, .readFailure = true, .afterPosting = true};
     p.audit.afterPosting = RollUpLineBomCosts;
     p.print.plans = {{QStringLiteral("&1.公司退货单(方案一)")}, {QStringLiteral("&2.公司退货单(方案二)")}};
     // A return's paper names the counter-party only: no code, address or telephone of it.
