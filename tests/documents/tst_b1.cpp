@@ -1594,9 +1594,7 @@ void TestB1::rowColourFromThePopup()
         chosen = true;
         ChoosePopupItem(m, name);
     });
-    const QPoint at = g->cellRect(1, 1).center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, g->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(g->viewport(), &click);
+    RightClick(g->viewport(), g->cellRect(1, 1).center());
     QVERIFY(chosen);
 
     const QString column = item == 1 ? QStringLiteral("BColor") : QStringLiteral("FColor");

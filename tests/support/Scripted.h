@@ -29,8 +29,8 @@ struct RecordedMessage {
     bool isInput = false;
     QPointer<QWidget> window;  // the window it was shown over (MessageWindow())
     bool watchedEnabled = true;  // the watched window took input as it was shown (true when none is watched)
-    QList<int> ignoredKeys;      // keys pressed on the box (expectKeys) that it ignored
     Qt::CursorShape pointer = Qt::ArrowCursor;  // the application's override pointer as it was shown, the arrow when none
+    QList<int> ignoredKeys;      // keys pressed on the box (expectKeys) that it ignored
     int icon() const { return style & 0x70; }
     int buttons() const { return style & 0x0f; }
 };
