@@ -22,6 +22,10 @@ class QWidget;
 // exec() of `picker`, whose parent widget stands in the opener's window.
 int ExecHandingKeysOn(QDialog& picker);
 
+// Whether keys typed so far may still be on their way: a picker's hand-over runs, keys wait
+// for a window's focus, or the window system still sends keys to a closed picker's window.
+bool KeysStillOnTheirWay();
+
 // For the life of this guard, keys that reach the top-level window `window` stands in (an
 // MDI child's main window) wait; then they go, in the order typed, to the widget that has
 // the focus. A step that moves the focus to another box and
