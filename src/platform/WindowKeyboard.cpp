@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -290,10 +291,68 @@ bool WindowHasKeyboard(QWindow* window)
     return window->isExposed() && window->handle() && FocusedWindow(connection) == xcb_window_t(window->winId());
 }
 
+namespace {
+
+// Waits for a message the program sends itself through the server: once it is handled,
+// every event the server made before it has been handled too.
+class CaughtUp : public QAbstractNativeEventFilter {
+public:
+    explicit CaughtUp(xcb_atom_t atom) : m_atom(atom) {}
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (client->type != m_atom)
+            return false;
+        m_arrived = true;
+        return true;
+    }
+    bool arrived() const { return m_arrived; }
+
+private:
+    xcb_atom_t m_atom;
+    bool m_arrived = false;
+};
+
+}  // namespace
+
 void SyncWithWindowSystem()
 {
-    if (xcb_connection_t* connection = X11Connection())
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return;
+    // A window of its own, never shown, receives the message.
+    static const xcb_window_t window = [connection] {
+        const xcb_window_t id = xcb_generate_id(connection);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, id, screen->root, -10, -10, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        return id;
+    }();
+    static const xcb_atom_t atom = AtomNamed(connection, "_VX_CAUGHT_UP");
+    CaughtUp filter(atom);
+    qApp->installNativeEventFilter(&filter);
+    xcb_client_message_event_t marker;
+    std::memset(&marker, 0, sizeof marker);
+    marker.response_type = XCB_CLIENT_MESSAGE;
+    marker.format = 32;
+    marker.window = window;
+    marker.type = atom;
+    xcb_send_event(connection, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&marker));
+    xcb_flush(connection);
+    // The server answers at once; the limit only matters where the connection broke.
+    QDeadlineTimer limit(10000);
+    QTimer wake;
+    wake.start(50);
+    while (!filter.arrived() && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    qApp->removeNativeEventFilter(&filter);
+    // The key events handled before it reach their widgets now.
+    QCoreApplication::processEvents();
 }
 
 void HandKeysOfClosingWindows(const QList<QWindow*>& closing, QWindow* to, int limitMs,

@@ -30,8 +30,9 @@ bool KeyboardFollowsWindowSystemFocus();
 // count a window active before the server does); elsewhere Qt's focus window.
 bool WindowHasKeyboard(QWindow* window);
 
-// Returns once every event the window system made so far is in the program's
-// queue (an X11 round trip); does nothing elsewhere.
+// Returns once every event the window system made so far has been handled (on
+// X11 a message the program sends itself through the server comes back after
+// them); does nothing elsewhere. Runs the event loop meanwhile.
 void SyncWithWindowSystem();
 
 // Keys that the window system still sends to windows of the program that are

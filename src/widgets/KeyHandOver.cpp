@@ -468,9 +468,10 @@ private:
 
     // The keys typed before the picker closed that are still on their way to it: posted to
     // its widgets, or sent by the window system to its window until the opener's window has
-    // the keyboard. They are taken while the picker still stands, since keys sent to it after
-    // it is gone are lost. The opener's window having the keyboard marks the last of them:
-    // the window system sent every key before it to the picker's window.
+    // the keyboard. They are taken while the picker still stands. Keys the window system
+    // sends to the picker's windows later still (a window manager may hand the keyboard
+    // about while it lets go of them) go on to the opener's window through the hand-over
+    // begun as the picker hid.
     void takeKeysOnTheirWay()
     {
         QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -9,10 +9,14 @@
 // lost, so the picker searched with the first letter alone and the Enter that
 // followed chose the first value listed. While the picker runs, every key that
 // reaches the opener's window goes on to the picker's focus widget, in the
-// order typed and before any key typed later. From the picker's closing on, the
-// keys it did not take, those still on their way to it and those typed until the
-// opener's window has the keyboard again go back to the opener's window, to the
-// widget the opener gives the focus after the picker, in the order typed.
+// order typed and before any key typed later; the picker takes them only once the
+// window system has shown it and given it the keyboard, so that no key closes it
+// while a window manager still has it to map. From the picker's closing on, the
+// keys it did not take, those still on their way to it and those the window
+// system still sends to its windows until it is done with them go back to the
+// opener's window, to the widget the opener gives the focus after the picker, in
+// the order typed. A key that reached no window of the program meanwhile is told
+// to the clerk, who checks what was typed.
 
 #include <QPointer>
 

@@ -10,6 +10,7 @@
 #include "platform/WindowKeyboard.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
+#include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 #include "support/XServer.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -160,7 +162,8 @@ QList<Key> keysOf(const QString& keys)
     return out;
 }
 
-// Records the boxes of `window` other than `expected` that a key press reaches.
+// Records the boxes of `window` other than `expected` that a key press reaches, and where
+// each key press ended, for a failure to name: "TxtEnter 'XB2', QueryGoods/GD '⏎'".
 class StrayKeys : public QObject {
 public:
     StrayKeys(QWidget* window, QList<QWidget*> expected) : m_window(window), m_expected(std::move(expected))
@@ -170,18 +173,46 @@ public:
     ~StrayKeys() override { qApp->removeEventFilter(this); }
     QStringList boxes;
 
+    QString trace() const { return m_trace.join(QStringLiteral(", ")); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() != QEvent::KeyPress)
+            return false;
         auto* box = qobject_cast<QLineEdit*>(watched);
-        if (event->type() == QEvent::KeyPress && box && m_window->isAncestorOf(box) && !m_expected.contains(box))
+        if (box && m_window->isAncestorOf(box) && !m_expected.contains(box))
             boxes << box->objectName();
+        auto* widget = qobject_cast<QWidget*>(watched);
+        QWidget* focus = widget ? widget->window()->focusWidget() : nullptr;
+        // A key its receiver did not take goes on to the receiver's parents: noted once.
+        if (!widget || (focus && focus != widget && widget->isAncestorOf(focus)))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QString text = key->key() == Qt::Key_Return ? QStringLiteral("⏎")
+                       : key->modifiers() & Qt::ControlModifier
+                           ? QStringLiteral("^") + QChar(key->key()).toLower()
+                           : key->text();
+        // A key a hand-over held and sent on is marked.
+        if (!event->spontaneous())
+            text += QStringLiteral("°");
+        const QString where = (widget->window() != m_window ? widget->window()->objectName() + QLatin1Char('/')
+                                                             : QString()) +
+                              widget->objectName();
+        if (where == m_lastWhere && !m_trace.isEmpty()) {
+            m_trace.last().insert(m_trace.last().size() - 1, text);
+        } else {
+            m_trace << where + QStringLiteral(" '") + text + QLatin1Char('\'');
+            m_lastWhere = where;
+        }
         return false;
     }
 
 private:
     QWidget* m_window;
     QList<QWidget*> m_expected;
+    QStringList m_trace;
+    QString m_lastWhere;
 };
 
 // The keyboard of a burst: keys posted to a widget (every one queued before the first is
@@ -273,7 +304,7 @@ void prepareDesk(Desk& desk, bool attribute, bool inArea)
 
 // What the window shows after a burst, for a failure to name what was lost.
 QString shown(StockDocForm& w, const QString& kind, const QStringList& expected, const QString& typed,
-              const QStringList& stray, const QString& notes)
+              const StrayKeys& stray, const QString& notes)
 {
     LineEditor& lines = w.lines();
     QStringList parts;
@@ -300,8 +331,9 @@ QString shown(StockDocForm& w, const QString& kind, const QStringList& expected,
     QWidget* focus = QApplication::focusWidget();
     parts << QStringLiteral("focus: %1").arg(focus ? focus->objectName() : QStringLiteral("none"));
     parts << (KeysStillOnTheirWay() ? QStringLiteral("keys still waiting") : QStringLiteral("nothing waiting"));
-    if (!stray.isEmpty())
-        parts << QStringLiteral("keys reached %1").arg(stray.join(QStringLiteral(", ")));
+    if (!stray.boxes.isEmpty())
+        parts << QStringLiteral("keys reached %1").arg(stray.boxes.join(QStringLiteral(", ")));
+    parts << QStringLiteral("key presses reached: %1").arg(stray.trace());
     if (!notes.isEmpty())
         parts << notes;
     // The plainest reading of the commonest faults.
@@ -363,8 +395,11 @@ QString scan(Desk& desk, const Burst& b, Keyboard& keyboard, bool afterChoiceToW
         QString notes;
         QString listedFirst;
         const bool onX = keyboard.onX();
+        // The watcher goes with the burst: a picker that never opened leaves none for the next.
+        QPointer<QTimer> pickerWatch;
+        const auto disarm = qScopeGuard([&pickerWatch] { delete pickerWatch.data(); });
         if (isPicker(at)) {
-            WhenModal([&](QWidget* picker) {
+            pickerWatch = WhenBlocking([] { return QApplication::activeModalWidget(); }, [&](QWidget* picker) {
                 auto* box = control<QLineEdit>(picker, at == Place::BatchPicker ? "Txt" : "Txt0");
                 Grid* list = control<Grid>(picker, "GD");
                 // On X the keyboard types on from here without waiting for the list.
@@ -461,7 +496,7 @@ QString scan(Desk& desk, const Burst& b, Keyboard& keyboard, bool afterChoiceToW
             open->close();
         }
         if (held() != b.lines || !problems.isEmpty() || !stray.boxes.isEmpty())
-            failure = problems + shown(*w, b.kind, b.lines, b.before + b.search + b.after, stray.boxes, notes);
+            failure = problems + shown(*w, b.kind, b.lines, b.before + b.search + b.after, stray, notes);
     }();
     if (failure.isEmpty() && QTest::currentTestFailed())
         failure = QStringLiteral("the burst could not be run");

@@ -1,14 +1,17 @@
 #include "platform/WindowKeyboard.h"
-#include "platform/X11Connection.h"
 #include "support/TestRegistry.h"
 #include "support/XServer.h"
+
+#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWindow>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -83,8 +86,8 @@ void TestWindowKeyboard::handOverEndsOnTheServersFacts()
     QCOMPARE(windows.closing.text(), QString());
 }
 
-// The release of a key whose press went to no window of the program (the keyboard stood
-// nowhere as it was pressed) is counted as a lost key.
+// The release of a key whose press went to another program's window (the keyboard stood
+// there for a moment) is counted as a lost key.
 void TestWindowKeyboard::keyThatReachedNoWindowIsCounted()
 {
     if (!OnXServer()) {
@@ -99,9 +102,18 @@ void TestWindowKeyboard::keyThatReachedNoWindowIsCounted()
     std::optional<int> lost;
     HandKeysOfClosingWindows({windows.closing.windowHandle()}, windows.next.windowHandle(), TestWaitMs(),
                              [&lost](int n) { lost = n; });
-    xcb_connection_t* connection = X11Connection();
-    QVERIFY(connection);
-    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);
+    // Another program's window, which no window manager takes, with the keyboard.
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    QVERIFY(other && !xcb_connection_has_error(other));
+    const auto disconnect = qScopeGuard([other] { xcb_disconnect(other); });
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
+    const xcb_window_t elsewhere = xcb_generate_id(other);
+    const uint32_t overrideRedirect = 1;
+    xcb_create_window(other, XCB_COPY_FROM_PARENT, elsewhere, screen->root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    xcb_map_window(other, elsewhere);
+    xcb_set_input_focus(other, XCB_INPUT_FOCUS_PARENT, elsewhere, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
     SyncWithWindowSystem();
     runXdotool({QStringLiteral("keydown"), QStringLiteral("x")});
     TakeKeyboardAtOnce(windows.closing.windowHandle());
