@@ -34,6 +34,20 @@ xcb_window_t FocusedWindow(xcb_connection_t* connection)
     return focus;
 }
 
+// Sends the program a message of type `atom` through the server, addressed to its own
+// `window`: it arrives after every event the server made before.
+void SendOwnMessage(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t atom)
+{
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof message);
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom;
+    xcb_send_event(connection, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
 // The native window of `window`, without making one where it has none.
 xcb_window_t NativeWindowOf(QWindow* window)
 {
@@ -210,14 +224,7 @@ private:
     {
         if (m_toId == XCB_NONE || FocusedWindow(m_connection) != m_toId)
             return;
-        xcb_client_message_event_t marker;
-        std::memset(&marker, 0, sizeof marker);
-        marker.response_type = XCB_CLIENT_MESSAGE;
-        marker.format = 32;
-        marker.window = m_toId;
-        marker.type = m_marker;
-        xcb_send_event(m_connection, false, m_toId, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&marker));
-        xcb_flush(m_connection);
+        SendOwnMessage(m_connection, m_toId, m_marker);
         m_markerSent = true;
     }
 
@@ -336,14 +343,7 @@ void SyncWithWindowSystem()
     static const xcb_atom_t atom = AtomNamed(connection, "_VX_CAUGHT_UP");
     CaughtUp filter(atom);
     qApp->installNativeEventFilter(&filter);
-    xcb_client_message_event_t marker;
-    std::memset(&marker, 0, sizeof marker);
-    marker.response_type = XCB_CLIENT_MESSAGE;
-    marker.format = 32;
-    marker.window = window;
-    marker.type = atom;
-    xcb_send_event(connection, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&marker));
-    xcb_flush(connection);
+    SendOwnMessage(connection, window, atom);
     // The server answers at once; the limit only matters where the connection broke.
     QDeadlineTimer limit(10000);
     QTimer wake;

@@ -22,8 +22,8 @@
 class TestWindowKeyboard : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void handOverEndsOnTheServersFacts_data();
     void handOverEndsOnTheServersFacts();
-    void keyThatReachedNoWindowIsCounted();
 };
 
 namespace {
@@ -54,55 +54,10 @@ void runXdotool(const QStringList& args)
     QVERIFY(QTest::qWaitFor([&xdotool] { return xdotool.state() == QProcess::NotRunning; }, TestWaitMs()));
 }
 
-}  // namespace
-
-// The window closes and the next takes the keyboard: the hand-over ends well before its
-// limit, having counted no lost key, and the keys typed after reach the next window.
-void TestWindowKeyboard::handOverEndsOnTheServersFacts()
+// Presses a key while the keyboard stands with another program's window (one no window
+// manager takes), then gives the keyboard back to `ours`, where the key is released.
+void pressKeyElsewhere(QWindow* ours)
 {
-    if (!OnXServer()) {
-        RunOnXServer("TestWindowKeyboard", {QStringLiteral("xdotool")});
-        return;
-    }
-    const std::unique_ptr<QProcess> manager = WindowManagerAsked();
-    if (QTest::currentTestFailed())
-        return;
-    TwoWindows windows;
-    QVERIFY(windows.show());
-    std::optional<int> lost;
-    const int limitMs = TestWaitMs();
-    HandKeysOfClosingWindows({windows.closing.windowHandle()}, windows.next.windowHandle(), limitMs,
-                             [&lost](int n) { lost = n; });
-    QVERIFY(ClosingWindowsStillGetKeys());
-    TakeKeyboardAtOnce(windows.next.windowHandle());
-    windows.closing.hide();
-    QTRY_VERIFY_WITH_TIMEOUT(lost.has_value(), limitMs / 2);
-    QCOMPARE(*lost, 0);
-    QVERIFY(!ClosingWindowsStillGetKeys());
-    QVERIFY(WindowHasKeyboard(windows.next.windowHandle()));
-    runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("ab")});
-    SyncWithWindowSystem();
-    QTRY_COMPARE_WITH_TIMEOUT(windows.next.text(), QStringLiteral("ab"), TestWaitMs());
-    QCOMPARE(windows.closing.text(), QString());
-}
-
-// The release of a key whose press went to another program's window (the keyboard stood
-// there for a moment) is counted as a lost key.
-void TestWindowKeyboard::keyThatReachedNoWindowIsCounted()
-{
-    if (!OnXServer()) {
-        RunOnXServer("TestWindowKeyboard", {QStringLiteral("xdotool")});
-        return;
-    }
-    const std::unique_ptr<QProcess> manager = WindowManagerAsked();
-    if (QTest::currentTestFailed())
-        return;
-    TwoWindows windows;
-    QVERIFY(windows.show());
-    std::optional<int> lost;
-    HandKeysOfClosingWindows({windows.closing.windowHandle()}, windows.next.windowHandle(), TestWaitMs(),
-                             [&lost](int n) { lost = n; });
-    // Another program's window, which no window manager takes, with the keyboard.
     xcb_connection_t* other = xcb_connect(nullptr, nullptr);
     QVERIFY(other && !xcb_connection_has_error(other));
     const auto disconnect = qScopeGuard([other] { xcb_disconnect(other); });
@@ -116,15 +71,60 @@ void TestWindowKeyboard::keyThatReachedNoWindowIsCounted()
     std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
     SyncWithWindowSystem();
     runXdotool({QStringLiteral("keydown"), QStringLiteral("x")});
-    TakeKeyboardAtOnce(windows.closing.windowHandle());
+    TakeKeyboardAtOnce(ours);
     runXdotool({QStringLiteral("keyup"), QStringLiteral("x")});
     SyncWithWindowSystem();
-    QCoreApplication::processEvents();
-    QVERIFY(!lost.has_value());
+}
+
+}  // namespace
+
+void TestWindowKeyboard::handOverEndsOnTheServersFacts_data()
+{
+    QTest::addColumn<bool>("pressedElsewhere");
+    QTest::addColumn<int>("lostKeys");
+    QTest::newRow("all keys reach the program") << false << 0;
+    // The release of a key whose press went to another program's window (the keyboard stood
+    // there for a moment) is counted as a lost key.
+    QTest::newRow("a key pressed at another program's window") << true << 1;
+}
+
+// The window closes and the next takes the keyboard: the hand-over ends well before its
+// limit, having counted the keys that reached no window of the program, and the keys typed
+// after reach the next window.
+void TestWindowKeyboard::handOverEndsOnTheServersFacts()
+{
+    if (!OnXServer()) {
+        RunOnXServer("TestWindowKeyboard", {QStringLiteral("xdotool")});
+        return;
+    }
+    const std::unique_ptr<QProcess> manager = WindowManagerAsked();
+    if (QTest::currentTestFailed())
+        return;
+    QFETCH(bool, pressedElsewhere);
+    QFETCH(int, lostKeys);
+    TwoWindows windows;
+    QVERIFY(windows.show());
+    std::optional<int> lost;
+    const int limitMs = TestWaitMs();
+    HandKeysOfClosingWindows({windows.closing.windowHandle()}, windows.next.windowHandle(), limitMs,
+                             [&lost](int n) { lost = n; });
+    QVERIFY(ClosingWindowsStillGetKeys());
+    if (pressedElsewhere) {
+        pressKeyElsewhere(windows.closing.windowHandle());
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!lost.has_value());
+    }
     TakeKeyboardAtOnce(windows.next.windowHandle());
     windows.closing.hide();
-    QTRY_VERIFY_WITH_TIMEOUT(lost.has_value(), TestWaitMs());
-    QCOMPARE(*lost, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(lost.has_value(), limitMs / 2);
+    QCOMPARE(*lost, lostKeys);
+    QVERIFY(!ClosingWindowsStillGetKeys());
+    QVERIFY(WindowHasKeyboard(windows.next.windowHandle()));
+    runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("ab")});
+    SyncWithWindowSystem();
+    QCOMPARE(windows.next.text(), QStringLiteral("ab"));
+    QCOMPARE(windows.closing.text(), QString());
 }
 
 VX_REGISTER_TEST(TestWindowKeyboard)
