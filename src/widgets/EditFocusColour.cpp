@@ -1,11 +1,14 @@
 #include "widgets/EditFocusColour.h"
 
+#include "widgets/KeyHandOver.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 EditFocusColour::EditFocusColour(QWidget* box, std::function<bool()> editing, QWidget* browseTarget, Look look)
     : QObject(box), m_box(box), m_editing(std::move(editing)), m_browseTarget(browseTarget), m_look(look),
@@ -24,14 +27,20 @@ bool EditFocusColour::eventFilter(QObject* watched, QEvent* event)
                 m_box->setPalette(p);
             }
             // Selected after the focus change is done: a mouse click would
-            // otherwise place the cursor over the selection.
-            if (m_look != TintOnly)
-                QTimer::singleShot(0, m_box, [box = QPointer<QWidget>(m_box)] {
+            // otherwise place the cursor over the selection. Keys typed
+            // meanwhile (a scanner's next code, typed right after the Enter
+            // that brought the focus back) wait for the selection, so that
+            // they replace the text rather than join it.
+            if (m_look != TintOnly) {
+                auto keys = std::make_shared<KeysWaitForFocus>(m_box);
+                QTimer::singleShot(0, m_box, [box = QPointer<QWidget>(m_box), keys]() mutable {
                     if (auto* edit = qobject_cast<QLineEdit*>(box.data()))
                         edit->selectAll();
                     else if (auto* combo = qobject_cast<QComboBox*>(box.data()); combo && combo->lineEdit())
                         combo->lineEdit()->selectAll();
+                    keys.reset();
                 });
+            }
         } else if (m_browseTarget && m_browseTarget->isVisible() && m_browseTarget->isEnabled()) {
             m_browseTarget->setFocus(Qt::OtherFocusReason);
         }

@@ -1,5 +1,6 @@
 #include "widgets/KeyHandOver.h"
 
+#include "platform/Messages.h"
 #include "platform/WindowKeyboard.h"
 
 #include <QApplication>
@@ -23,6 +24,12 @@ namespace {
 constexpr int CatchWaitMs = 2000;
 // How long the keys after a picker wait at most for the opener's window to be active again.
 constexpr int ActivationWaitMs = 10000;
+// How long keys the window system still sends to a closed picker's windows are handed on at
+// most: a window manager lets go of a closed window within moments.
+constexpr int ClosingWindowsWaitMs = 5000;
+
+// Hand-overs running now, for KeysStillOnTheirWay().
+int RunningHandOvers = 0;
 
 using KeyQueue = std::deque<std::unique_ptr<QEvent>>;
 
@@ -111,6 +118,15 @@ public:
         if (WindowKeys* waiting = widget ? registry().value(widget->window()) : nullptr)
             std::swap(keys, waiting->m_keys);
         return keys;
+    }
+
+    // Whether keys wait for any window.
+    static bool anyWaiting()
+    {
+        for (const QPointer<WindowKeys>& keys : registry())
+            if (keys)
+                return true;
+        return false;
     }
 
     void append(KeyQueue keys)
@@ -236,6 +252,7 @@ public:
         : m_picker(picker), m_opener(picker.parentWidget() ? picker.parentWidget()->window() : nullptr),
           m_keys(WindowKeys::take(m_opener))
     {
+        ++RunningHandOvers;
         qApp->installEventFilter(this);
     }
 
@@ -244,6 +261,7 @@ public:
         qApp->removeEventFilter(this);
         delete m_catcher;
         giveBackWaitingKeys();
+        --RunningHandOvers;
     }
 
     int exec()
@@ -257,8 +275,16 @@ public:
             if (visible || m_closed)
                 return;
             m_closed = true;
-            if (m_opener && m_opener->isVisible())
+            if (m_opener && m_opener->isVisible()) {
+                // From now on the keys the window system still sends to the picker's windows
+                // go to the opener's, until the window system is done with them.
+                QList<QWindow*> closing{m_picker.windowHandle()};
+                if (m_catcher && m_catcher->windowHandle())
+                    closing << m_catcher->windowHandle();
+                HandKeysOfClosingWindows(closing, m_opener->windowHandle(), ClosingWindowsWaitMs,
+                                         [opener = m_opener](int lost) { tellLostKeys(opener, lost); });
                 TakeKeyboardAtOnce(m_opener->windowHandle());
+            }
         });
         const int result = m_picker.exec();
         m_closed = true;
@@ -293,10 +319,10 @@ protected:
         // The picker has shown and set its own focus once its show is over (its show may
         // run the event loop, before its focus is set) and its own event loop runs.
         if (watched == &m_picker && type == QEvent::ShowToParent)
-            QTimer::singleShot(0, this, [this] {
-                m_ready = true;
-                handOn();
-            });
+            QTimer::singleShot(0, this, [this] { takeKeyboardForPicker(); });
+        // The window system has put the picker on the screen.
+        if (type == QEvent::Expose && m_awaitingScreen && watched == m_picker.windowHandle())
+            QTimer::singleShot(0, this, [this] { takeKeyboardForPicker(); });
         if (type == QEvent::ShortcutOverride) {
             const Side side = sideOf(watched);
             if (side == Side::Elsewhere || (side == Side::Picker && !m_closed))
@@ -367,6 +393,48 @@ private:
         wait.exec();
     }
 
+    // The picker takes the waiting keys once the window system has put it on the screen and
+    // given it the keyboard. A window manager maps a new window some time after it was asked
+    // to; a key that closed the picker before would leave it a window to map, give the
+    // keyboard to and unmanage after the picker is gone, and the keys typed meanwhile would
+    // reach a window of the manager's instead of the opener's. Until then they go to the
+    // catcher's window and wait.
+    void takeKeyboardForPicker()
+    {
+        if (m_ready || m_closed)
+            return;
+        QWindow* window = m_picker.windowHandle();
+        if (KeyboardFollowsWindowSystemFocus() && window && m_picker.isVisible()) {
+            if (!window->isExposed()) {
+                if (!m_awaitingScreen) {
+                    m_awaitingScreen = true;
+                    m_screenDeadline = QDeadlineTimer(CatchWaitMs);
+                    QTimer::singleShot(CatchWaitMs, this, [this] { takeKeyboardForPicker(); });
+                    return;
+                }
+                if (!m_screenDeadline.hasExpired())
+                    return;
+            }
+            if (window->isExposed() && !WindowHasKeyboard(window))
+                TakeKeyboardAtOnce(window);
+        }
+        m_awaitingScreen = false;
+        m_ready = true;
+        handOn();
+    }
+
+    // A key the window system gave to no window of the program while a picker closed cannot
+    // be handed on: the clerk checks what was typed rather than save a figure missing a key.
+    static void tellLostKeys(const QPointer<QWidget>& opener, int lost)
+    {
+        if (lost <= 0 || !opener || !opener->isVisible())
+            return;
+        QTimer::singleShot(0, opener, [] {
+            MsgBox(QStringLiteral("输入太快，有按键没有送到窗口，请核对刚才输入的内容！"), MB::OKOnly | MB::Exclamation,
+                   QStringLiteral("提示"));
+        });
+    }
+
     // The waiting keys to the picker's focus widget, or to that of a box the picker shows.
     void handOn()
     {
@@ -400,9 +468,10 @@ private:
 
     // The keys typed before the picker closed that are still on their way to it: posted to
     // its widgets, or sent by the window system to its window until the opener's window has
-    // the keyboard. They are taken while the picker still stands, since keys sent to it after
-    // it is gone are lost. The opener's window having the keyboard marks the last of them:
-    // the window system sent every key before it to the picker's window.
+    // the keyboard. They are taken while the picker still stands. Keys the window system
+    // sends to the picker's windows later still (a window manager may hand the keyboard
+    // about while it lets go of them) go on to the opener's window through the hand-over
+    // begun as the picker hid.
     void takeKeysOnTheirWay()
     {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -446,7 +515,9 @@ private:
     QWidget* m_catcher = nullptr;
     KeyQueue m_keys;
     const QEvent* m_sending = nullptr;
-    bool m_ready = false;        // the picker has shown and placed its focus
+    bool m_ready = false;        // the picker has shown, placed its focus and has the keyboard
+    bool m_awaitingScreen = false;  // the picker waits for the window system to show it
+    QDeadlineTimer m_screenDeadline;
     bool m_beforeModal = true;   // the picker does not block the opener's window yet
     bool m_closed = false;       // the picker closed: every key goes back to the opener
     bool m_draining = false;     // the closing picker takes the keys on their way to it
@@ -458,6 +529,11 @@ int ExecHandingKeysOn(QDialog& picker)
 {
     KeyHandOver keys(picker);
     return keys.exec();
+}
+
+bool KeysStillOnTheirWay()
+{
+    return RunningHandOvers > 0 || WindowKeys::anyWaiting() || ClosingWindowsStillGetKeys();
 }
 
 KeysWaitForFocus::KeysWaitForFocus(QWidget* window)

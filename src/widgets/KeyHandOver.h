@@ -9,10 +9,14 @@
 // lost, so the picker searched with the first letter alone and the Enter that
 // followed chose the first value listed. While the picker runs, every key that
 // reaches the opener's window goes on to the picker's focus widget, in the
-// order typed and before any key typed later. From the picker's closing on, the
-// keys it did not take, those still on their way to it and those typed until the
-// opener's window has the keyboard again go back to the opener's window, to the
-// widget the opener gives the focus after the picker, in the order typed.
+// order typed and before any key typed later; the picker takes them only once the
+// window system has shown it and given it the keyboard, so that no key closes it
+// while a window manager still has it to map. From the picker's closing on, the
+// keys it did not take, those still on their way to it and those the window
+// system still sends to its windows until it is done with them go back to the
+// opener's window, to the widget the opener gives the focus after the picker, in
+// the order typed. A key that reached no window of the program meanwhile is told
+// to the clerk, who checks what was typed.
 
 #include <QPointer>
 
@@ -21,6 +25,10 @@ class QWidget;
 
 // exec() of `picker`, whose parent widget stands in the opener's window.
 int ExecHandingKeysOn(QDialog& picker);
+
+// Whether keys typed so far may still be on their way: a picker's hand-over runs, keys wait
+// for a window's focus, or the window system still sends keys to a closed picker's window.
+bool KeysStillOnTheirWay();
 
 // For the life of this guard, keys that reach the top-level window `window` stands in (an
 // MDI child's main window) wait; then they go, in the order typed, to the widget that has

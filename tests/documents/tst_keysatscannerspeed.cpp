@@ -7,32 +7,43 @@
 #include "documents/stocktaking/StocktakingPolicy.h"
 #include "documents/supplierreturn/B3.h"
 #include "platform/Grid.h"
+#include "platform/WindowKeyboard.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
+#include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 #include "support/XServer.h"
+#include "widgets/KeyHandOver.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Keys typed as a barcode scanner types them, faster than a picker opens or closes: every
 // key reaches the line, in order. G1 has the batches XA1 (more in stock, listed first) and
 // XB2, and the goods XB2 exists: a scanned "XB2" that loses a key ends as XA1 on the line,
 // or as a goods the books do not know. The clerk's quantity "2.5", typed as fast right
 // after a picker closed, reaches the line's quantity: a lost key leaves the line at its
-// first quantity, which a clerk can save unnoticed.
+// first quantity, or at 25 where the "." was lost, which a clerk can save unnoticed. Codes
+// scanned one after another into the quick-entry strip each make their own line: the
+// second replaces the first in the code box, never joins it.
+//
+// On an X server a check waits for the typing program to end, for one round trip to the
+// server and for the keys' hand-over to be idle (a few seconds at most), then compares once
+// and says what went wrong: a lost key fails the row at once.
 class TestKeysAtScannerSpeed : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -44,63 +55,92 @@ private Q_SLOTS:
     void typedOnAnXServer();
     void typedAfterAPickerOnAnXServer_data();
     void typedAfterAPickerOnAnXServer();
+    void manyBursts_data();
+    void manyBursts();
 };
 
 namespace {
 
+// How long the keys of a burst may still be handled after the last of them was typed: a few
+// seconds, however busy the machine.
+constexpr int SettleMs = 10000;
+
 // Where the keys go: straight into a cell or the strip, or into a picker opened over one
 // (by the attribute picker button, by Ctrl+F in the code cell, by the strip's "?").
 enum class Place { BatchCell, CodeCell, Strip, BatchPicker, CodePicker, StripPicker };
-
-// "\r" in keys stands for Return, "^f" for Ctrl+F. `pickersOnly`: the rows where a picker opens.
-void addRows(bool pickersOnly)
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("place");
-    QTest::addColumn<QString>("before");  // typed at the place (where a picker opens, before it)
-    QTest::addColumn<QString>("search");  // typed into the picker's search box as it shows
-    QTest::addColumn<QString>("after");   // typed once the picker lists: its Enter chooses, the
-                                          // keys after it go on in the window
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("batch");
-    QTest::addColumn<QString>("qty");
-    const auto row = [](const char* name, const char* kind, Place place, const char* before, const char* search,
-                        const char* after, const char* code, const char* batch, const char* qty) {
-        QTest::newRow(name) << QString::fromLatin1(kind) << int(place) << QString::fromLatin1(before)
-                            << QString::fromLatin1(search) << QString::fromLatin1(after) << QString::fromLatin1(code)
-                            << QString::fromLatin1(batch) << QString::fromUtf8(qty);
-    };
-    if (!pickersOnly) {
-        // Cells that take typing: the batch, then Enter to the quantity.
-        row("receipt batch cell", "purchase receipt", Place::BatchCell, "XB2\r2.5\r", "", "", "G1", "XB2", "2.5 个");
-        row("stocktaking batch cell", "stocktaking", Place::BatchCell, "XB2\r2.5\r", "", "", "G1", "XB2", "2.5 个");
-        // The code, then Enter through the batch, which a sale takes from the picker only, to the quantity.
-        row("goods-code cell", "sales delivery", Place::CodeCell, "XB2\r\r2.5\r", "", "", "XB2", "", "2.5 个");
-        row("quick-entry strip", "sales delivery", Place::Strip, "XB2\r", "", "", "XB2", "", "1 个");
-    }
-    // The batch scanned into the picker, chosen with Enter, committed with the next, and the
-    // quantity typed in the cell that Enter moved to.
-    row("receipt batch picker", "purchase receipt", Place::BatchPicker, "", "XB2\r", "\r\r2.5\r", "G1", "XB2",
-        "2.5 个");
-    row("sale batch picker", "sales delivery", Place::BatchPicker, "", "XB2\r", "\r\r2.5\r", "G1", "XB2", "2.5 个");
-    row("purchase return batch picker", "purchase return", Place::BatchPicker, "", "XB2\r", "\r\r2.5\r", "G1", "XB2",
-        "2.5 个");
-    // Ctrl+F opens the goods picker on the code typed so far.
-    row("goods picker by Ctrl+F", "sales delivery", Place::CodePicker, "XB2^f", "", "\r\r\r2.5\r", "XB2", "", "2.5 个");
-    // The strip's picker moves the cursor on to the quantity, whose Enter adds the line.
-    row("strip's goods picker", "sales delivery", Place::StripPicker, "XB2", "", "\r2.5\r", "XB2", "", "2.5 个");
-    row("receipt strip's goods picker", "purchase receipt", Place::StripPicker, "XB2", "", "\r2.5\r", "XB2", "",
-        "2.5 个");
-    row("purchase return strip's goods picker", "purchase return", Place::StripPicker, "XB2", "", "\r2.5\r", "XB2",
-        "", "2.5 个");
-}
 
 bool isPicker(Place place)
 {
     return place == Place::BatchPicker || place == Place::CodePicker || place == Place::StripPicker;
 }
 
-// One key of a row's keys: "\r" Return, "^x" the letter with Ctrl.
+// One burst of keys and the lines it must leave. "\r" in keys stands for Return, "^f" for
+// Ctrl+F. A line is "code|batch|quantity".
+struct Burst {
+    QString kind;
+    Place place = Place::CodeCell;
+    QString before;  // typed at the place (where a picker opens, before it)
+    QString search;  // typed into the picker's search box as it shows
+    QString after;   // typed once the picker lists: its Enter chooses, the keys after it go on in the window
+    QStringList lines;
+    bool attribute = true;  // the books keep the attribute 批号
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Burst)
+
+namespace {
+
+Burst burst(const char* kind, Place place, const char* before, const char* search, const char* after,
+            const QStringList& lines, bool attribute = true)
+{
+    return Burst{QString::fromLatin1(kind), place, QString::fromLatin1(before), QString::fromLatin1(search),
+                 QString::fromLatin1(after), lines, attribute};
+}
+
+QString line(const char* code, const char* batch, const char* qty)
+{
+    return QString::fromLatin1(code) + QLatin1Char('|') + QString::fromLatin1(batch) + QLatin1Char('|') +
+           QString::fromUtf8(qty);
+}
+
+// `pickersOnly`: the rows where a picker opens.
+void addRows(bool pickersOnly)
+{
+    QTest::addColumn<Burst>("burst");
+    const QStringList xb2Batch{line("G1", "XB2", "2.5 个")};
+    const QStringList xb2Goods{line("XB2", "", "2.5 个")};
+    if (!pickersOnly) {
+        // Cells that take typing: the batch, then Enter to the quantity.
+        QTest::newRow("receipt batch cell") << burst("purchase receipt", Place::BatchCell, "XB2\r2.5\r", "", "", xb2Batch);
+        QTest::newRow("stocktaking batch cell") << burst("stocktaking", Place::BatchCell, "XB2\r2.5\r", "", "", xb2Batch);
+        // The code, then Enter through the batch, which a sale takes from the picker only, to the quantity.
+        QTest::newRow("goods-code cell") << burst("sales delivery", Place::CodeCell, "XB2\r\r2.5\r", "", "", xb2Goods);
+        QTest::newRow("quick-entry strip")
+            << burst("sales delivery", Place::Strip, "XB2\r", "", "", {line("XB2", "", "1 个")});
+        // Codes scanned one after another into the strip: each its own line.
+        for (const char* kind : {"sales delivery", "customer return", "purchase receipt", "department issue"})
+            QTest::addRow("strip codes back to back, %s", kind)
+                << burst(kind, Place::Strip, "G1\rG2\r", "", "", {line("G1", "", "1 个"), line("G2", "", "1 个")}, false);
+    }
+    // The batch scanned into the picker, chosen with Enter, committed with the next, and the
+    // quantity typed in the cell that Enter moved to.
+    QTest::newRow("receipt batch picker") << burst("purchase receipt", Place::BatchPicker, "", "XB2\r", "\r\r2.5\r", xb2Batch);
+    QTest::newRow("sale batch picker") << burst("sales delivery", Place::BatchPicker, "", "XB2\r", "\r\r2.5\r", xb2Batch);
+    QTest::newRow("purchase return batch picker")
+        << burst("purchase return", Place::BatchPicker, "", "XB2\r", "\r\r2.5\r", xb2Batch);
+    // Ctrl+F opens the goods picker on the code typed so far.
+    QTest::newRow("goods picker by Ctrl+F") << burst("sales delivery", Place::CodePicker, "XB2^f", "", "\r\r\r2.5\r", xb2Goods);
+    // The strip's picker moves the cursor on to the quantity, whose Enter adds the line.
+    QTest::newRow("strip's goods picker") << burst("sales delivery", Place::StripPicker, "XB2", "", "\r2.5\r", xb2Goods);
+    QTest::newRow("receipt strip's goods picker")
+        << burst("purchase receipt", Place::StripPicker, "XB2", "", "\r2.5\r", xb2Goods);
+    QTest::newRow("purchase return strip's goods picker")
+        << burst("purchase return", Place::StripPicker, "XB2", "", "\r2.5\r", xb2Goods);
+}
+
+// One key of a burst's keys: "\r" Return, "^x" the letter with Ctrl.
 struct Key {
     int key;
     Qt::KeyboardModifiers mods;
@@ -122,7 +162,8 @@ QList<Key> keysOf(const QString& keys)
     return out;
 }
 
-// Records the boxes of `window` other than `expected` that a key press reaches.
+// Records the boxes of `window` other than `expected` that a key press reaches, and where
+// each key press ended, for a failure to name: "TxtEnter 'XB2', QueryGoods/GD '⏎'".
 class StrayKeys : public QObject {
 public:
     StrayKeys(QWidget* window, QList<QWidget*> expected) : m_window(window), m_expected(std::move(expected))
@@ -132,38 +173,69 @@ public:
     ~StrayKeys() override { qApp->removeEventFilter(this); }
     QStringList boxes;
 
+    QString trace() const { return m_trace.join(QStringLiteral(", ")); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() != QEvent::KeyPress)
+            return false;
         auto* box = qobject_cast<QLineEdit*>(watched);
-        if (event->type() == QEvent::KeyPress && box && m_window->isAncestorOf(box) && !m_expected.contains(box))
+        if (box && m_window->isAncestorOf(box) && !m_expected.contains(box))
             boxes << box->objectName();
+        auto* widget = qobject_cast<QWidget*>(watched);
+        QWidget* focus = widget ? widget->window()->focusWidget() : nullptr;
+        // A key its receiver did not take goes on to the receiver's parents: noted once.
+        if (!widget || (focus && focus != widget && widget->isAncestorOf(focus)))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QString text = key->key() == Qt::Key_Return ? QStringLiteral("⏎")
+                       : key->modifiers() & Qt::ControlModifier
+                           ? QStringLiteral("^") + QChar(key->key()).toLower()
+                           : key->text();
+        // A key a hand-over held and sent on is marked.
+        if (!event->spontaneous())
+            text += QStringLiteral("°");
+        const QString where = (widget->window() != m_window ? widget->window()->objectName() + QLatin1Char('/')
+                                                             : QString()) +
+                              widget->objectName();
+        if (where == m_lastWhere && !m_trace.isEmpty()) {
+            m_trace.last().insert(m_trace.last().size() - 1, text);
+        } else {
+            m_trace << where + QStringLiteral(" '") + text + QLatin1Char('\'');
+            m_lastWhere = where;
+        }
         return false;
     }
 
 private:
     QWidget* m_window;
     QList<QWidget*> m_expected;
+    QStringList m_trace;
+    QString m_lastWhere;
 };
 
-// Types `keys` into `target`, which has the focus.
-using Typist = std::function<void(QWidget* target, const QString& keys)>;
+// The keyboard of a burst: keys posted to a widget (every one queued before the first is
+// handled), or typed on the X server by a typing program `delayMs` apart while the program
+// runs on. It knows when every key it was given has left the keyboard.
+class Keyboard {
+public:
+    explicit Keyboard(int delayMs = -1) : m_delayMs(delayMs) {}
 
-// Every key is queued to the widget before the first is handled.
-void postKeys(QWidget* target, const QString& keys)
-{
-    for (const Key& k : keysOf(keys))
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-            QCoreApplication::postEvent(target, new QKeyEvent(type, k.key, k.mods, k.text));
-}
+    bool onX() const { return m_delayMs >= 0; }
 
-// The X server's keyboard types the keys, `delayMs` apart, while the program runs on.
-Typist typeOnX(int delayMs)
-{
-    return [delayMs](QWidget*, const QString& keys) {
+    void type(QWidget* target, const QString& keys)
+    {
+        ++m_typed;
         if (keys.isEmpty())
             return;
-        QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(delayMs)};
+        if (!onX()) {
+            for (const Key& k : keysOf(keys))
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(target, new QKeyEvent(type, k.key, k.mods, k.text));
+            return;
+        }
+        QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(m_delayMs)};
         for (const Key& k : keysOf(keys)) {
             if (k.key == Qt::Key_Return)
                 args << QStringLiteral("Return");
@@ -174,121 +246,271 @@ Typist typeOnX(int delayMs)
             else
                 args << k.text;
         }
-        QVERIFY(QProcess::startDetached(QStringLiteral("xdotool"), args));
-    };
+        auto typist = std::make_unique<QProcess>();
+        typist->start(QStringLiteral("xdotool"), args);
+        m_typists.push_back(std::move(typist));
+    }
+
+    // How many times type() was called.
+    int typed() const { return m_typed; }
+
+    // Every key given has been typed: the typing programs have ended.
+    bool idle() const
+    {
+        for (const auto& typist : m_typists)
+            if (typist->state() != QProcess::NotRunning)
+                return false;
+        return true;
+    }
+
+    // Waits until every key typed so far is handled: the typing programs ended, one round trip
+    // to the X server brought the keys they typed into the program's queue, and no key waits
+    // in a hand-over (bounded by a few seconds; true when all is handled in time).
+    bool settle() const
+    {
+        if (!QTest::qWaitFor([this] { return idle(); }, TestWaitMs()))
+            return false;
+        SyncWithWindowSystem();
+        return QTest::qWaitFor([] { return !KeysStillOnTheirWay(); }, SettleMs);
+    }
+
+private:
+    int m_delayMs;
+    int m_typed = 0;
+    std::vector<std::unique_ptr<QProcess>> m_typists;
+};
+
+// The books and the document windows of a run of bursts.
+struct Desk {
+    FreshAccountSet set;
+    std::unique_ptr<QMdiArea> area;  // the main window's area the document windows stand in
+};
+
+void prepareDesk(Desk& desk, bool attribute, bool inArea)
+{
+    prepareDocBooks(desk.set, DocSide::Customer, false);
+    desk.set.app().HpsxName = QStringLiteral("批号");
+    receiveStock(desk.set, QStringLiteral("RK0"), QDate::currentDate().addDays(-1),
+                 {{QStringLiteral("G1"), 5, 2, QStringLiteral("XA1")}, {QStringLiteral("G1"), 3, 2, QStringLiteral("XB2")}});
+    AddGoods(desk.set.db(), {QStringLiteral("XB2"), QStringLiteral("垫圈")});
+    if (!attribute)
+        desk.set.app().HpsxName.clear();
+    if (inArea) {
+        desk.area = std::make_unique<QMdiArea>();
+        desk.area->resize(1100, 700);
+        desk.area->show();
+    }
 }
 
-// A new document of the row's kind gets the row's keys at its place. Posted, a picker gets
-// its search keys as it shows and the rest in its list once it lists, all of them before
-// the list has handled the first; with `afterChoiceToWindow` only the Enter that chooses
-// goes to the list, and the keys after it to the window's focus widget, as the window system
-// sends them there once the window has the keyboard again while the picker's close is still
-// queued. On an X server the keyboard types on from the place, or from the picker as it
-// shows, without waiting. The first line then holds the row's code, batch and quantity.
-// `inArea`: the document window stands in an MDI area, as the main window shows it, whose
-// window has the keyboard.
-void scanXB2(const Typist& type, bool afterChoiceToWindow = false, bool inArea = false)
+// What the window shows after a burst, for a failure to name what was lost.
+QString shown(StockDocForm& w, const QString& kind, const QStringList& expected, const QString& typed,
+              const StrayKeys& stray, const QString& notes)
 {
-    QFETCH(QString, kind);
-    QFETCH(int, place);
-    const Place at = Place(place);
-    FreshAccountSet set;
-    prepareDocBooks(set, DocSide::Customer, false);
-    set.app().HpsxName = QStringLiteral("批号");
-    receiveStock(set, QStringLiteral("RK0"), QDate::currentDate().addDays(-1),
-                 {{QStringLiteral("G1"), 5, 2, QStringLiteral("XA1")}, {QStringLiteral("G1"), 3, 2, QStringLiteral("XB2")}});
-    AddGoods(set.db(), {QStringLiteral("XB2"), QStringLiteral("垫圈")});
-    MessageScript msgs;
-    std::unique_ptr<QMdiArea> area;
-    if (inArea)
-        area = std::make_unique<QMdiArea>();
-    auto w = openDocKind(set.app(), kind);
-    QWidget* window = w.get();
-    if (area) {
-        area->resize(1100, 700);
-        area->addSubWindow(w.get())->resize(1000, 600);
-        window = area.get();
-    } else {
-        w->resize(1000, 600);
+    LineEditor& lines = w.lines();
+    QStringList parts;
+    const int qtyCol = lines.col(kind == QLatin1String("stocktaking") ? CountedRole : LineRole::Quantity);
+    QStringList held;
+    for (int r = 1; r < lines.GdMx()->rows(); ++r) {
+        const QString code = lines.cell(r, LineRole::Code);
+        if (code.trimmed().isEmpty() && r == lines.GdMx()->rows() - 1)
+            break;
+        held << code + QLatin1Char('|') + lines.cell(r, LineRole::Attribute) + QLatin1Char('|') +
+                    lines.GdMx()->textMatrix(r, qtyCol);
     }
-    window->show();
-    w->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window, TestWaitMs()));
-    trigger(w.get(), "Menu_Add");
-    LineEditor& lines = w->lines();
-    const bool batch = at == Place::BatchCell || at == Place::BatchPicker;
-    const bool strip = at == Place::Strip || at == Place::StripPicker;
-    if (batch)
-        stripLine(*w, QStringLiteral("G1"), QStringLiteral("1"));
-    if (!strip)
-        lines.editAt(1, batch ? LineRole::Attribute : LineRole::Code);
-    QWidget* target = strip ? static_cast<QWidget*>(lines.stripCode()) : lines.TxtEnter();
-    target->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(target->hasFocus(), TestWaitMs());
+    parts << QStringLiteral("typed '%1'").arg(QString(typed).replace(QLatin1Char('\r'), QStringLiteral("⏎")));
+    parts << QStringLiteral("lines [%1], expected [%2]").arg(held.join(QStringLiteral("; ")), expected.join(QStringLiteral("; ")));
+    QLineEdit* editor = lines.TxtEnter();
+    const QString editorText = editor->text();
+    if (!editor->isHidden())
+        parts << QStringLiteral("the cell editor is open on row %1, column %2, holding '%3'")
+                     .arg(lines.GdMx()->row())
+                     .arg(lines.GdMx()->col())
+                     .arg(editorText);
+    parts << QStringLiteral("strip: code '%1', quantity '%2'")
+                 .arg(lines.stripCode()->text(), w.findChild<QLineEdit*>(QStringLiteral("TxtSL"))->text());
+    QWidget* focus = QApplication::focusWidget();
+    parts << QStringLiteral("focus: %1").arg(focus ? focus->objectName() : QStringLiteral("none"));
+    parts << (KeysStillOnTheirWay() ? QStringLiteral("keys still waiting") : QStringLiteral("nothing waiting"));
+    if (!stray.boxes.isEmpty())
+        parts << QStringLiteral("keys reached %1").arg(stray.boxes.join(QStringLiteral(", ")));
+    parts << QStringLiteral("key presses reached: %1").arg(stray.trace());
+    if (!notes.isEmpty())
+        parts << notes;
+    // The plainest reading of the commonest faults.
+    const QString lastQty = expected.isEmpty() ? QString() : expected.last().section(QLatin1Char('|'), 2);
+    if (!editor->isHidden() && !lastQty.isEmpty() && editorText == lastQty.section(QLatin1Char(' '), 0, 0))
+        parts << QStringLiteral("the last Return was lost");
+    return parts.join(QStringLiteral("; "));
+}
 
-    // No key reaches another box of the window.
-    StrayKeys stray(w.get(), {lines.TxtEnter(), lines.stripCode(), w->findChild<QLineEdit*>(QStringLiteral("TxtSL"))});
+// One burst into a new document of its kind, at its place, typed by `keyboard`; answers what
+// went wrong, empty when the lines hold what the burst typed. `afterChoiceToWindow` (posted
+// keys only): only the Enter that chooses goes to the picker's list, and the keys after it to
+// the window's focus widget, as the window system sends them there once the window has the
+// keyboard again while the picker's close is still queued.
+QString scan(Desk& desk, const Burst& b, Keyboard& keyboard, bool afterChoiceToWindow = false)
+{
+    QString failure;
+    [&] {
+        MessageScript msgs;
+        msgs.allowAny();
+        auto w = openDocKind(desk.set.app(), b.kind);
+        QWidget* window = w.get();
+        QMdiSubWindow* sub = nullptr;
+        if (desk.area) {
+            sub = desk.area->addSubWindow(w.get());
+            sub->resize(1000, 600);
+            window = desk.area.get();
+        } else {
+            w->resize(1000, 600);
+        }
+        const auto closeSub = qScopeGuard([&] {
+            if (sub) {
+                desk.area->removeSubWindow(w.get());
+                delete sub;
+            }
+        });
+        window->show();
+        w->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window, TestWaitMs()));
+        // Qt may count a window active before the X server gives it the keyboard.
+        QVERIFY(QTest::qWaitFor([window] { return WindowHasKeyboard(window->windowHandle()); }, TestWaitMs()));
+        trigger(w.get(), "Menu_Add");
+        LineEditor& lines = w->lines();
+        const Place at = b.place;
+        const bool batch = at == Place::BatchCell || at == Place::BatchPicker;
+        const bool strip = at == Place::Strip || at == Place::StripPicker;
+        if (batch)
+            stripLine(*w, QStringLiteral("G1"), QStringLiteral("1"));
+        if (!strip)
+            lines.editAt(1, batch ? LineRole::Attribute : LineRole::Code);
+        QWidget* target = strip ? static_cast<QWidget*>(lines.stripCode()) : lines.TxtEnter();
+        target->setFocus();
+        QVERIFY(QTest::qWaitFor([target] { return target->hasFocus(); }, TestWaitMs()));
 
-    QFETCH(QString, before);
-    QFETCH(QString, search);
-    QFETCH(QString, after);
-    QString listedFirst;
-    if (isPicker(at)) {
-        WhenModal(
-            [&](QWidget* picker) {
+        // No key reaches another box of the window.
+        StrayKeys stray(w.get(),
+                        {lines.TxtEnter(), lines.stripCode(), w->findChild<QLineEdit*>(QStringLiteral("TxtSL"))});
+        QString notes;
+        QString listedFirst;
+        const bool onX = keyboard.onX();
+        // The watcher goes with the burst: a picker that never opened leaves none for the next.
+        QPointer<QTimer> pickerWatch;
+        const auto disarm = qScopeGuard([&pickerWatch] { delete pickerWatch.data(); });
+        if (isPicker(at)) {
+            pickerWatch = WhenBlocking([] { return QApplication::activeModalWidget(); }, [&](QWidget* picker) {
                 auto* box = control<QLineEdit>(picker, at == Place::BatchPicker ? "Txt" : "Txt0");
                 Grid* list = control<Grid>(picker, "GD");
                 // On X the keyboard types on from here without waiting for the list.
-                if (OnXServer()) {
+                if (onX) {
                     if (at != Place::CodePicker)
-                        type(box, search + after);
+                        keyboard.type(box, b.search + b.after);
                     return;
                 }
-                type(box, search);
+                keyboard.type(box, b.search);
                 QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus() && !list->textMatrix(1, 0).isEmpty(), TestWaitMs());
                 listedFirst = list->textMatrix(1, 0);
                 if (!afterChoiceToWindow) {
-                    type(list, after);
+                    keyboard.type(list, b.after);
                     return;
                 }
                 QWidget* windowFocus = w->focusWidget();
                 QVERIFY(windowFocus);
-                type(list, after.left(1));
-                type(windowFocus, after.mid(1));
+                keyboard.type(list, b.after.left(1));
+                keyboard.type(windowFocus, b.after.mid(1));
             });
-    }
-    // A window the keys left open (a picker, a message) is closed a while after the keys, so
-    // that the checks below fail instead of waiting under it for ever.
-    QTimer leftOpen;
-    leftOpen.setSingleShot(true);
-    QObject::connect(&leftOpen, &QTimer::timeout, [] {
+        }
+        // A window the keys left open (a picker, a message) is noted and closed once the keys
+        // are all handled: the check below then fails at once and names it.
+        QTimer leftOpen;
+        QDeadlineTimer quiet;
+        bool quietSeen = false;
+        QObject::connect(&leftOpen, &QTimer::timeout, [&] {
+            QWidget* open = QApplication::activeModalWidget();
+            if (!open || !keyboard.idle() || (isPicker(at) && keyboard.typed() < 2 && at != Place::CodePicker)) {
+                quietSeen = false;
+                return;
+            }
+            if (!quietSeen) {
+                SyncWithWindowSystem();
+                quietSeen = true;
+                quiet = QDeadlineTimer(SettleMs);
+                return;
+            }
+            if (KeysStillOnTheirWay() && !quiet.hasExpired())
+                return;
+            notes += QStringLiteral("%1 was left open").arg(open->objectName());
+            if (auto* search = open->findChild<QLineEdit*>(QStringLiteral("Txt0")))
+                notes += QStringLiteral(" searching '%1'").arg(search->text());
+            else if (auto* batchSearch = open->findChild<QLineEdit*>(QStringLiteral("Txt")))
+                notes += QStringLiteral(" searching '%1'").arg(batchSearch->text());
+            open->close();
+            quietSeen = false;
+        });
+        leftOpen.start(20);
+        // Keys at the place; on X those of Ctrl+F's picker follow at once.
+        keyboard.type(target, onX && at == Place::CodePicker ? b.before + b.after : b.before);
+        if (at == Place::StripPicker) {
+            if (onX)
+                QVERIFY(keyboard.settle());
+            else
+                QTest::qWaitFor([&] { return lines.stripCode()->text() == QLatin1String("XB2"); }, SettleMs);
+            if (lines.stripCode()->text() != QLatin1String("XB2")) {
+                failure = QStringLiteral("the strip's code box holds '%1' before its picker opens").arg(lines.stripCode()->text());
+                return;
+            }
+            QTest::mouseClick(control<QPushButton>(w.get(), "CmdQry"), Qt::LeftButton);
+        } else if (at == Place::BatchPicker) {
+            QTest::mousePress(control<QPushButton>(w.get(), "CmdSX"), Qt::LeftButton);
+        }
+
+        const int qtyCol = lines.col(b.kind == QLatin1String("stocktaking") ? CountedRole : LineRole::Quantity);
+        const auto held = [&] {
+            QStringList out;
+            for (int r = 1; r <= b.lines.size() && r < lines.GdMx()->rows(); ++r)
+                out << lines.cell(r, LineRole::Code) + QLatin1Char('|') + lines.cell(r, LineRole::Attribute) +
+                           QLatin1Char('|') + lines.GdMx()->textMatrix(r, qtyCol);
+            return out;
+        };
+        if (onX) {
+            // Every key typed, the picker's too, before the lines are read once.
+            if (!QTest::qWaitFor(
+                    [&] { return keyboard.idle() && (!isPicker(at) || at == Place::CodePicker || keyboard.typed() >= 2); },
+                    SettleMs + 200 * (b.before.size() + b.search.size() + b.after.size())))
+                notes += QStringLiteral("the picker never opened; ");
+            QVERIFY(keyboard.settle());
+        } else {
+            // Posted keys are handled as the event loop turns.
+            QTest::qWaitFor([&] { return held() == b.lines && !KeysStillOnTheirWay(); }, SettleMs);
+        }
+        QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, SettleMs);
+        leftOpen.stop();
+        QString problems;
+        if (isPicker(at) && !onX && listedFirst != QLatin1String("XB2"))
+            problems += QStringLiteral("the picker listed '%1' first; ").arg(listedFirst);
+        if (msgs.count() > 0)
+            problems += QStringLiteral("a message said '%1'; ").arg(msgs.last().text);
         if (QWidget* open = QApplication::activeModalWidget()) {
-            qWarning("%s was left open", qPrintable(open->objectName()));
+            problems += QStringLiteral("%1 stays open; ").arg(open->objectName());
             open->close();
         }
-    });
-    leftOpen.start(60000);
-    // Keys at the place; on X those of Ctrl+F's picker follow at once.
-    type(target, OnXServer() && at == Place::CodePicker ? before + after : before);
-    if (at == Place::StripPicker) {
-        QTRY_COMPARE_WITH_TIMEOUT(lines.stripCode()->text(), QStringLiteral("XB2"), TestWaitMs());
-        QTest::mouseClick(control<QPushButton>(w.get(), "CmdQry"), Qt::LeftButton);
-    } else if (at == Place::BatchPicker) {
-        QTest::mousePress(control<QPushButton>(w.get(), "CmdSX"), Qt::LeftButton);
-    }
+        if (held() != b.lines || !problems.isEmpty() || !stray.boxes.isEmpty())
+            failure = problems + shown(*w, b.kind, b.lines, b.before + b.search + b.after, stray, notes);
+    }();
+    if (failure.isEmpty() && QTest::currentTestFailed())
+        failure = QStringLiteral("the burst could not be run");
+    return failure;
+}
 
-    const int qtyCol = lines.col(kind == QLatin1String("stocktaking") ? CountedRole : LineRole::Quantity);
-    QFETCH(QString, qty);
-    QTRY_COMPARE_WITH_TIMEOUT(lines.GdMx()->textMatrix(1, qtyCol), qty, TestWaitMs());
-    leftOpen.stop();
-    QTEST(lines.cell(1, LineRole::Code), "code");
-    QTEST(lines.cell(1, LineRole::Attribute), "batch");
-    if (isPicker(at) && !OnXServer())
-        QCOMPARE(listedFirst, QStringLiteral("XB2"));
-    QCOMPARE(msgs.count(), 0);
-    QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(stray.boxes, QStringList());
+// A row's burst into a new desk of its own, typed by `keyboard`.
+void scanRow(Keyboard& keyboard, bool afterChoiceToWindow = false, bool inArea = false)
+{
+    QFETCH(Burst, burst);
+    Desk desk;
+    prepareDesk(desk, burst.attribute, inArea);
+    const QString failure = scan(desk, burst, keyboard, afterChoiceToWindow);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 }  // namespace
@@ -300,7 +522,8 @@ void TestKeysAtScannerSpeed::postedBeforeTheFirstIsHandled_data()
 
 void TestKeysAtScannerSpeed::postedBeforeTheFirstIsHandled()
 {
-    scanXB2(postKeys);
+    Keyboard posted;
+    scanRow(posted);
 }
 
 // Keys after the choice that wait for the window's focus widget while the picker closes:
@@ -312,7 +535,8 @@ void TestKeysAtScannerSpeed::postedToTheWindowAsThePickerCloses_data()
 
 void TestKeysAtScannerSpeed::postedToTheWindowAsThePickerCloses()
 {
-    scanXB2(postKeys, true);
+    Keyboard posted;
+    scanRow(posted, true);
 }
 
 void TestKeysAtScannerSpeed::typedOnAnXServer_data()
@@ -331,7 +555,8 @@ void TestKeysAtScannerSpeed::typedOnAnXServer()
             return;
         for (const int delayMs : {0, 5}) {
             qInfo("keys %d ms apart", delayMs);
-            scanXB2(typeOnX(delayMs));
+            Keyboard typed(delayMs);
+            scanRow(typed);
             if (QTest::currentTestFailed())
                 return;
         }
@@ -341,37 +566,42 @@ void TestKeysAtScannerSpeed::typedOnAnXServer()
     RunOnXServer("TestKeysAtScannerSpeed", {QStringLiteral("xdotool")});
 }
 
-// After each picker the clerk's keys go on at once, in the windows that issue from stock:
-// the batch picker from its button, the goods picker from the code cell (Ctrl+F) and from
-// the strip.
-void TestKeysAtScannerSpeed::typedAfterAPickerOnAnXServer_data()
+namespace {
+
+// The roads of the keys after a picker, in the windows that issue from stock, and the codes
+// scanned back to back into the strip.
+void addRoads(bool withDelays)
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("place");
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<QString>("search");
-    QTest::addColumn<QString>("after");
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("batch");
-    QTest::addColumn<QString>("qty");
+    QTest::addColumn<Burst>("burst");
     QTest::addColumn<int>("delayMs");
+    const QList<int> delays = withDelays ? QList<int>{0, 5, 10} : QList<int>{-1};
     for (const char* kind : {"sales delivery", "department issue", "purchase return"})
-        for (const int delayMs : {0, 5, 10}) {
-            const QString k = QString::fromLatin1(kind);
-            QTest::addRow("%s batch picker %d ms", kind, delayMs)
-                << k << int(Place::BatchPicker) << QString() << QStringLiteral("XB2\r") << QStringLiteral("\r\r2.5\r")
-                << QStringLiteral("G1") << QStringLiteral("XB2") << QStringLiteral("2.5 个") << delayMs;
-            QTest::addRow("%s goods picker by Ctrl+F %d ms", kind, delayMs)
-                << k << int(Place::CodePicker) << QStringLiteral("XB2^f") << QString()
-                << QStringLiteral("\r\r\r2.5\r") << QStringLiteral("XB2") << QString() << QStringLiteral("2.5 个")
+        for (const int delayMs : delays) {
+            const QByteArray at = withDelays ? QByteArray(" ") + QByteArray::number(delayMs) + " ms" : QByteArray();
+            QTest::addRow("%s batch picker%s", kind, at.constData())
+                << burst(kind, Place::BatchPicker, "", "XB2\r", "\r\r2.5\r", {line("G1", "XB2", "2.5 个")}) << delayMs;
+            QTest::addRow("%s goods picker by Ctrl+F%s", kind, at.constData())
+                << burst(kind, Place::CodePicker, "XB2^f", "", "\r\r\r2.5\r", {line("XB2", "", "2.5 个")}) << delayMs;
+            QTest::addRow("%s strip's goods picker%s", kind, at.constData())
+                << burst(kind, Place::StripPicker, "XB2", "", "\r2.5\r", {line("XB2", "", "2.5 个")}) << delayMs;
+            QTest::addRow("%s strip codes back to back%s", kind, at.constData())
+                << burst(kind, Place::Strip, "G1\rG2\r", "", "", {line("G1", "", "1 个"), line("G2", "", "1 个")}, false)
                 << delayMs;
-            QTest::addRow("%s strip's goods picker %d ms", kind, delayMs)
-                << k << int(Place::StripPicker) << QStringLiteral("XB2") << QString() << QStringLiteral("\r2.5\r")
-                << QStringLiteral("XB2") << QString() << QStringLiteral("2.5 个") << delayMs;
         }
 }
 
-// The row's keys, its delay apart, five times, with a window manager and without one.
+}  // namespace
+
+// After each picker the clerk's keys go on at once, in the windows that issue from stock:
+// the batch picker from its button, the goods picker from the code cell (Ctrl+F) and from
+// the strip; and codes scanned one after another into the strip.
+void TestKeysAtScannerSpeed::typedAfterAPickerOnAnXServer_data()
+{
+    addRoads(true);
+}
+
+// The row's keys, its delay apart, five times, in the main window's area, with a window
+// manager and without one.
 void TestKeysAtScannerSpeed::typedAfterAPickerOnAnXServer()
 {
     if (!OnXServer()) {
@@ -381,13 +611,59 @@ void TestKeysAtScannerSpeed::typedAfterAPickerOnAnXServer()
     const std::unique_ptr<QProcess> manager = WindowManagerAsked();
     if (QTest::currentTestFailed())
         return;
+    QFETCH(Burst, burst);
     QFETCH(int, delayMs);
+    Desk desk;
+    prepareDesk(desk, burst.attribute, true);
     for (int trial = 1; trial <= 5; ++trial) {
-        qInfo("trial %d", trial);
-        scanXB2(typeOnX(delayMs), false, true);
-        if (QTest::currentTestFailed())
-            return;
+        Keyboard typed(delayMs);
+        const QString failure = scan(desk, burst, typed);
+        QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("trial %1: %2").arg(trial).arg(failure)));
     }
+}
+
+void TestKeysAtScannerSpeed::manyBursts_data()
+{
+    addRoads(false);
+}
+
+// Many bursts of one road on this run's X server, for bench/scanner-keys, which runs every
+// road with a window manager and without one, on a quiet and on a busy machine:
+// VX_KEY_BURSTS bursts at each delay of VX_KEY_DELAYS (milliseconds between keys, "0,5,10"
+// unless given). Each burst that loses, joins or misplaces a key is named; the function
+// fails when any did. Without VX_KEY_BURSTS, or off an X server, it does nothing.
+void TestKeysAtScannerSpeed::manyBursts()
+{
+    const int bursts = qEnvironmentVariableIntValue("VX_KEY_BURSTS");
+    if (bursts <= 0 || !OnXServer())
+        QSKIP("run by bench/scanner-keys");
+    const std::unique_ptr<QProcess> manager = WindowManagerAsked();
+    if (QTest::currentTestFailed())
+        return;
+    QFETCH(Burst, burst);
+    QList<int> delays;
+    for (const QString& d : qEnvironmentVariable("VX_KEY_DELAYS", QStringLiteral("0,5,10")).split(QLatin1Char(',')))
+        delays << d.toInt();
+    Desk desk;
+    prepareDesk(desk, burst.attribute, true);
+    int failed = 0;
+    for (const int delayMs : delays) {
+        int failedHere = 0;
+        for (int i = 1; i <= bursts; ++i) {
+            Keyboard typed(delayMs);
+            const QString failure = scan(desk, burst, typed);
+            if (QTest::currentTestFailed())
+                return;
+            if (!failure.isEmpty()) {
+                ++failedHere;
+                qWarning("burst %d at %d ms: %s", i, delayMs, qPrintable(failure));
+            }
+        }
+        qInfo("RESULT %s, %d ms, %s: %d bursts, %d failed", QTest::currentDataTag(), delayMs,
+              manager ? "window manager" : "no window manager", bursts, failedHere);
+        failed += failedHere;
+    }
+    QCOMPARE(failed, 0);
 }
 
 VX_REGISTER_TEST(TestKeysAtScannerSpeed)

@@ -1,0 +1,131 @@
+#include "platform/WindowKeyboard.h"
+#include "support/TestRegistry.h"
+#include "support/XServer.h"
+
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTest>
+#include <QWindow>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+// The keys of windows that close while keys are typed, on an X server with a window manager
+// and without one: the hand-over ends once the window system is done with the closing
+// window and the next window has the keyboard, and a key that reached no window of the
+// program is counted rather than lost unseen.
+class TestWindowKeyboard : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void handOverEndsOnTheServersFacts_data();
+    void handOverEndsOnTheServersFacts();
+};
+
+namespace {
+
+// Two boxes in windows of their own, `closing` with the keyboard.
+struct TwoWindows {
+    QLineEdit closing;
+    QLineEdit next;
+
+    bool show()
+    {
+        next.setWindowTitle(QStringLiteral("next"));
+        closing.setWindowTitle(QStringLiteral("closing"));
+        next.move(100, 100);
+        closing.move(400, 100);
+        next.show();
+        closing.show();
+        closing.activateWindow();
+        return QTest::qWaitFor([this] { return WindowHasKeyboard(closing.windowHandle()); }, TestWaitMs());
+    }
+};
+
+void runXdotool(const QStringList& args)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), args);
+    QVERIFY(xdotool.waitForStarted(TestWaitMs()));
+    QVERIFY(QTest::qWaitFor([&xdotool] { return xdotool.state() == QProcess::NotRunning; }, TestWaitMs()));
+}
+
+// Presses a key while the keyboard stands with another program's window (one no window
+// manager takes), then gives the keyboard back to `ours`, where the key is released.
+void pressKeyElsewhere(QWindow* ours)
+{
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    QVERIFY(other && !xcb_connection_has_error(other));
+    const auto disconnect = qScopeGuard([other] { xcb_disconnect(other); });
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
+    const xcb_window_t elsewhere = xcb_generate_id(other);
+    const uint32_t overrideRedirect = 1;
+    xcb_create_window(other, XCB_COPY_FROM_PARENT, elsewhere, screen->root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    xcb_map_window(other, elsewhere);
+    xcb_set_input_focus(other, XCB_INPUT_FOCUS_PARENT, elsewhere, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    SyncWithWindowSystem();
+    runXdotool({QStringLiteral("keydown"), QStringLiteral("x")});
+    TakeKeyboardAtOnce(ours);
+    runXdotool({QStringLiteral("keyup"), QStringLiteral("x")});
+    SyncWithWindowSystem();
+}
+
+}  // namespace
+
+void TestWindowKeyboard::handOverEndsOnTheServersFacts_data()
+{
+    QTest::addColumn<bool>("pressedElsewhere");
+    QTest::addColumn<int>("lostKeys");
+    QTest::newRow("all keys reach the program") << false << 0;
+    // The release of a key whose press went to another program's window (the keyboard stood
+    // there for a moment) is counted as a lost key.
+    QTest::newRow("a key pressed at another program's window") << true << 1;
+}
+
+// The window closes and the next takes the keyboard: the hand-over ends well before its
+// limit, having counted the keys that reached no window of the program, and the keys typed
+// after reach the next window.
+void TestWindowKeyboard::handOverEndsOnTheServersFacts()
+{
+    if (!OnXServer()) {
+        RunOnXServer("TestWindowKeyboard", {QStringLiteral("xdotool")});
+        return;
+    }
+    const std::unique_ptr<QProcess> manager = WindowManagerAsked();
+    if (QTest::currentTestFailed())
+        return;
+    QFETCH(bool, pressedElsewhere);
+    QFETCH(int, lostKeys);
+    TwoWindows windows;
+    QVERIFY(windows.show());
+    std::optional<int> lost;
+    const int limitMs = TestWaitMs();
+    HandKeysOfClosingWindows({windows.closing.windowHandle()}, windows.next.windowHandle(), limitMs,
+                             [&lost](int n) { lost = n; });
+    QVERIFY(ClosingWindowsStillGetKeys());
+    if (pressedElsewhere) {
+        pressKeyElsewhere(windows.closing.windowHandle());
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!lost.has_value());
+    }
+    TakeKeyboardAtOnce(windows.next.windowHandle());
+    windows.closing.hide();
+    QTRY_VERIFY_WITH_TIMEOUT(lost.has_value(), limitMs / 2);
+    QCOMPARE(*lost, lostKeys);
+    QVERIFY(!ClosingWindowsStillGetKeys());
+    QVERIFY(WindowHasKeyboard(windows.next.windowHandle()));
+    runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("ab")});
+    SyncWithWindowSystem();
+    QCOMPARE(windows.next.text(), QStringLiteral("ab"));
+    QCOMPARE(windows.closing.text(), QString());
+}
+
+VX_REGISTER_TEST(TestWindowKeyboard)
+#include "tst_windowkeyboard.moc"
