@@ -1,14 +1,12 @@
 #include "widgets/EditFocusColour.h"
 
-#include "widgets/KeyHandOver.h"
-
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <memory>
 
 EditFocusColour::EditFocusColour(QWidget* box, std::function<bool()> editing, QWidget* browseTarget, Look look)
     : QObject(box), m_box(box), m_editing(std::move(editing)), m_browseTarget(browseTarget), m_look(look),
@@ -26,24 +24,33 @@ bool EditFocusColour::eventFilter(QObject* watched, QEvent* event)
                 p.setColor(QPalette::Base, m_colour);
                 m_box->setPalette(p);
             }
-            // Selected after the focus change is done: a mouse click would
-            // otherwise place the cursor over the selection. Keys typed
-            // meanwhile (a scanner's next code, typed right after the Enter
-            // that brought the focus back) wait for the selection, so that
-            // they replace the text rather than join it.
             if (m_look != TintOnly) {
-                auto keys = std::make_shared<KeysWaitForFocus>(m_box);
-                QTimer::singleShot(0, m_box, [box = QPointer<QWidget>(m_box), keys]() mutable {
+                const auto select = [box = QPointer<QWidget>(m_box)] {
                     if (auto* edit = qobject_cast<QLineEdit*>(box.data()))
                         edit->selectAll();
                     else if (auto* combo = qobject_cast<QComboBox*>(box.data()); combo && combo->lineEdit())
                         combo->lineEdit()->selectAll();
-                    keys.reset();
+                };
+                // Selected at once, so that keys typed right after the focus came (a
+                // scanner's next code, typed as fast as the Enter that brought the focus
+                // back) replace the text rather than join it; a mouse click would place
+                // the cursor over the selection.
+                if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+                    select();
+                // And once the focus change is done, unless a key was typed meanwhile: the
+                // step that gave the focus may set the text after it, and the click placed
+                // its cursor by then.
+                m_typedSinceFocus = false;
+                QTimer::singleShot(0, m_box, [this, select] {
+                    if (!m_typedSinceFocus)
+                        select();
                 });
             }
         } else if (m_browseTarget && m_browseTarget->isVisible() && m_browseTarget->isEnabled()) {
             m_browseTarget->setFocus(Qt::OtherFocusReason);
         }
+    } else if (watched == m_box && event->type() == QEvent::KeyPress) {
+        m_typedSinceFocus = true;
     } else if (watched == m_box && event->type() == QEvent::FocusOut && m_look != SelectOnly) {
         // Only the back colour is the focus's: a text colour the window set meanwhile stays.
         QPalette p = m_box->palette();

@@ -42,4 +42,5 @@ private:
     Look m_look;
     QColor m_own;  // the box's own back colour
     QColor m_colour = editColour();
+    bool m_typedSinceFocus = false;  // a key reached the box since it took the focus
 };
