@@ -151,6 +151,8 @@ private Q_SLOTS:
     void extraItemStoredAsTheKindTakesIt();
     void savedListRowShowsTheBoxes_data();
     void savedListRowShowsTheBoxes();
+    void importedAttributeStoredWithoutItsBlanks_data();
+    void importedAttributeStoredWithoutItsBlanks();
     void searchHeadOfTheKind();
     void cellEditorStandsOffItsCell_data();
     void cellEditorStandsOffItsCell();
@@ -2646,6 +2648,70 @@ void TestStockDocKinds::savedListRowShowsTheBoxes()
     QCOMPARE(typedBox->text(), shown);
     if (field == ListField::Note)
         QCOMPARE(set.db().scalar(QStringLiteral("SELECT F10 FROM TB1")).toString(), QStringLiteral("备注"));
+}
+
+void TestStockDocKinds::importedAttributeStoredWithoutItsBlanks_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("value");  // the attribute field of the imported text line
+    for (const char* kind : {"purchase receipt", "production receipt", "sales delivery", "department issue",
+                             "purchase return", "rework return", "customer return", "department return", "stocktaking"})
+        QTest::addRow("%s", kind) << kind << "XB2 ";
+    QTest::newRow("sales delivery, blanks on both sides") << "sales delivery" << " XB2  ";
+    QTest::newRow("stocktaking, blanks on both sides") << "stocktaking" << " XB2  ";
+}
+
+// A line read from a text file keeps the blanks around its attribute value in its cell;
+// the document stores the value without them, so the line draws on (or, counted, is
+// measured against and posts to) the batch XB2 already in stock, not a batch of its own
+// that looks the same.
+void TestStockDocKinds::importedAttributeStoredWithoutItsBlanks()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, value);
+    FreshAccountSet set;
+    prepareDocBooks(set, DocSide::Customer, true);
+    set.app().ExcelLineImport = 1;
+    receiveStock(set, QStringLiteral("RK1"), QDate::currentDate().addDays(-1),
+                 {{QStringLiteral("G1"), 5, 2, QStringLiteral("XB2")}});
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("lines.txt"));
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((QStringLiteral("G1,1,") + value + QStringLiteral("\r\n")).toUtf8());
+    file.close();
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    trigger(w.get(), "Menu_Add");
+    const bool count = kind == QLatin1String("stocktaking");
+    if (!count) {
+        const bool department = kind.startsWith(QLatin1String("department")) ||
+                                kind.startsWith(QLatin1String("production")) || kind.startsWith(QLatin1String("rework"));
+        const bool customer = kind.startsWith(QLatin1String("sales")) || kind.startsWith(QLatin1String("customer"));
+        const QString unit = department ? QStringLiteral("P001") : customer ? QStringLiteral("B001") : QStringLiteral("A001");
+        control<QComboBox>(w.get(), "CmbLB")->setEditText(unit);
+    }
+    importWorkbookLines(w.get(), source, msgs, QStringLiteral("成功写入 1 行数据"),
+                        {{LCode, QStringLiteral("A")}, {LQty, QStringLiteral("B")}, {LAttr, QStringLiteral("C")}});
+    QCOMPARE(msgs.pending(), 0);
+    Grid* lines = w->lines().GdMx();
+    QCOMPARE(lines->textMatrix(1, 0), QStringLiteral("G1"));
+    QCOMPARE(lines->textMatrix(1, 2), value);
+    // A count is measured against the book of the batch it is stored under.
+    if (count)
+        QCOMPARE(LeadValue(lines->textMatrix(1, 3)), 5.0);
+    trigger(w.get(), "Menu_save");
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(w->Edstu, 0);
+    const QString number = control<QLineEdit>(w.get(), "Txt0")->text();
+    QVERIFY(number != QLatin1String("RK1"));
+    const RecordSet stored = set.db().query(QStringLiteral("SELECT HPSX, Z5 FROM TB11 WHERE F0 = ?"), {number});
+    QCOMPARE(stored.rowCount(), 1);
+    QCOMPARE(stored.text(0, 0), QStringLiteral("XB2"));
+    if (count)
+        QCOMPARE(stored.number(0, 1), 5.0);
+    QCOMPARE(lines->textMatrix(1, 2), QStringLiteral("XB2"));
 }
 
 void TestStockDocKinds::cellEditorStandsOffItsCell_data()
