@@ -139,9 +139,9 @@ QString listFileIn(const App& app, const QString& folder)
     const QString dbsetup = folder + QStringLiteral("dbsetup.dat");
     if (!FileExists(dbsetup).isEmpty())
         return dbsetup;
-    if (app.AppTitle.indexOf(QStringLiteral("仓库")) > 0)
+    if (app.isWarehouseEdition(App::TitleWordAt::AfterFirst))
         return folder + QStringLiteral("ckdblst.dat");
-    if (app.AppTitle.indexOf(QStringLiteral("进销存")) > 0)
+    if (app.titleHas(QStringLiteral("进销存"), App::TitleWordAt::AfterFirst))
         return folder + QStringLiteral("jxcdblst.dat");
     return folder + QStringLiteral("vorlolst.dat");
 }
@@ -165,8 +165,8 @@ QString OldAccountSetListPath(const App& app)
 
 QString DefaultSetFileName(const App& app)
 {
-    return app.AppTitle.indexOf(QStringLiteral("仓库")) > 0 ? QStringLiteral("仓库账套.vxs")
-                                                           : QStringLiteral("进出存账套.vxs");
+    return app.isWarehouseEdition(App::TitleWordAt::AfterFirst) ? QStringLiteral("仓库账套.vxs")
+                                                                : QStringLiteral("进出存账套.vxs");
 }
 
 bool LoadAccountSetList(App& app, AccountSetList& list)

@@ -128,7 +128,7 @@ OperatorsForm::OperatorsForm(App& app, QWidget* parent, bool startAdding) : Form
     auto* offstage = new QWidget(this);
     offstage->hide();
     auto* rows = new QGridLayout;
-    const bool warehouse = app.isWarehouseEdition();
+    const bool warehouse = app.isWarehouseEdition(App::TitleWordAt::AfterFirst);
     for (int r = 0; r < 8; ++r) {
         const int g = RowOrder[r];
         const bool groupOut = warehouse && g == 6;

@@ -60,7 +60,7 @@ void SysFuncSet::loadSettings()
     const WizardSettings s = LoadWizardSettings(app);
     LoadingOptions = true;
 
-    if (app.isWarehouseEdition()) {
+    if (app.isWarehouseEdition(App::TitleWordAt::AfterFirst)) {
         // The one flow this edition offers stays a box the operator may click;
         // the others are out of reach.
         for (QCheckBox* m : ChKmoshi)

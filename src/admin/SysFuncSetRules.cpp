@@ -135,7 +135,7 @@ void SysFuncSet::rebuildDocumentPage(int& errorStep)
         ChK[14]->show();
     errorStep = 4;
 
-    if (app.isWarehouseEdition()) {
+    if (app.isWarehouseEdition(App::TitleWordAt::AfterFirst)) {
         ChK[13]->hide();
         ChK[14]->hide();
         ChK[13]->setChecked(false);

@@ -216,7 +216,7 @@ void showMenus(App& app, const DocTypeSides& sides)
         for (const char* name : {"Menu_E", "menu_Ecb", "Menu_Eml", "Menu_Ell"})
             m.setVisible(QString::fromLatin1(name), false);
     }
-    if (app.isWarehouseEdition())
+    if (app.isWarehouseEdition(App::TitleWordAt::AfterFirst))
         m.setVisible(QStringLiteral("Menu_E"), false);
     m.setVisible(QStringLiteral("Menu_AA2"), sides.department);
     m.setVisible(QStringLiteral("Menu_BB7"), sides.supplierReturnStats);
@@ -287,7 +287,7 @@ WizardSettings LoadWizardSettings(App& app)
     s.ChK[11] = 1;
 
     // Flow modes: four digits of row 80, first digit the first mode.
-    if (app.isWarehouseEdition()) {
+    if (app.isWarehouseEdition(App::TitleWordAt::AfterFirst)) {
         s.ChKmoshi = {0, 1, 0, 0};
     } else {
         s.ChK[16] = readsOne(SqlScalar(db, QStringLiteral("select setval from sysinfo where id=?"), {SetDualRoleUnits})) ? 1 : 0;
@@ -397,7 +397,7 @@ void ApplyFlowModes(const App& app, WizardSettings& s)
         if (!slotType(k).isReturn())
             s.TxtDanEnabled[k] = frame >= 0 && frame < int(frames.size()) && frames[size_t(frame)];
     }
-    if (app.isWarehouseEdition())
+    if (app.isWarehouseEdition(App::TitleWordAt::AfterFirst))
         s.ChK[13] = s.ChK[14] = 0;
 }
 
@@ -515,7 +515,7 @@ void SaveWizardSettings(App& app, const WizardSettings& typed, const std::functi
     rewriteWhenChanged(SetOfferCustomerPrice, s.ChK[12], g.OfferCustomerPrice);
 
     int flowWord = 100;
-    if (!app.isWarehouseEdition())
+    if (!app.isWarehouseEdition(App::TitleWordAt::AfterFirst))
         flowWord = s.ChKmoshi[0] * 1000 + s.ChKmoshi[1] * 100 + s.ChKmoshi[2] * 10 + s.ChKmoshi[3];
     rewriteRow(db, SetFlowModes, flowWord);
 

@@ -5,6 +5,11 @@ App::App()
 {
 }
 
+bool App::titleHas(const QString& word, TitleWordAt at) const
+{
+    return AppTitle.indexOf(word, at == TitleWordAt::AfterFirst ? 1 : 0) >= 0;
+}
+
 QString BuiltAppTitle()
 {
     return QStringLiteral(VX_APP_TITLE);

@@ -107,8 +107,18 @@ struct App {
     // The main window once shown (null before start-up step 7 and in service tests).
     MainFrame* MainWindow = nullptr;
 
-    // True when AppTitle names the warehouse edition (it contains "仓库").
-    bool isWarehouseEdition() const { return AppTitle.contains(QStringLiteral("仓库")); }
+    // Where an edition test looks for its word in AppTitle: anywhere in it, or only from its
+    // second character on, so that a title beginning with the word does not name the edition.
+    // The account-set files, the settings wizard, the operators window and the goods import
+    // look from the second character on; the start-up, the menus and the other windows anywhere.
+    enum class TitleWordAt { Anywhere, AfterFirst };
+    // True when `word` stands in AppTitle where `at` says, compared exactly.
+    bool titleHas(const QString& word, TitleWordAt at) const;
+    // True when AppTitle names the warehouse edition: "仓库" stands in it where `at` says.
+    bool isWarehouseEdition(TitleWordAt at = TitleWordAt::Anywhere) const
+    {
+        return titleHas(QStringLiteral("仓库"), at);
+    }
 };
 
 // The application title chosen when the program was built.

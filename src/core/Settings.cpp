@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString Warehouse = QStringLiteral("仓库");
-
 // A stored value as a 16-bit whole number, rounded half to even; none for a
 // null, a text or a value out of range.
 std::optional<int> smallInt(const QVariant& v)
@@ -146,7 +144,7 @@ void setAllVisible(MenuModel& menus, std::initializer_list<const char*> items, b
 void applyMenuRules(App& app, const DocTypeSides& sides)
 {
     MenuModel& menus = app.Menus;
-    const bool warehouse = app.AppTitle.contains(Warehouse);
+    const bool warehouse = app.isWarehouseEdition();
 
     setAllVisible(menus, {"Menu_AA0", "Menu_E00", "Menu_EE0", "Menu_EE3", "Menu_EE4"}, sides.supplier);
 

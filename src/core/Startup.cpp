@@ -53,7 +53,7 @@ bool openFirstAccountSet(App& app, const QString& commandLine)
     }
 
     app.CurrentSetPath = app.AppFolder + QStringLiteral("nousit.dat");
-    app.CurrentSetName = app.AppTitle.contains(QStringLiteral("仓库")) ? QStringLiteral("仓库账套")
+    app.CurrentSetName = app.isWarehouseEdition() ? QStringLiteral("仓库账套")
                                                                       : QStringLiteral("进出存账套");
     const bool showChooser = hooks.loadAccountSetList && hooks.loadAccountSetList(app);
     if (showChooser && hooks.accountSetManager)

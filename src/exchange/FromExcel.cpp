@@ -71,7 +71,7 @@ FromExcelForm::FromExcelForm(App& a, QWidget* parent) : ImportForm(a, goodsKind(
         txtLB0->setText(first.text(0, 0));
         txtLB1->setText(first.text(0, 1));
     }
-    showRow(12, !app.isWarehouseEdition());
+    showRow(12, !app.isWarehouseEdition(App::TitleWordAt::AfterFirst));
     for (int k = 13; k <= 17; ++k)
         showRow(k, false);
     // The frame's layout has placed the other choosers when the posted call runs.

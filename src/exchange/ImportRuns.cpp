@@ -611,9 +611,11 @@ LineImportOutcome RunLineImport(App& app, LineGridHost& host, const LineImportLa
         if (m.mapped(LAttr) && !app.HpsxName.isEmpty()) {
             setCell(L.attr, m.cell(r, LAttr));
             if (L.stocktaking) {
+                // The book of the value as the document stores it: without the blanks a text
+                // file's field may carry around it.
                 const double s = SqlScalar(app.CurrentDatabase,
                                            QStringLiteral("SELECT sum(F6) FROM TB11 WHERE SRT <> '' AND F1 = ? AND HPSX = ?"),
-                                           {cellText(0), cellText(L.attr)})
+                                           {cellText(0), cellText(L.attr).trimmed()})
                                      .toDouble();
                 const QString unitWord = AfterSpace(cellText(3));
                 setCell(3, GeneralNumberText(s) + QLatin1Char(' ') + unitWord);

@@ -88,7 +88,7 @@ QString AfterLoginSetup(App& app)
     app.CanSeeCost = -1;
     app.CanSeeProfit = -1;
     setEnabled(m, {"Menu_shuaxin", "Menu_S3"}, true);
-    if (app.AppTitle.contains(QStringLiteral("仓库")))
+    if (app.isWarehouseEdition())
         m.setVisible(QStringLiteral("Menu_Eml"), false);
     // The summary report's memories last until the next login.
     app.SummaryMemories = {};

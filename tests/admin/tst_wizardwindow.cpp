@@ -37,6 +37,8 @@ private Q_SLOTS:
     void load();
     void warehouseModeListsItsTypes();
     void warehouseEditionLeavesItsModeClickable();
+    void editionFromTheTitlesSecondCharacterOn_data();
+    void editionFromTheTitlesSecondCharacterOn();
     void fullEditionFramesFollowTheModes_data();
     void fullEditionFramesFollowTheModes();
     void noModeChosenStaysOnPageOne();
@@ -256,6 +258,53 @@ void WizardWindowTest::warehouseEditionLeavesItsModeClickable()
         QCOMPARE(mode->isChecked(), k == 1);
         QCOMPARE(mode->isEnabled(), k == 1);
     }
+}
+
+void WizardWindowTest::editionFromTheTitlesSecondCharacterOn_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("warehouse");
+    QTest::newRow("warehouse title") << "Vorlix仓库管理系统" << true;
+    QTest::newRow("sales title") << "Vorlix进销存管理系统" << false;
+    QTest::newRow("word at the start") << "仓库管理" << false;
+    QTest::newRow("word at the start and again further on") << "仓库管理仓库" << true;
+    QTest::newRow("word at the second character") << "V仓库" << true;
+}
+
+// The wizard is in the warehouse edition when "仓库" stands in the title at its second
+// character or later: its load offers only that edition's flow, leaving page 1 hides and
+// clears the two options of page 2, and the save writes that edition's flow word.
+void WizardWindowTest::editionFromTheTitlesSecondCharacterOn()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, warehouse);
+    LoadedAccountSet set;
+    set.app().AppTitle = title;
+    set.db().execute(QStringLiteral("UPDATE sysinfo SET setval = 1010 WHERE ID = 80"));
+    SysFuncSet wizard(set.app());
+    for (int k = 0; k < 4; ++k) {
+        auto* mode = child<QCheckBox>(&wizard, QStringLiteral("ChKmoshi%1").arg(k));
+        QCOMPARE(mode->isChecked(), warehouse ? k == 1 : k == 0 || k == 2);
+        QCOMPARE(mode->isEnabled(), !warehouse || k == 1);
+    }
+    chk(&wizard, 13)->setChecked(true);
+    chk(&wizard, 14)->setChecked(true);
+    next(&wizard);
+    QCOMPARE(currentPage(&wizard), 1);
+    for (int i : {13, 14}) {
+        QCOMPARE(chk(&wizard, i)->isHidden(), warehouse);
+        QCOMPARE(chk(&wizard, i)->isChecked(), !warehouse);
+    }
+    next(&wizard);
+    next(&wizard);
+    next(&wizard);
+    QCOMPARE(currentPage(&wizard), 4);
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("您的设置已生效！"));
+    child<QPushButton>(&wizard, QStringLiteral("CmdSave"))->click();
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(SqlScalar(set.db(), QStringLiteral("SELECT setval FROM sysinfo WHERE ID = 80")).toInt(),
+             warehouse ? 100 : 1010);
 }
 
 void WizardWindowTest::fullEditionFramesFollowTheModes_data()

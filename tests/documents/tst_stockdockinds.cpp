@@ -152,6 +152,10 @@ private Q_SLOTS:
     void listColumnsOfTheKind();
     void extraItemStoredAsTheKindTakesIt_data();
     void extraItemStoredAsTheKindTakesIt();
+    void savedListRowShowsTheBoxes_data();
+    void savedListRowShowsTheBoxes();
+    void importedAttributeStoredWithoutItsBlanks_data();
+    void importedAttributeStoredWithoutItsBlanks();
     void searchHeadOfTheKind();
     void cellEditorStandsOffItsCell_data();
     void cellEditorStandsOffItsCell();
@@ -2563,6 +2567,169 @@ void TestStockDocKinds::extraItemStoredAsTheKindTakesIt()
     QVERIFY(extraColumn > 0);
     QCOMPARE(list->textMatrix(1, extraColumn), listed);
     QCOMPARE(box->text(), listed);
+}
+
+void TestStockDocKinds::savedListRowShowsTheBoxes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("edited");  // a stored document edited, else a new one
+    QTest::addColumn<QString>("box");  // "note", "paid" or "extra": the header box typed into
+    QTest::addColumn<int>("column");   // the list column read; -1 = the box's field's own column
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("listed");  // the list cell after the save, until the list is read again
+    QTest::addColumn<QString>("shown");   // the box after the save
+    const QString note = QStringLiteral("  备注 ");
+    const QString item = QStringLiteral("  HT-1 ");
+    // A receipt lists what it saved: the note trimmed, the paid amount as its number.
+    for (bool edited : {false, true}) {
+        const char* how = edited ? ", edited" : ", new";
+        QTest::addRow("purchase receipt, note%s", how) << "purchase receipt" << edited << "note" << -1 << note
+                                                       << "备注" << "备注";
+        QTest::addRow("purchase receipt, paid%s", how) << "purchase receipt" << edited << "paid" << -1 << "12.50"
+                                                       << "12.5" << "12.50";
+    }
+    // The other kinds list a new document's boxes trimmed (the paid amount as its number, the
+    // extra item in its own column as it stands) and an edited one's boxes as they stand.
+    for (const char* kind : {"sales delivery", "department issue", "purchase return", "customer return",
+                             "department return", "stocktaking"})
+        QTest::addRow("%s, note, new", kind) << kind << false << "note" << -1 << note << "备注" << "备注";
+    for (const char* kind : {"sales delivery", "purchase return", "customer return", "stocktaking"})
+        QTest::addRow("%s, note, edited", kind) << kind << true << "note" << -1 << note << note << note;
+    for (const char* kind : {"sales delivery", "purchase return", "customer return"}) {
+        QTest::addRow("%s, paid, new", kind) << kind << false << "paid" << -1 << "12.50" << "12.5" << "12.50";
+        QTest::addRow("%s, paid, edited", kind) << kind << true << "paid" << -1 << "12.50" << "12.50" << "12.50";
+    }
+    QTest::newRow("customer return, extra item, new") << "customer return" << false << "extra" << -1 << item << item
+                                                      << item;
+    // The count lists its extra item in column 2 too: trimmed for a new document.
+    QTest::newRow("stocktaking, extra item, new") << "stocktaking" << false << "extra" << -1 << item << item << item;
+    QTest::newRow("stocktaking, extra item in column 2, new")
+        << "stocktaking" << false << "extra" << 2 << item << "HT-1" << item;
+    QTest::newRow("stocktaking, extra item in column 2, edited")
+        << "stocktaking" << true << "extra" << 2 << item << item << item;
+}
+
+// The list row a save leaves holds the header boxes as the kind lists them, and the detail
+// tab shows the saved document from that row; the note is stored trimmed all the same.
+void TestStockDocKinds::savedListRowShowsTheBoxes()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, edited);
+    QFETCH(QString, box);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, listed);
+    QFETCH(QString, shown);
+    FreshAccountSet set;
+    prepare(set);
+    const QString no = QStringLiteral("N1");
+    if (edited)
+        saveDocOfKind(set, kind, no);
+    if (box == QLatin1String("extra"))
+        nameDocExtraItem(set.db(), openDocKind(set.app(), kind)->policy(), QStringLiteral("订单号"));
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    Grid* list = control<Grid>(w.get(), "GD");
+    if (edited) {
+        control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
+        trigger(w.get(), "Menu_edit");
+    } else {
+        trigger(w.get(), "Menu_Add");
+        if (kind == QLatin1String("stocktaking")) {
+            typeIntoCell(*w, 1, 0, QStringLiteral("G1"));
+            typeIntoCell(*w, 1, 4, QStringLiteral("1"));
+        } else {
+            const bool department = kind.startsWith(QLatin1String("department"));
+            const bool customer = kind.startsWith(QLatin1String("sales")) || kind.startsWith(QLatin1String("customer"));
+            const QString unit = department ? QStringLiteral("P001") : customer ? QStringLiteral("B001") : QStringLiteral("A001");
+            control<QComboBox>(w.get(), "CmbLB")->setEditText(unit);
+            stripLine(*w, QStringLiteral("G1"), QStringLiteral("1"));
+        }
+    }
+    QCOMPARE(w->Edstu, edited ? 2 : 1);
+    const bool outbound = list->cols() == 15;
+    const ListField field = box == QLatin1String("note")   ? ListField::Note
+                            : box == QLatin1String("paid") ? ListField::Paid
+                                                           : ListField::Extra;
+    const char* name = field == ListField::Note ? "Txt6"
+                       : field == ListField::Paid ? (outbound ? "Txt10" : "Txt7")
+                                                  : (outbound ? "Txt11" : "Txt8");
+    auto* typedBox = control<QLineEdit>(w.get(), name);
+    typedBox->setText(typed);
+    trigger(w.get(), "Menu_save");
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(list->rows(), 2);
+    QCOMPARE(list->textMatrix(1, 0), edited ? no : control<QLineEdit>(w.get(), "Txt0")->text());
+    QCOMPARE(list->textMatrix(1, column < 0 ? w->policy().listColumnOf(field) : column), listed);
+    QCOMPARE(typedBox->text(), shown);
+    if (field == ListField::Note)
+        QCOMPARE(set.db().scalar(QStringLiteral("SELECT F10 FROM TB1")).toString(), QStringLiteral("备注"));
+}
+
+void TestStockDocKinds::importedAttributeStoredWithoutItsBlanks_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("value");  // the attribute field of the imported text line
+    for (const char* kind : {"purchase receipt", "production receipt", "sales delivery", "department issue",
+                             "purchase return", "rework return", "customer return", "department return", "stocktaking"})
+        QTest::addRow("%s", kind) << kind << "XB2 ";
+    QTest::newRow("sales delivery, blanks on both sides") << "sales delivery" << " XB2  ";
+    QTest::newRow("stocktaking, blanks on both sides") << "stocktaking" << " XB2  ";
+}
+
+// A line read from a text file keeps the blanks around its attribute value in its cell;
+// the document stores the value without them, so the line draws on (or, counted, is
+// measured against and posts to) the batch XB2 already in stock, not a batch of its own
+// that looks the same.
+void TestStockDocKinds::importedAttributeStoredWithoutItsBlanks()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, value);
+    FreshAccountSet set;
+    prepareDocBooks(set, DocSide::Customer, true);
+    set.app().ExcelLineImport = 1;
+    receiveStock(set, QStringLiteral("RK1"), QDate::currentDate().addDays(-1),
+                 {{QStringLiteral("G1"), 5, 2, QStringLiteral("XB2")}});
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("lines.txt"));
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((QStringLiteral("G1,1,") + value + QStringLiteral("\r\n")).toUtf8());
+    file.close();
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    trigger(w.get(), "Menu_Add");
+    const bool count = kind == QLatin1String("stocktaking");
+    if (!count) {
+        const bool department = kind.startsWith(QLatin1String("department")) ||
+                                kind.startsWith(QLatin1String("production")) || kind.startsWith(QLatin1String("rework"));
+        const bool customer = kind.startsWith(QLatin1String("sales")) || kind.startsWith(QLatin1String("customer"));
+        const QString unit = department ? QStringLiteral("P001") : customer ? QStringLiteral("B001") : QStringLiteral("A001");
+        control<QComboBox>(w.get(), "CmbLB")->setEditText(unit);
+    }
+    importWorkbookLines(w.get(), source, msgs, QStringLiteral("成功写入 1 行数据"),
+                        {{LCode, QStringLiteral("A")}, {LQty, QStringLiteral("B")}, {LAttr, QStringLiteral("C")}});
+    QCOMPARE(msgs.pending(), 0);
+    Grid* lines = w->lines().GdMx();
+    QCOMPARE(lines->textMatrix(1, 0), QStringLiteral("G1"));
+    QCOMPARE(lines->textMatrix(1, 2), value);
+    // A count is measured against the book of the batch it is stored under.
+    if (count)
+        QCOMPARE(LeadValue(lines->textMatrix(1, 3)), 5.0);
+    trigger(w.get(), "Menu_save");
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(w->Edstu, 0);
+    const QString number = control<QLineEdit>(w.get(), "Txt0")->text();
+    QVERIFY(number != QLatin1String("RK1"));
+    const RecordSet stored = set.db().query(QStringLiteral("SELECT HPSX, Z5 FROM TB11 WHERE F0 = ?"), {number});
+    QCOMPARE(stored.rowCount(), 1);
+    QCOMPARE(stored.text(0, 0), QStringLiteral("XB2"));
+    if (count)
+        QCOMPARE(stored.number(0, 1), 5.0);
+    QCOMPARE(lines->textMatrix(1, 2), QStringLiteral("XB2"));
 }
 
 void TestStockDocKinds::cellEditorStandsOffItsCell_data()

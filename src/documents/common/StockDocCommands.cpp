@@ -398,7 +398,7 @@ void StockDocForm::saveDocument()
     // code as its combo holds it ...) until the list is read again.
     QStringList cells = StockDocListCells(m_policy, doc.head, m_app.AmountFormat);
     for (int c = 0; c < cells.size(); ++c)
-        if (const std::optional<QString> shown = shownListCell(m_policy.texts.listColumns[c]))
+        if (const std::optional<QString> shown = savedListCell(m_policy.texts.listColumns[c], c, Edstu == 2))
             cells[c] = *shown;
     if (Edstu == 1) {
         appendListRow(cells);

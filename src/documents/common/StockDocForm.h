@@ -66,13 +66,15 @@ protected:
     // After ShowDocument: the stored document shown (null while adding, or when none is stored).
     virtual void documentShown(const StockDoc*) {}
     virtual void fillHeaderExtras(StockDocHeader&) const {}  // the save reads the header
-    // What a saved document's list row shows in a column of the field, as the window holds
-    // it (the amount box, the unit combo ...); nullopt for a field the row takes from the
-    // header saved.
-    virtual std::optional<QString> shownListCell(ListField field) const;
-    // True for a field whose saved list row shows a box the save stores otherwise, or not
-    // at all: right after the save the row keeps the box's text, not the stored header's.
-    virtual bool savedRowKeepsBox(ListField) const { return false; }
+    // The text of the header box that shows the field, as it stands (the amount box, the unit
+    // combo ...); nullopt for a field no box shows (the auditor, a fixed counter-party).
+    virtual std::optional<QString> boxOfField(ListField field) const;
+    // What the list row a save leaves shows in `column`, a column of the field, for a document
+    // added or (`edited`) rewritten; nullopt where the row takes the header saved.
+    std::optional<QString> savedListCell(ListField field, int column, bool edited) const;
+    // True for a field whose saved list row shows its box: right after the save the row keeps
+    // the box's text, not the stored header's.
+    bool savedRowKeepsBox(ListField field) const;
     // The cell of the field in the list row of the document shown ("" when the kind's list
     // has no such column).
     QString listCell(ListField field) const;

@@ -70,16 +70,66 @@ QString StockDocForm::listHeader(ListField field) const
     }
 }
 
-std::optional<QString> StockDocForm::shownListCell(ListField field) const
+std::optional<QString> StockDocForm::boxOfField(ListField field) const
 {
-    if (field == ListField::Amount)
-        return m_txt[5]->text().trimmed();
-    if (field == ListField::Extra && m_policy.storage.extraItemTrimmed)
+    switch (field) {
+    case ListField::Number:
+        return m_txt[0]->text();
+    case ListField::Date:
+        return m_txt[1]->text();
+    case ListField::EnteredBy:
+        return m_txt[3]->text();
+    case ListField::Amount:
+        return m_txt[5]->text();
+    case ListField::Note:
+        return m_txt[6]->text();
+    case ListField::Paid:
+        return m_txt[7]->text();
+    case ListField::Extra:
         return m_txt[8]->text();
-    // The code as the save left it in the combo (a kind with one counter-party has none).
-    if (field == ListField::UnitCode && !fixedUnit())
-        return m_cmbLB->currentText().trimmed();
-    return std::nullopt;
+    case ListField::SettlementText:
+        return m_lab[8]->text();
+    case ListField::Settlement:
+        // A kind without settlement items has no index chosen.
+        return m_cmbK->currentIndex() < 0 ? QString() : QString::number(m_cmbK->currentIndex());
+    // The counter-party as the save left it in the boxes (a kind with one counter-party has none).
+    case ListField::UnitName:
+        return fixedUnit() ? std::nullopt : std::optional<QString>(m_txt[2]->text());
+    case ListField::UnitCode:
+        return fixedUnit() ? std::nullopt : std::optional<QString>(m_cmbLB->currentText());
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> StockDocForm::savedListCell(ListField field, int column, bool edited) const
+{
+    if (!m_policy.texts.savedRowListsBoxes) {
+        // The header saved, but for the amount and the counter-party's code in the forms
+        // their boxes hold.
+        if (field == ListField::Amount || (field == ListField::UnitCode && !fixedUnit()))
+            return boxOfField(field)->trimmed();
+        return std::nullopt;
+    }
+    const std::optional<QString> box = boxOfField(field);
+    if (!box || edited)
+        return box;
+    // A new document's row: the paid amount as its number and the settlement as its index,
+    // as saved; the extra item in its own column as it stands; the other boxes trimmed.
+    if (field == ListField::Paid || field == ListField::Settlement)
+        return std::nullopt;
+    if (field == ListField::Extra && column == m_policy.listColumnOf(ListField::Extra))
+        return box;
+    return box->trimmed();
+}
+
+bool StockDocForm::savedRowKeepsBox(ListField field) const
+{
+    // A figure keeps its box's form only while it is the value stored (SameListValue): the
+    // amount stored is the lines' total, whatever the box says.
+    const bool figure = field == ListField::Amount || field == ListField::Paid || field == ListField::Settlement ||
+                        field == ListField::AssemblyQty;
+    return m_policy.texts.savedRowListsBoxes && !figure && boxOfField(field).has_value();
 }
 
 QString StockDocForm::listCell(ListField field) const

@@ -105,6 +105,11 @@ struct StockDocTexts {
     // The footer amount (Lab(5)'s box) is blue when 0 or more and red when negative.
     bool amountSignColours = false;
     QString emptyListStatus = QStringLiteral("无单据信息");  // the status line of an empty list
+    // The list row a save leaves shows the header boxes until the list is read again: trimmed
+    // for a new document (the extra item in its own column as it stands, the paid amount as
+    // its number, the settlement as its index), as they stand for an edited one. Otherwise it
+    // shows the header saved, the amount and the counter-party's code as their boxes hold them.
+    bool savedRowListsBoxes = false;
     // What a code typed into a line's code cell that no goods has is told, from the goods
     // word and the code column's caption; empty = the long text that points to the picker.
     std::function<QString(const QString& goodsTerm, const QString& codeHeader)> unknownCellGoods;
@@ -173,8 +178,7 @@ struct StockDocStorage {
     // The save takes the blanks and line breaks out of the number only after the date
     // questions and the counter-party check: a No or a refusal there leaves it as typed.
     bool numberCleanedAfterChecks = false;
-    // The extra header item is stored trimmed, while the saved list row shows its box as
-    // it stands until the list is read again. Otherwise it is stored as typed.
+    // The extra header item is stored trimmed; otherwise it is stored as typed.
     bool extraItemTrimmed = false;
     LineImportLayout importLayout = LineImportLayout::standard();
     // The role the quick-entry strip's quantity adds to. Another role than the quantity

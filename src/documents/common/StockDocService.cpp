@@ -481,8 +481,14 @@ QString SaveStockDoc(App& app, const StockDocPolicy& policy, const QString& type
         l.goods = upperCode(l.goods);
         if (l.goods.isEmpty())
             continue;
+        // The attribute value is half of the line's stock key. A blank before or after it,
+        // which no grid, picker or report shows, would make a batch of its own that the
+        // stock look-ups (trimmed, as the cell editor leaves a typed value) never reach:
+        // the value is stored trimmed, as a value imported from a text file may not be.
         if (app.HpsxName.isEmpty())
             l.attr.clear();
+        else
+            l.attr = l.attr.trimmed();
         lines << l;
     }
     if (lines.isEmpty())
@@ -578,7 +584,7 @@ QString SaveStockDoc(App& app, const StockDocPolicy& policy, const QString& type
         const bool flowIn = policy.docType().flowSide == StockSide::In;
         const bool reportIn = policy.docType().reportSide == StockSide::In;
         const QVariant none;
-        insert.bindAll({l.attr.trimmed(), ++oid, v1, h.sn, code(policy.docType().kind), h.number,
+        insert.bindAll({l.attr, ++oid, v1, h.sn, code(policy.docType().kind), h.number,
                         l.goods, q, l.price, a, l.remark,
                         flowIn ? QVariant(l.qty) : none, flowIn ? QVariant(l.price) : none,
                         flowIn ? QVariant(l.amount) : none, flowIn ? none : QVariant(l.qty),

@@ -143,24 +143,17 @@ void D1::documentShown(const StockDoc* doc)
     m_txt9->setText(listCell(ListField::AssemblyName));
 }
 
-std::optional<QString> D1::shownListCell(ListField field) const
+std::optional<QString> D1::boxOfField(ListField field) const
 {
-    // A saved document's row lists the assembly row as it stands.
+    // The assembly row's boxes. A saved row lists the product box as it stands; the document
+    // stores the product whose structure filled its lines, none when no fill took one.
     if (field == ListField::AssemblyProduct)
-        return m_txt7->text().trimmed();
+        return m_txt7->text();
     if (field == ListField::AssemblyQty)
-        return m_txt8->text().trimmed();
+        return m_txt8->text();
     if (field == ListField::AssemblyName)
         return m_txt9->text();
-    return StockDocForm::shownListCell(field);
-}
-
-bool D1::savedRowKeepsBox(ListField field) const
-{
-    // The product box is listed as it stands; the document stores the product whose
-    // structure filled its lines, none when no fill took one. The extra item is listed
-    // as it stands and stored trimmed.
-    return field == ListField::AssemblyProduct || field == ListField::Extra;
+    return StockDocForm::boxOfField(field);
 }
 
 void D1::fillHeaderExtras(StockDocHeader& head) const

@@ -23,8 +23,7 @@ protected:
     void editStateChanged() override;
     void documentShown(const StockDoc* doc) override;
     void fillHeaderExtras(StockDocHeader& head) const override;
-    std::optional<QString> shownListCell(ListField field) const override;
-    bool savedRowKeepsBox(ListField field) const override;
+    std::optional<QString> boxOfField(ListField field) const override;
 
 private:
     void buildAssemblyRow();

@@ -197,6 +197,7 @@ StockDocPolicy StocktakingPolicy()
     // column has no header.
     p.texts.listColumns = StandardListColumns();
     p.texts.listColumns[2] = ListField::Extra;
+    p.texts.savedRowListsBoxes = true;
     p.texts.amountSignColours = true;
     p.texts.windowCaption = QStringLiteral("库存盘点单");
     p.texts.tabNoun = QStringLiteral("盘点单");

@@ -319,6 +319,8 @@ QString SaveStocktaking(App& app, CountDoc& doc, const QString& oldNumber)
         const bool surplus = q >= 0;
         const double rq = surplus ? q : 0, rp = surplus ? l.price : 0, ra = surplus ? a : 0;
         const double cq = surplus ? 0 : -q, cp = surplus ? 0 : l.price, ca = surplus ? 0 : std::abs(a);
+        // The count's value trimmed, as every document line stores it: the stock it posts to
+        // is the one its book quantity was read from.
         insert.bindAll({l.attr.trimmed(), r.oid, h.sn, code(DocKind::Stocktaking), h.number, l.goods, l.book,
                         *l.counted, q, l.price, a, rq, rp, ra, rq, rp, ra, cq, cp, ca, cq, cp, ca, l.remark,
                         StoredColour(l.backColour), StoredColour(l.foreColour)});

@@ -10,6 +10,7 @@ StockDocPolicy returnPolicy()
     p.texts.numberLabel = QStringLiteral("退货单号");
     p.texts.dateLabel = QStringLiteral("退货日期");
     p.texts.lineNoun = QStringLiteral("退货");
+    p.texts.savedRowListsBoxes = true;
     p.useSupplierAccount();
     p.texts.importCaption = QStringLiteral("从Excel文件中读取退货单明细");
     p.storage.columns = {{LineRole::Code, {}},
