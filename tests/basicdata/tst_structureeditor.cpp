@@ -42,6 +42,7 @@ private Q_SLOTS:
 
 private:
     void type(const QString& text);
+    void typeParts(const QStringList& codes);
     std::unique_ptr<FreshAccountSet> set;
     std::unique_ptr<StructureEditor> editor;
 };
@@ -78,6 +79,15 @@ void TestStructureEditor::type(const QString& text)
     editor->GdMx_Click();
     editor->txtEnter()->setText(text);
     QTest::keyClick(editor->txtEnter(), Qt::Key_Return);
+}
+
+// The codes typed into the code cells of rows 1, 2 …, each committed with Enter.
+void TestStructureEditor::typeParts(const QStringList& codes)
+{
+    for (int r = 0; r < codes.size(); ++r) {
+        editor->gdMx()->setCurrent(r + 1, 0);
+        type(codes[r]);
+    }
 }
 
 void TestStructureEditor::typedPartFillsTheLine()
@@ -127,10 +137,7 @@ void TestStructureEditor::refusals()
 void TestStructureEditor::duplicateMovesToTheExistingLine()
 {
     Grid* g = editor->gdMx();
-    g->setCurrent(1, 0);
-    type(QStringLiteral("P1"));
-    g->setCurrent(2, 0);
-    type(QStringLiteral("P2"));
+    typeParts({QStringLiteral("P1"), QStringLiteral("P2")});
     MessageScript msgs;
     msgs.expect(QStringLiteral("相同的零件编码已经存在！"));
     g->setCurrent(3, 0);
@@ -165,10 +172,7 @@ void TestStructureEditor::enterGoesOnFromTheCommittedCell()
     QFETCH(int, rowAfter);
     QFETCH(int, colAfter);
     Grid* g = editor->gdMx();
-    g->setCurrent(1, 0);
-    type(QStringLiteral("P1"));
-    g->setCurrent(2, 0);
-    type(QStringLiteral("P2"));
+    typeParts({QStringLiteral("P1"), QStringLiteral("P2")});
     MessageScript msgs;
     msgs.expect(message, answer);
     g->setCurrent(row, 0);
