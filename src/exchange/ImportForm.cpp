@@ -264,7 +264,13 @@ void ImportForm::readText(const QString& path)
     Gd->clear();
     Gd->setCols(20);
     Gd->setRows(1000);
-    const QVector<QStringList> lines = ReadTextFile(path);
+    QVector<QStringList> lines;
+    try {
+        lines = ReadTextFile(path);
+    } catch (const SpreadsheetError& e) {
+        writeTextLinesReadBeforeAFailure(e.rowsRead());
+        throw;
+    }
     int width = 1;
     for (const QStringList& l : lines)
         width = qMax(width, int(l.size()));
@@ -285,6 +291,32 @@ void ImportForm::readText(const QString& path)
     fillMappingLists();
 }
 
+// Lines read before a text file failed stay where line-by-line reading put
+// them: line n in row n of the grid that started at 1000 rows and 20 columns
+// and grew by 100 rows and 3 columns as lines and fields came. Row 0 gets no
+// letters, so nothing counts as loaded and no run can take these rows.
+void ImportForm::writeTextLinesReadBeforeAFailure(const QVector<QStringList>& lines)
+{
+    if (lines.isEmpty())
+        return;
+    int rows = Gd->rows();
+    int cols = Gd->cols();
+    for (int n = 1; n <= lines.size(); ++n) {
+        if (rows < n + 10)
+            rows += 100;
+        for (int j = 0; j < lines[n - 1].size(); ++j)
+            if (cols < j + 2)
+                cols += 3;
+    }
+    std::vector<QString> cells(size_t(rows - 1) * size_t(cols));
+    for (int r = 0; r < lines.size(); ++r)
+        for (int c = 0; c < lines[r].size(); ++c)
+            cells[size_t(r) * size_t(cols) + size_t(c)] = lines[r][c];
+    Gd->clear();
+    Gd->setCols(cols);
+    Gd->load(rows - 1, cols, std::move(cells));
+}
+
 void ImportForm::readSheet()
 {
     const QString path = TxtFile->text();
@@ -297,12 +329,29 @@ void ImportForm::readSheet()
     try {
         rows = ReadSheet(path, sheet);
     } catch (const SpreadsheetError& e) {
-        // The grid keeps what it holds; the pointer is normal again before the message.
+        // The rows the sheet gave before it failed are written as a whole
+        // sheet's would be; the grid keeps what it holds when none came. The
+        // pointer is normal again before the message.
+        if (e.rowsRead().size() > 1)
+            writeSheetRows(e.rowsRead());
         showProgress(QStringLiteral("请检查工作表名称，重新读入数据"));
         busy.reset();
         MsgBox(e.message(), MB::OKOnly, app.AppTitle);
         return;
     }
+    writeSheetRows(rows);
+    // More than ten columns take a tenth of the grid's width each; fewer
+    // share it, 100 twips apart.
+    const int width = Grid::pixelsToTwips(Gd->width());
+    const int shown = Gd->cols() - 1;
+    const int colTwips = shown > 10 ? width / 10 : width / qMax(1, shown) - 100;
+    for (int c = 0; c < Gd->cols(); ++c)
+        Gd->setColWidth(c, qMax(Grid::TwipsPerPixel, colTwips));
+    showCounts();
+}
+
+void ImportForm::writeSheetRows(const QVector<QStringList>& rows)
+{
     // The sheet's first row names the fields and is not data.
     const int fields = rows.isEmpty() ? 0 : int(rows.first().size());
     if (rows.size() > 1) {
@@ -318,14 +367,6 @@ void ImportForm::readSheet()
     for (int c = 0; c < Gd->cols(); ++c)
         Gd->setTextMatrix(0, c, c < 26 ? QString(QChar(u'A' + c)) : QString());
     fillMappingLists();
-    // More than ten columns take a tenth of the grid's width each; fewer
-    // share it, 100 twips apart.
-    const int width = Grid::pixelsToTwips(Gd->width());
-    const int shown = Gd->cols() - 1;
-    const int colTwips = shown > 10 ? width / 10 : width / qMax(1, shown) - 100;
-    for (int c = 0; c < Gd->cols(); ++c)
-        Gd->setColWidth(c, qMax(Grid::TwipsPerPixel, colTwips));
-    showCounts();
 }
 
 void ImportForm::showCounts()

@@ -4,8 +4,9 @@
 // data from row 1), map each target field to a column letter in CmbCol(k),
 // delete unwanted rows, and start the window's own run with Menu_Run.
 //
-// A file that cannot be read lists no sheet and leaves the grid as it was;
-// nothing is ever written by reading.
+// A file that cannot be read lists no sheet; the grid keeps what it held when
+// the failure came, the rows read before it included. Nothing is ever written
+// by reading.
 
 #include "widgets/FormDialog.h"
 
@@ -105,6 +106,10 @@ private:
     void chooseFile();
     bool isTextSource(const QString& path) const;
     void readText(const QString& path);
+    void writeTextLinesReadBeforeAFailure(const QVector<QStringList>& lines);
+    // A sheet's rows (its first row names the fields) into the grid, the
+    // column letters into row 0 and the mapping lists.
+    void writeSheetRows(const QVector<QStringList>& rows);
     void fillMappingLists();
     void showCounts();
     void deleteRow();

@@ -18,7 +18,10 @@
 #include <xlsxwriter.h>
 #include <zip.h>
 
-SpreadsheetError::SpreadsheetError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+SpreadsheetError::SpreadsheetError(QString message, QVector<QStringList> rowsRead)
+    : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_rowsRead(std::move(rowsRead))
+{
+}
 
 namespace {
 
@@ -26,10 +29,12 @@ QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
 
 [[noreturn]] void fail(const QString& text) { throw SpreadsheetError(text); }
 
-[[noreturn]] void brokenWorkbook(const QString& path)
+QString brokenWorkbookText(const QString& path)
 {
-    fail(QStringLiteral("文件[%1]不是可以读取的Excel工作簿，或者文件已经损坏。").arg(fileName(path)));
+    return QStringLiteral("文件[%1]不是可以读取的Excel工作簿，或者文件已经损坏。").arg(fileName(path));
 }
+
+[[noreturn]] void brokenWorkbook(const QString& path) { fail(brokenWorkbookText(path)); }
 
 [[noreturn]] void tooLarge(const QString& path)
 {
@@ -254,6 +259,53 @@ QString DecodeTextBytes(const QByteArray& bytes)
     fail(QStringLiteral("文件的文字编码无法识别。请把文件另存为UTF-8或GBK（GB18030）编码的CSV文件后再读入。"));
 }
 
+namespace {
+
+// Decoded text split into lines of fields. A limit passed part way throws with
+// the lines before it.
+QVector<QStringList> splitTextLines(const QString& text, const QString& path)
+{
+    QVector<QStringList> rows;
+    try {
+        qsizetype start = 0;
+        qint64 cells = 0;
+        while (start < text.size()) {
+            qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+            if (end < 0)
+                end = text.size();
+            QStringView line = QStringView(text).mid(start, end - start);
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            start = end + 1;
+            QStringList fields;
+            qsizetype from = 0;
+            for (;;) {
+                const qsizetype comma = line.indexOf(QLatin1Char(','), from);
+                if (comma < 0) {
+                    if (from < line.size())
+                        fields << line.mid(from).toString();
+                    break;
+                }
+                fields << line.mid(from, comma - from).toString();
+                from = comma + 1;
+                if (fields.size() > SheetLimits::MaxCols)
+                    tooLarge(path);
+            }
+            if (fields.size() > SheetLimits::MaxCols || rows.size() >= SheetLimits::MaxRows)
+                tooLarge(path);
+            cells += fields.size();
+            if (cells > SheetLimits::MaxCells)
+                tooLarge(path);
+            rows << fields;
+        }
+    } catch (const SpreadsheetError& e) {
+        throw SpreadsheetError(e.message(), std::move(rows));
+    }
+    return rows;
+}
+
+}  // namespace
+
 QVector<QStringList> ReadTextFile(const QString& path)
 {
     QFile f(path);
@@ -266,45 +318,45 @@ QVector<QStringList> ReadTextFile(const QString& path)
         tooLarge(path);
     if (!f.open(QIODevice::ReadOnly))
         fail(QStringLiteral("无法打开文件[%1]：%2").arg(path, f.errorString()));
+    QByteArray bytes;
+    bytes.reserve(qsizetype(f.size()));
+    bool whole = true;
+    for (;;) {
+        char block[65536];
+        const qint64 got = f.read(block, sizeof block);
+        if (got < 0) {
+            whole = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (bytes.size() + got > SheetLimits::MaxTextBytes)
+            tooLarge(path);
+        bytes.append(block, qsizetype(got));
+    }
+    if (f.error() != QFileDevice::NoError)
+        whole = false;
+    if (!whole) {
+        // The lines ended before the failure are what was read of the file.
+        const QString error = QStringLiteral("读取文件[%1]时出错：%2").arg(path, f.errorString());
+        QVector<QStringList> before;
+        const qsizetype lastBreak = bytes.lastIndexOf('\n');
+        if (lastBreak >= 0) {
+            try {
+                before = splitTextLines(DecodeTextBytes(bytes.left(lastBreak + 1)), path);
+            } catch (const SpreadsheetError& e) {
+                before = e.rowsRead();
+            }
+        }
+        throw SpreadsheetError(error, std::move(before));
+    }
     QString text;
     try {
-        text = DecodeTextBytes(f.readAll());
+        text = DecodeTextBytes(bytes);
     } catch (const SpreadsheetError& e) {
         fail(QStringLiteral("文件[%1]：").arg(fileName(path)) + e.message());
     }
-    QVector<QStringList> rows;
-    qsizetype start = 0;
-    qint64 cells = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = text.size();
-        QStringView line = QStringView(text).mid(start, end - start);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        start = end + 1;
-        QStringList fields;
-        qsizetype from = 0;
-        for (;;) {
-            const qsizetype comma = line.indexOf(QLatin1Char(','), from);
-            if (comma < 0) {
-                if (from < line.size())
-                    fields << line.mid(from).toString();
-                break;
-            }
-            fields << line.mid(from, comma - from).toString();
-            from = comma + 1;
-            if (fields.size() > SheetLimits::MaxCols)
-                tooLarge(path);
-        }
-        if (fields.size() > SheetLimits::MaxCols || rows.size() >= SheetLimits::MaxRows)
-            tooLarge(path);
-        cells += fields.size();
-        if (cells > SheetLimits::MaxCells)
-            tooLarge(path);
-        rows << fields;
-    }
-    return rows;
+    return splitTextLines(text, path);
 }
 
 // ---- .xlsx ---------------------------------------------------------------------
@@ -329,6 +381,17 @@ struct ZipArchive {
     bool has(const QString& name) const { return zip_name_locate(z, name.toUtf8().constData(), 0) >= 0; }
     QByteArray read(const QString& name) const
     {
+        bool whole = false;
+        QByteArray data = readAsFarAsItGoes(name, whole);
+        if (!whole)
+            brokenWorkbook(path);
+        return data;
+    }
+    // A part's bytes up to the first that cannot be read (a damaged package);
+    // `whole` tells whether they are all of it.
+    QByteArray readAsFarAsItGoes(const QString& name, bool& whole) const
+    {
+        whole = false;
         const QByteArray n = name.toUtf8();
         zip_stat_t st;
         zip_stat_init(&st);
@@ -347,9 +410,12 @@ struct ZipArchive {
                 break;
             got += r;
         }
+        // The checksum is checked when the end is reached: one more read finds
+        // the end, or fails on a mismatch.
+        char past = 0;
+        whole = got == qint64(st.size) && zip_fread(f, &past, 1) == 0;
         zip_fclose(f);
-        if (got != qint64(st.size))
-            brokenWorkbook(path);
+        data.truncate(qsizetype(got));
         return data;
     }
 };
@@ -585,11 +651,17 @@ QVector<QStringList> readXlsxSheet(const QString& path, const QString& sheet)
 
     QVector<QStringList> rows;
     int width = 0;
-    QXmlStreamReader x(zip.read(ref->part));
+    // A damaged package gives the sheet's bytes up to the damage; the rows
+    // whose end was read before it are handed back with the error.
+    bool whole = false;
+    QXmlStreamReader x(zip.readAsFarAsItGoes(ref->part, whole));
     int nextRow = 0;
     int nextCol = 0;
+    bool inRow = false;
     while (!x.atEnd()) {
         x.readNext();
+        if (x.isEndElement() && x.name() == QLatin1String("row"))
+            inRow = false;
         if (!x.isStartElement())
             continue;
         if (x.name() == QLatin1String("row")) {
@@ -606,6 +678,7 @@ QVector<QStringList> readXlsxSheet(const QString& path, const QString& sheet)
             }
             nextRow = row + 1;
             nextCol = 0;
+            inRow = true;
             continue;
         }
         if (x.name() != QLatin1String("c"))
@@ -679,11 +752,20 @@ QVector<QStringList> readXlsxSheet(const QString& path, const QString& sheet)
             cells << QString();
         cells[col] = value;
     }
-    if (x.hasError())
-        brokenWorkbook(path);
+    const bool broken = x.hasError() || !whole;
+    if (broken) {
+        // The row being read when the sheet broke off is not whole: it goes.
+        if (inRow && nextRow - 1 < rows.size())
+            rows.resize(qMax(0, nextRow - 1));
+        width = 0;
+        for (const QStringList& cells : rows)
+            width = qMax(width, int(cells.size()));
+    }
     for (QStringList& cells : rows)
         while (cells.size() < width)
             cells << QString();
+    if (broken)
+        throw SpreadsheetError(brokenWorkbookText(path), std::move(rows));
     return rows;
 }
 

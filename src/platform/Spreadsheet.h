@@ -15,7 +15,10 @@
 // or unreadable cell.
 //
 // Every failure is a SpreadsheetError whose message is a Chinese sentence
-// fit to show the user; reading never writes anything.
+// fit to show the user; reading never writes anything. A sheet or a text file
+// that fails part way (a file cut off, a disk that stops answering) hands back
+// with its error the whole rows it gave before the failure. An .xls file is
+// read whole as it is opened, so it fails before its first row or not at all.
 
 #include <QByteArray>
 #include <QString>
@@ -26,13 +29,18 @@
 
 class SpreadsheetError : public std::exception {
 public:
-    explicit SpreadsheetError(QString message);
+    explicit SpreadsheetError(QString message, QVector<QStringList> rowsRead = {});
     const QString& message() const { return m_message; }
     const char* what() const noexcept override { return m_utf8.constData(); }
+    // The rows read before the failure, as the reader would have answered
+    // them (a sheet's first row included); empty when it failed before a
+    // whole row was read.
+    const QVector<QStringList>& rowsRead() const { return m_rowsRead; }
 
 private:
     QString m_message;
     QByteArray m_utf8;
+    QVector<QStringList> m_rowsRead;
 };
 
 // Limits that keep a hostile or broken file from exhausting memory.

@@ -5,9 +5,11 @@
 #include "exchange/ImportWindows.h"
 #include "platform/Spreadsheet.h"
 #include "support/Builders.h"
+#include "support/FailingReads.h"
 #include "support/Fixture.h"
 #include "support/Openpyxl.h"
 #include "support/Scripted.h"
+#include "support/SheetFiles.h"
 #include "support/StatusFrame.h"
 #include "support/TestRegistry.h"
 #include "support/XServer.h"
@@ -25,6 +27,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -102,6 +106,8 @@ private slots:
     void unreadableFilesEndQuietly();
     void lineWindowHintAfterAnUnreadableFile();
     void sheetThatCannotBeRead();
+    void partOfASourceBeforeItFails_data();
+    void partOfASourceBeforeItFails();
     void frameOfTheGoodsAndUnitWindows_data();
     void frameOfTheGoodsAndUnitWindows();
     void coverCountsTheFrames_data();
@@ -497,6 +503,114 @@ void TestImportWindows::sheetThatCannotBeRead()
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(w.Gd->textMatrix(1, 0), QStringLiteral("U1"));
     w.clearGrid();
+}
+
+void TestImportWindows::partOfASourceBeforeItFails_data()
+{
+    auto row = [](int n, const QByteArray& text) {
+        return "<row r=\"" + QByteArray::number(n) + "\"><c r=\"A" + QByteArray::number(n) +
+               "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c><c r=\"B" + QByteArray::number(n) +
+               "\" t=\"inlineStr\"><is><t>名</t></is></c></row>";
+    };
+    const QByteArray sheet = row(1, "编码") + row(2, "G1") + row(3, "G2") + row(4, "G3");
+    const QByteArray text = "G1,螺丝\r\nG2,螺母\r\nG3,垫片\r\n";
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");  // the text file, or the sheet's <sheetData> body
+    // Text: reads fail from this byte on; workbook: the sheet's XML ends here;
+    // -1: the workbook is stored whole but its sheet's checksum fails ("G3" became "G9").
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<QStringList>("columnA");  // grid rows 1, 2, ... after the failure
+    QTest::addColumn<int>("gridRows");
+    QTest::newRow("goods, text cut inside its third line")
+        << "goods" << "t.csv" << text << int(text.indexOf("G3")) + 1 << QStringList{"G1", "G2", ""} << 1000;
+    QTest::newRow("lines, .txt cut inside its third line")
+        << "lines" << "t.txt" << text << int(text.indexOf("G3")) + 1 << QStringList{"G1", "G2", ""} << 1000;
+    QTest::newRow("units, text cut in its first line") << "units" << "t.csv" << text << 3 << QStringList{""} << 1000;
+    QTest::newRow("goods, sheet cut inside a row")
+        << "goods" << "s.xlsx" << sheet << int(sheet.indexOf("G2")) << QStringList{"G1"} << 2;
+    QTest::newRow("units, sheet whose checksum fails")
+        << "units" << "s.xlsx" << sheet << -1 << QStringList{"G1", "G2", "G9"} << 4;
+    QTest::newRow("goods, sheet cut in its first data row")
+        << "goods" << "s.xlsx" << sheet << int(sheet.indexOf("G1")) << QStringList{"X1", ""} << 3;
+}
+
+// A source that fails part way leaves the rows read before the failure in the
+// grid. A text file ends quietly: its lines stand where they were read, under
+// no letters, so nothing is loaded. A sheet writes its rows as a whole sheet
+// would, then the status names the failure, the pointer is normal and the
+// message tells it; a sheet that failed before its first data row leaves the
+// grid with the source read before.
+void TestImportWindows::partOfASourceBeforeItFails()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(int, cut);
+    QFETCH(QStringList, columnA);
+    QFETCH(int, gridRows);
+    FreshAccountSet set;
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    const auto restore = qScopeGuard([&set] { set.app().MainWindow = nullptr; });
+    QTemporaryDir dir;
+    const QString before = dir.filePath(QStringLiteral("before.csv"));
+    writeBytes(before, "X1,旧\r\n");
+    const QString path = dir.filePath(name);
+    const bool textSource = !name.endsWith(QLatin1String(".xlsx"));
+    if (textSource) {
+        writeBytes(path, content);
+    } else if (cut >= 0) {
+        WriteXlsxWithSheetCutOff(path, content, cut);
+    } else {
+        WriteMinimalXlsx(path, content, true);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const qsizetype at = bytes.indexOf("G3</t>");
+        QVERIFY(at > 0);
+        bytes[at + 1] = '9';
+        QVERIFY(f.seek(0));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+    StandInHost host(set.db());
+    std::unique_ptr<ImportForm> w = importWindow(set.app(), kind, &host);
+    const auto empty = qScopeGuard([&w] { w->clearGrid(); });
+    w->resize(1000, 700);
+    w->show();
+    w->openSource(before);
+    QVERIFY(w->loaded());
+
+    MessageScript msgs;
+    if (!textSource)
+        msgs.expect(QStringLiteral("已经损坏"));
+    {
+        std::optional<FailingReads> failing;
+        if (textSource)
+            failing.emplace(path, cut);
+        w->openSource(path);
+    }
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(w->TxtFile->text(), path);
+    QCOMPARE(w->Gd->rows(), gridRows);
+    for (int r = 0; r < columnA.size(); ++r)
+        QCOMPARE(w->Gd->textMatrix(r + 1, 0), columnA[r]);
+    QVERIFY(!QApplication::overrideCursor());
+    if (textSource) {
+        QCOMPARE(msgs.count(), 0);
+        QCOMPARE(w->TxtTAB->count(), 0);
+        QCOMPARE(w->Gd->cols(), 20);
+        QVERIFY(!w->loaded());
+        return;
+    }
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().buttons(), int(MB::OKOnly));
+    QCOMPARE(msgs.last().title, set.app().AppTitle);
+    QCOMPARE(msgs.last().pointer, Qt::ArrowCursor);
+    QCOMPARE(frame.statusText(4), QStringLiteral("请检查工作表名称，重新读入数据"));
+    QCOMPARE(w->TxtTAB->currentText(), QStringLiteral("S"));
+    QCOMPARE(w->Gd->textMatrix(0, 0), QStringLiteral("A"));
+    QCOMPARE(w->CmbCol[0]->count(), w->Gd->cols());
 }
 
 void TestImportWindows::frameOfTheGoodsAndUnitWindows_data()

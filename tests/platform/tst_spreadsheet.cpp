@@ -1,5 +1,7 @@
 #include "platform/Spreadsheet.h"
+#include "support/FailingReads.h"
 #include "support/Openpyxl.h"
+#include "support/SheetFiles.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -8,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <zip.h>
+#include <optional>
 
 namespace {
 
@@ -17,37 +19,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-// A package holding the given parts (name -> content), made with libzip.
-void writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& parts)
-{
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    QVERIFY(z);
-    QList<QByteArray> keep;
-    for (const auto& p : parts) {
-        keep << p.second;
-        zip_source_t* s = zip_source_buffer(z, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
-        QVERIFY(zip_file_add(z, p.first.toUtf8().constData(), s, ZIP_FL_OVERWRITE) >= 0);
-    }
-    QCOMPARE(zip_close(z), 0);
-}
-
-// A minimal workbook whose only sheet holds `sheetData` (the <sheetData> body).
-void writeMinimalXlsx(const QString& path, const QByteArray& sheetData)
-{
-    writeZip(path, {{QStringLiteral("xl/workbook.xml"),
-                     "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                     "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-                    {QStringLiteral("xl/_rels/workbook.xml.rels"),
-                     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                     "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                     "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-                    {QStringLiteral("xl/worksheets/sheet1.xml"),
-                     "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
-                         sheetData + "</sheetData></worksheet>"}});
 }
 
 // Reads a file the way the import window does: text by its name, else as a workbook.
@@ -81,6 +52,8 @@ private slots:
     void textSplitting();
     void badFiles_data();
     void badFiles();
+    void partOfAFileBeforeItFails_data();
+    void partOfAFileBeforeItFails();
 };
 
 void TestSpreadsheet::xlsxRoundTrip()
@@ -268,16 +241,16 @@ void TestSpreadsheet::badFiles()
         break;
     }
     case 3:
-        writeZip(path, {{QStringLiteral("readme.txt"), "hello"}});
+        WriteZip(path, {{QStringLiteral("readme.txt"), "hello"}});
         break;
     case 4:
         writeBytes(path, QByteArray(20000, ','));
         break;
     case 5:
-        writeMinimalXlsx(path, "<row r=\"1\"><c r=\"XFE1\" t=\"inlineStr\"><is><t>x</t></is></c></row>");
+        WriteMinimalXlsx(path, "<row r=\"1\"><c r=\"XFE1\" t=\"inlineStr\"><is><t>x</t></is></c></row>");
         break;
     case 6:
-        writeMinimalXlsx(path, "<row r=\"2000000\"><c r=\"A2000000\"><v>1</v></c></row>");
+        WriteMinimalXlsx(path, "<row r=\"2000000\"><c r=\"A2000000\"><v>1</v></c></row>");
         break;
     case 7: {
         QStringEncoder u16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
@@ -291,7 +264,7 @@ void TestSpreadsheet::badFiles()
         writeBytes(path, QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(100, '\x01'));
         break;
     case 10:
-        writeMinimalXlsx(path, "<row r=\"1\"><c r=\"A1\"><v>1</v></c><row>");
+        WriteMinimalXlsx(path, "<row r=\"1\"><c r=\"A1\"><v>1</v></c><row>");
         break;
     }
     const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
@@ -302,6 +275,76 @@ void TestSpreadsheet::badFiles()
         QVERIFY2(hasChinese(e.message()), qPrintable(e.message()));
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+}
+
+namespace {
+
+// One sheet row whose cell A holds `text`.
+QByteArray sheetRow(int row, const QByteArray& text)
+{
+    return "<row r=\"" + QByteArray::number(row) + "\"><c r=\"A" + QByteArray::number(row) +
+           "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c></row>";
+}
+
+}  // namespace
+
+void TestSpreadsheet::partOfAFileBeforeItFails_data()
+{
+    const QByteArray sheet = sheetRow(1, "编码") + sheetRow(2, "G1") + sheetRow(3, "G2") + sheetRow(4, "G3");
+    const QByteArray text = "G1,螺丝\r\nG2,螺母\r\nG3,垫片\r\n";
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");  // the text file, or the sheet's <sheetData> body
+    // Text: reads fail from this byte on; workbook: the sheet's XML ends here;
+    // -1: the workbook is stored whole but its sheet's checksum fails ("G3" became "G9").
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<QStringList>("columnA");  // of the rows handed back with the error
+    QTest::newRow("sheet cut inside a row") << "a.xlsx" << sheet << int(sheet.indexOf("G2")) << QStringList{"编码", "G1"};
+    QTest::newRow("sheet cut between rows")
+        << "b.xlsx" << sheet << int(sheet.indexOf("<row r=\"4\"")) << QStringList{"编码", "G1", "G2"};
+    QTest::newRow("sheet cut in its first row") << "c.xlsx" << sheet << int(sheet.indexOf("编码")) << QStringList{};
+    QTest::newRow("sheet whose checksum fails") << "d.xlsx" << sheet << -1 << QStringList{"编码", "G1", "G2", "G9"};
+    QTest::newRow("text cut inside a line") << "e.csv" << text << int(text.indexOf("G3")) + 1 << QStringList{"G1", "G2"};
+    QTest::newRow("text cut at a line's start") << "f.csv" << text << int(text.indexOf("G3")) << QStringList{"G1", "G2"};
+    QTest::newRow("text cut in its first line") << "g.csv" << text << 3 << QStringList{};
+}
+
+// A file that fails part way is told as an error, and the whole rows read
+// before the failure come with it; a row the failure cut through does not.
+void TestSpreadsheet::partOfAFileBeforeItFails()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(int, cut);
+    QFETCH(QStringList, columnA);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    std::optional<FailingReads> failing;
+    if (name.endsWith(QLatin1String(".csv"))) {
+        writeBytes(path, content);
+        failing.emplace(path, cut);
+    } else if (cut >= 0) {
+        WriteXlsxWithSheetCutOff(path, content, cut);
+    } else {
+        WriteMinimalXlsx(path, content, true);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const qsizetype at = bytes.indexOf("G3</t>");
+        QVERIFY(at > 0);
+        bytes[at + 1] = '9';
+        QVERIFY(f.seek(0));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+    try {
+        const QVector<QStringList> rows = readAsImport(path);
+        QFAIL(qPrintable(QStringLiteral("read as whole: %1 rows").arg(rows.size())));
+    } catch (const SpreadsheetError& e) {
+        QVERIFY2(hasChinese(e.message()), qPrintable(e.message()));
+        QStringList shown;
+        for (const QStringList& row : e.rowsRead())
+            shown << row.value(0);
+        QCOMPARE(shown, columnA);
+    }
 }
 
 VX_REGISTER_TEST(TestSpreadsheet)
