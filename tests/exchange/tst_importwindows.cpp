@@ -507,12 +507,8 @@ void TestImportWindows::sheetThatCannotBeRead()
 
 void TestImportWindows::partOfASourceBeforeItFails_data()
 {
-    auto row = [](int n, const QByteArray& text) {
-        return "<row r=\"" + QByteArray::number(n) + "\"><c r=\"A" + QByteArray::number(n) +
-               "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c><c r=\"B" + QByteArray::number(n) +
-               "\" t=\"inlineStr\"><is><t>名</t></is></c></row>";
-    };
-    const QByteArray sheet = row(1, "编码") + row(2, "G1") + row(3, "G2") + row(4, "G3");
+    const QByteArray sheet = InlineRow(1, {"编码", "名称"}) + InlineRow(2, {"G1", "螺丝"}) + InlineRow(3, {"G2", "螺母"}) +
+                             InlineRow(4, {"G3", "垫片"});
     const QByteArray text = "G1,螺丝\r\nG2,螺母\r\nG3,垫片\r\n";
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
@@ -563,15 +559,7 @@ void TestImportWindows::partOfASourceBeforeItFails()
     } else if (cut >= 0) {
         WriteXlsxWithSheetCutOff(path, content, cut);
     } else {
-        WriteMinimalXlsx(path, content, true);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QByteArray bytes = f.readAll();
-        const qsizetype at = bytes.indexOf("G3</t>");
-        QVERIFY(at > 0);
-        bytes[at + 1] = '9';
-        QVERIFY(f.seek(0));
-        QCOMPARE(f.write(bytes), bytes.size());
+        WriteXlsxWithBadChecksum(path, content, "G3", "G9");
     }
     StandInHost host(set.db());
     std::unique_ptr<ImportForm> w = importWindow(set.app(), kind, &host);

@@ -277,20 +277,9 @@ void TestSpreadsheet::badFiles()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
 }
 
-namespace {
-
-// One sheet row whose cell A holds `text`.
-QByteArray sheetRow(int row, const QByteArray& text)
-{
-    return "<row r=\"" + QByteArray::number(row) + "\"><c r=\"A" + QByteArray::number(row) +
-           "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c></row>";
-}
-
-}  // namespace
-
 void TestSpreadsheet::partOfAFileBeforeItFails_data()
 {
-    const QByteArray sheet = sheetRow(1, "编码") + sheetRow(2, "G1") + sheetRow(3, "G2") + sheetRow(4, "G3");
+    const QByteArray sheet = InlineRow(1, {"编码"}) + InlineRow(2, {"G1"}) + InlineRow(3, {"G2"}) + InlineRow(4, {"G3"});
     const QByteArray text = "G1,螺丝\r\nG2,螺母\r\nG3,垫片\r\n";
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");  // the text file, or the sheet's <sheetData> body
@@ -325,15 +314,7 @@ void TestSpreadsheet::partOfAFileBeforeItFails()
     } else if (cut >= 0) {
         WriteXlsxWithSheetCutOff(path, content, cut);
     } else {
-        WriteMinimalXlsx(path, content, true);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QByteArray bytes = f.readAll();
-        const qsizetype at = bytes.indexOf("G3</t>");
-        QVERIFY(at > 0);
-        bytes[at + 1] = '9';
-        QVERIFY(f.seek(0));
-        QCOMPARE(f.write(bytes), bytes.size());
+        WriteXlsxWithBadChecksum(path, content, "G3", "G9");
     }
     try {
         const QVector<QStringList> rows = readAsImport(path);

@@ -62,3 +62,27 @@ void WriteXlsxWithSheetCutOff(const QString& path, const QByteArray& sheetData, 
                     {QStringLiteral("xl/_rels/workbook.xml.rels"), relationshipsXml()},
                     {QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(sheetData).left(bytes)}});
 }
+
+void WriteXlsxWithBadChecksum(const QString& path, const QByteArray& sheetData, const QByteArray& was,
+                              const QByteArray& now)
+{
+    QCOMPARE(now.size(), was.size());
+    WriteMinimalXlsx(path, sheetData, true);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const qsizetype at = bytes.indexOf(was);
+    QVERIFY(at > 0);
+    bytes.replace(at, was.size(), now);
+    QVERIFY(f.seek(0));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray InlineRow(int row, const QByteArrayList& texts)
+{
+    const QByteArray r = QByteArray::number(row);
+    QByteArray xml = "<row r=\"" + r + "\">";
+    for (int c = 0; c < texts.size(); ++c)
+        xml += "<c r=\"" + QByteArray(1, char('A' + c)) + r + "\" t=\"inlineStr\"><is><t>" + texts[c] + "</t></is></c>";
+    return xml + "</row>";
+}

@@ -3,6 +3,7 @@
 // files no spreadsheet program writes: parts cut off, checksums that fail.
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -17,3 +18,11 @@ void WriteMinimalXlsx(const QString& path, const QByteArray& sheetData, bool sto
 // The same workbook with its sheet's XML cut off where byte `at` of
 // `sheetData` stands (the package itself is whole).
 void WriteXlsxWithSheetCutOff(const QString& path, const QByteArray& sheetData, int at);
+
+// A stored (uncompressed) workbook whose sheet's first `was` became `now`
+// after its checksum was taken: every byte reads, the checksum then fails.
+void WriteXlsxWithBadChecksum(const QString& path, const QByteArray& sheetData, const QByteArray& was,
+                              const QByteArray& now);
+
+// One <row> of a sheet: row `row` (from 1) with inline texts in columns A, B, ...
+QByteArray InlineRow(int row, const QByteArrayList& texts);
