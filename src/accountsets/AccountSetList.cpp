@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "core/Files.h"
 #include "platform/SystemInfo.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,21 +52,14 @@ std::optional<FileLines> readLines(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
+    const BytesRead read = ReadAsFarAsItGoes(f);
     FileLines out;
-    QByteArray bytes;
-    char block[4096];
-    for (;;) {
-        const qint64 n = f.read(block, sizeof block);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            // The line the error came in is not whole: it is dropped. A line end is a
-            // byte of its own in GB18030, never part of a character.
-            out.failed = true;
-            bytes.truncate(std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
-            break;
-        }
-        bytes.append(block, n);
+    QByteArray bytes = read.bytes;
+    if (!read.whole) {
+        // The line the error came in is not whole: it is dropped. A line end is a
+        // byte of its own in GB18030, never part of a character.
+        out.failed = true;
+        bytes.truncate(std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
     }
     QStringDecoder decoder("GB18030");
     QString text = decoder(bytes);

@@ -316,29 +316,15 @@ QVector<QStringList> ReadTextFile(const QString& path)
         return {};
     if (f.size() > SheetLimits::MaxTextBytes)
         tooLarge(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         fail(QStringLiteral("无法打开文件[%1]：%2").arg(path, f.errorString()));
-    QByteArray bytes;
-    bytes.reserve(qsizetype(f.size()));
-    bool whole = true;
-    for (;;) {
-        char block[65536];
-        const qint64 got = f.read(block, sizeof block);
-        if (got < 0) {
-            whole = false;
-            break;
-        }
-        if (got == 0)
-            break;
-        if (bytes.size() + got > SheetLimits::MaxTextBytes)
-            tooLarge(path);
-        bytes.append(block, qsizetype(got));
-    }
-    if (f.error() != QFileDevice::NoError)
-        whole = false;
-    if (!whole) {
+    const BytesRead read = ReadAsFarAsItGoes(f);
+    const QByteArray& bytes = read.bytes;
+    if (bytes.size() > SheetLimits::MaxTextBytes)
+        tooLarge(path);
+    if (!read.whole) {
         // The lines ended before the failure are what was read of the file.
-        const QString error = QStringLiteral("读取文件[%1]时出错：%2").arg(path, f.errorString());
+        const QString error = QStringLiteral("读取文件[%1]时出错：%2").arg(path, read.error);
         QVector<QStringList> before;
         const qsizetype lastBreak = bytes.lastIndexOf('\n');
         if (lastBreak >= 0) {

@@ -234,3 +234,21 @@ void RenameWholeFile(const QString& fresh, const QString& target, bool replace)
     }
     syncFolder(target);
 }
+
+BytesRead ReadAsFarAsItGoes(QFile& file)
+{
+    BytesRead out;
+    char block[65536];
+    for (;;) {
+        const qint64 n = file.read(block, sizeof block);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            out.whole = false;
+            out.error = file.errorString();
+            break;
+        }
+        out.bytes.append(block, qsizetype(n));
+    }
+    return out;
+}

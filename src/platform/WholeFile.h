@@ -1,5 +1,7 @@
 #pragma once
-// Files written whole or not at all. A new file is written under a hidden
+// Files written whole or not at all, and read as far as they can be.
+//
+// Writing: files written whole or not at all. A new file is written under a hidden
 // temporary name in the folder of its real name and takes the real name only
 // once it is complete and on disk; a program stopped at any moment leaves at
 // most a hidden partial file, never a partial file under a real name. Such
@@ -11,6 +13,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+class QFile;
 
 // The hidden name a partial file of `target` starts with: "." + its file
 // name + "." (a random part and PartialFileSuffix follow).
@@ -76,3 +80,14 @@ private:
 // else refusing when it exists) and writes the folder's entry to disk.
 // Throws DbError (NoAccess) and removes `fresh`; `target` is then untouched.
 void RenameWholeFile(const QString& fresh, const QString& target, bool replace);
+
+// The bytes of an open file from where it stands, as far as they could be
+// read: all of them, or those before a read that failed part way (a disk or
+// network folder that stops answering), when `whole` is false and `error`
+// tells why. A reader of lines keeps the whole lines among them.
+struct BytesRead {
+    QByteArray bytes;
+    bool whole = true;
+    QString error;
+};
+BytesRead ReadAsFarAsItGoes(QFile& file);
