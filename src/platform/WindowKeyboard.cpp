@@ -137,7 +137,7 @@ public:
                     ++m_lost;
             }
             // The key goes to the window the keys go to now, as though the server had sent it there.
-            if (isClosing(key->event) && m_toId != XCB_NONE && m_to) {
+            if (closing(key->event) && m_toId != XCB_NONE && m_to) {
                 key->event = m_toId;
                 key->child = XCB_NONE;
             }
@@ -202,13 +202,6 @@ private:
             if (c.id == id)
                 return &c;
         return nullptr;
-    }
-    bool isClosing(xcb_window_t id) const
-    {
-        for (const Closing& c : m_closing)
-            if (c.id == id)
-                return true;
-        return false;
     }
     bool letGo() const
     {
