@@ -27,11 +27,27 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 const QChar CR(13);
+
+// The cells of `dataRows` grid rows of `width` columns, laid out from the lines
+// of a source from line `first` on: each line's fields from column 0 (trimmed
+// when `trimmed`), the cells past a line's fields and the rows past its last
+// line empty.
+std::vector<QString> laidOut(const QVector<QStringList>& lines, int first, int dataRows, int width, bool trimmed)
+{
+    std::vector<QString> cells(size_t(dataRows) * size_t(width));
+    for (int r = first; r < lines.size() && r - first < dataRows; ++r)
+        for (int c = 0; c < std::min(int(lines[r].size()), width); ++c)
+            cells[size_t(r - first) * size_t(width) + size_t(c)] = trimmed ? lines[r][c].trimmed() : lines[r][c];
+    return cells;
 }
+
+}  // namespace
 
 ImportForm::ImportForm(App& a, const Kind& kind, QWidget* parent) : FormDialog(parent), app(a), m_kind(kind)
 {
@@ -275,13 +291,9 @@ void ImportForm::readText(const QString& path)
     for (const QStringList& l : lines)
         width = qMax(width, int(l.size()));
     const int dataRows = int(lines.size()) + 1;  // one empty row after the last line
-    std::vector<QString> cells(size_t(dataRows) * size_t(width));
-    for (int r = 0; r < lines.size(); ++r)
-        for (int c = 0; c < lines[r].size(); ++c)
-            cells[size_t(r) * size_t(width) + size_t(c)] = lines[r][c];
     Gd->clear();
     Gd->setCols(width);
-    Gd->load(dataRows, width, std::move(cells));
+    Gd->load(dataRows, width, laidOut(lines, 0, dataRows, width, false));
     for (int c = 0; c < width; ++c)
         Gd->setTextMatrix(0, c, QString(QChar(u'A' + c)));
     if (m_kind.textProgress)
@@ -308,13 +320,9 @@ void ImportForm::writeTextLinesReadBeforeAFailure(const QVector<QStringList>& li
             if (cols < j + 2)
                 cols += 3;
     }
-    std::vector<QString> cells(size_t(rows - 1) * size_t(cols));
-    for (int r = 0; r < lines.size(); ++r)
-        for (int c = 0; c < lines[r].size(); ++c)
-            cells[size_t(r) * size_t(cols) + size_t(c)] = lines[r][c];
     Gd->clear();
     Gd->setCols(cols);
-    Gd->load(rows - 1, cols, std::move(cells));
+    Gd->load(rows - 1, cols, laidOut(lines, 0, rows - 1, cols, false));
 }
 
 void ImportForm::readSheet()
@@ -356,13 +364,9 @@ void ImportForm::writeSheetRows(const QVector<QStringList>& rows)
     const int fields = rows.isEmpty() ? 0 : int(rows.first().size());
     if (rows.size() > 1) {
         const int cols = fields + 1;  // the last grid column stays empty
-        std::vector<QString> cells(size_t(rows.size() - 1) * size_t(cols));
-        for (int r = 1; r < rows.size(); ++r)
-            for (int c = 0; c < fields; ++c)
-                cells[size_t(r - 1) * size_t(cols) + size_t(c)] = rows[r].value(c).trimmed();
         Gd->clear();
         Gd->setCols(cols);
-        Gd->load(int(rows.size()) - 1, cols, std::move(cells));
+        Gd->load(int(rows.size()) - 1, cols, laidOut(rows, 1, int(rows.size()) - 1, cols, true));
     }
     for (int c = 0; c < Gd->cols(); ++c)
         Gd->setTextMatrix(0, c, c < 26 ? QString(QChar(u'A' + c)) : QString());
