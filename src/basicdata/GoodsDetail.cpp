@@ -238,10 +238,11 @@ void GoodsDetail::build()
         c->installEventFilter(this);
         c->lineEdit()->installEventFilter(this);
     }
+    // Only the inbound reference price's label answers the mouse: it opens the
+    // price history. The fee rate's label beside it opens nothing, so it
+    // promises nothing either.
     Lab[13]->setToolTip(QStringLiteral("点击这里查看历史参考价"));
     Lab[13]->setCursor(Qt::PointingHandCursor);
-    Lab[14]->setToolTip(QStringLiteral("点击这里查看历史参考价"));
-    Lab[14]->setCursor(Qt::PointingHandCursor);
 
     connect(ChK, &QCheckBox::toggled, this, &GoodsDetail::ChK_Click);
     connect(Txt[1], &QLineEdit::textChanged, this, &GoodsDetail::nameChanged);

@@ -65,6 +65,9 @@ void A12ExcelForm::run()
     in.mapping = mappingTexts();
     in.kind = LB;
     const bool stored = runImport([&] {
+        // A letter that names no column of the grid fails the run before its first row.
+        if (const QString problem = MappingProblem(*Gd->gridModel(), in.mapping, mappingCaptions()); !problem.isEmpty())
+            return ImportFailure(0, problem);
         return RunUnitImport(app.CurrentDatabase, in, [](int row, const QString& code, const QString& kindWord) {
             return MsgBox(QStringLiteral("第 %1 行中的[%2]在系统中已经做为%3编码！").arg(row).arg(code, kindWord) + CR + CR +
                               QStringLiteral("系统将跳过该行继续导入其它数据，点击<确定>系统继续，点击<取消>系统中止本操作！"),

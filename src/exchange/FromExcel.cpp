@@ -155,6 +155,7 @@ void FromExcelForm::run()
     in.defaultCategoryCode = txtLB0->text();
     in.defaultCategoryName = txtLB1->text();
     in.goodsClass = FCPLJ;
+    in.captions = mappingCaptions();
     const bool stored = runImport([&] {
         const ImportOutcome outcome = RunGoodsImport(app.CurrentDatabase, in, [](const QString& code) {
             return MsgBox(QStringLiteral("系统内不存在[") + code +

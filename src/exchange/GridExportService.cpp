@@ -151,7 +151,10 @@ QString ProtectFormulaStart(const QString& cell)
     return number ? cell : QLatin1Char('\'') + cell;
 }
 
-QString ExportGridToCsv(const GridExportSource& src, const QString& path, const ExportProgress& progress)
+namespace {
+
+// Writes the CSV; `line` holds the line of the grid row built last.
+QString writeCsv(const GridExportSource& src, const QString& path, const ExportProgress& progress, QString& line)
 {
     const Grid* g = src.grid;
     QString note;
@@ -163,7 +166,7 @@ QString ExportGridToCsv(const GridExportSource& src, const QString& path, const 
         if (visible(g, k))
             cols << k;
     for (int r = 0; r < g->rows(); ++r) {
-        QString line;
+        line.clear();
         for (int k : cols) {
             QString cell = g->textMatrix(r, k);
             cell.replace(QLatin1Char(','), QLatin1Char('/'));
@@ -188,6 +191,18 @@ QString ExportGridToCsv(const GridExportSource& src, const QString& path, const 
     }
     w.finish();
     return note;
+}
+
+}  // namespace
+
+QString ExportGridToCsv(const GridExportSource& src, const QString& path, const ExportProgress& progress)
+{
+    QString line;
+    try {
+        return writeCsv(src, path, progress, line);
+    } catch (const SpreadsheetError& e) {
+        throw CsvExportError(e, line);
+    }
 }
 
 void ExportGridToPicture(const Grid* grid, const QString& path)

@@ -19,6 +19,8 @@
 //   spreadsheet shows it as text instead of running it as a formula.
 // - Picture: the whole table (all rows and visible columns), as JPEG.
 
+#include "platform/Spreadsheet.h"
+
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -43,7 +45,18 @@ QStringList WorkbookColumnNames(const GridExportSource& src);
 void ExportGridToWorkbook(const GridExportSource& src, const QString& path, const ExportProgress& progress = {},
                           const std::function<void()>& rowsRead = {});
 
-// Returns the leading-zero note ("" when no cell was changed).
+// A CSV export that failed: the writer's message, and the line of the grid
+// row it had built last ("" when it failed before the first row).
+class CsvExportError : public SpreadsheetError {
+public:
+    CsvExportError(const SpreadsheetError& cause, QString line) : SpreadsheetError(cause), m_line(std::move(line)) {}
+    const QString& line() const { return m_line; }
+
+private:
+    QString m_line;
+};
+
+// Returns the leading-zero note ("" when no cell was changed). Fails with CsvExportError.
 QString ExportGridToCsv(const GridExportSource& src, const QString& path, const ExportProgress& progress = {});
 
 // "#" + cell when the cell is a leading-zero number ("007", "0", "00.5"); the

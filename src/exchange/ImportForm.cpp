@@ -424,8 +424,7 @@ bool ImportForm::runImport(const std::function<ImportOutcome()>& importRun)
     ImportOutcome out;
     {
         BusyPointer busy;
-        const QString problem = MappingProblem(*Gd->gridModel(), mappingTexts(), mappingCaptions());
-        out = problem.isEmpty() ? importRun() : ImportFailure(0, problem);
+        out = importRun();
     }
     return showOutcome(out);
 }

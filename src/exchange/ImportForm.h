@@ -92,9 +92,8 @@ protected:
     virtual QWidget* ownStatusBar() const { return nullptr; }
     // Shared steps of the goods and unit runs: only operator "001" may save
     // (false when refused). After the confirmation, runImport runs the import
-    // under the hourglass, or fails it when a mapping letter names no column
-    // of the grid; the outcome is shown and a success empties the grid. True
-    // when the run stored its rows.
+    // under the hourglass; the outcome is shown and a success empties the
+    // grid. True when the run stored its rows.
     bool topAdministratorOnly();
     bool runImport(const std::function<ImportOutcome()>& importRun);
     bool showOutcome(const ImportOutcome& out);

@@ -42,7 +42,10 @@ struct Mapping {
     const GridModel& grid;
     const QStringList& texts;
     int col(int field) const { return mappedColumn(texts.value(field)); }
-    bool mapped(int field) const { return col(field) >= 0; }
+    bool mapped(int field) const { return !texts.value(field).trimmed().isEmpty(); }
+    // A mapped field whose letter names no column of the grid (beyond its last, or no letter at all).
+    bool outside(int field) const { return mapped(field) && !inGrid(col(field)); }
+    bool inGrid(int c) const { return c >= 0 && c < grid.cols(); }
     QString cell(int row, int field) const { return mapped(field) ? grid.text(row, col(field)) : QString(); }
     // Only after rowProblem found the row clean: a cell that is no number counts as 0.
     double number(int row, int field) const { return TypedNumber(cell(row, field)).value_or(0); }
@@ -114,6 +117,14 @@ QVariant first(Statement& st, const QVariantList& params)
     return v;
 }
 
+// The reason of a mapping row whose letters name no column of the grid read.
+QString missingColumnText(QString caption, const QString& text)
+{
+    if (caption.endsWith(QStringLiteral("：")))
+        caption.chop(1);
+    return QStringLiteral("[%1]指定的列[%2]在读入的数据中不存在，请重新指定！").arg(caption, text.trimmed());
+}
+
 ImportOutcome mappingFailed(const QString& problem)
 {
     ImportOutcome out;
@@ -141,16 +152,9 @@ QString MappingProblem(const GridModel& grid, const QStringList& mapping, const 
         const QString t = mapping.at(k).trimmed();
         if (t.isEmpty())
             continue;
-        // Only the remark row of the goods import reads every letter.
-        const bool several = captions.value(k).startsWith(QStringLiteral("备注信息"));
-        for (int c : namedColumns(t, several)) {
-            if (c < 0 || c >= grid.cols() || grid.text(0, c).isEmpty()) {
-                QString caption = captions.value(k);
-                if (caption.endsWith(QStringLiteral("：")))
-                    caption.chop(1);
-                return QStringLiteral("[%1]指定的列[%2]在读入的数据中不存在，请重新指定！").arg(caption, t);
-            }
-        }
+        const int c = mappedColumn(t);
+        if (c < 0 || c >= grid.cols() || grid.text(0, c).isEmpty())
+            return missingColumnText(captions.value(k), t);
     }
     return QString();
 }
@@ -166,12 +170,82 @@ QString importedGoodsCode(QString cell)
     return cell;
 }
 
+// Where a goods row's reading stops: the first field, in the order a run
+// reads the row's cells, whose cell cannot be read. A row reads its code,
+// then its category (the code's column only when the name's column gives no
+// stored category), name, unit and specification, a new goods its quantity
+// and cost, the amount's quantity (the amount itself for a new goods with a
+// quantity), a new goods its prices, location and supplier (whose question
+// comes here), then the stock limits and the remark's columns.
+struct RowStop {
+    int field = -1;                 // -1: the row reads whole
+    bool quantityUnmapped = false;  // the amount needs the quantity's column, which is not mapped
+    bool pastSupplier = false;      // the row's supplier was settled before the stop
+    explicit operator bool() const { return field >= 0; }
+};
+
+// `categoryNamed` answers whether the row's category name is a stored category.
+RowStop goodsRowStop(const Mapping& m, int r, bool isNew, const std::function<bool()>& categoryNamed)
+{
+    auto stop = [](int field, bool pastSupplier = false) {
+        RowStop s;
+        s.field = field;
+        s.pastSupplier = pastSupplier;
+        return s;
+    };
+    if (m.outside(GCode))
+        return stop(GCode);
+    if (isNew || m.mapped(GCategoryName) || m.mapped(GCategoryCode)) {
+        if (m.outside(GCategoryName))
+            return stop(GCategoryName);
+        if (m.outside(GCategoryCode) && !(m.mapped(GCategoryName) && categoryNamed()))
+            return stop(GCategoryCode);
+    }
+    for (int f : {GName, GUnit, GSpec})
+        if (m.outside(f))
+            return stop(f);
+    if (isNew)
+        for (int f : {GOpeningQty, GCost})
+            if (m.outside(f))
+                return stop(f);
+    if (m.mapped(GAmount)) {
+        if (!m.mapped(GOpeningQty)) {
+            RowStop s = stop(GAmount);
+            s.quantityUnmapped = true;
+            return s;
+        }
+        if (m.outside(GOpeningQty))
+            return stop(GOpeningQty);
+        if (isNew && m.number(r, GOpeningQty) != 0 && m.outside(GAmount))
+            return stop(GAmount);
+    }
+    if (isNew)
+        for (int f : {GSalePrice, GLocation, GRefPrice, GFeeRate, GSupplierCode, GSupplierName})
+            if (m.outside(f))
+                return stop(f);
+    for (int f : {GMinStock, GMaxStock})
+        if (m.outside(f))
+            return stop(f, isNew);
+    if (m.mapped(GRemark))
+        for (int c : namedColumns(m.texts.value(GRemark), true))
+            if (!m.inGrid(c))
+                return stop(GRemark, isNew);
+    return {};
+}
+
+QString rowStopText(const RowStop& s, const GoodsImportInput& in)
+{
+    if (s.quantityUnmapped)
+        return QStringLiteral("指定了[金额]列时必须同时指定[年初存量]列，金额要按数量折算成本单价。");
+    return missingColumnText(in.captions.value(s.field), in.mapping.value(s.field));
+}
+
 }  // namespace
 
 void TakeGoodsImportCodes(GridModel& grid, const QStringList& mapping, int lastRow)
 {
     const int col = mappedColumn(mapping.value(GCode));
-    if (col < 0)
+    if (col < 0 || col >= grid.cols())
         return;
     for (int r = 1; r <= std::min(lastRow, grid.rows() - 1); ++r)
         grid.setText(r, col, importedGoodsCode(grid.text(r, col)));
@@ -185,30 +259,33 @@ ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const Ask
     auto codeOf = [&](int r) { return importedGoodsCode(m.cell(r, GCode)); };
     if (!m.mapped(GCode))
         return mappingFailed(QStringLiteral("必须指定哪一列为编码数据！"));
-    // An amount is turned into a cost through the quantity: without a quantity
-    // column the first goods of the file cannot be stored.
-    if (m.mapped(GAmount) && !m.mapped(GOpeningQty)) {
-        for (int r = 1; r < rows; ++r)
-            if (!codeOf(r).isEmpty())
-                return ImportFailure(r, QStringLiteral("指定了[金额]列时必须同时指定[年初存量]列，金额要按数量折算成本单价。"));
-    }
 
-    // Questions first: which supplier codes that no unit has may be added.
+    // Questions first: which supplier codes that no unit has may be added. They
+    // are asked up to the row where the run will stop, as far as it gets there.
     QSet<int> addSupplierRows;
     if (m.mapped(GSupplierCode)) {
         Statement goodsExists(db, QStringLiteral("SELECT 1 FROM TA4 WHERE F1 IN (?, ?) LIMIT 1"));
         Statement unitExists(db, QStringLiteral("SELECT 1 FROM TA1 WHERE F1 IN (?, ?) LIMIT 1"));
+        Statement catByName(db, QStringLiteral("SELECT F1 FROM TA3 WHERE F2 = ? LIMIT 1"));
         QSet<QString> seen, added;
         enum { NotAsked, Add, Skip } answer = NotAsked;
-        for (int r = 1; r < rows; ++r) {
+        for (int r = 1; r < rows && !m.outside(GCode); ++r) {
             const QString code = codeOf(r);
             if (code.isEmpty())
                 continue;
             const bool isNew = !seen.contains(codeKey(code)) && first(goodsExists, codeForms(code)).isNull();
             seen.insert(codeKey(code));
+            const RowStop stop = goodsRowStop(m, r, isNew, [&] {
+                return !first(catByName, {m.cell(r, GCategoryName)}).toString().isEmpty();
+            });
+            if (stop && !stop.pastSupplier)
+                break;
             const QString s = m.cell(r, GSupplierCode);
-            if (!isNew || s.isEmpty() || added.contains(codeKey(s)) || !first(unitExists, codeForms(s)).isNull())
+            if (!isNew || s.isEmpty() || added.contains(codeKey(s)) || !first(unitExists, codeForms(s)).isNull()) {
+                if (stop)
+                    break;
                 continue;
+            }
             if (answer == NotAsked) {
                 const int a = ask(s);
                 if (a == MB::Yes)
@@ -220,6 +297,8 @@ ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const Ask
                 addSupplierRows.insert(r);
                 added.insert(codeKey(s));
             }
+            if (stop)
+                break;
         }
     }
 
@@ -254,9 +333,20 @@ ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const Ask
 
         QHash<QString, int> seenCodes;
         for (r = 1; r < rows; ++r) {
+            // A column beyond the grid stops the run at the row and field that
+            // read it, after the row's code was taken.
+            if (m.outside(GCode))
+                return ImportFailure(r, rowStopText(RowStop{GCode}, in));
             const QString code = codeOf(r);
             if (code.isEmpty())
                 continue;
+            const QVariant rowid = first(find, codeForms(code));
+            const bool isNew = rowid.isNull();
+            const RowStop stop = goodsRowStop(m, r, isNew, [&] {
+                return !first(catByName, {m.cell(r, GCategoryName)}).toString().isEmpty();
+            });
+            if (stop)
+                return ImportFailure(r, rowStopText(stop, in));
             QString problem = repeatedCode(seenCodes, code, r);
             if (problem.isEmpty())
                 problem = rowProblem(m, r,
@@ -277,8 +367,6 @@ ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const Ask
                                      });
             if (!problem.isEmpty())
                 return ImportFailure(r, problem);
-            const QVariant rowid = first(find, codeForms(code));
-            const bool isNew = rowid.isNull();
 
             // Category: by name, else by code (cut to its length), else the default.
             QString catCode;

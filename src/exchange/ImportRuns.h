@@ -27,7 +27,9 @@ struct App;
 
 // A problem with the mapping itself (a letter naming no column of the grid),
 // as a message; "" when every mapped row names a column. captions: the
-// labels of the mapping rows, for the message.
+// labels of the mapping rows, for the message. The unit and line imports
+// check it before their first row; the goods run fails at the row that reads
+// such a column instead.
 QString MappingProblem(const GridModel& grid, const QStringList& mapping, const QStringList& captions);
 
 // The outcome of a goods or unit run.
@@ -58,6 +60,7 @@ struct GoodsImportInput {
     QString defaultCategoryCode;
     QString defaultCategoryName;
     int goodsClass = 0;   // Fcplj written to every imported goods
+    QStringList captions; // the labels of the mapping rows, for a failure's reason
 };
 
 // Answer for a supplier code no unit has: MB::Yes adds it (and every later
@@ -69,7 +72,10 @@ using AskAddSupplier = std::function<int(const QString& code)>;
 // descriptive fields of known ones; adds missing categories and, when the
 // answer says so, missing suppliers. A new goods gets its opening amount
 // V5 = V3 * V4 and its stock amount Fje = F8 * F7 (or the file's amount);
-// no other goods is touched.
+// no other goods is touched. A mapping letter that names no column of the
+// grid fails the run at the first row that reads that column (a new goods'
+// own fields are read for new goods only, a row without a code reads no
+// more than its code); the supplier questions go as far as the run does.
 ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const AskAddSupplier& ask);
 
 // Gives the code cells of grid rows 1 to `lastRow` the codes a goods import took from

@@ -25,6 +25,9 @@ const QString ExportCaption = QStringLiteral("导出数据");
 const QString OpenCaption = QStringLiteral("打开文件");
 constexpr int PictureQuestionRows = 1000;
 const QChar CR(13);
+// The numbers that name a failing writer in the error log and in the title
+// of the message shown when the log cannot be written.
+enum ExportStep { WorkbookStep = 1, CsvStep = 2, PictureStep = 3 };
 
 }  // namespace
 
@@ -181,7 +184,19 @@ bool ToExcelForm::runExport(QString& note)
 {
     const QString path = Txt->text();
     const int type = CmbLX->currentIndex();
-    int step = 1;
+    const int step = type == 2 ? PictureStep : type == 1 ? CsvStep : WorkbookStep;
+    // An unexpected failure goes to the error log, which tells the user; only
+    // when the log cannot be written is the failure's own description shown.
+    auto failed = [&](const QString& description, const QString& csvLine) {
+        setWindowTitle(ExportCaption);
+        if (WriteErrorLog(app, QStringLiteral("ToExcel"), step, description + CR + csvLine))
+            return;
+        const QString text = step == WorkbookStep
+                                 ? QStringLiteral("导出数据到.XLS文件时出错，提示信息:") + CR + description + CR +
+                                       QStringLiteral("您可以更换导出文件类型为.CSV然后再导出数据！")
+                                 : description;
+        MsgBox(text, MB::OKOnly | MB::Information, QString::number(step));
+    };
     try {
         auto progress = [this](const QString& prefix) {
             // Every row repaints the caption.
@@ -190,8 +205,7 @@ bool ToExcelForm::runExport(QString& note)
                 QApplication::processEvents();
             };
         };
-        if (type == 2) {
-            step = 3;
+        if (step == PictureStep) {
             if (src.grid->rows() > PictureQuestionRows &&
                 MsgBox(QStringLiteral("您要导出的数据行数超过1000条，以图片格式保存图片尺寸会比较大，建议您改用Excel文件格式。") +
                            CR + CR + QStringLiteral("确定要继续保存图片文件吗？"),
@@ -199,11 +213,9 @@ bool ToExcelForm::runExport(QString& note)
                 return false;
             BusyPointer busy;
             ExportGridToPicture(src.grid, path);
-        } else if (type == 1) {
-            step = 2;
+        } else if (step == CsvStep) {
             note = ExportGridToCsv(src, path, progress(QStringLiteral("正在导出第 %1 行")));
         } else {
-            step = 1;
             if (Cmb->currentIndex() < 0)
                 Cmb->setCurrentIndex(0);
             ExportGridToWorkbook(src, path, progress(QStringLiteral("正在读取第 %1 行")), [this] {
@@ -212,14 +224,18 @@ bool ToExcelForm::runExport(QString& note)
             });
         }
         return true;
+    } catch (const CsvExportError& e) {
+        failed(e.message(), e.line());
     } catch (const SpreadsheetError& e) {
-        setWindowTitle(ExportCaption);
-        MsgBox(e.message());
+        if (step == WorkbookStep) {
+            // The workbook could not be written: its cause is told as it is.
+            setWindowTitle(ExportCaption);
+            MsgBox(e.message());
+        } else {
+            failed(e.message(), QString());
+        }
     } catch (const std::exception& e) {
-        setWindowTitle(ExportCaption);
-        const QString text = QString::fromUtf8(e.what());
-        if (!WriteErrorLog(app, QStringLiteral("ToExcel"), step, text + CR))
-            MsgBox(text, MB::OKOnly | MB::Information, QString::number(step));
+        failed(QString::fromUtf8(e.what()), QString());
     }
     return false;
 }

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QDir>
@@ -94,6 +95,8 @@ private Q_SLOTS:
     void menuBarFollowsTheState();
     void openingCountsTheList_data();
     void openingCountsTheList();
+    void labelsAnswerTheMouseAsTheirTableSays_data();
+    void labelsAnswerTheMouseAsTheirTableSays();
     void screenshot();
 };
 
@@ -1245,6 +1248,82 @@ void TestA4::refPriceFollowsTheStructureWhenShown()
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT RkF7 FROM TA4 WHERE F1 = 'CP-01'")).toDouble(), 110.0);
     QCOMPARE(set.count(QStringLiteral("SELECT count(*) FROM RkPrice")), 0);  // no history row
     QCOMPARE(msgs.count(), 0);
+    closeWindow(&w);
+}
+
+void TestA4::labelsAnswerTheMouseAsTheirTableSays_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<bool>("hand");       // a hand pointer and an underline under the mouse
+    QTest::addColumn<QString>("click");   // "" nothing, "history" the price history, "composite" the box toggles
+    const QString historyTip = QStringLiteral("点击这里查看历史参考价");
+    for (bool editing : {false, true}) {
+        const char* state = editing ? "editing" : "browsing";
+        QStringList plain;
+        for (int i = 0; i <= 16; ++i)
+            if (i != 12 && i != 13)
+                plain << QStringLiteral("Lab%1").arg(i);
+        plain << QStringLiteral("LabInfo") << (editing ? QStringLiteral("LabPrice") : QStringLiteral("LabSL"));
+        for (const QString& name : plain)
+            QTest::addRow("%s %s", qPrintable(name), state) << name << editing << QString() << false << QString();
+        QTest::addRow("Lab13 %s", state) << QStringLiteral("Lab13") << editing << historyTip << true << QStringLiteral("history");
+        QTest::addRow("Lab12 %s", state) << QStringLiteral("Lab12") << editing << QString() << false
+                                         << (editing ? QStringLiteral("composite") : QString());
+    }
+}
+
+// Of the detail tab's labels only the inbound reference price's promises a
+// click (tool tip, hand pointer, underline) and opens the price history; the
+// composite caption toggles its box while editing; every other label, the fee
+// rate's beside it included, shows no tip and answers no click.
+void TestA4::labelsAnswerTheMouseAsTheirTableSays()
+{
+    QFETCH(QString, label);
+    QFETCH(bool, editing);
+    QFETCH(QString, toolTip);
+    QFETCH(bool, hand);
+    QFETCH(QString, click);
+    GoodsBooks set;
+    set.app().InboundRefPrice = 1;
+    set.app().CostPlusFeePrice = 1;
+    set.offerSupplierAndAttribute(true, QStringLiteral("颜色"));
+    set.app().AppTitle = QStringLiteral("Vorlix进销存管理系统");  // the sale price's label shows
+    MessageScript msgs;
+    A4& w = showGoods(set.app(), set.app().ProductTerm, QSize(1000, 640));
+    pickGoods(w, QStringLiteral("CP-01"));
+    w.TabS->setCurrentIndex(1);
+    if (editing)
+        Trigger(&w, "Menu_edit");
+    QLabel* l = w.Detail->findChild<QLabel*>(label);
+    QVERIFY(l);
+    QVERIFY2(l->isVisible(), "every label of the table is shown in its state");
+    QCOMPARE(l->toolTip(), toolTip);
+    QCOMPARE(l->cursor().shape(), hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+
+    QEnterEvent enter(QPointF(2, 2), l->mapTo(&w, QPointF(2, 2)), l->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(l, &enter);
+    QCOMPARE(l->font().underline(), hand);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(l, &leave);
+    QVERIFY(!l->font().underline());
+
+    QString opened;
+    WhenBlocking([] { return QApplication::activeModalWidget(); },
+                 [&opened](QWidget* d) {
+                     opened = d->objectName();
+                     CloseOpenWindow(d);
+                 });
+    const bool composite = w.Detail->ChK->isChecked();
+    const int edstu = w.Edstu;
+    QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(opened, click == QLatin1String("history") ? QStringLiteral("RkPrice") : QString());
+    QCOMPARE(w.Detail->ChK->isChecked(), click == QLatin1String("composite") ? !composite : composite);
+    QCOMPARE(w.Edstu, edstu);
+    QCOMPARE(msgs.count(), 0);
+    if (editing)
+        Trigger(&w, "Menu_cancel");
     closeWindow(&w);
 }
 

@@ -1,4 +1,5 @@
 #include "core/App.h"
+#include "core/Files.h"
 #include "exchange/GridExport.h"
 #include "exchange/ToExcel.h"
 #include "platform/Grid.h"
@@ -13,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QDir>
 #include <QImageReader>
 #include <QLineEdit>
@@ -82,6 +84,8 @@ private slots:
     void exportsTakeTheUmaskMode();
     void fullDiskIsSaidSo_data();
     void fullDiskIsSaidSo();
+    void failedExportGoesToTheErrorLog_data();
+    void failedExportGoesToTheErrorLog();
     void rememberedChoice_data();
     void rememberedChoice();
     void typeChangeRewritesExtension_data();
@@ -338,6 +342,91 @@ void TestGridExport::fullDiskIsSaidSo()
         QVERIFY2(e.message().contains(QStringLiteral("磁盘空间已满")), qPrintable(e.message()));
     }
     QCOMPARE(disk.files(), before);
+}
+
+void TestGridExport::failedExportGoesToTheErrorLog_data()
+{
+    QTest::addColumn<int>("format");  // 1 csv, 2 picture
+    QTest::addColumn<bool>("logWritable");
+    QTest::newRow("csv, log written") << 1 << true;
+    QTest::newRow("csv, no log") << 1 << false;
+    QTest::newRow("picture, log written") << 2 << true;
+    QTest::newRow("picture, no log") << 2 << false;
+}
+
+// A CSV or picture export that fails is written to the error log with the
+// window's name, the writer's number and the failure's description followed
+// by the CSV line it was writing; the log's own message is all the user sees.
+// Only when the log cannot be written does the window show the description,
+// titled with that number. Either way the window stays ready and no file stands.
+void TestGridExport::failedExportGoesToTheErrorLog()
+{
+    QFETCH(int, format);
+    QFETCH(bool, logWritable);
+    SmallDisk disk(256 * 1024);
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    QTemporaryDir programFolder;
+    App app;
+    app.AppTitle = QStringLiteral("Vorlix仓库管理系统");
+    app.AppFolder = programFolder.path() + QLatin1Char('/');
+    if (!logWritable) {
+        // The program folder is a file: the log cannot be opened.
+        QFile blocker(programFolder.filePath(QStringLiteral("folder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        app.AppFolder = blocker.fileName() + QLatin1Char('/');
+    }
+    // Rows of about 1 KiB: the CSV fills the disk part way through them; the
+    // picture meets a disk already full.
+    Grid g;
+    QVector<QStringList> rows;
+    for (int r = 1; r <= 600; ++r)
+        rows << QStringList{QStringLiteral("R%1").arg(r), QString(1000, QChar(u'a' + r % 26))};
+    fill(g, {"编码", "说明"}, rows);
+    if (format == 2)
+        disk.fill();
+    const QString path = disk.path() + (format == 1 ? QStringLiteral("/导出.csv") : QStringLiteral("/导出.jpg"));
+    ToExcelForm w(app, {&g, {0, 0, 0}}, QString());
+    w.CmbLX->setCurrentIndex(format);
+    w.Txt->setText(path);
+    const QString step = QString::number(format + 1);
+    MessageScript msgs;
+    msgs.expect(logWritable ? QStringLiteral("系统运行出错") : QStringLiteral("磁盘空间已满"));
+    w.Cmd0->click();
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    if (logWritable) {
+        QCOMPARE(msgs.last().text, ErrorLogWrittenText);
+        QCOMPARE(msgs.last().title, app.AppTitle);
+        QFile log(programFolder.filePath(QStringLiteral("错误日志.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QStringDecoder("GB18030")(log.readAll());
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines[2], QStringLiteral("ToExcel"));
+        QCOMPARE(lines[3], QLatin1Char(' ') + step + QLatin1Char(' '));
+        const QString description = lines[4].section(QChar(13), 0, 0);
+        const QString csvLine = lines[4].section(QChar(13), 1);
+        QVERIFY2(description.contains(QStringLiteral("磁盘空间已满")), qPrintable(description));
+        if (format == 1) {
+            // The line of the data row being written when the disk filled.
+            const int r = csvLine.section(QLatin1Char(','), 0, 0).mid(1).toInt();
+            QVERIFY2(r > 1 && r < 600, qPrintable(csvLine.left(20)));
+            QCOMPARE(csvLine, rows.at(r - 1).join(QLatin1Char(',')) + QLatin1Char(','));
+        } else {
+            QCOMPARE(csvLine, QString());
+        }
+    } else {
+        QVERIFY2(msgs.last().text.contains(QStringLiteral("磁盘空间已满")), qPrintable(msgs.last().text));
+        QVERIFY(!msgs.last().text.contains(QStringLiteral("系统运行出错")));
+        QCOMPARE(msgs.last().icon(), MB::Information);
+        QCOMPARE(msgs.last().title, step);
+        QVERIFY(!QFileInfo::exists(programFolder.filePath(QStringLiteral("错误日志.log"))));
+    }
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(w.windowTitle(), QStringLiteral("导出数据"));
+    QCOMPARE(w.Cmd0->text(), QStringLiteral("导出数据"));
+    QVERIFY(w.CmbLX->isEnabled());
+    QVERIFY(w.isEnabled());
 }
 
 void TestGridExport::rememberedChoice_data()

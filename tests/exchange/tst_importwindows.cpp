@@ -99,6 +99,8 @@ private slots:
     void goodsCodeIsStoredAsWritten();
     void failedGoodsRunShowsTheCodesItTook_data();
     void failedGoodsRunShowsTheCodesItTook();
+    void goodsColumnBeyondTheGridFailsAtItsRow_data();
+    void goodsColumnBeyondTheGridFailsAtItsRow();
     void defaultCategoryIsStoredAsTyped();
     void workbookSourceGivesTheGridTheFocus();
     void enterAfterAColumnLetterOpensNoFile();
@@ -307,6 +309,95 @@ void TestImportWindows::failedGoodsRunShowsTheCodesItTook()
     w.Menu_Run->trigger();
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(goodsCount(set.db()), 0);
+    QVERIFY(!w.imported);
+    QCOMPARE(w.Gd->rows(), int(shown.size()) + 1);
+    for (int r = 1; r < w.Gd->rows(); ++r)
+        QCOMPARE(w.Gd->textMatrix(r, 0), shown.at(r - 1));
+    w.clearGrid();
+}
+
+void TestImportWindows::goodsColumnBeyondTheGridFailsAtItsRow_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<ColumnMap>("mapping");
+    QTest::addColumn<QStringList>("questions");  // supplier questions asked before the failure
+    QTest::addColumn<QString>("reason");         // the row and reason under the failure sentence
+    QTest::addColumn<QStringList>("shown");      // the code cells after the failure
+    const QString beyond = QStringLiteral("[%1]指定的列[%2]在读入的数据中不存在，请重新指定！");
+    QTest::newRow("name: the first row")
+        << QByteArray("ab#1,螺丝\r\nc#2,螺母\r\n") << ColumnMap{{GCode, "A"}, {GName, "Q"}} << QStringList()
+        << "第 1 行：" + beyond.arg("货品名称", "Q") << QStringList{"ab井1", "c#2", ""};
+    QTest::newRow("code: before the code is taken")
+        << QByteArray("ab#1,螺丝\r\n") << ColumnMap{{GCode, "Q"}, {GName, "A"}} << QStringList()
+        << "第 1 行：" + beyond.arg("货品编码", "Q") << QStringList{"ab#1", ""};
+    QTest::newRow("no letter")
+        << QByteArray("ab#1,螺丝\r\n") << ColumnMap{{GCode, "A"}, {GUnit, "1"}} << QStringList()
+        << "第 1 行：" + beyond.arg("单位", "1") << QStringList{"ab井1", ""};
+    QTest::newRow("a row without a code reads no further")
+        << QByteArray(",螺丝\r\nab#1,螺母\r\n") << ColumnMap{{GCode, "A"}, {GName, "Q"}} << QStringList()
+        << "第 2 行：" + beyond.arg("货品名称", "Q") << QStringList{"", "ab井1", ""};
+    QTest::newRow("a new goods' own field: a known goods reads on")
+        << QByteArray("OLD,新名\r\nn#2,螺母\r\nz#3,垫片\r\n") << ColumnMap{{GCode, "A"}, {GName, "B"}, {GCost, "Q"}}
+        << QStringList() << "第 2 行：" + beyond.arg("成本单价", "Q") << QStringList{"OLD", "n井2", "z#3", ""};
+    QTest::newRow("category code: only when the name finds no category")
+        << QByteArray("G1,五金\r\nG#2,木材\r\n") << ColumnMap{{GCode, "A"}, {GCategoryName, "B"}, {GCategoryCode, "Q,2"}}
+        << QStringList() << "第 2 行：" + beyond.arg("类别编码", "Q,2") << QStringList{"G1", "G井2", ""};
+    QTest::newRow("remark: every letter")
+        << QByteArray("G#1,红\r\n") << ColumnMap{{GCode, "A"}, {GRemark, "BQ"}} << QStringList()
+        << "第 1 行：" + beyond.arg("备注信息", "BQ") << QStringList{"G井1", ""};
+    QTest::newRow("stock limit: after the row's supplier question")
+        << QByteArray("G1,S9\r\nG2,S8\r\n") << ColumnMap{{GCode, "A"}, {GSupplierCode, "B"}, {GMaxStock, "Q"}}
+        << QStringList{"系统内不存在[S9]"} << "第 1 行：" + beyond.arg("最高库存", "Q") << QStringList{"G1", "G2", ""};
+    QTest::newRow("cost: before the row's supplier question")
+        << QByteArray("G1,S9\r\n") << ColumnMap{{GCode, "A"}, {GSupplierCode, "B"}, {GCost, "Q"}} << QStringList()
+        << "第 1 行：" + beyond.arg("成本单价", "Q") << QStringList{"G1", ""};
+    QTest::newRow("amount without the quantity: after the row's category and name")
+        << QByteArray("G#1,螺丝,5\r\n") << ColumnMap{{GCode, "A"}, {GName, "Q"}, {GAmount, "C"}} << QStringList()
+        << "第 1 行：" + beyond.arg("货品名称", "Q") << QStringList{"G井1", ""};
+}
+
+// A mapping letter beyond the grid (or no letter) fails the goods run at the
+// first row and field that read it, in the order a row is read: the rows
+// before it and that row's code have been taken ("#" as "井" in the grid), the
+// supplier questions the run came to have been asked, the failure names the
+// row, and nothing is stored.
+void TestImportWindows::goodsColumnBeyondTheGridFailsAtItsRow()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(ColumnMap, mapping);
+    QFETCH(QStringList, questions);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, shown);
+    FreshAccountSet set;
+    set.loginAs("001");
+    GoodsSpec old{QStringLiteral("OLD"), QStringLiteral("旧")};
+    AddGoods(set.db(), old);
+    set.db().execute(QStringLiteral("INSERT INTO TA3 (F1, F2) VALUES ('K05', '五金')"));
+    auto count = [&set](const char* table) {
+        return set.db().scalar(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)).toInt();
+    };
+    const int categories = count("TA3");
+    const int units = count("TA1");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("g.csv"));
+    writeBytes(path, csv);
+    FromExcelForm w(set.app());
+    w.showRow(GSupplierCode, true);
+    w.showRow(GSupplierName, true);
+    openMapped(w, path, mapping);
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("此操作危险！"), MB::Yes);
+    for (const QString& q : questions)
+        msgs.expect(q, MB::Yes);
+    msgs.expect(QStringLiteral("导入数据失败！"));
+    w.Menu_Run->trigger();
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.last().text,
+             QStringLiteral("导入数据失败！可能是外部Excel文件格式不正确，或您的设置有误！") + QChar(13) + reason);
+    QCOMPARE(count("TA4"), 1);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT F2 FROM TA4 WHERE F1 = 'OLD'")).toString(), QStringLiteral("旧"));
+    QCOMPARE(count("TA3"), categories);
+    QCOMPARE(count("TA1"), units);
     QVERIFY(!w.imported);
     QCOMPARE(w.Gd->rows(), int(shown.size()) + 1);
     for (int r = 1; r < w.Gd->rows(); ++r)
@@ -693,7 +784,7 @@ void TestImportWindows::failureAfterConfirmation_data()
     QTest::addColumn<QString>("detail");  // the line under the failure sentence
     QTest::newRow("goods: a letter beyond the read columns")
         << false << QByteArray("G1,螺丝\r\n") << ColumnMap{{GCode, "A"}, {GName, "Q"}}
-        << "[货品名称]指定的列[Q]在读入的数据中不存在，请重新指定！";
+        << "第 1 行：[货品名称]指定的列[Q]在读入的数据中不存在，请重新指定！";
     QTest::newRow("goods: an amount without a quantity")
         << false << QByteArray(",空\r\nG1,螺丝,250\r\n")
         << ColumnMap{{GCode, "A"}, {GName, "B"}, {GAmount, "C"}}
