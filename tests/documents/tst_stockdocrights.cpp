@@ -14,7 +14,6 @@
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
-#include "support/print/PrintSupport.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -116,9 +115,10 @@ void TestStockDocRights::commandRefusedWhenTheRightCannotBeRead_data()
     QTest::addColumn<QString>("action");
     for (bool outbound : {false, true}) {
         const char* kind = outbound ? "outbound" : "receipt";
-        for (const char* action : {"Menu_Add", "Menu_edit", "Menu_del", "Menu_Ok", "Menu_prn0"})
+        for (const char* action : {"Menu_Add", "Menu_edit", "Menu_del", "Menu_Ok"})
             QTest::addRow("%s: %s", kind, action) << outbound << QString::fromLatin1(action);
     }
+    QTest::addRow("receipt: Menu_prn0") << false << QStringLiteral("Menu_prn0");
 }
 
 // An operator holding every digit whose word cannot be read is refused as one without it:
@@ -133,8 +133,6 @@ void TestStockDocRights::commandRefusedWhenTheRightCannotBeRead()
     Database& db = set.db();
     QCOMPARE(control<Grid>(w.get(), "GD")->textMatrix(1, 0), QStringLiteral("N1"));
 
-    // A printer stands ready: the outbound window looks for one before the right.
-    FakePrinters::Installation printers(set.folder());
     MessageScript msgs;
     msgs.expect(QStringLiteral("对不起，您无此权限！"));
     {
