@@ -153,16 +153,10 @@ void LedgerForm::Cmd_Click()
     if (!v.isEmpty() && !v.startsWith(QStringLiteral("所有"))) {
         unit = CodeOfItem(v, {.leadingPointIsCode = true});
         Txt->setText(unit);
-        QString name;
-        try {
-            name = app.CurrentDatabase
-                       .scalar(QStringLiteral("SELECT F2 FROM TA1 WHERE LB = ? AND F1 = ?"), {code(unitKind()), unit})
-                       .toString();
-        } catch (const DbError& e) {
-            MsgBox(e.description(), MB::Information, QStringLiteral("提示"));
-            return;
-        }
-        // A text that names no unit of the side leaves the ledger shown as it is.
+        // A text that names no unit of the side leaves the ledger shown as it is, without a
+        // word; so does a look-up that cannot be read, which finds no unit.
+        const QString name = SqlScalar(app.CurrentDatabase, QStringLiteral("SELECT F2 FROM TA1 WHERE LB = ? AND F1 = ?"),
+                                       {code(unitKind()), unit});
         if (name.isEmpty())
             return;
         Cmb->setEditText(unit + QLatin1Char('.') + name);

@@ -130,10 +130,12 @@ GoodsSaveOutcome SaveGoods(Database& db, const GoodsSaveContext& ctx, const Good
     const QString holder =
         adding ? SqlScalar(db, QStringLiteral("SELECT F2 FROM TA4 WHERE F1 = ?"), {code})
                : SqlScalar(db, QStringLiteral("SELECT F2 FROM TA4 WHERE F1 = ? AND F1 <> ?"), {code, ctx.editStartCode});
-    const bool taken = adding ? db.scalarRow(QStringLiteral("SELECT 1 FROM TA4 WHERE F1 = ?"), {code}).has_value()
-                              : db.scalarRow(QStringLiteral("SELECT 1 FROM TA4 WHERE F1 = ? AND F1 <> ?"),
-                                             {code, ctx.editStartCode})
-                                    .has_value();
+    // A look-up that cannot be read finds no holder and the save goes on: the check
+    // inside the save's transaction below still keeps the code to one goods.
+    const bool taken = adding ? SqlScalarChecked(db, QStringLiteral("SELECT 1 FROM TA4 WHERE F1 = ?"), {code}).found()
+                              : SqlScalarChecked(db, QStringLiteral("SELECT 1 FROM TA4 WHERE F1 = ? AND F1 <> ?"),
+                                                 {code, ctx.editStartCode})
+                                    .found();
     if (taken) {
         out.status = GoodsSaveOutcome::Status::DuplicateCode;
         out.title = Hint;

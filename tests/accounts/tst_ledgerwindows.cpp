@@ -16,6 +16,7 @@
 #include "widgets/CancellableBusyPanel.h"
 #include "widgets/GridBehaviours.h"
 #include "support/Builders.h"
+#include "support/FailingStatements.h"
 #include "support/Fixture.h"
 #include "support/Popups.h"
 #include "support/Scripted.h"
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void generalLedgerShowsEveryUnit();
     void unitBoxChoosesOneUnit_data();
     void unitBoxChoosesOneUnit();
+    void unitLookUpThatCannotBeReadEndsSilently_data();
+    void unitLookUpThatCannotBeReadEndsSilently();
     void drillDownOpensTheUnitsDetail_data();
     void drillDownOpensTheUnitsDetail();
     void detailLedgerFromTheMenuTakesTheLastLedgerOfItsSide();
@@ -1108,4 +1111,40 @@ void TestLedgerWindows::handedOverEntryThatIsNoDateLeavesTheDefault()
 }
 
 VX_REGISTER_TEST(TestLedgerWindows)
+void TestLedgerWindows::unitLookUpThatCannotBeReadEndsSilently_data()
+{
+    bothLedgers();
+}
+
+// A unit text whose look-up cannot be read ends the run as a text naming no unit does:
+// no message, and the ledger shown stays as it was.
+void TestLedgerWindows::unitLookUpThatCannotBeReadEndsSilently()
+{
+    QFETCH(bool, general);
+    Books b;
+    std::unique_ptr<LedgerForm> w = showLedger(b.app(), general);
+    runOver(*w);
+    QVERIFY(w->GD->rows() > 2);
+    QStringList shown;
+    for (int r = 0; r < w->GD->rows(); ++r)
+        shown << rowTexts(w->GD, r);
+    MessageScript msgs;
+    {
+        FailingStatements failing(b.db(), QStringLiteral("SELECT F2 FROM TA1 WHERE LB = ? AND F1 = ?"));
+        w->Cmb->setEditText(QStringLiteral("S1"));
+        w->Cmd->click();
+        QCOMPARE(failing.failed(), 1);
+    }
+    QCOMPARE(msgs.count(), 0);
+    QStringList after;
+    for (int r = 0; r < w->GD->rows(); ++r)
+        after << rowTexts(w->GD, r);
+    QCOMPARE(after, shown);
+    // Read again, the unit's own ledger is generated.
+    w->Cmd->click();
+    QCOMPARE(msgs.count(), 0);
+    QVERIFY(w->Cmb->currentText().startsWith(QStringLiteral("S1.")));
+    QVERIFY(w->GD->rows() < int(shown.size() / w->GD->cols()));
+}
+
 #include "tst_ledgerwindows.moc"

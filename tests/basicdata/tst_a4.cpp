@@ -13,6 +13,7 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
+#include "support/FailingStatements.h"
 #include "support/Scripted.h"
 #include "support/StatementTrace.h"
 #include "support/TestRegistry.h"
@@ -79,6 +80,8 @@ private Q_SLOTS:
     void detailBoxesTakeTheFocusOnlyWhileEditing();
     void refusedSaveLeavesTheFocusOnTheCode_data();
     void refusedSaveLeavesTheFocusOnTheCode();
+    void saveLookUpThatCannotBeRead_data();
+    void saveLookUpThatCannotBeRead();
     void listSortTakesEveryGoods();
     void listDataColumnsWidenWhenEntered_data();
     void listDataColumnsWidenWhenEntered();
@@ -1118,6 +1121,63 @@ void TestA4::refusedSaveLeavesTheFocusOnTheCode()
     QVERIFY(now);
     QCOMPARE(now->objectName(), focus);
     Trigger(&w, "Menu_cancel");
+    closeWindow(&w);
+}
+
+void TestA4::saveLookUpThatCannotBeRead_data()
+{
+    QTest::addColumn<QString>("fragment");
+    QTest::addColumn<QString>("message");
+    // The category read as none: the category's refusal, nothing stored.
+    QTest::newRow("category") << "SELECT F2 FROM TA3 WHERE F1 = ?" << "所属类别编码输入错误！";
+    // The code read as nobody's: the save goes on and stores the goods.
+    QTest::newRow("code") << "SELECT 1 FROM TA4 WHERE F1 = ?" << "";
+    // The same name and spec read as no other goods: no question, the goods is stored.
+    QTest::newRow("same name") << "SELECT F1 FROM TA4 WHERE F2 = ? AND F5 = ?" << "";
+}
+
+// A look-up of the save that cannot be read counts as nothing found: for the category
+// that is its refusal, for the code and the same name and spec the save goes on.
+void TestA4::saveLookUpThatCannotBeRead()
+{
+    QFETCH(QString, fragment);
+    QFETCH(QString, message);
+    GoodsBooks set;
+    // Where the same-name look-up fails, a goods of the same name and spec stands, which
+    // the save otherwise asks about.
+    const QString spec = QStringLiteral("M8");
+    if (fragment.contains(QLatin1String("F5"))) {
+        AddGoods(set.db(), {QStringLiteral("DZ-0"), QStringLiteral("垫子")});
+        set.db().execute(QStringLiteral("UPDATE TA4 SET F5 = ? WHERE F1 = 'DZ-0'"), {spec});
+    }
+    MessageScript msgs;
+    auto& w = *new A4(set.app(), QStringLiteral("货品"));
+    w.show();
+    Trigger(&w, "Menu_Add");
+    TypeBox(&w, 0, QStringLiteral("DZ-1"));
+    TypeBox(&w, 1, QStringLiteral("垫子"));
+    TypeBox(&w, 4, spec);
+    w.Detail->CmbDW->setEditText(QStringLiteral("个"));
+    w.Detail->CmbLB->setEditText(QStringLiteral("000.无类别"));
+    if (!message.isEmpty())
+        msgs.expect(message);
+    {
+        FailingStatements failing(set.db(), fragment);
+        Trigger(&w, "Menu_save");
+        QCOMPARE(failing.failed(), 1);
+    }
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        QCOMPARE(msgs.last().text, message);
+        QCOMPARE(msgs.last().icon(), MB::Information);
+        QCOMPARE(msgs.last().title, QStringLiteral("提示"));
+    }
+    QCOMPARE(edstu(&w), message.isEmpty() ? 0 : 1);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TA4 WHERE F1 = 'DZ-1'")).toInt(),
+             message.isEmpty() ? 1 : 0);
+    if (!message.isEmpty())
+        Trigger(&w, "Menu_cancel");
     closeWindow(&w);
 }
 

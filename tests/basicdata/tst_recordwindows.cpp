@@ -10,6 +10,7 @@
 #include "platform/Grid.h"
 #include "support/Builders.h"
 #include "support/Caret.h"
+#include "support/FailingStatements.h"
 #include "support/MdiFrame.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void previousAfterAddingTheLastRecord();
     void rightsRefused_data();
     void rightsRefused();
+    void rightUnreadableRefused_data();
+    void rightUnreadableRefused();
     void closingWhileEditingIsRefused();
     void departmentRemarkOnOneLine();
     void boxesTakeTheirLengths_data();
@@ -804,6 +807,55 @@ void TestRecordWindows::rightsRefused()
     QCOMPARE(edstu(&w), 0);
     QCOMPARE(msgs.count(), 1);
     QCOMPARE(msgs.last().icon(), MB::Information);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1 WHERE F1 = 'S1'")).toInt(), 1);
+}
+
+void TestRecordWindows::rightUnreadableRefused_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("item");
+    const struct {
+        const char* name;
+        UnitKind kind;
+    } windows[] = {{"supplier", UnitKind::Supplier}, {"customer", UnitKind::Customer},
+                   {"department", UnitKind::Department}};
+    for (const auto& w : windows)
+        for (const char* item : {"Menu_Add", "Menu_edit", "Menu_del", "Menu_print"}) {
+            if (w.kind == UnitKind::Department && QByteArray(item) == "Menu_print")
+                continue;  // the department window prints nothing
+            QTest::addRow("%s: %s", w.name, item) << int(w.kind) << QString::fromLatin1(item);
+        }
+}
+
+// An operator holding every right whose permission word cannot be read is refused as one
+// without it: "对不起，您无此权限！", information icon, no title; the record stays.
+void TestRecordWindows::rightUnreadableRefused()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, item);
+    RecordBooks set;
+    AddUnit(set.db(), {QStringLiteral("S1"), QStringLiteral("甲一"), UnitKind(kind)});
+    LoginWithBasicWord(set, 1111);
+    MessageScript msgs;
+    std::unique_ptr<RecordForm> w;
+    if (UnitKind(kind) == UnitKind::Supplier)
+        w = std::make_unique<A1>(set.app());
+    else if (UnitKind(kind) == UnitKind::Customer)
+        w = std::make_unique<A2>(set.app());
+    else
+        w = std::make_unique<A12>(set.app());
+    msgs.expect(QStringLiteral("对不起，您无此权限！"));
+    {
+        FailingStatements failing(set.db(), QStringLiteral("from Te1 where"), 0, true);
+        Trigger(w.get(), item.toLatin1().constData());
+        QVERIFY(failing.failed() >= 1);
+    }
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().text, QStringLiteral("对不起，您无此权限！"));
+    QCOMPARE(msgs.last().icon(), MB::Information);
+    QCOMPARE(msgs.last().title, QString());
+    QCOMPARE(edstu(w.get()), 0);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1 WHERE F1 = 'S1'")).toInt(), 1);
 }
 

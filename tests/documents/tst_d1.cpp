@@ -19,6 +19,7 @@
 #include "support/print/PrintSupport.h"
 #include "documents/StockDocTestSupport.h"
 #include "support/Builders.h"
+#include "support/FailingStatements.h"
 #include "support/Fixture.h"
 #include "support/Openpyxl.h"
 #include "support/PostingReference.h"
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void auditedListAmountIsItsNumberText_data();
     void auditedListAmountIsItsNumberText();
     void salesLinesWithCustomerPricesAndDiscounts();
+    void proposedPriceFallsBackWhenItsReadFails_data();
+    void proposedPriceFallsBackWhenItsReadFails();
     void shortageOnCommitAndAuditWritesNothing();
     void departmentIssueAuditedAtCost();
     void quantitiesNeverBecomeMoney_data();
@@ -308,6 +311,58 @@ void TestD1::shortageOnCommitAndAuditWritesNothing()
     QCOMPARE(msgs.last().title, QString());
     QCOMPARE(PostingSnapshot(db), before);
     QCOMPARE(control<Grid>(&w, "GD")->textMatrix(1, 4), QString());
+}
+
+void TestD1::proposedPriceFallsBackWhenItsReadFails_data()
+{
+    QTest::addColumn<bool>("department");
+    QTest::addColumn<QString>("fragment");
+    QTest::addColumn<double>("read");      // the proposal read as it is
+    QTest::addColumn<double>("fallback");  // the proposal when the read fails
+    // The customer's quotation, else the goods' sale price.
+    QTest::newRow("sales delivery: quotation") << false << "FROM KhPrice" << 8.5 << 9.0;
+    // The cost at the document's date, else the goods' cost price.
+    QTest::newRow("department issue: cost at the date") << true << "SELECT C6, C7, K7 FROM TB11" << 4.0 << 2.5;
+}
+
+// A proposal whose read fails falls back without a word, as where nothing was found.
+void TestD1::proposedPriceFallsBackWhenItsReadFails()
+{
+    QFETCH(bool, department);
+    QFETCH(QString, fragment);
+    QFETCH(double, read);
+    QFETCH(double, fallback);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    set.app().OfferCustomerPrice = 1;
+    db.execute(QStringLiteral("UPDATE sysinfo SET setval = 1 WHERE ID = 3196"));
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM sysinfo WHERE ID = 3196")).toInt() == 0)
+        db.execute(QStringLiteral("INSERT INTO sysinfo (ID, setval) VALUES (3196, 1)"));
+    db.execute(QStringLiteral("INSERT INTO KhPrice (F0, F1, F7) VALUES ('B001', 'G1', 8.5)"));
+    receiveStock(set, QStringLiteral("RK1"), QDate::currentDate().addDays(-2), {{QStringLiteral("G1"), 2, 4, QString()}});
+    // The goods' own cost price differs from its cost at the date.
+    db.execute(QStringLiteral("UPDATE TA4 SET F7 = 2.5 WHERE F1 = 'G1'"));
+    MessageScript msgs;
+    D1 w(set.app(), department);
+    const QString unit = department ? QStringLiteral("P001") : QStringLiteral("B001.客户一");
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(unit);
+    typeIntoCell(w, 1, 0, QStringLiteral("G1"));
+    QCOMPARE(LeadValue(w.lines().GdMx()->textMatrix(1, 6)), read);
+    trigger(&w, "Menu_cancel");
+
+    trigger(&w, "Menu_Add");
+    control<QComboBox>(&w, "CmbLB")->setEditText(unit);
+    {
+        FailingStatements failing(db, fragment, 0, true);
+        typeIntoCell(w, 1, 0, QStringLiteral("G1"));
+        QVERIFY(failing.failed() >= 1);
+    }
+    QCOMPARE(w.lines().GdMx()->textMatrix(1, 0), QStringLiteral("G1"));
+    QCOMPARE(LeadValue(w.lines().GdMx()->textMatrix(1, 6)), fallback);
+    QCOMPARE(msgs.count(), 0);
+    trigger(&w, "Menu_cancel");
 }
 
 void TestD1::departmentIssueAuditedAtCost()

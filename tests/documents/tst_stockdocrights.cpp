@@ -1,5 +1,6 @@
 #include "core/App.h"
 #include "core/SavedHintMark.h"
+#include "core/SqlText.h"
 #include "documents/common/StockDocService.h"
 #include "documents/inbound/B1.h"
 #include "documents/inbound/ReceiptPolicies.h"
@@ -9,6 +10,7 @@
 #include "platform/Grid.h"
 #include "support/Builders.h"
 #include "documents/StockDocTestSupport.h"
+#include "support/FailingStatements.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
@@ -25,9 +27,13 @@ class TestStockDocRights : public QObject {
 private Q_SLOTS:
     void commandRefusedWithoutItsRight_data();
     void commandRefusedWithoutItsRight();
+    void commandRefusedWhenTheRightCannotBeRead_data();
+    void commandRefusedWhenTheRightCannotBeRead();
     void lockedPricesStayClosed_data();
     void lockedPricesStayClosed();
     void stocktakingGuardAndConfirmationAskedOfThePolicy();
+    void addGoesOnWhenItsCheckCannotBeRead_data();
+    void addGoesOnWhenItsCheckCannotBeRead();
 };
 
 namespace {
@@ -96,6 +102,49 @@ void TestStockDocRights::commandRefusedWithoutItsRight()
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(msgs.count(), 1);
     // Nothing started and nothing written.
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB11")).toInt(), 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT ifnull(F6, '') || SRT FROM TB1")).toString(), QString());
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM DanNo")).toInt(), 0);
+}
+
+void TestStockDocRights::commandRefusedWhenTheRightCannotBeRead_data()
+{
+    QTest::addColumn<bool>("outbound");
+    QTest::addColumn<QString>("action");
+    for (bool outbound : {false, true}) {
+        const char* kind = outbound ? "outbound" : "receipt";
+        for (const char* action : {"Menu_Add", "Menu_edit", "Menu_del", "Menu_Ok"})
+            QTest::addRow("%s: %s", kind, action) << outbound << QString::fromLatin1(action);
+    }
+    QTest::addRow("receipt: Menu_prn0") << false << QStringLiteral("Menu_prn0");
+}
+
+// An operator holding every digit whose word cannot be read is refused as one without it:
+// "对不起，您无此权限！" with the information icon and no title, and nothing starts.
+void TestStockDocRights::commandRefusedWhenTheRightCannotBeRead()
+{
+    QFETCH(bool, outbound);
+    QFETCH(QString, action);
+    FreshAccountSet set;
+    std::unique_ptr<StockDocForm> w = openWithWord(set, outbound, 1111);
+    QVERIFY(w);
+    Database& db = set.db();
+    QCOMPARE(control<Grid>(w.get(), "GD")->textMatrix(1, 0), QStringLiteral("N1"));
+
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("对不起，您无此权限！"));
+    {
+        FailingStatements failing(db, QStringLiteral("from Te1 where"), 0, true);
+        trigger(w.get(), action.toLatin1().constData());
+        QVERIFY(failing.failed() >= 1);
+    }
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().text, QStringLiteral("对不起，您无此权限！"));
+    QCOMPARE(msgs.last().icon(), MB::Information);
+    QCOMPARE(msgs.last().title, QString());
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 1);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB11")).toInt(), 1);
@@ -185,6 +234,74 @@ void TestStockDocRights::stocktakingGuardAndConfirmationAskedOfThePolicy()
     trigger(&w, "Menu_Ok");
     QCOMPARE(msgs.pending(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT F6 FROM TB1 WHERE F1 = 'N1'")).toString(), set.app().OperatorName);
+}
+
+void TestStockDocRights::addGoesOnWhenItsCheckCannotBeRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("fragment");
+    QTest::addColumn<QString>("refusal");
+    const QString lock = QStringLiteral("在盘点期间，请不要做任何入库出库操作！");
+    QTest::newRow("purchase receipt: unaudited stocktaking")
+        << "purchase receipt" << "WHERE SRT = '' AND LB = ?" << lock;
+    QTest::newRow("sales delivery: unaudited stocktaking") << "sales delivery" << "WHERE SRT = '' AND LB = ?" << lock;
+    QTest::newRow("purchase return: unaudited stocktaking") << "purchase return" << "WHERE SRT = '' AND LB = ?" << lock;
+    QTest::newRow("customer return: unaudited stocktaking") << "customer return" << "WHERE SRT = '' AND LB = ?" << lock;
+    QTest::newRow("stocktaking: unaudited documents")
+        << "stocktaking" << "(SRT = '' OR SRT IS NULL)" << QStringLiteral("此时不能进行新的库存盘点！");
+    // The latest document's date is proposed when today lies before it; unread, today is.
+    QTest::newRow("stocktaking: latest date") << "stocktaking" << "max(F2)" << QString();
+}
+
+// A check of the add that cannot be read finds nothing to refuse: an unaudited
+// stocktaking, an unaudited document and a later document all read as none, so the
+// add goes on without a message and proposes today.
+void TestStockDocRights::addGoesOnWhenItsCheckCannotBeRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, fragment);
+    QFETCH(QString, refusal);
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    Database& db = set.db();
+    RememberSavedHintOff(db);
+    AddUnit(db, {QStringLiteral("A001"), QStringLiteral("供应商一"), UnitKind::Supplier, 0});
+    AddUnit(db, {QStringLiteral("B001"), QStringLiteral("客户一"), UnitKind::Customer, 0});
+    const QDate today = QDate::currentDate();
+    if (kind == QLatin1String("stocktaking")) {
+        // An unaudited receipt, or an audited one dated after today.
+        AddDocument(db, {QStringLiteral("N1"), refusal.isEmpty() ? today.addDays(5) : today, QStringLiteral("A001")});
+        if (refusal.isEmpty())
+            db.execute(QStringLiteral("UPDATE TB1 SET SRT = 'K1', F6 = '系统管理员'"));
+    } else {
+        DocSpec count{QStringLiteral("PD1"), today, QStringLiteral("0000"), DocKind::Stocktaking};
+        AddDocument(db, count);
+    }
+    std::unique_ptr<StockDocForm> w = openDocKind(set.app(), kind);
+    MessageScript msgs;
+    // Read as it is, the check refuses (or proposes the later date).
+    if (!refusal.isEmpty())
+        msgs.expect(refusal);
+    trigger(w.get(), "Menu_Add");
+    QCOMPARE(msgs.pending(), 0);
+    if (refusal.isEmpty()) {
+        QCOMPARE(w->Edstu, 1);
+        QCOMPARE(control<QLineEdit>(w.get(), "Txt1")->text(), DateText(today.addDays(5)));
+        trigger(w.get(), "Menu_cancel");
+    }
+    QCOMPARE(w->Edstu, 0);
+    const int told = msgs.count();
+
+    {
+        FailingStatements failing(db, fragment);
+        trigger(w.get(), "Menu_Add");
+        QCOMPARE(failing.failed(), 1);
+    }
+    QCOMPARE(msgs.count(), told);
+    QCOMPARE(w->Edstu, 1);
+    QCOMPARE(control<QLineEdit>(w.get(), "Txt1")->text(), DateText(today));
+    trigger(w.get(), "Menu_cancel");
+    QCOMPARE(w->Edstu, 0);
 }
 
 VX_REGISTER_TEST(TestStockDocRights)

@@ -15,6 +15,7 @@
 #include "reports/Register.h"
 #include "reports/StatisticsReportForm.h"
 #include "support/Builders.h"
+#include "support/FailingStatements.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "core/SqlText.h"
@@ -69,6 +70,10 @@ private Q_SLOTS:
     void busyPanelPlaceAndCopyPopup();
     void detailCounterFollowsClicksNotKeys();
     void summaryListsEveryCategory();
+    void categoryListUnreadableTold_data();
+    void categoryListUnreadableTold();
+    void printRefusedWhenTheRightCannotBeRead_data();
+    void printRefusedWhenTheRightCannotBeRead();
     void openingWithoutLinesShowsTheStoredNumber();
     void columnsShareTheOuterWidth_data();
     void columnsShareTheOuterWidth();
@@ -1408,6 +1413,82 @@ void TestReportWindows::detailCounterFollowsClicksNotKeys()
 
 // The category list of the stock movement reports holds every category, one
 // without a name as its code and ".".
+void TestReportWindows::categoryListUnreadableTold_data()
+{
+    QTest::addColumn<bool>("detail");
+    QTest::newRow("summary") << false;
+    QTest::newRow("detail") << true;
+}
+
+// A category list that cannot be read tells the clerk the set is too old for the report,
+// with the information icon and no title; the report cannot be run on it. The program
+// goes on: other windows may hold work not yet saved.
+void TestReportWindows::categoryListUnreadableTold()
+{
+    QFETCH(bool, detail);
+    FreshAccountSet set;
+    MayBook(set);
+    MessageScript msgs;
+    const QString told = QStringLiteral("您不能使用本功能，您的数据库版本较低！请重新运行本系统。");
+    msgs.expect(told);
+    std::unique_ptr<StockMovementForm> w;
+    {
+        FailingStatements failing(set.db(), QStringLiteral("FROM TA3"));
+        if (detail)
+            w = std::make_unique<JxcMx>(set.app());
+        else
+            w = std::make_unique<JxcHZ>(set.app());
+        QCOMPARE(failing.failed(), 1);
+    }
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().text, told);
+    QCOMPARE(msgs.last().icon(), MB::Information);
+    QCOMPARE(msgs.last().title, QString());
+    QCOMPARE(w->Comb->count(), 1);
+    QCOMPARE(w->Comb->itemText(0), QStringLiteral("所有类别"));
+    QVERIFY(!w->Cmd->isEnabled());
+}
+
+void TestReportWindows::printRefusedWhenTheRightCannotBeRead_data()
+{
+    QTest::addColumn<bool>("detail");
+    QTest::newRow("summary") << false;
+    QTest::newRow("detail") << true;
+}
+
+// An operator holding the print right whose word cannot be read is refused as one
+// without it, before the printer is looked at.
+void TestReportWindows::printRefusedWhenTheRightCannotBeRead()
+{
+    QFETCH(bool, detail);
+    FreshAccountSet set;
+    MayBook(set);
+    std::unique_ptr<StockMovementForm> w;
+    QAction* print = nullptr;
+    if (detail) {
+        auto mx = openOn<JxcMx>(set);
+        print = mx->Menu_print;
+        w = std::move(mx);
+    } else {
+        auto hz = openOn<JxcHZ>(set);
+        print = hz->Menu_print1;
+        w = std::move(hz);
+    }
+    w->Cmd->click();
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("对不起，您无此权限！"));
+    {
+        FailingStatements failing(set.db(), QStringLiteral("from Te1 where"), 0, true);
+        print->trigger();
+        QVERIFY(failing.failed() >= 1);
+    }
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().icon(), MB::Information);
+    QCOMPARE(msgs.last().title, QString());
+}
+
 void TestReportWindows::summaryListsEveryCategory()
 {
     FreshAccountSet set;

@@ -5,7 +5,9 @@
 #include "shell/BGForm.h"
 #include "shell/MForm.h"
 #include "shell/MainMenu.h"
+#include "support/FailingStatements.h"
 #include "support/Fixture.h"
+#include "support/Scripted.h"
 #include "support/TestRegistry.h"
 #include "ShellTestSupport.h"
 
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void groupWordZeroGreysItsMenu_data();
     void groupWordZeroGreysItsMenu();
     void systemWordZero();
+    void wordsThatCannotBeReadGrantNothing();
     void changeToAdminEnablesEverythingAgain();
     void staleReservationsDropped();
     void setFolder_data();
@@ -112,6 +115,31 @@ void TestAfterLoginSetup::systemWordZero()
         QVERIFY2(!m.isEnabled(QString::fromLatin1(off)), off);
     for (const char* on : {"Menu_S2", "Relogin", "Menu_S26", "Menu_A"})
         QVERIFY2(m.isEnabled(QString::fromLatin1(on)), on);
+}
+
+// Words whose read fails grant nothing, without a message: every group's menu and the
+// system items are greyed, cost and sale prices hidden; the items of no group stay.
+void TestAfterLoginSetup::wordsThatCannotBeReadGrantNothing()
+{
+    FreshAccountSet set;
+    BuildMainMenu(set.app().Menus);
+    addOperator(set.db(), QStringLiteral("002"), QString(), QVariant());
+    set.loginAs(QStringLiteral("002"));
+    MessageScript msgs;
+    {
+        FailingStatements failing(set.db(), QStringLiteral("SELECT F61,F62,F63,F64,F65,F66,F67,F68 FROM TE1"));
+        AfterLoginSetup(set.app());
+        QCOMPARE(failing.failed(), 1);
+    }
+    QCOMPARE(msgs.count(), 0);
+    const MenuModel& m = set.app().Menus;
+    for (const char* off : {"Menu_A", "Menu_B", "Menu_C", "Menu_D", "Menu_E", "Menu_F", "Menu_S1", "Menu_S3",
+                            "Menu_S25", "Menu_zbhf", "Menu_zbbf"})
+        QVERIFY2(!m.isEnabled(QString::fromLatin1(off)), off);
+    for (const char* on : {"Menu_S2", "Relogin", "Menu_S26"})
+        QVERIFY2(m.isEnabled(QString::fromLatin1(on)), on);
+    QCOMPARE(set.app().CanSeeCost, 0);
+    QCOMPARE(set.app().CanSeeProfit, 0);
 }
 
 void TestAfterLoginSetup::changeToAdminEnablesEverythingAgain()

@@ -323,7 +323,13 @@ void ListStockDocs(const Database& db, const StockDocPolicy& policy, const QStri
 std::optional<QDate> LatestDocDate(const Database& db)
 {
     // The greatest date text is the greatest date's: one step to the end of the date index.
-    const std::optional<QVariant> latest = db.scalarRow(QStringLiteral("SELECT max(F2) FROM TB1"));
+    std::optional<QVariant> latest;
+    try {
+        latest = db.scalarRow(QStringLiteral("SELECT max(F2) FROM TB1"));
+    } catch (const DbError&) {
+        // Unread, no document is later than any date: the add proposes today.
+        return std::nullopt;
+    }
     if (!latest || latest->isNull())
         return std::nullopt;
     const QDate last = QDate::fromString(latest->toString().left(10), QStringLiteral("yyyy-MM-dd"));
@@ -620,9 +626,14 @@ QString DeleteStockDoc(App& app, const QString& number, const QByteArray& loaded
 
 bool StocktakingPending(const Database& db)
 {
-    return db.scalarRow(QStringLiteral("SELECT F1 FROM TB1 WHERE SRT = '' AND LB = ? LIMIT 1"),
-                        {code(DocKind::Stocktaking)})
-        .has_value();
+    try {
+        return db.scalarRow(QStringLiteral("SELECT F1 FROM TB1 WHERE SRT = '' AND LB = ? LIMIT 1"),
+                            {code(DocKind::Stocktaking)})
+            .has_value();
+    } catch (const DbError&) {
+        // A lock that cannot be read holds nothing back, without a word.
+        return false;
+    }
 }
 
 BalanceMove StockDocBalanceMove(const Database& db, const StockDocPolicy& policy, const StockDocHeader& head)

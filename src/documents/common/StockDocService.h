@@ -169,7 +169,8 @@ QByteArray StoredDocStamp(Database& db, const QString& number);
 // is told when a line's colour is set on it: a save elsewhere may have moved its lines.
 QString LineColourRefusal(Database& db, const QString& number, const QByteArray& loadedStamp);
 
-// The date of the latest document of any kind (GetLastDate); nullopt when there is none.
+// The date of the latest document of any kind (GetLastDate); nullopt when there is none,
+// and when it cannot be read.
 std::optional<QDate> LatestDocDate(const Database& db);
 
 // A row colour as stored: 0 (none) as NULL, as a row never coloured holds it.
@@ -232,6 +233,7 @@ AuditedDoc AuditStockDocAnswer(App& app, const StockDocPolicy& policy, const QSt
 QString UnauditStockDoc(App& app, const StockDocPolicy& policy, const QString& number);
 
 // True while a stocktaking document is saved but not audited: adding and unauditing wait.
+// False when it cannot be read: a lock that cannot be read holds nothing back.
 bool StocktakingPending(const Database& db);
 
 // A figure a line stores, named by the caption of its column.

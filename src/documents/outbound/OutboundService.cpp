@@ -13,8 +13,14 @@ std::optional<double> CustomerPrice(const App& app, const QString& goods, const 
 {
     if (app.OfferCustomerPrice != 1 || customer.trimmed().isEmpty())
         return std::nullopt;
-    const std::optional<QVariant> quoted = app.CurrentDatabase.scalarRow(
-        QStringLiteral("SELECT F7 FROM KhPrice WHERE F0 = ? AND F1 = ? LIMIT 1"), {customer.trimmed(), goods});
+    std::optional<QVariant> quoted;
+    try {
+        quoted = app.CurrentDatabase.scalarRow(QStringLiteral("SELECT F7 FROM KhPrice WHERE F0 = ? AND F1 = ? LIMIT 1"),
+                                               {customer.trimmed(), goods});
+    } catch (const DbError&) {
+        // A quotation that cannot be read is none: the goods' own sale price is proposed.
+        return std::nullopt;
+    }
     if (!quoted || quoted->isNull())
         return std::nullopt;
     return quoted->toDouble();

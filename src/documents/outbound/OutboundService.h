@@ -16,7 +16,8 @@ struct StockDoc;
 // The price a sales delivery proposes: the customer's KhPrice (setting OfferCustomerPrice on
 // and a customer chosen), else the goods' sale price TA4.F71.
 double ProposedSalePrice(const App& app, const QString& goods, const QString& customer);
-// The customer's KhPrice of the goods while OfferCustomerPrice is on; nothing without one.
+// The customer's KhPrice of the goods while OfferCustomerPrice is on; nothing without one,
+// and nothing when it cannot be read.
 std::optional<double> CustomerPrice(const App& app, const QString& goods, const QString& customer);
 // Sales deliveries with OfferCustomerPrice on: each line's unit price (not 0) becomes the
 // customer's last transaction price of the goods.

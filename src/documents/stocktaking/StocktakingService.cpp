@@ -34,13 +34,20 @@ std::optional<StoredState> storedState(const Database& db, const QString& number
     return StoredState{int(rs.number(0, 0)), rs.text(0, 1), rs.text(0, 2)};
 }
 
-// The type name of some unposted document other than `except`; "" when there is none.
+// The type name of some unposted document other than `except`; "" when there is none or
+// the search cannot be read.
 QString unpostedOther(const Database& db, const QString& except)
 {
     // Two searches of the key index; ifnull() around SRT would read every header.
-    const std::optional<QVariant> name = db.scalarRow(
-        QStringLiteral("SELECT ifnull(S2, '') FROM TB1 WHERE (SRT = '' OR SRT IS NULL) AND F1 <> ? LIMIT 1"),
-        {except.trimmed()});
+    std::optional<QVariant> name;
+    try {
+        name = db.scalarRow(
+            QStringLiteral("SELECT ifnull(S2, '') FROM TB1 WHERE (SRT = '' OR SRT IS NULL) AND F1 <> ? LIMIT 1"),
+            {except.trimmed()});
+    } catch (const DbError&) {
+        // A search that cannot be read finds no unposted document.
+        return {};
+    }
     if (!name)
         return {};
     const QString text = name->toString();

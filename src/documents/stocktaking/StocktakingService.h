@@ -73,6 +73,7 @@ QString StocktakingAddRefusal(const Database& db, const QString& except = QStrin
 QString StocktakingAuditRefusal(const Database& db, const QString& number);
 QString StocktakingUnauditRefusal(const Database& db, const QString& number);
 // "" when a stocktaking may be dated `date`: no document of any kind is dated later.
+// A search that cannot be read refuses nothing: an unread document is taken as none.
 QString StocktakingDateRefusal(const Database& db, const QDate& date);
 
 // The stored document with its lines in line order; nullopt when no stocktaking has the number.
