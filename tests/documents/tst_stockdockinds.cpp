@@ -175,6 +175,10 @@ private Q_SLOTS:
     void unreadableDocumentsToldByTheAdd();
     void unreadableLockLetsTheAddGoOn_data();
     void unreadableLockLetsTheAddGoOn();
+    void cancelChecksTheUnitLeftTyped_data();
+    void cancelChecksTheUnitLeftTyped();
+    void cancelCommitsTheOpenCellAsTheKindSays_data();
+    void cancelCommitsTheOpenCellAsTheKindSays();
 };
 
 namespace {
@@ -3256,6 +3260,88 @@ void TestStockDocKinds::unreadableLockLetsTheAddGoOn()
     QCOMPARE(reservedBy(set.db(), given), set.app().OperatorName);
     trigger(w.get(), "Menu_cancel");
     QCOMPARE(w->Edstu, 0);
+}
+
+void TestStockDocKinds::cancelChecksTheUnitLeftTyped_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");  // "" = nothing
+    QTest::newRow("sales delivery") << "sales delivery" << QStringLiteral("[ZZ9]不是有效的收货单位]编码！");
+    QTest::newRow("department issue") << "department issue" << QStringLiteral("[ZZ9]不是有效的相关部门]编码！");
+    QTest::newRow("purchase receipt") << "purchase receipt" << QString();
+    QTest::newRow("purchase return") << "purchase return" << QString();
+    QTest::newRow("customer return") << "customer return" << QString();
+}
+
+// A unit code that no unit has, left typed in the unit combo, is told by the cancel of a kind
+// that checks the combo when it is left, before the edit is dropped; the cancel then goes on
+// and releases the number.
+void TestStockDocKinds::cancelChecksTheUnitLeftTyped()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    trigger(w.get(), "Menu_Add");
+    const QString given = control<QLineEdit>(w.get(), "Txt0")->text();
+    QCOMPARE(reservedBy(set.db(), given), set.app().OperatorName);
+    auto* unit = control<QComboBox>(w.get(), "CmbLB");
+    unit->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(unit->hasFocus(), TestWaitMs());
+    unit->setEditText(QStringLiteral("ZZ9"));
+    if (!told.isEmpty())
+        msgs.expect(told);
+    trigger(w.get(), "Menu_cancel");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty()) {
+        QCOMPARE(msgs.last().text, told);
+        QCOMPARE(msgs.last().title, QString());
+        QCOMPARE(msgs.last().icon(), int(MB::Information));
+    }
+    QCOMPARE(w->Edstu, 0);
+    QVERIFY(unit->isHidden());
+    QCOMPARE(reservedBy(set.db(), given), QString());
+}
+
+void TestStockDocKinds::cancelCommitsTheOpenCellAsTheKindSays_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");  // "" = nothing
+    QTest::newRow("purchase receipt") << "purchase receipt" << QStringLiteral("资料库中不存在这个");
+    QTest::newRow("sales delivery") << "sales delivery" << QStringLiteral("无效的货品编码!");
+    QTest::newRow("stocktaking") << "stocktaking" << QStringLiteral("资料库中不存在这个");
+    QTest::newRow("purchase return") << "purchase return" << QString();
+    QTest::newRow("customer return") << "customer return" << QString();
+}
+
+// A code typed into a line's open cell: the cancel of the receipts, the outbound kinds and the
+// count commits the cell before the edit is dropped and so tells a code no goods has; the
+// returns drop the open cell unchecked.
+void TestStockDocKinds::cancelCommitsTheOpenCellAsTheKindSays()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    trigger(w.get(), "Menu_Add");
+    QLineEdit* editor = w->lines().TxtEnter();
+    QVERIFY(!editor->isHidden());
+    editor->setText(QStringLiteral("NOSUCH"));
+    if (!told.isEmpty())
+        msgs.expect(told);
+    trigger(w.get(), "Menu_cancel");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), told.isEmpty() ? 0 : 1);
+    QCOMPARE(w->Edstu, 0);
+    QVERIFY(editor->isHidden());
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
 }
 
 VX_REGISTER_TEST(TestStockDocKinds)

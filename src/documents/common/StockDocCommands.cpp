@@ -195,7 +195,16 @@ void StockDocForm::deleteDocument()
 
 void StockDocForm::cancelEdit()
 {
-    m_lines->commitEditor();
+    // Where the kind says so, the focus passes through the number box to the lines first,
+    // so that what leaving a header box does (the number box's reservation, the unit combo's
+    // check of a code no unit has) and the open cell's commit run while the edit stands.
+    if (m_policy.texts.cancelLeavesBoxes) {
+        m_txt[0]->setFocus();
+        pumpEvents();
+        m_lines->GdMx()->setFocus();
+        pumpEvents();
+        m_lines->commitEditor();
+    }
     if (Edstu == 1 || !m_policy.storage.numberKeptReserved)
         ReleaseNumber(m_app, DocHeldNumber);
     Edstu = 0;
