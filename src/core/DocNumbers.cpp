@@ -36,12 +36,38 @@ QString nowText()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// Replaces every reservation of the number by the operator's.
+// Replaces every reservation of the number by the operator's. A reservation only keeps
+// other workstations from proposing the number, so a failure of either statement is
+// ignored, each on its own: a delete that fails does not keep the insert from running.
 void writeReservation(Database& db, const QString& number, int editState, const QString& operatorName)
 {
-    db.execute(QStringLiteral("delete from DanNo where DanF1=?"), {number});
-    db.execute(QStringLiteral("insert into DanNo (DanF1,Flg,Other,DTTM) values (?,?,?,?)"),
-               {number, editState, operatorName, nowText()});
+    try {
+        db.execute(QStringLiteral("delete from DanNo where DanF1=?"), {number});
+    } catch (const DbError&) {
+    }
+    try {
+        db.execute(QStringLiteral("insert into DanNo (DanF1,Flg,Other,DTTM) values (?,?,?,?)"),
+                   {number, editState, operatorName, nowText()});
+    } catch (const DbError&) {
+    }
+}
+
+// The stem's numbers that another operator than `askingOperator` reserved today, upper-cased.
+// A DanNo that cannot be read holds no reservation: every number counts as free.
+QSet<QString> reservedToday(const Database& db, const QString& stem, const QString& askingOperator)
+{
+    QSet<QString> reserved;
+    try {
+        const RecordSet rows =
+            db.query(QStringLiteral("select DanF1 from DanNo where DanF1>=? and DanF1<? and DTTM>=? and DTTM<? "
+                                    "and ifnull(Other,'')<>?"),
+                     rangeOf(stem) + today() + QVariantList{askingOperator});
+        for (int r = 0; r < rows.rowCount(); ++r)
+            reserved.insert(rows.text(r, 0).trimmed().toUpper());
+    } catch (const DbError&) {
+        return {};
+    }
+    return reserved;
 }
 
 }  // namespace
@@ -70,20 +96,13 @@ QString NextDocNumber(const Database& db, const QString& prefix, const QString& 
         serial = lead > 0 ? int(std::min(lead, double(MaxSerial))) : 0;
     }
 
-    const RecordSet reserved =
-        db.query(QStringLiteral("select DanF1 from DanNo where DanF1>=? and DanF1<? and DTTM>=? and DTTM<? "
-                                "and ifnull(Other,'')<>?"),
-                 rangeOf(stem) + today() + QVariantList{askingOperator});
-    QSet<QString> reservedToday;
-    for (int r = 0; r < reserved.rowCount(); ++r)
-        reservedToday.insert(reserved.text(r, 0).trimmed().toUpper());
-
+    const QSet<QString> reserved = reservedToday(db, stem, askingOperator);
     for (++serial; serial <= MaxSerial; ++serial) {
         const QString serialText = QStringLiteral("%1").arg(serial, 4, 10, QLatin1Char('0'));
         if (usedSerials.contains(serialText))
             continue;
         const QString candidate = stem + dayText + serialText;
-        if (!reservedToday.contains(candidate.toUpper()))
+        if (!reserved.contains(candidate.toUpper()))
             return candidate;
     }
     return NoFreeDocNumber;
@@ -92,10 +111,15 @@ QString NextDocNumber(const Database& db, const QString& prefix, const QString& 
 QString ReserveNextDocNumber(App& app, const QString& prefix, const QString& table, const QDate& date, int flag)
 {
     Database& db = app.CurrentDatabase;
+    // The write lock keeps another workstation from proposing the same number meanwhile.
+    // Once it is held, the reservation's failures are ignored: the number is proposed.
     Transaction tx(db);
     const QString number = NextDocNumber(db, prefix, table, date, app.OperatorName);
     writeReservation(db, number, flag, app.OperatorName);
-    tx.commit();
+    try {
+        tx.commit();
+    } catch (const DbError&) {
+    }
     return number;
 }
 

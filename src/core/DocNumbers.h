@@ -25,14 +25,17 @@ inline const QString NoFreeDocNumber = QStringLiteral("请录入单据号");
 // The proposed number for a document of `prefix` dated `date`: the serial
 // after the highest one of the latest day of the month in `table` ("TB1"),
 // skipping serials used on any day of the month and numbers that another
-// operator than `askingOperator` reserved today. Reads only; throws DbError.
+// operator than `askingOperator` reserved today. Reads only. A DanNo that cannot be read
+// counts as holding no reservation; a `table` that cannot be read throws DbError.
 QString NextDocNumber(const Database& db, const QString& prefix, const QString& table, const QDate& date,
                       const QString& askingOperator);
 
 // Proposes a number like NextDocNumber and reserves it for the operator, in
 // one write transaction, so two workstations never get the same number.
 // When the month is full the answer is NoFreeDocNumber, and that text is
-// what is reserved. `flag` goes into DanNo.Flg. Throws DbError.
+// what is reserved. `flag` goes into DanNo.Flg. Throws DbError when the write
+// lock cannot be taken or NextDocNumber throws; once the lock is held, the
+// reservation's failures are ignored as ReserveNumber ignores them.
 QString ReserveNextDocNumber(App& app, const QString& prefix, const QString& table, const QDate& date, int flag);
 
 // A document number as it is stored: the text without its blanks (" "), line
@@ -46,7 +49,8 @@ bool IsDocNumberFree(const Database& db, const QString& number, const QString& a
 
 // Reserves the number for the logged-in operator for today in place of any
 // reservation it had; trims the caller's text. An empty number is not
-// reserved; errors are ignored.
+// reserved. Errors are ignored, each statement's on its own: a reservation
+// that cannot be deleted does not keep the new one from being written.
 void ReserveNumber(App& app, QString& number, int editState);
 void ReserveNumber(App& app, const QString& number, int editState);
 

@@ -43,6 +43,8 @@ class TestVoucherWindows : public QObject {
 private Q_SLOTS:
     void addEditDeleteThroughTheWindow_data();
     void addEditDeleteThroughTheWindow();
+    void unreadableReservationsLeaveTheNumberProposed_data();
+    void unreadableReservationsLeaveTheNumberProposed();
     void refusalsKeepTheEntry_data();
     void refusalsKeepTheEntry();
     void editOfAVoucherChangedElsewhereIsRefused();
@@ -239,6 +241,28 @@ void TestVoucherWindows::addEditDeleteThroughTheWindow()
     QCOMPARE(w->GD->rows(), 2);
     QCOMPARE(w->GD->textMatrix(1, 0), QString());
     QCOMPARE(b.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
+}
+
+void TestVoucherWindows::unreadableReservationsLeaveTheNumberProposed_data()
+{
+    kinds();
+}
+
+// Reservations that cannot be read hold no number: the add proposes the day's first number
+// without a word.
+void TestVoucherWindows::unreadableReservationsLeaveTheNumberProposed()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, prefix);
+    Books b;
+    b.db().execute(QStringLiteral("ALTER TABLE DanNo RENAME TO DanNo_gone"));
+    auto w = openWindow(b.set.app(), DocKind(kind));
+    trigger(*w, "Menu_Add");
+    QCOMPARE(w->Edstu, 1);
+    QCOMPARE(field(*w, 0)->text(), prefix + QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("0001"));
+    QCOMPARE(b.messages.count(), 0);
+    trigger(*w, "Menu_cancel");
+    QCOMPARE(w->Edstu, 0);
 }
 
 void TestVoucherWindows::refusalsKeepTheEntry_data()

@@ -68,6 +68,9 @@ private Q_SLOTS:
     void reserveNumberReplacesAnyReservation_data();
     void reserveNumberReplacesAnyReservation();
     void releaseNumberRemovesEveryReservation();
+    void unreadableReservationsCountAsFree();
+    void failedDeleteDoesNotStopTheInsert_data();
+    void failedDeleteDoesNotStopTheInsert();
 };
 
 void TestDocNumbers::nextDocNumber_data()
@@ -333,6 +336,65 @@ void TestDocNumbers::releaseNumberRemovesEveryReservation()
     QCOMPARE(ReservationCount(set.db(), QStringLiteral("RK2405120001")), 0);
     QCOMPARE(ReservationCount(set.db(), QStringLiteral("RK2405120002")), 0);
     QCOMPARE(ReservedBy(set.db(), QStringLiteral("RK2405120003")), QStringLiteral("李四"));
+}
+
+// A DanNo that cannot be read holds no reservation: the number is proposed as if none were
+// reserved, and reserving and releasing say nothing. Documents that cannot be read are told.
+void TestDocNumbers::unreadableReservationsCountAsFree()
+{
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    AddReservation(set.db(), QStringLiteral("RK2405120001"), QStringLiteral("张三"));
+    set.db().execute(QStringLiteral("ALTER TABLE DanNo RENAME TO DanNo_gone"));
+    const QDate date(2024, 5, 12);
+    const QString me = set.app().OperatorName;
+
+    QCOMPARE(NextDocNumber(set.db(), QStringLiteral("RK"), QStringLiteral("TB1"), date, me),
+             QStringLiteral("RK2405120001"));
+    QCOMPARE(ReserveNextDocNumber(set.app(), QStringLiteral("RK"), QStringLiteral("TB1"), date, 1),
+             QStringLiteral("RK2405120001"));
+    QVERIFY(IsDocNumberFree(set.db(), QStringLiteral("RK2405120001"), me));
+    ReserveNumber(set.app(), QStringLiteral("RK2405120002"), 1);
+    ReleaseNumber(set.app(), QStringLiteral("RK2405120001"));
+
+    set.db().execute(QStringLiteral("ALTER TABLE TB1 RENAME TO TB1_gone"));
+    try {
+        NextDocNumber(set.db(), QStringLiteral("RK"), QStringLiteral("TB1"), date, me);
+        QFAIL("documents that cannot be read gave a number");
+    } catch (const DbError& e) {
+        QVERIFY2(e.description().contains(QStringLiteral("TB1")), qPrintable(e.description()));
+    }
+}
+
+void TestDocNumbers::failedDeleteDoesNotStopTheInsert_data()
+{
+    QTest::addColumn<bool>("proposed");  // through the proposal of a new document, else ReserveNumber
+    QTest::newRow("reserving a number") << false;
+    QTest::newRow("proposing a number") << true;
+}
+
+// A reservation that cannot be deleted (here yesterday's, which blocks nothing) does not keep
+// the operator's own from being written.
+void TestDocNumbers::failedDeleteDoesNotStopTheInsert()
+{
+    QFETCH(bool, proposed);
+    FreshAccountSet set;
+    set.loginAs(QStringLiteral("001"));
+    Database& db = set.db();
+    AddReservation(db, QStringLiteral("RK2405120001"), QStringLiteral("张三"), 1);
+    db.execute(QStringLiteral("CREATE TRIGGER keep_danno BEFORE DELETE ON DanNo BEGIN "
+                              "SELECT RAISE(ABORT, 'reservation kept by the test'); END"));
+    if (proposed)
+        QCOMPARE(ReserveNextDocNumber(set.app(), QStringLiteral("RK"), QStringLiteral("TB1"), QDate(2024, 5, 12), 1),
+                 QStringLiteral("RK2405120001"));
+    else
+        ReserveNumber(set.app(), QStringLiteral("RK2405120001"), 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(Other) FROM (SELECT Other FROM DanNo WHERE DanF1=? "
+                                      "ORDER BY DTTM)"),
+                       {QStringLiteral("RK2405120001")})
+                 .toString(),
+             QStringLiteral("张三,系统管理员"));
+    QVERIFY(!IsDocNumberFree(db, QStringLiteral("RK2405120001"), QStringLiteral("张三")));
 }
 
 VX_REGISTER_TEST(TestDocNumbers)

@@ -169,6 +169,16 @@ private Q_SLOTS:
     void failingPrintStepsArePassedOver();
     void questionsIgnoreEscAndTakeTheirDefault_data();
     void questionsIgnoreEscAndTakeTheirDefault();
+    void failingReservationsLeaveTheNumberProposed_data();
+    void failingReservationsLeaveTheNumberProposed();
+    void unreadableDocumentsToldByTheAdd_data();
+    void unreadableDocumentsToldByTheAdd();
+    void unreadableLockLetsTheAddGoOn_data();
+    void unreadableLockLetsTheAddGoOn();
+    void cancelChecksTheUnitLeftTyped_data();
+    void cancelChecksTheUnitLeftTyped();
+    void cancelCommitsTheOpenCellAsTheKindSays_data();
+    void cancelCommitsTheOpenCellAsTheKindSays();
 };
 
 namespace {
@@ -3114,6 +3124,224 @@ void TestStockDocKinds::questionsIgnoreEscAndTakeTheirDefault()
         QCOMPARE(auditor.isEmpty(), !yes);
     else
         QCOMPARE(auditor.isEmpty(), yes);
+}
+
+void TestStockDocKinds::failingReservationsLeaveTheNumberProposed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("unreadable");  // DanNo cannot be read, else its rows cannot be deleted
+    for (const char* kind : {"purchase receipt", "sales delivery", "purchase return", "customer return", "stocktaking"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, reservations unreadable").arg(QLatin1String(kind))))
+            << QString::fromLatin1(kind) << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, reservations kept").arg(QLatin1String(kind))))
+            << QString::fromLatin1(kind) << false;
+    }
+}
+
+// Reservations that cannot be read or deleted are no failure of the window: the add proposes
+// the number it proposes with the reservations in order, a new date renumbers, and the
+// document is saved under the number, without a word. A reservation that cannot be deleted
+// does not keep the window's own from being written.
+void TestStockDocKinds::failingReservationsLeaveTheNumberProposed()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, unreadable);
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    auto* number = control<QLineEdit>(w.get(), "Txt0");
+    trigger(w.get(), "Menu_Add");
+    const QString proposed = number->text();
+    QVERIFY(proposed.endsWith(QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("0001")));
+    trigger(w.get(), "Menu_cancel");
+    if (unreadable) {
+        db.execute(QStringLiteral("ALTER TABLE DanNo RENAME TO DanNo_gone"));
+    } else {
+        // Yesterday's reservation of the number blocks nothing, but it stays.
+        db.execute(QStringLiteral("INSERT INTO DanNo (DanF1, Flg, Other, DTTM) VALUES (?, 1, '张三', ?)"),
+                   {proposed, QDateTime::currentDateTime().addDays(-1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+        db.execute(QStringLiteral("CREATE TRIGGER keep_danno BEFORE DELETE ON DanNo BEGIN "
+                                  "SELECT RAISE(ABORT, 'reservation kept by the test'); END"));
+    }
+
+    trigger(w.get(), "Menu_Add");
+    QCOMPARE(w->Edstu, 1);
+    QCOMPARE(number->text(), proposed);
+    if (!unreadable)
+        QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(Other) FROM (SELECT Other FROM DanNo WHERE DanF1 = ? "
+                                          "ORDER BY DTTM)"),
+                           {proposed})
+                     .toString(),
+                 QStringLiteral("张三,") + set.app().OperatorName);
+    auto* date = control<QDateEdit>(w.get(), "DTP1");
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    date->setDate(tomorrow);
+    QVERIFY2(number->text().contains(tomorrow.toString(QStringLiteral("yyMMdd"))), qPrintable(number->text()));
+    date->setDate(QDate::currentDate());
+    QCOMPARE(number->text(), proposed);
+    stripLine(*w, QStringLiteral("G1"), QStringLiteral("2"));
+    // A count's line stands uncounted until the strip adds to it once more.
+    if (kind == QLatin1String("stocktaking"))
+        stripLine(*w, QStringLiteral("G1"), QStringLiteral("2"));
+    trigger(w.get(), "Menu_save");
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(storedDocs(db, proposed), 1);
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestStockDocKinds::unreadableDocumentsToldByTheAdd_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"purchase receipt", "sales delivery", "customer return", "stocktaking"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// Documents that cannot be read when the add looks for its number are told; the number box
+// then holds no number, not that of the document shown before.
+void TestStockDocKinds::unreadableDocumentsToldByTheAdd()
+{
+    QFETCH(QString, kind);
+    FreshAccountSet set;
+    prepare(set);
+    saveDocOfKind(set, kind, QStringLiteral("N1"));
+    // A count is added only while no document waits for its audit.
+    if (kind == QLatin1String("stocktaking"))
+        QCOMPARE(AuditStocktaking(set.app(), QStringLiteral("N1")), QString());
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    auto* number = control<QLineEdit>(w.get(), "Txt0");
+    msgs.expect(QStringLiteral("数据库操作出错。\rinterrupted"));
+    {
+        FailingStatements failing(set.db(), QStringLiteral("select F1 from TB1 where F1>=?"));
+        trigger(w.get(), "Menu_Add");
+        QCOMPARE(failing.failed(), 1);
+    }
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().title, QStringLiteral("提示"));
+    QCOMPARE(w->Edstu, 1);
+    QCOMPARE(number->text(), QString());
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM DanNo")).toInt(), 0);
+    trigger(w.get(), "Menu_cancel");
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(number->text(), QStringLiteral("N1"));
+}
+
+void TestStockDocKinds::unreadableLockLetsTheAddGoOn_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"purchase receipt", "sales delivery", "customer return", "stocktaking"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// The add's look for an unposted document that locks it (a count, or for a count any other
+// document) finds none when it cannot read: the add goes on without a word.
+void TestStockDocKinds::unreadableLockLetsTheAddGoOn()
+{
+    QFETCH(QString, kind);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    {
+        FailingStatements failing(set.db(), QStringLiteral("SRT = ''"));
+        trigger(w.get(), "Menu_Add");
+        QCOMPARE(failing.failed(), 1);
+    }
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(w->Edstu, 1);
+    const QString given = control<QLineEdit>(w.get(), "Txt0")->text();
+    QVERIFY2(given.endsWith(QStringLiteral("0001")), qPrintable(given));
+    QCOMPARE(reservedBy(set.db(), given), set.app().OperatorName);
+    trigger(w.get(), "Menu_cancel");
+    QCOMPARE(w->Edstu, 0);
+}
+
+void TestStockDocKinds::cancelChecksTheUnitLeftTyped_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");  // "" = nothing
+    QTest::newRow("sales delivery") << "sales delivery" << QStringLiteral("[ZZ9]不是有效的收货单位]编码！");
+    QTest::newRow("department issue") << "department issue" << QStringLiteral("[ZZ9]不是有效的相关部门]编码！");
+    QTest::newRow("purchase receipt") << "purchase receipt" << QString();
+    QTest::newRow("purchase return") << "purchase return" << QString();
+    QTest::newRow("customer return") << "customer return" << QString();
+}
+
+// A unit code that no unit has, left typed in the unit combo, is told by the cancel of a kind
+// that checks the combo when it is left, before the edit is dropped; the cancel then goes on
+// and releases the number.
+void TestStockDocKinds::cancelChecksTheUnitLeftTyped()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    trigger(w.get(), "Menu_Add");
+    const QString given = control<QLineEdit>(w.get(), "Txt0")->text();
+    QCOMPARE(reservedBy(set.db(), given), set.app().OperatorName);
+    auto* unit = control<QComboBox>(w.get(), "CmbLB");
+    unit->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(unit->hasFocus(), TestWaitMs());
+    unit->setEditText(QStringLiteral("ZZ9"));
+    if (!told.isEmpty())
+        msgs.expect(told);
+    trigger(w.get(), "Menu_cancel");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty()) {
+        QCOMPARE(msgs.last().text, told);
+        QCOMPARE(msgs.last().title, QString());
+        QCOMPARE(msgs.last().icon(), int(MB::Information));
+    }
+    QCOMPARE(w->Edstu, 0);
+    QVERIFY(unit->isHidden());
+    QCOMPARE(reservedBy(set.db(), given), QString());
+}
+
+void TestStockDocKinds::cancelCommitsTheOpenCellAsTheKindSays_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");  // "" = nothing
+    QTest::newRow("purchase receipt") << "purchase receipt" << QStringLiteral("资料库中不存在这个");
+    QTest::newRow("sales delivery") << "sales delivery" << QStringLiteral("无效的货品编码!");
+    QTest::newRow("stocktaking") << "stocktaking" << QStringLiteral("资料库中不存在这个");
+    QTest::newRow("purchase return") << "purchase return" << QString();
+    QTest::newRow("customer return") << "customer return" << QString();
+}
+
+// A code typed into a line's open cell: the cancel of the receipts, the outbound kinds and the
+// count commits the cell before the edit is dropped and so tells a code no goods has; the
+// returns drop the open cell unchecked.
+void TestStockDocKinds::cancelCommitsTheOpenCellAsTheKindSays()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    trigger(w.get(), "Menu_Add");
+    QLineEdit* editor = w->lines().TxtEnter();
+    QVERIFY(!editor->isHidden());
+    editor->setText(QStringLiteral("NOSUCH"));
+    if (!told.isEmpty())
+        msgs.expect(told);
+    trigger(w.get(), "Menu_cancel");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), told.isEmpty() ? 0 : 1);
+    QCOMPARE(w->Edstu, 0);
+    QVERIFY(editor->isHidden());
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 0);
 }
 
 VX_REGISTER_TEST(TestStockDocKinds)

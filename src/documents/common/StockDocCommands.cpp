@@ -43,11 +43,17 @@ void pumpEvents(int times = 3)
 }  // namespace
 
 // Shows the refusal of `check` ("" = allowed, no check = allowed); true when refused.
+// A check that cannot read the documents finds nothing to refuse.
 bool StockDocForm::refusedBy(const std::function<QString(const Database&)>& check)
 {
     if (!check)
         return false;
-    const QString refused = check(m_app.CurrentDatabase);
+    QString refused;
+    try {
+        refused = check(m_app.CurrentDatabase);
+    } catch (const DbError&) {
+        return false;
+    }
     if (refused.isEmpty())
         return false;
     MsgBox(refused);
@@ -70,19 +76,27 @@ void StockDocForm::addDocument()
         m_cmbLB->setCurrentIndex(0);
     const QDate today = QDate::currentDate();
     // Where the kind refuses dates before the latest document, that one's date is proposed
-    // when today is refused; the number is still of today.
+    // when today is refused (a latest date that cannot be read is today); the number is still
+    // of today.
     QDate date = today;
-    if (m_policy.audit.canDate && !m_policy.audit.canDate(m_app.CurrentDatabase, today).isEmpty())
-        date = LatestDocDate(m_app.CurrentDatabase).value_or(today);
+    if (dateRefused(today)) {
+        try {
+            date = LatestDocDate(m_app.CurrentDatabase).value_or(today);
+        } catch (const DbError&) {
+        }
+    }
     m_txt[1]->setText(DateText(date));
     {
         const QSignalBlocker block(m_dtp);
         m_dtp->setDate(date);
     }
+    // A reservation that cannot be written or read leaves the number proposed without a word;
+    // documents that cannot be read are told, and the box holds no number of another document.
     try {
         m_txt[0]->setText(
             ReserveNextDocNumber(m_app, DocNumberPrefix, QStringLiteral("TB1"), today, reservationFlag()));
     } catch (const DbError& e) {
+        m_txt[0]->clear();
         MsgBox(e.description(), Info, Tip);
     }
     DocHeldNumber = m_txt[0]->text();
@@ -181,7 +195,16 @@ void StockDocForm::deleteDocument()
 
 void StockDocForm::cancelEdit()
 {
-    m_lines->commitEditor();
+    // Where the kind says so, the focus passes through the number box to the lines first,
+    // so that what leaving a header box does (the number box's reservation, the unit combo's
+    // check of a code no unit has) and the open cell's commit run while the edit stands.
+    if (m_policy.texts.cancelLeavesBoxes) {
+        m_txt[0]->setFocus();
+        pumpEvents();
+        m_lines->GdMx()->setFocus();
+        pumpEvents();
+        m_lines->commitEditor();
+    }
     if (Edstu == 1 || !m_policy.storage.numberKeptReserved)
         ReleaseNumber(m_app, DocHeldNumber);
     Edstu = 0;
@@ -193,7 +216,7 @@ void StockDocForm::dateChanged()
 {
     if (Edstu == 0 || DateText(m_dtp->date()) == m_txt[1]->text())
         return;
-    if (m_policy.audit.canDate && !m_policy.audit.canDate(m_app.CurrentDatabase, m_dtp->date()).isEmpty()) {
+    if (dateRefused(m_dtp->date())) {
         // A refused date goes back to the one the box holds, without a word.
         QString shown = m_txt[1]->text();
         const QSignalBlocker block(m_dtp);
@@ -225,6 +248,19 @@ void StockDocForm::numberEdited()
         m_txt[0]->setText(number);
     if (!m_policy.storage.numberKeptReserved)
         holdNumber(number);
+}
+
+// The kind refuses the date for a new document (a count dated before a stored document).
+// A check that cannot read the documents finds none later, and refuses nothing.
+bool StockDocForm::dateRefused(const QDate& date)
+{
+    if (!m_policy.audit.canDate)
+        return false;
+    try {
+        return !m_policy.audit.canDate(m_app.CurrentDatabase, date).isEmpty();
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 int StockDocForm::reservationFlag() const

@@ -166,6 +166,7 @@ private:
     void dateChanged();
     void numberEdited();
     void holdNumber(const QString& number);
+    bool dateRefused(const QDate& date);
     int reservationFlag() const;
     bool postShown();
     void showAuditRefusal(const AuditedDoc& done);

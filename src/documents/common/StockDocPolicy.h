@@ -92,6 +92,12 @@ struct StockDocTexts {
     // Leaving the unit combo with a code no business unit has is refused at once: the
     // combo is emptied and keeps the focus (else the save refuses the code).
     bool unitCheckedOnLeaving = false;
+    // The cancel lets the edit's boxes be left first: the focus passes through the number box
+    // to the lines while the edit still stands, so that what leaving them does runs and tells
+    // what it tells (the number box's reservation, the unit combo's check, the open cell's
+    // commit). Otherwise the edit is dropped as it stands, the open cell neither committed
+    // nor checked.
+    bool cancelLeavesBoxes = true;
     // The save leaves the unit combo with the code alone as it was typed (the stored code is
     // upper-cased all the same); otherwise the combo shows the code as stored.
     bool unitBoxKeepsTypedCode = false;

@@ -36,6 +36,8 @@ StockDocPolicy stockReturnPolicy()
     // down on the detail frame (the header never grows taller here).
     p.design.cellEditor = StockDocDesign::CellEditorPlace{65, 770, 770};
     p.storage.numberKeptReserved = true;
+    // A cancel drops the edit as it stands: an open cell is not committed.
+    p.texts.cancelLeavesBoxes = false;
     // The unit combo keeps the code as typed once the save checked it.
     p.texts.unitBoxKeepsTypedCode = true;
     // The save leaves the amount box (and so the saved list row) in the amount pattern's form.
