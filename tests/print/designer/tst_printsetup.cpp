@@ -345,7 +345,7 @@ void TestPrintSetup::newPaperOfATakenNameOrSize_data()
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("height");
     QTest::addColumn<QString>("message");  // "" none
-    QTest::addColumn<QString>("chosen");   // the paper chosen in the list afterwards
+    QTest::addColumn<QString>("chosen");   // the paper chosen in the list afterwards, "" none
     QTest::addColumn<QStringList>("forms");  // the custom forms afterwards
     const QStringList listed{QStringLiteral("VorloAbc")};
     const QString sameSize = QStringLiteral("系统内已经存在高度宽度相同的纸张类型，名称为：VorloAbc");
@@ -360,7 +360,7 @@ void TestPrintSetup::newPaperOfATakenNameOrSize_data()
     // A name that differs from a listed one only in its letter case cannot
     // be told apart from it by a lookup by name: the form is not made.
     QTest::newRow("name in other letter case, another size")
-        << "VorloABC" << "80" << "40" << QStringLiteral("找不到自定义纸张类型“VorloABC”！") << "A5" << listed;
+        << "VorloABC" << "80" << "40" << QStringLiteral("找不到自定义纸张类型“VorloABC”！") << "" << listed;
     QTest::newRow("new name and size") << "票据" << "80" << "40" << QString() << "Vorlo票据"
                                        << QStringList{QStringLiteral("VorloAbc"), QStringLiteral("Vorlo票据")};
 }
@@ -400,8 +400,10 @@ void TestPrintSetup::newPaperOfATakenNameOrSize()
             QCOMPARE(msgs.last().icon(), int(MB::Exclamation));
             QCOMPARE(msgs.last().title, QStringLiteral("操作失败"));
         }
-        if (chosen != QLatin1String("A5"))
+        if (!chosen.isEmpty())
             QVERIFY2(chosenEntry.startsWith(chosen + QStringLiteral(" - ")), qPrintable(chosenEntry));
+        // No paper chosen: the printer has no form of the layout's paper (A5),
+        // so the paper boxes stay empty.
         QCOMPARE(shownName, chosen);
     });
     QStringList kept;
@@ -854,11 +856,12 @@ void TestPrintSetup::printerPropertiesOpenThePrintersPageSetUp_data()
     QTest::addColumn<QString>("paper");   // chosen in the page set-up
     QTest::addColumn<QString>("orientationBox");
     QTest::addColumn<QString>("name");    // the window's paper afterwards
+    QTest::addColumn<QString>("shown");   // its paper box: the layout's paper A5 is no form of the printer
     QTest::addColumn<bool>("portrait");
     // The printer has a paper of A4's size, "Vorlo大", and none of A3's.
-    QTest::newRow("a listed size, upright") << true << "A4" << "portrait" << "Vorlo大" << true;
-    QTest::newRow("a size not listed, upright") << true << "A3" << "portrait" << "A5" << true;
-    QTest::newRow("cancelled") << false << "A4" << "portrait" << "A5" << false;
+    QTest::newRow("a listed size, upright") << true << "A4" << "portrait" << "Vorlo大" << "Vorlo大" << true;
+    QTest::newRow("a size not listed, upright") << true << "A3" << "portrait" << "A5" << "" << true;
+    QTest::newRow("cancelled") << false << "A4" << "portrait" << "A5" << "" << false;
 }
 
 // 属性 opens the chosen printer's page set-up on the window's paper and
@@ -870,6 +873,7 @@ void TestPrintSetup::printerPropertiesOpenThePrintersPageSetUp()
     QFETCH(QString, paper);
     QFETCH(QString, orientationBox);
     QFETCH(QString, name);
+    QFETCH(QString, shown);
     QFETCH(bool, portrait);
     for (const PaperForm& f : PrinterSettings::CustomForms())
         QVERIFY(PrinterSettings::DeleteCustomForm(f.name));
@@ -919,7 +923,7 @@ void TestPrintSetup::printerPropertiesOpenThePrintersPageSetUp()
         // The shipped layout is A5 across.
         QVERIFY(landscapeAtOpening);
         QCOMPARE(qRound(sizeAtOpening.size(QPageSize::Millimeter).width()), 148);
-        QCOMPARE(txt, name);
+        QCOMPARE(txt, shown);
         QCOMPARE(opt0, portrait);
         QCOMPARE(w->engine().PaperName, name);
         QCOMPARE(w->engine().Porientation, portrait ? 1 : 2);
