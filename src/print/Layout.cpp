@@ -135,6 +135,27 @@ QString ShortNumber(double v)
     return text;
 }
 
+QString SingleText(float v)
+{
+    if (v == 0)
+        return QStringLiteral("0");
+    const QString text = QString::number(double(v), 'g', 7);
+    const int e = text.indexOf(QLatin1Char('e'));
+    if (!std::isfinite(v) || e < 0)
+        return text;
+    // The same seven digits written out: 1.234568e+07 as 12345680, 1e-05 as
+    // 0.00001.
+    const int exponent = text.mid(e + 1).toInt();
+    QString out = QString::number(text.toDouble(), 'f', std::max(0, 6 - exponent));
+    if (out.contains(QLatin1Char('.'))) {
+        while (out.endsWith(QLatin1Char('0')))
+            out.chop(1);
+        if (out.endsWith(QLatin1Char('.')))
+            out.chop(1);
+    }
+    return out;
+}
+
 bool IsPropertyKey(const QString& key)
 {
     static const QStringList keys = {"LEFT", "TOP", "RIGHT", "BOTTOM", "HEIGHT", "FONTSIZE", "FONTNAME",

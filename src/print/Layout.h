@@ -72,6 +72,11 @@ bool LayoutValueInRange(const QString& key, double v);
 // Shortest decimal text of a number (210, 5.5, 241.3), never with an
 // exponent, to fifteen significant digits.
 QString ShortNumber(double v);
+// A page setting held in single precision, as the print set-up shows it:
+// the nearest single-precision value to seven significant digits, shortest
+// form and never with an exponent (9.722222 for 10 / (216 / 210), 12.34568
+// for 12.3456789, 0.00001 for 1e-5, 0 for minus zero).
+QString SingleText(float v);
 // True for the property keys an item may carry (LEFT ... SPAC).
 bool IsPropertyKey(const QString& key);
 // True for the record table keys of record-set field 0 (TABTOP ... RCDLINERIGHT).

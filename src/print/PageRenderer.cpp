@@ -288,7 +288,7 @@ void PrintEngine::drawField(PageSurface& s, int j, const QString& columnText, do
     const bool bold = v == 1;
     QString text = FieldDecFormat(columnText, p[SDec]);
     if (n.top > 2 * table.rowHeight) {
-        p[STop] = QString::number(float(2 * table.rowHeight), 'g', 7);
+        p[STop] = SingleText(float(2 * table.rowHeight));
         n.top = Num(p[STop]);
     }
     if (labels() > 0 && n.left > drawnDesignWidth() / (labels() + 1))

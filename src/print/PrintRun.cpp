@@ -8,7 +8,6 @@
 #include "print/PrintSetStore.h"
 #include "print/TemplateFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTime>
 
@@ -96,12 +95,14 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
         bool missing = false;
         // A missing file is made from the default template; when its name
         // then is no template's name, a second copy under a template's name
-        // is the one loaded.
+        // is the one loaded. A copy that cannot be made ends the print run
+        // with what went wrong: the user is never told of a file made that
+        // is not there.
         if (FileExists(RptFile).isEmpty()) {
             if (!haveDefault) {
                 missing = true;
             } else {
-                QFile::copy(defaultFile, RptFile);
+                TemplateFile::Copy(defaultFile, RptFile);
                 messages << PrintMessage{QLatin1Char('[') + RptFile + QStringLiteral("]文件丢失！") + Para +
                                          QStringLiteral("系统自动建立！")};
             }
@@ -118,7 +119,7 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
                 // The print set-up still names the old file, so the next
                 // print makes a copy again, with this message again, until
                 // a template is set in the print set-up.
-                QFile::copy(defaultFile, RptFile);
+                TemplateFile::Copy(defaultFile, RptFile);
             }
         }
         step = 110;
@@ -146,7 +147,14 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
                 return true;
         }
         step = 130;
-        if (!ReadTemplateLines(lines)) {
+        const bool forThisLayout = ReadTemplateLines(lines);
+        // A PRINTER line takes effect as the header is read, so one read
+        // before a PID line of another layout holds too. The template's
+        // printer serves this print; the layout's printer, which the print
+        // set-up shows, stays as assigned.
+        if (!PrinterFromTemplate.isEmpty())
+            selectPrinter(PrinterFromTemplate);
+        if (!forThisLayout) {
             const QString caption = [this] {
                 for (const ItemRow& r : GdM)
                     if (r.owner.toUpper() == QLatin1String("CAPTION") && r.key.toUpper() == Value)
@@ -163,10 +171,6 @@ bool PrintEngine::LoadTemplate(App& app, QList<PrintMessage>& messages)
         messages << fatal(e);
         return false;
     }
-    // The template's printer serves this print; the layout's printer, which
-    // the print set-up shows, stays as assigned.
-    if (!PrinterFromTemplate.isEmpty())
-        selectPrinter(PrinterFromTemplate);
     return true;
 }
 

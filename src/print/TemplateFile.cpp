@@ -361,6 +361,24 @@ QStringList Lines(const PrintLayout& l)
     return out;
 }
 
+void Copy(const QString& source, const QString& target)
+{
+    QFile in(source);
+    BytesRead read;
+    if (in.open(QIODevice::ReadOnly))
+        read = ReadAsFarAsItGoes(in);
+    if (!in.isOpen() || !read.whole) {
+        const QFileInfo info(source);
+        const QString cause = !info.exists()        ? QStringLiteral("文件不存在")
+                              : !info.isReadable() ? QStringLiteral("没有读取权限")
+                                                   : QStringLiteral("磁盘读写出错");
+        throw DbError(-1, QStringLiteral("无法读取文件 %1：%2。").arg(source, cause), DbError::Kind::NoAccess);
+    }
+    PartialFile copy(target);
+    copy.write(read.bytes);
+    copy.commit(true);
+}
+
 QString Save(const PrintLayout& layout, const QString& path)
 {
     if (path.isEmpty())

@@ -38,6 +38,13 @@ bool ReadLines(PrintLayout& layout, const QStringList& lines, const QString& pid
 // The layout as template lines, in the writer's order.
 QStringList Lines(const PrintLayout& layout);
 
+// Copies the file at `source` (the shipped default template) to `target`,
+// replacing a file of that name: the copy takes the name only once it is
+// whole. Throws DbError, its description in Chinese naming the file and the
+// cause, when `source` cannot be read or `target` cannot be written; nothing
+// is left under `target` then.
+void Copy(const QString& source, const QString& target);
+
 // Writes the layout to `path`: a new file takes the real name only when it
 // is whole, and the previous file is kept as path + "_OLD". "" on success,
 // else what went wrong; on failure the file on disk is as it was.

@@ -499,23 +499,19 @@ const char* const DetailSql = "select F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11,F12,F13
 // The summary's price: the group's amount over the quantity it is the
 // amount of, on the price pattern's decimals; none for a group that nets to
 // no quantity.
-QString groupPrice(const char* amount, const QString& priceFormat, const char* quantity = "V1")
+QString groupPrice(const char* amount, const QString& priceFormat)
 {
-    return QStringLiteral("CASE WHEN SUM(%3) <> 0 THEN ROUND(SUM(%1) / SUM(%3), %2) END")
+    return QStringLiteral("CASE WHEN SUM(V1) <> 0 THEN ROUND(SUM(%1) / SUM(V1), %2) END")
         .arg(QLatin1String(amount))
-        .arg(PatternDecimals(priceFormat))
-        .arg(QLatin1String(quantity));
+        .arg(PatternDecimals(priceFormat));
 }
 
-// Stocktaking prints the counted quantity (V1) beside the difference amount
-// (V2): its price is the amount over the difference quantity (V3).
-QString summarySql(bool difference, const QString& priceFormat, bool amountsHidden)
-{
-    const char* quantity = difference ? "V3" : "V1";
-    return QStringLiteral("select F1,F6,F7,F8,F9,F10,SUM(V1) AS SL1,%1 AS PriceFmt,SUM(V2) AS JineFmt from plist "
-                          "group by F1,F6,F7,F8,F9,F10 order by F1 ")
-        .arg(amountsHidden ? QStringLiteral("NULL") : groupPrice("V2", priceFormat, quantity));
-}
+// One line per goods: the summed quantity, the constant "@/" under the
+// price's name, and the summed amount. A group's lines may hold several
+// prices, so the summary hands over none; the template prints the constant
+// where the price column stands.
+const char* const SummarySql = "select F1,F6,F7,F8,F9,F10,SUM(V1) AS SL1,'@/' as PriceFmt,SUM(V2) AS JineFmt "
+                               "from plist group by F1,F6,F7,F8,F9,F10 order by F1 ";
 
 // Goods columns of a summary row: F1 code, F6 name, F7 spec, F8 category
 // code, F9 category name, F10 unit or attribute value; by name, F1 name, F6
@@ -549,8 +545,8 @@ void layoutOf(const StatMemberRow& row, StatPrintKind kind, PrintJob& job)
 
 }  // namespace
 
-// One quantity and one amount. Stocktaking prints the counted quantity and
-// hands the difference over too (V3), which its amount is of.
+// One quantity and one amount (stocktaking: the counted quantity and the
+// difference amount).
 void StagePlainPrint(const StatMemberRow& row, StatPrintKind kind, const std::vector<QStringList>& rows,
                      const StatPrintContext& c, PrintJob& job)
 {
@@ -558,8 +554,6 @@ void StagePlainPrint(const StatMemberRow& row, StatPrintKind kind, const std::ve
     const int amountCol = StatColumnOf(row, StatCell::Amount);
     const int priceCol = StatColumnOf(row, StatCell::Price);
     const int goodsCol = StatColumnOf(row, StatCell::Goods);
-    const bool difference = row.prints.quantity != StatCell::Quantity;
-    const int differenceCol = StatColumnOf(row, StatCell::Quantity);
     const bool detail = kind == StatPrintKind::Detail;
     const bool stagesHidden = row.prints.detailPrintsHiddenAmounts;
     const bool blankAmounts = c.amountsHidden && !(detail && stagesHidden);
@@ -580,12 +574,10 @@ void StagePlainPrint(const StatMemberRow& row, StatPrintKind kind, const std::ve
             p.texts = summaryTexts(r, goodsCol, row.prints.summaryByName);
         }
         p.numbers = {qty, blankAmounts ? 0.0 : amount};
-        if (difference)
-            p.numbers << LeadValue(r.value(differenceCol));
         job.rows.push_back(p);
     }
     layoutOf(row, kind, job);
-    job.prnSql = detail ? QLatin1String(DetailSql) : summarySql(difference, c.priceFormat, c.amountsHidden);
+    job.prnSql = QLatin1String(detail ? DetailSql : SummarySql);
     headValues(job, c, StatColumnOf(row, StatCell::UnitName) >= 0);
     job.values.emplace_back(QString::fromLatin1(row.prints.quantityTotal), GeneralNumberText(sumQty));
     // The amount total is handed over while the list hides its amounts for a

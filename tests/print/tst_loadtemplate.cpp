@@ -7,6 +7,8 @@
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -70,6 +72,8 @@ private Q_SLOTS:
     void missingTemplateIsMadeFromDefault();
     void missingTemplateAndDefault();
     void missingFileOfAnotherNameIsMadeTwice();
+    void defaultCopyThatFailsEndsTheRun_data();
+    void defaultCopyThatFailsEndsTheRun();
     void printerLineMakesThatPrinterCurrent();
     void printSetFaultTellsItsStep();
     void printSetStepFollowsTheReading();
@@ -256,6 +260,65 @@ void TestLoadTemplate::missingFileOfAnotherNameIsMadeTwice()
              qPrintable(copy));
     QVERIFY(QFile::exists(copy));
     QVERIFY(l.engine.GdM.size() > 6);  // the copy's items were read
+}
+
+void TestLoadTemplate::defaultCopyThatFailsEndsTheRun_data()
+{
+    QTest::addColumn<QString>("file");      // the layout's template, in the program folder
+    QTest::addColumn<QString>("cause");     // the start of the error's description
+    QTest::addColumn<bool>("otherName");    // the file has no template's name
+    QTest::addColumn<bool>("defaultUnreadable");
+    QTest::newRow("missing template in a folder that is gone") << "gone/pnew.vxp" << "无法写入文件 " << false << false;
+    QTest::newRow("template of another name, its copy refused") << "my.txt" << "无法写入文件 " << true << false;
+    QTest::newRow("default template unreadable") << "pnew.vxp" << "无法读取文件 " << false << true;
+}
+
+// The default template copied for a layout and failing ends the print run
+// with the error at the file checks' step: the user is told what went wrong,
+// never that a file was made, and nothing is left under the template's name.
+void TestLoadTemplate::defaultCopyThatFailsEndsTheRun()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, cause);
+    QFETCH(bool, otherName);
+    QFETCH(bool, defaultUnreadable);
+    const QString folder = set->programFolder();
+    const QString path = folder + file;
+    const QDate day = QDate::currentDate();
+    if (otherName) {
+        WriteFile(path, "PAPER=A4\r\n");
+        // Every name the copy can take (this day or the next, any second) is a folder.
+        for (const QDate d : {day, day.addDays(1)})
+            for (int second = 0; second < 60; ++second)
+                QVERIFY(QDir().mkpath(path + QString::number(d.day()) + QString::number(second) +
+                                      QStringLiteral(".vxp")));
+    }
+    if (defaultUnreadable) {
+        QVERIFY(QFile::remove(folder + QStringLiteral("vxp.dat")));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), folder + QStringLiteral("vxp.dat")));
+    }
+    set->app().OperatorCode = QStringLiteral("002");
+    Loaded l;
+    Load(set->app(), QStringLiteral("操作员档案"), path, l);
+    QVERIFY(!l.keepOpen);
+    QCOMPARE(l.messages.size(), otherName ? 2 : 1);
+    if (otherName)
+        QCOMPARE(l.messages[0].text,
+                 QLatin1Char('[') + path + QStringLiteral("]不是有效的Vorlix打印模板文件！\r\r系统自动建立新的模板！"));
+    // The message names the file the copy was to make.
+    const QString copy = otherName ? l.engine.RptFile : path;
+    if (otherName)
+        QVERIFY2(copy.startsWith(path + QString::number(day.day())) && copy.endsWith(QStringLiteral(".vxp")),
+                 qPrintable(copy));
+    const QString text = l.messages.last().text;
+    QVERIFY2(text.startsWith(cause), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("\r\r请把以上出错信息反馈给Vorlix客服以便确认出错原因!\r") + copy +
+                           QStringLiteral("    测试打印机\r出错行数:101")),
+             qPrintable(text));
+    QVERIFY(!l.messageText().contains(QStringLiteral("系统自动建立！")));
+    QVERIFY(!QFileInfo(copy).isFile());
+    QCOMPARE(QDir(QFileInfo(copy).absolutePath()).entryList({QStringLiteral(".*.vxpart")}, QDir::Hidden | QDir::Files),
+             QStringList());
 }
 
 // A PRINTER line makes that installed printer (named in any letter case) the

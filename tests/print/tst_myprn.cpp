@@ -106,6 +106,9 @@ private Q_SLOTS:
     void coverHidesThePageUntilItIsDrawn();
     void templatePrinterTakesThePrint_data();
     void templatePrinterTakesThePrint();
+    void printerLineBeforeAnotherLayoutsIdHolds_data();
+    void printerLineBeforeAnotherLayoutsIdHolds();
+    void templateThatCannotBeMadeClosesTheWindow();
     void customPaperPrintsInWholeMillimetres_data();
     void customPaperPrintsInWholeMillimetres();
     void customPaperThatCannotBeAddedIsTold_data();
@@ -803,6 +806,66 @@ void TestMyprn::templatePrinterTakesThePrint()
         Act(w, "Menu_print")->trigger();
     });
     QCOMPARE(printers->printers->jobPrinters, QStringList{printer});
+}
+
+void TestMyprn::printerLineBeforeAnotherLayoutsIdHolds_data()
+{
+    QTest::addColumn<QByteArray>("head");  // the template's first lines; PID=客户档案 in GBK
+    QTest::addColumn<QString>("printer");  // the printer of the page set-up and the print
+    QTest::newRow("PRINTER before the PID line") << QByteArray("PRINTER=LABEL printer\r\nPID=\xbf\xcd\xbb\xa7\xb5\xb5\xb0\xb8\r\n")
+                                                 << "Label Printer";
+    QTest::newRow("PRINTER after the PID line") << QByteArray("PID=\xbf\xcd\xbb\xa7\xb5\xb5\xb0\xb8\r\nPRINTER=LABEL printer\r\n")
+                                                << "测试打印机";
+}
+
+// A template made for another layout is told by the printing window's
+// caption; the header lines read before its PID line hold, its PRINTER line
+// too: the print goes to that printer. Nothing after the PID line is read.
+void TestMyprn::printerLineBeforeAnotherLayoutsIdHolds()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QString, printer);
+    printers.reset();
+    printers = std::make_unique<FakePrinters::Installation>(set->folder(), true, QStringList{QStringLiteral("Label Printer")});
+    assignLayout(1, false, head);
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("对不起！Vorlix模版文件中的设置不是针对“操作员档案”的！\r\r请重安装软件或与Vorlix客服联系！"));
+    runPrint(5, [&](Myprn* w) {
+        QCOMPARE(msgs.pending(), 0);
+        QCOMPARE(w->engine().MyPrinterName, QStringLiteral("测试打印机"));
+        QCOMPARE(Panel(w, "Panel1"), printer + QStringLiteral(" ( 纵向 )"));
+        Act(w, "Menu_print")->trigger();
+    });
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.recorded()[0].text,
+             QStringLiteral("对不起！Vorlix模版文件中的设置不是针对“操作员档案”的！\r\r请重安装软件或与Vorlix客服联系！"));
+    QCOMPARE(printers->printers->jobPrinters, QStringList{printer});
+}
+
+// A missing template is made from the default one; when that copy fails the
+// print window tells the error at the file checks' step and closes itself,
+// never telling of a file made.
+void TestMyprn::templateThatCannotBeMadeClosesTheWindow()
+{
+    const QString file = set->app().AppFolder + QStringLiteral("gone/plst.vxp");
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("\r出错行数:101"));
+    PlistPrint job(set->app());
+    job.Pid = QStringLiteral("操作员档案");
+    job.RptFile = file;
+    job.setValue(QStringLiteral("Caption"), QStringLiteral("操作员档案"));
+    job.addRow({QStringLiteral("001"), QStringLiteral("操作员1"), QStringLiteral("备注")});
+    job.PrnSQL = QStringLiteral("select F1,F2,F3 from Plist order by F0");
+    // The window closes by itself: show() returns with nobody closing it.
+    QVERIFY(job.show(nullptr));
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 1);
+    const RecordedMessage& m = msgs.recorded()[0];
+    QCOMPARE(m.text, QStringLiteral("无法写入文件 ") + file +
+                         QStringLiteral("：文件夹不存在。\r\r请把以上出错信息反馈给Vorlix客服以便确认出错原因!\r") + file +
+                         QStringLiteral("    测试打印机\r出错行数:101"));
+    QCOMPARE(m.icon(), int(MB::Information));
+    QCOMPARE(printers->printers->jobs.size(), 0);
 }
 
 void TestMyprn::failureWhileDrawingKeepsWhatWasDrawn_data()

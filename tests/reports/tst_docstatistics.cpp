@@ -25,7 +25,8 @@ private Q_SLOTS:
     void typedFiltersAreBound_data();
     void typedFiltersAreBound();
     void stocktaking();
-    void summaryPriceIsAmountOverQuantity();
+    void summaryHandsOverThePriceText_data();
+    void summaryHandsOverThePriceText();
     void hiddenAmountsStayHidden();
     void grossProfitSummaryColumns();
     void membersTableHoldsTogether_data();
@@ -115,7 +116,7 @@ void TestDocStatistics::outboundCost()
     QCOMPARE(valueOf(detail, "SumJe"), QStringLiteral("40.00"));
     QCOMPARE(printed(set.app(), detail).size(), 2);
     const PrintJob sum = StatPrint(StatMember::CBLst, StatPrintKind::Summary, t.rows, t.totals, context());
-    QCOMPARE(printed(set.app(), sum), QStringList({"G1|G1名称||000|无类别|个|8|5|40"}));
+    QCOMPARE(printed(set.app(), sum), QStringList({"G1|G1名称||000|无类别|个|8|@/|40"}));
 }
 
 void TestDocStatistics::grossProfit()
@@ -275,13 +276,49 @@ void TestDocStatistics::stocktaking()
              QStringLiteral("G1名称|G1"));
 }
 
-void TestDocStatistics::summaryPriceIsAmountOverQuantity()
+void TestDocStatistics::summaryHandsOverThePriceText_data()
 {
+    QTest::addColumn<int>("member");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("moves");
+    QTest::addColumn<bool>("amountsHidden");
+    QTest::addColumn<QStringList>("rows");
+    const QStringList twoPrices{"I G1 10 2 2024-05-13", "I G1 30 4 2024-05-14"};
+    QTest::newRow("document list, two prices") << int(StatMember::Lst) << int(DocKind::Inbound) << twoPrices << false
+                                               << QStringList{"G1|G1名称||000|无类别|个|40|@/|140"};
+    QTest::newRow("document list, amounts hidden") << int(StatMember::Lst) << int(DocKind::Inbound) << twoPrices
+                                                   << true << QStringList{"G1|G1名称||000|无类别|个|40|@/|0"};
+    QTest::newRow("outbound cost, quantities netting to nothing")
+        << int(StatMember::CBLst) << int(DocKind::Outbound)
+        << QStringList{"I G1 20 5 2024-05-01", "O G1 2 7 2024-05-13", "B G1 2 7 2024-05-14"} << false
+        << QStringList{"G1|G1名称||000|无类别|个|0|@/|0"};
+    // By name, the code in the sixth text; the counted quantity and the difference amount.
+    QTest::newRow("stocktaking") << int(StatMember::C3) << int(DocKind::Stocktaking)
+                                 << QStringList{"I G1 10 2 2024-05-01", "T G1 8 10 2024-05-15"} << false
+                                 << QStringList{"G1名称||000|无类别|个|G1|8|@/|-4"};
+}
+
+// The summaries hand over the constant "@/" under the price's name between
+// the summed quantity and the summed amount, whatever the lines' prices.
+void TestDocStatistics::summaryHandsOverThePriceText()
+{
+    QFETCH(int, member);
+    QFETCH(int, kind);
+    QFETCH(QStringList, moves);
+    QFETCH(bool, amountsHidden);
+    QFETCH(QStringList, rows);
     FreshAccountSet set;
-    PostMoves(set.app(), {"I G1 10 2 2024-05-13", "I G1 30 4 2024-05-14"});
-    const StatTable t = run(set.db(), filterOf(StatMember::Lst, DocKind::Inbound));
-    const PrintJob sum = StatPrint(StatMember::Lst, StatPrintKind::Summary, t.rows, t.totals, context());
-    QCOMPARE(printed(set.app(), sum), QStringList({"G1|G1名称||000|无类别|个|40|3.5|140"}));
+    PostMoves(set.app(), moves);
+    const StatTable t = run(set.db(), filterOf(StatMember(member), DocKind(kind)));
+    StatPrintContext c = context();
+    c.amountsHidden = amountsHidden;
+    const PrintJob sum = StatPrint(StatMember(member), StatPrintKind::Summary, t.rows, t.totals, c);
+    QCOMPARE(sum.prnSql, QStringLiteral("select F1,F6,F7,F8,F9,F10,SUM(V1) AS SL1,'@/' as PriceFmt,SUM(V2) AS JineFmt "
+                                        "from plist group by F1,F6,F7,F8,F9,F10 order by F1 "));
+    QCOMPARE(printed(set.app(), sum), rows);
+    // One quantity and one amount staged per line.
+    for (const PrintJob::Row& r : sum.rows)
+        QCOMPARE(r.numbers.size(), 2);
 }
 
 void TestDocStatistics::hiddenAmountsStayHidden()
@@ -297,7 +334,7 @@ void TestDocStatistics::hiddenAmountsStayHidden()
     QCOMPARE(detail.rows[0].numbers, QList<double>({10, 0}));
     QCOMPARE(valueOf(detail, "SumJe"), QStringLiteral("20.00"));
     const PrintJob sum = StatPrint(StatMember::Lst, StatPrintKind::Summary, t.rows, t.totals, c);
-    QCOMPARE(printed(set.app(), sum), QStringList({"G1|G1名称||000|无类别|个|10||0"}));
+    QCOMPARE(printed(set.app(), sum), QStringList({"G1|G1名称||000|无类别|个|10|@/|0"}));
     QCOMPARE(valueOf(sum, "SumJe"), QStringLiteral("20.00"));
     // An operator who may not see them gets no total either.
     c.amountsForbidden = true;

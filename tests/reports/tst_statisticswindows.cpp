@@ -762,7 +762,7 @@ void TestStatisticsWindows::printsThroughTheMenus_data()
         << "SumJe" << 13;
     QTest::newRow("receipts, summary")
         << "Menu_BB6" << "Menu_print2" << "汇总统计表" << "psum.vxp" << QStringList{head, "SumSL=24", "SumJe=110.00"}
-        << QStringList{"G1|G1名称||000|无类别||20|5|100", "G2|G2名称||000|无类别||4|2.5|10"} << "SumJe" << 8;
+        << QStringList{"G1|G1名称||000|无类别||20|@/|100", "G2|G2名称||000|无类别||4|@/|10"} << "SumJe" << 8;
     QTest::newRow("issues, detail")
         << "Menu_DD6" << "Menu_print1" << "明细统计表" << "plst.vxp" << QStringList{head, "SumSL=13", "SumJe=82.00"}
         << QStringList{"R0003|2024-5-13||客户乙||G1|G1名称||000|无类别||10 个|7.00|70.00|",
@@ -770,7 +770,7 @@ void TestStatisticsWindows::printsThroughTheMenus_data()
         << "SumJe" << 13;
     QTest::newRow("returns to stock, summary")
         << "Menu_DD7" << "Menu_print2" << "汇总统计表" << "psum.vxp" << QStringList{head, "SumSL=2", "SumJe=14.00"}
-        << QStringList{"G1|G1名称||000|无类别||2|7|14"} << "SumJe" << 8;
+        << QStringList{"G1|G1名称||000|无类别||2|@/|14"} << "SumJe" << 8;
     // Net quantity, unit price and amount per line; the unit price in the price pattern.
     QTest::newRow("received, detail")
         << "menu_Edz1" << "Menu_print1" << "对账单明细" << "pdzmx.vxp"
@@ -802,7 +802,7 @@ void TestStatisticsWindows::printsThroughTheMenus_data()
         << "SumJe" << 13;
     QTest::newRow("outbound cost, summary")
         << "menu_Ecb" << "Menu_print2" << "成本统计汇总" << "Psumcb.vxp" << QStringList{"SumSl=11", "SumJe=47.50"}
-        << QStringList{"G1|G1名称||000|无类别|个|8|5|40", "G2|G2名称||000|无类别|个|3|2.5|7.5"} << "SumJe" << 8;
+        << QStringList{"G1|G1名称||000|无类别|个|8|@/|40", "G2|G2名称||000|无类别|个|3|@/|7.5"} << "SumJe" << 8;
     // Quantity, cost price and amount, sale price and amount, profit.
     QTest::newRow("gross profit, detail")
         << "Menu_Eml" << "Menu_print1" << "毛利统计明细" << "plstml.vxp"
@@ -826,11 +826,11 @@ void TestStatisticsWindows::printsThroughTheMenus_data()
         << "Menu_C3" << "Menu_print1" << "明细统计表" << "plstpd.vxp"
         << QStringList{"Caption=库存盘点统计", "DanWeiType=单据附注", "SumSL=8", "SumJe=-10.00"}
         << QStringList{"R0005|2024-5-15|||G1|G1名称||000|无类别||10 个|8 个|-2 个|5.00|-10.00"} << "SumJe" << 14;
-    // By goods name, the code last; counted quantity, the price of the
-    // difference, the difference amount.
+    // By goods name, the code last; counted quantity, "@/" where the price
+    // stands, the difference amount.
     QTest::newRow("stocktaking, summary")
         << "Menu_C3" << "Menu_print2" << "汇总统计表" << "psumpd.vxp" << QStringList{"SumSL=8", "SumJe=-10.00"}
-        << QStringList{"G1名称||000|无类别||G1|8|5|-10"} << "SumSL" << 6;
+        << QStringList{"G1名称||000|无类别||G1|8|@/|-10"} << "SumSL" << 6;
 }
 
 void TestStatisticsWindows::printsThroughTheMenus()
@@ -899,14 +899,14 @@ void TestStatisticsWindows::printsInASetWithoutPrices_data()
                                       << QStringList{"R0001|2024-5-1||供应商甲||G1|G1名称||000|无类别||20 个| | |"}
                                       << QStringList{"SumSL=20", "SumJe=100.00"};
     QTest::newRow("receipts, summary") << "Menu_BB6" << "Menu_print2" << "psum.vxp" << 13 << QList<int>{}
-                                       << QStringList{"G1|G1名称||000|无类别||20||0"}
+                                       << QStringList{"G1|G1名称||000|无类别||20|@/|0"}
                                        << QStringList{"SumSL=20", "SumJe=100.00"};
     QTest::newRow("stocktaking, detail")
         << "Menu_C3" << "Menu_print1" << "plstpd.vxp" << 14 << QList<int>{}
         << QStringList{"R0005|2024-5-15|||G1|G1名称||000|无类别||10 个|8 个|-2 个| | "}
         << QStringList{"SumSL=8", "SumJe=-10.00"};
     QTest::newRow("stocktaking, summary") << "Menu_C3" << "Menu_print2" << "psumpd.vxp" << 14 << QList<int>{}
-                                          << QStringList{"G1名称||000|无类别||G1|8||0"}
+                                          << QStringList{"G1名称||000|无类别||G1|8|@/|0"}
                                           << QStringList{"SumSL=8", "SumJe=-10.00"};
     QTest::newRow("statement, detail")
         << "menu_Edz1" << "Menu_print1" << "pdzmx.vxp" << 13 << QList<int>{}
@@ -924,7 +924,7 @@ void TestStatisticsWindows::printsInASetWithoutPrices_data()
                        "R0004|2024-5-14||客户乙||G1|G1名称||000|无类别|个|-2|5.00|-10.00|"}
         << QStringList{"SumSl=8", "SumJe=40.00"};
     QTest::newRow("outbound cost, summary") << "menu_Ecb" << "Menu_print2" << "Psumcb.vxp" << 13 << QList<int>{12}
-                                            << QStringList{"G1|G1名称||000|无类别|个|8||0"}
+                                            << QStringList{"G1|G1名称||000|无类别|个|8|@/|0"}
                                             << QStringList{"SumSl=8", "SumJe=40.00"};
     const QStringList profitTotals{"SumSl=8", "SumJe1=40.00", "SumJe2=56.00", "SumJe3=16.00"};
     QTest::newRow("gross profit, detail")
@@ -1060,7 +1060,8 @@ void TestStatisticsWindows::tabWalksTheWindowAsDesigned()
 // unit or the attribute value under "单位/属性", the extra item under
 // "附加项目", the delivered quantity's total as "交货数："), a customer's name
 // of eight characters prints whole and the period reads as the date boxes
-// show it, without leading zeros.
+// show it, without leading zeros. The summaries print "@/" where the price
+// stands.
 void TestStatisticsWindows::printedWithTheTemplatesHeadings_data()
 {
     QTest::addColumn<QString>("item");
@@ -1072,12 +1073,14 @@ void TestStatisticsWindows::printedWithTheTemplatesHeadings_data()
         << "Menu_BB6" << "Menu_print1" << "plst.vxp" << QStringList{"单位/属性", "附加项目", "L2405A", "2024-5-1"}
         << QStringList{"批号"};
     QTest::newRow("receipts with batches, summary")
-        << "Menu_BB6" << "Menu_print2" << "psum.vxp" << QStringList{"单位/属性", "L2405A"} << QStringList{"批号"};
+        << "Menu_BB6" << "Menu_print2" << "psum.vxp" << QStringList{"单位/属性", "L2405A", "@/"} << QStringList{"批号"};
     QTest::newRow("stocktaking with batches, detail")
         << "Menu_C3" << "Menu_print1" << "plstpd.vxp" << QStringList{"单位/属性", "附加项目", "L2405A"}
         << QStringList{"批号"};
     QTest::newRow("stocktaking with batches, summary")
-        << "Menu_C3" << "Menu_print2" << "psumpd.vxp" << QStringList{"单位/属性", "L2405A"} << QStringList{"批号"};
+        << "Menu_C3" << "Menu_print2" << "psumpd.vxp" << QStringList{"单位/属性", "L2405A", "@/"} << QStringList{"批号"};
+    QTest::newRow("outbound cost, summary")
+        << "menu_Ecb" << "Menu_print2" << "Psumcb.vxp" << QStringList{"成本单价", "@/"} << QStringList{};
     QTest::newRow("received, detail")
         << "menu_Edz1" << "Menu_print1" << "pdzmx.vxp" << QStringList{"交货数：", "附加项目"}
         << QStringList{"收货数", "发货数"};

@@ -185,18 +185,25 @@ void PrintSetupDialog::load()
     m_paperH = m_engine.PaperH;
     if (m_engine.DesignWidth == 0)
         m_engine.DesignWidth = 210;
-    Txt->setText(m_paperName);
-    TxtW->setText(ShortNumber(m_paperW));
-    TxtH->setText(ShortNumber(m_paperH));
+    // The paper boxes show the working paper only when the printer has a
+    // form of its name (the list fill below); loaded again after a deletion,
+    // they no longer show the paper deleted.
+    for (QLineEdit* box : {Txt, TxtW, TxtH})
+        box->clear();
     loadForms();
     (m_engine.Porientation == 2 ? Opt1 : Opt0)->setChecked(true);
     // The left margin is held in millimetres of the paper's width; the window
     // shows it in the layout's design units (DesignWidth of them across).
+    // The margins and sizes are single-precision settings and show as such;
+    // a margin left as shown keeps its exact value.
     m_paperWidth = m_engine.PaperW;
     m_left = -m_engine.LeftMargin / (m_paperWidth / m_engine.DesignWidth);
-    TxtTop->setText(ShortNumber(-m_engine.TopMargin));
-    // A converted margin shows six digits; left as shown it keeps its exact value.
-    TxtLeft->setText(QString::number(m_left, 'g', 6));
+    // The quotient of the single-precision settings is worked out in full
+    // and held in single precision again.
+    const auto single = [](double v) { return double(float(v)); };
+    TxtTop->setText(SingleText(float(-m_engine.TopMargin)));
+    TxtLeft->setText(SingleText(
+        float(single(-m_engine.LeftMargin) / (single(m_engine.PaperW) / single(m_engine.DesignWidth)))));
     m_shownTop = TxtTop->text();
     m_shownLeft = TxtLeft->text();
     ChkPo0->setChecked(m_engine.ChangePrinterOrientation);
@@ -219,8 +226,8 @@ void PrintSetupDialog::loadForms()
     // name as the printer spells it and its size in whole millimetres.
     List1->setCurrentRow(match);
     Txt->setText(m_paperName);
-    TxtW->setText(ShortNumber(m_paperW));
-    TxtH->setText(ShortNumber(m_paperH));
+    TxtW->setText(SingleText(float(m_paperW)));
+    TxtH->setText(SingleText(float(m_paperH)));
 }
 
 void PrintSetupDialog::choosePrinter()
@@ -327,9 +334,6 @@ void PrintSetupDialog::newPaper()
     m_paperName = name;
     m_paperW = w;
     m_paperH = h;
-    Txt->setText(m_paperName);
-    TxtW->setText(ShortNumber(w));
-    TxtH->setText(ShortNumber(h));
     loadForms();
 }
 

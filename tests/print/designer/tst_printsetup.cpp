@@ -65,6 +65,8 @@ private Q_SLOTS:
     void failedDeletionTellsTheErrorCode();
     void marginsShowAsTheyAre_data();
     void marginsShowAsTheyAre();
+    void boxesShowTheFormAndSingleNumbers_data();
+    void boxesShowTheFormAndSingleNumbers();
     void missingDesignWidthBecomes210();
     void printerPropertiesOpenThePrintersPageSetUp_data();
     void printerPropertiesOpenThePrintersPageSetUp();
@@ -156,7 +158,7 @@ void TestPrintSetup::marginsShowAsTheLayoutHoldsThem()
         });
         w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
         // 10 units shown in units of the paper's width: 10 / (148 / 210).
-        QCOMPARE(shownLeft, QStringLiteral("14.1892"));
+        QCOMPARE(shownLeft, QStringLiteral("14.18919"));
         QCOMPARE(shownTop, QString::number(-top));
         QCOMPARE(e.LeftMargin, left);
         QCOMPARE(e.TopMargin, top);
@@ -298,7 +300,8 @@ void TestPrintSetup::deletingAPaperStartsFromTheLayoutsPaper()
         });
         w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
         QCOMPARE(afterChoice, QStringLiteral("Vorlo票"));
-        QCOMPARE(afterDeletion, QStringLiteral("A5"));
+        // The printer has no form of the layout's paper: the boxes stay empty.
+        QCOMPARE(afterDeletion, QString());
         QCOMPARE(w->engine().PaperName, QStringLiteral("A5"));
         QCOMPARE(w->engine().PaperW, 148.0);
     });
@@ -342,7 +345,7 @@ void TestPrintSetup::newPaperOfATakenNameOrSize_data()
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("height");
     QTest::addColumn<QString>("message");  // "" none
-    QTest::addColumn<QString>("chosen");   // the paper chosen in the list afterwards
+    QTest::addColumn<QString>("chosen");   // the paper chosen in the list afterwards, "" none
     QTest::addColumn<QStringList>("forms");  // the custom forms afterwards
     const QStringList listed{QStringLiteral("VorloAbc")};
     const QString sameSize = QStringLiteral("系统内已经存在高度宽度相同的纸张类型，名称为：VorloAbc");
@@ -357,7 +360,7 @@ void TestPrintSetup::newPaperOfATakenNameOrSize_data()
     // A name that differs from a listed one only in its letter case cannot
     // be told apart from it by a lookup by name: the form is not made.
     QTest::newRow("name in other letter case, another size")
-        << "VorloABC" << "80" << "40" << QStringLiteral("找不到自定义纸张类型“VorloABC”！") << "A5" << listed;
+        << "VorloABC" << "80" << "40" << QStringLiteral("找不到自定义纸张类型“VorloABC”！") << "" << listed;
     QTest::newRow("new name and size") << "票据" << "80" << "40" << QString() << "Vorlo票据"
                                        << QStringList{QStringLiteral("VorloAbc"), QStringLiteral("Vorlo票据")};
 }
@@ -397,8 +400,10 @@ void TestPrintSetup::newPaperOfATakenNameOrSize()
             QCOMPARE(msgs.last().icon(), int(MB::Exclamation));
             QCOMPARE(msgs.last().title, QStringLiteral("操作失败"));
         }
-        if (chosen != QLatin1String("A5"))
+        if (!chosen.isEmpty())
             QVERIFY2(chosenEntry.startsWith(chosen + QStringLiteral(" - ")), qPrintable(chosenEntry));
+        // No paper chosen: the printer has no form of the layout's paper (A5),
+        // so the paper boxes stay empty.
         QCOMPARE(shownName, chosen);
     });
     QStringList kept;
@@ -663,13 +668,13 @@ void TestPrintSetup::marginsShowAsTheyAre_data()
     QTest::addColumn<QString>("shownTop");
     QTest::addColumn<QString>("shownLeft");
     // The left margin in units of the paper's width: its units x 210 / 148.
-    QTest::newRow("thousandths") << -3.125 << -12.345 << "3.125" << "17.5166";
+    QTest::newRow("thousandths") << -3.125 << -12.345 << "3.125" << "17.51655";
     QTest::newRow("whole") << -5.0 << 0.0 << "5" << "0";
-    QTest::newRow("negative margins") << 2.5 << 1.0625 << "-2.5" << "-1.5076";
+    QTest::newRow("negative margins") << 2.5 << 1.0625 << "-2.5" << "-1.507601";
 }
 
 // 上边距 shows the top margin as it is, not rounded, 左边距 the left margin
-// in units of the paper's width to six digits; OK without a change keeps
+// in units of the paper's width to seven digits; OK without a change keeps
 // them exactly.
 void TestPrintSetup::marginsShowAsTheyAre()
 {
@@ -702,6 +707,73 @@ void TestPrintSetup::marginsShowAsTheyAre()
     });
 }
 
+void TestPrintSetup::boxesShowTheFormAndSingleNumbers_data()
+{
+    QTest::addColumn<QString>("paper");  // the layout's paper
+    QTest::addColumn<int>("formWidth");  // a custom form "Vorlo宽" of this size in thousandths, 0 none
+    QTest::addColumn<int>("formHeight");
+    QTest::addColumn<double>("paperW");
+    QTest::addColumn<double>("designWidth");
+    QTest::addColumn<double>("top");  // as the layout holds them: negated
+    QTest::addColumn<double>("left");
+    QTest::addColumn<QStringList>("shown");  // Txt, TxtW, TxtH, TxtTop, TxtLeft
+    // 10 / (216 / 210) = 9.7222222...: seven digits of the single-precision number.
+    QTest::newRow("a form of the paper's name, in other letter case")
+        << "vorlo宽" << 216000 << 140000 << 216.0 << 210.0 << -5.0 << -10.0
+        << QStringList{"Vorlo宽", "216", "140", "5", "9.722222"};
+    QTest::newRow("no form of the paper's name")
+        << "票据" << 0 << 0 << 216.0 << 210.0 << -5.0 << -10.0 << QStringList{"", "", "", "5", "9.722222"};
+    QTest::newRow("seven digits") << "票据" << 0 << 0 << 210.0 << 210.0 << -12.3456789 << -1234.5678
+                                  << QStringList{"", "", "", "12.34568", "1234.568"};
+    QTest::newRow("no exponent, small") << "票据" << 0 << 0 << 210.0 << 210.0 << -0.00001 << 0.0
+                                        << QStringList{"", "", "", "0.00001", "0"};
+    QTest::newRow("no exponent, large") << "票据" << 0 << 0 << 210.0 << 210.0 << 0.0 << -12345678.0
+                                        << QStringList{"", "", "", "0", "12345680"};
+}
+
+// The paper boxes show the working paper only when the printer has a form of
+// its name; the margins show as single-precision numbers are written: seven
+// significant digits, never an exponent.
+void TestPrintSetup::boxesShowTheFormAndSingleNumbers()
+{
+    QFETCH(QString, paper);
+    QFETCH(int, formWidth);
+    QFETCH(int, formHeight);
+    QFETCH(double, paperW);
+    QFETCH(double, designWidth);
+    QFETCH(double, top);
+    QFETCH(double, left);
+    QFETCH(QStringList, shown);
+    if (formWidth > 0)
+        QVERIFY(PrinterSettings::AddCustomForm({QStringLiteral("Vorlo宽"), formWidth, formHeight}));
+    MessageScript msgs;
+    run(1, [&](Myprn* w) {
+        PrintEngine& e = w->engine();
+        e.PaperName = paper;
+        e.PaperW = paperW;
+        e.PaperH = 140;
+        e.DesignWidth = designWidth;
+        e.TopMargin = top;
+        e.LeftMargin = left;
+        QStringList boxes;
+        WhenModalOver(w, [&](QWidget* box) {
+            const auto closing = qScopeGuard([box] {
+                if (box->isVisible())
+                    static_cast<QDialog*>(box)->reject();
+            });
+            for (const char* name : {"Txt", "TxtW", "TxtH", "TxtTop", "TxtLeft"})
+                boxes << Edit(box, name)->text();
+            Button(box, "Command4")->click();
+        });
+        w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
+        QCOMPARE(boxes, shown);
+        QCOMPARE(e.PaperName, paper);
+        QCOMPARE(e.TopMargin, top);
+        QCOMPARE(e.LeftMargin, left);
+    });
+    QCOMPARE(msgs.count(), 0);
+}
+
 // A layout without a design width gets 210, even when the window is
 // cancelled; the left margin is shown in those units.
 void TestPrintSetup::missingDesignWidthBecomes210()
@@ -722,7 +794,7 @@ void TestPrintSetup::missingDesignWidthBecomes210()
         w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
         QCOMPARE(e.DesignWidth, 210.0);
         // The paper (A5) is 148 mm wide: 7 units show as 7 / (148 / 210).
-        QCOMPARE(shownLeft, QStringLiteral("9.93243"));
+        QCOMPARE(shownLeft, QStringLiteral("9.932432"));
         QCOMPARE(e.LeftMargin, -7.0);
     });
 }
@@ -740,7 +812,7 @@ void TestPrintSetup::leftMarginInUnitsOfThePaperWidth_data()
 
 // 左边距 shows -LeftMargin / (PaperW / DesignWidth); OK stores -(the number
 // typed) x (PaperW / DesignWidth). A4 with a design width of 190 and a left
-// margin of -10 shows 9.04762; 5 typed stores -5.52632.
+// margin of -10 shows 9.047619; 5 typed stores -5.52632.
 void TestPrintSetup::leftMarginInUnitsOfThePaperWidth()
 {
     QFETCH(int, orientation);
@@ -769,7 +841,7 @@ void TestPrintSetup::leftMarginInUnitsOfThePaperWidth()
             QTest::mouseClick(Button(box, "Command2"), Qt::LeftButton);
         });
         w->findChild<QAction*>(QStringLiteral("menu_DesignPaper"))->trigger();
-        QCOMPARE(shown, QStringLiteral("9.04762"));
+        QCOMPARE(shown, QStringLiteral("9.047619"));
         QCOMPARE(e.PaperW, 210.0);
         QVERIFY2(std::abs(e.LeftMargin - stored) < 0.00001, qPrintable(QString::number(e.LeftMargin)));
         if (w->findChild<QAction*>(QStringLiteral("Menu_SaveSet"))->isVisible())
@@ -784,11 +856,12 @@ void TestPrintSetup::printerPropertiesOpenThePrintersPageSetUp_data()
     QTest::addColumn<QString>("paper");   // chosen in the page set-up
     QTest::addColumn<QString>("orientationBox");
     QTest::addColumn<QString>("name");    // the window's paper afterwards
+    QTest::addColumn<QString>("shown");   // its paper box: the layout's paper A5 is no form of the printer
     QTest::addColumn<bool>("portrait");
     // The printer has a paper of A4's size, "Vorlo大", and none of A3's.
-    QTest::newRow("a listed size, upright") << true << "A4" << "portrait" << "Vorlo大" << true;
-    QTest::newRow("a size not listed, upright") << true << "A3" << "portrait" << "A5" << true;
-    QTest::newRow("cancelled") << false << "A4" << "portrait" << "A5" << false;
+    QTest::newRow("a listed size, upright") << true << "A4" << "portrait" << "Vorlo大" << "Vorlo大" << true;
+    QTest::newRow("a size not listed, upright") << true << "A3" << "portrait" << "A5" << "" << true;
+    QTest::newRow("cancelled") << false << "A4" << "portrait" << "A5" << "" << false;
 }
 
 // 属性 opens the chosen printer's page set-up on the window's paper and
@@ -800,6 +873,7 @@ void TestPrintSetup::printerPropertiesOpenThePrintersPageSetUp()
     QFETCH(QString, paper);
     QFETCH(QString, orientationBox);
     QFETCH(QString, name);
+    QFETCH(QString, shown);
     QFETCH(bool, portrait);
     for (const PaperForm& f : PrinterSettings::CustomForms())
         QVERIFY(PrinterSettings::DeleteCustomForm(f.name));
@@ -849,7 +923,7 @@ void TestPrintSetup::printerPropertiesOpenThePrintersPageSetUp()
         // The shipped layout is A5 across.
         QVERIFY(landscapeAtOpening);
         QCOMPARE(qRound(sizeAtOpening.size(QPageSize::Millimeter).width()), 148);
-        QCOMPARE(txt, name);
+        QCOMPARE(txt, shown);
         QCOMPARE(opt0, portrait);
         QCOMPARE(w->engine().PaperName, name);
         QCOMPARE(w->engine().Porientation, portrait ? 1 : 2);
