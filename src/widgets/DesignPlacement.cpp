@@ -84,13 +84,6 @@ QSize OuterSize(const QWidget* window)
     return window->frameGeometry().size();
 }
 
-QPoint OuterOffset(const QWidget* window, const QWidget* w)
-{
-    if (auto* frame = qobject_cast<const QMdiSubWindow*>(window->parentWidget()))
-        return w->mapTo(frame, QPoint(0, 0));
-    return w->mapTo(window, QPoint(0, 0)) + window->geometry().topLeft() - window->frameGeometry().topLeft();
-}
-
 bool MayShowAFrame(QEvent::Type type)
 {
     if (type == FrameChangedEvent())

@@ -30,12 +30,10 @@ int Twips(int pixels);
 int StepPx(int stepTwips, int n);
 // The outer size of `window` in pixels, as its resize formulas read it: the
 // frame it is shown in, title bar and borders included (its MDI frame, or its
-// own frame on the desktop).
+// own frame on the desktop). A resize formula uses it as it stands: a place
+// at W less a width and a margin is that many twips from the left edge of the
+// window's own area, no border subtracted.
 QSize OuterSize(const QWidget* window);
-// Where `w` (a widget of `window`) has its top left corner, in pixels from the
-// outer frame's top left corner of `window` (as OuterSize measures it): a
-// place reckoned from the frame's edge is this much further left on `w`.
-QPoint OuterOffset(const QWidget* window, const QWidget* w);
 // Sizes a window reckons from its outer size hold only once its frame is
 // known: before its first show, and on an X server until the window manager
 // has put its frame around the shown window, OuterSize reads no frame.
