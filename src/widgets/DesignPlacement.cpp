@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QWidget>
+#include <cmath>
 
 namespace {
 
@@ -59,6 +60,23 @@ int Twips(int pixels)
 int StepPx(int stepTwips, int n)
 {
     return Px((n + 1) * stepTwips) - Px(n * stepTwips);
+}
+
+QList<int> RunPx(const QList<double>& twips)
+{
+    // An edge is rounded to the nearest pixel as Px rounds a length.
+    const auto edge = [](double t) { return int(std::floor(t / Grid::TwipsPerPixel + 0.5)); };
+    QList<int> pixels;
+    pixels.reserve(twips.size());
+    double sum = 0;
+    int before = 0;
+    for (double t : twips) {
+        sum += t;
+        const int after = edge(sum);
+        pixels << after - before;
+        before = after;
+    }
+    return pixels;
 }
 
 QRect TwipsRect(int leftTwips, int topTwips, int widthTwips, int heightTwips)
