@@ -144,6 +144,29 @@ protected:
     }
 };
 
+// Whether either of two widgets was shown while the other was still shown.
+class ShownTogether : public QObject {
+public:
+    ShownTogether(QWidget* a, QWidget* b) : QObject(a), m_a(a), m_b(b)
+    {
+        a->installEventFilter(this);
+        b->installEventFilter(this);
+    }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !(watched == m_a ? m_b : m_a)->isHidden())
+            seen = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_a;
+    QWidget* m_b;
+};
+
 }  // namespace
 
 void WizardWindowTest::load_data()
@@ -454,6 +477,7 @@ void WizardWindowTest::windowNeverWidensFromPageToPage()
     auto* save = child<QPushButton>(&wizard, QStringLiteral("CmdSave"));
     auto* nextButton = child<QPushButton>(&wizard, QStringLiteral("CmdStep0"));
     auto* back = child<QPushButton>(&wizard, QStringLiteral("CmdStep1"));
+    auto* together = new ShownTogether(save, nextButton);
     const auto settled = [] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
@@ -466,9 +490,11 @@ void WizardWindowTest::windowNeverWidensFromPageToPage()
     for (int page = 1; page < 5; ++page)
         step(nextButton, page);
     QVERIFY(!save->isHidden() && nextButton->isHidden());
+    QVERIFY(!together->seen);
     QCOMPARE(wizard.size(), size);
     step(back, 3);
     QVERIFY(save->isHidden() && !nextButton->isHidden());
+    QVERIFY(!together->seen);
     QCOMPARE(wizard.size(), size);
     step(back, 2);
     step(back, 1);
