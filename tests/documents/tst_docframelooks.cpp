@@ -311,11 +311,13 @@ void TestDocFrameLooks::topRightControlsStandAtTheOuterWidthLessTheirPlaces()
     QCOMPARE(surface->mapTo(w, QPoint(0, 0)).x(), 0);
     control<QTabBar>(w, "TabS")->setCurrentIndex(1);
     for (int wider : {0, 77}) {
-        if (inMainWindow)
-            outer->resize(outer->width() + wider, outer->height());
-        else
-            w->resize(w->width() + wider, w->height());
-        QTRY_COMPARE_WITH_TIMEOUT(at(w, "CmDan1"), TwipsRect(W() - 1215 - 300, browseTop, 1215, 300), TestWaitMs());
+        QWidget* sized = inMainWindow ? outer : w;
+        const int width = sized->width() + wider;
+        sized->resize(width, sized->height());
+        QTRY_COMPARE_WITH_TIMEOUT(sized->width(), width, TestWaitMs());
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        QCOMPARE(at(w, "CmDan1"), TwipsRect(W() - 1215 - 300, browseTop, 1215, 300));
         QCOMPARE(at(w, "CmDan0"), TwipsRect(W() - 2 * 1215 - 300, browseTop, 1215, 300));
     }
     trigger(w, "Menu_Add");
