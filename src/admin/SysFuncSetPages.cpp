@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 // The wizard's controls and their layout: five pages over each other, the
@@ -111,10 +112,16 @@ SysFuncSet::SysFuncSet(App& app, QWidget* parent) : FormDialog(parent), app(app)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(Px(120), Px(120), Px(120), Px(120));
+    // The pages lie one over the other in one place, each shown or hidden by the
+    // navigation alone: two of them shown for a moment (page 1 coming back over page 2)
+    // take no more room than one.
+    auto* pages = new QStackedLayout;
+    pages->setStackingMode(QStackedLayout::StackAll);
     for (int i = 0; i < 5; ++i) {
         FrmStep[i] = named(new QFrame(this), idx("FrmStep", i));
-        outer->addWidget(FrmStep[i]);
+        pages->addWidget(FrmStep[i]);
     }
+    outer->addLayout(pages);
     buildPage1(FrmStep[0]);
     buildPage2(FrmStep[1]);
     buildPage3(FrmStep[2]);

@@ -81,14 +81,16 @@ void SysFuncSet::navigate(int direction, int& errorStep, int& page)
     errorStep = 1;
     FrmStep[c]->hide();
 
+    // The button leaving the row goes before the one taking its place shows: four buttons
+    // in the row for a moment would widen the window for good.
     if (c == 3 && direction == 1) {
         ChK[12]->setVisible(ChKmoshi[0]->isChecked() || ChKmoshi[2]->isChecked());
-        CmdSave->show();
         CmdStep[0]->hide();
+        CmdSave->show();
     } else {
+        CmdSave->hide();
         CmdStep[0]->setText(QStringLiteral("下一步"));
         CmdStep[0]->show();
-        CmdSave->hide();
     }
     CmdStep[1]->setVisible(!(c == 1 && direction == -1));
     errorStep = 2;

@@ -84,10 +84,11 @@ void JxcMx::decideOrderBox()
     TxtOD->setVisible(show);
     if (show) {
         // The label sizes itself to its caption; the box and the run button
-        // follow it, 100 twips apart.
+        // follow it, 100 twips apart, their places reckoned in twips.
         LabOD->adjustSize();
-        TxtOD->move(LabOD->x() + LabOD->width() + Px(100), TxtOD->y());
-        Cmd->move(TxtOD->x() + TxtOD->width() + Px(100), Cmd->y());
+        const int boxLeft = Twips(LabOD->x() + LabOD->width()) + 100;
+        TxtOD->move(Px(boxLeft), TxtOD->y());
+        Cmd->move(Px(boxLeft + Twips(TxtOD->width()) + 100), Cmd->y());
     } else {
         // Without the box the run button takes the check box's place below
         // (at the code box's top) and the check box the label's place above.

@@ -284,11 +284,13 @@ void MForm::syncMenus()
 
 void MForm::layoutStatusBar()
 {
-    // The widths are shares of the frame's outer width, its border included.
+    // The widths are shares of the frame's outer width, its border included; the panels
+    // stand side by side, each edge reckoned in twips and converted once.
     const std::array<double, 5> w = StatusPanelWidths(double(OuterSize(this).width()) * kTwips);
+    const QList<int> pixels = RunPx(QList<double>(w.begin(), w.end()));
     int x = 0;
     for (size_t i = 0; i < 5; ++i) {
-        const int px = std::max(0, int(w[i] / kTwips));
+        const int px = std::max(0, pixels[qsizetype(i)]);
         Panels[i]->setGeometry(x, 1, px, PanelStrip->height() - 2);
         x += px;
     }

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QWidget>
+#include <cmath>
 
 namespace {
 
@@ -61,6 +62,23 @@ int StepPx(int stepTwips, int n)
     return Px((n + 1) * stepTwips) - Px(n * stepTwips);
 }
 
+QList<int> RunPx(const QList<double>& twips)
+{
+    // An edge is rounded to the nearest pixel as Px rounds a length.
+    const auto edge = [](double t) { return int(std::floor(t / Grid::TwipsPerPixel + 0.5)); };
+    QList<int> pixels;
+    pixels.reserve(twips.size());
+    double sum = 0;
+    int before = 0;
+    for (double t : twips) {
+        sum += t;
+        const int after = edge(sum);
+        pixels << after - before;
+        before = after;
+    }
+    return pixels;
+}
+
 QRect TwipsRect(int leftTwips, int topTwips, int widthTwips, int heightTwips)
 {
     return QRect(Px(leftTwips), Px(topTwips), Px(widthTwips), Px(heightTwips));
@@ -82,13 +100,6 @@ QSize OuterSize(const QWidget* window)
     if (const auto* frame = qobject_cast<const QMdiSubWindow*>(window->parentWidget()))
         return frame->size();
     return window->frameGeometry().size();
-}
-
-QPoint OuterOffset(const QWidget* window, const QWidget* w)
-{
-    if (auto* frame = qobject_cast<const QMdiSubWindow*>(window->parentWidget()))
-        return w->mapTo(frame, QPoint(0, 0));
-    return w->mapTo(window, QPoint(0, 0)) + window->geometry().topLeft() - window->frameGeometry().topLeft();
 }
 
 bool MayShowAFrame(QEvent::Type type)

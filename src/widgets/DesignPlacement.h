@@ -5,6 +5,7 @@
 // the window's own resize steps (OnResize in WidgetHooks.h) move the few that
 // follow its size. Twips are rounded to the nearest pixel, as Grid does.
 
+#include <QList>
 #include <QRect>
 #include <QSize>
 
@@ -28,14 +29,17 @@ int Twips(int pixels);
 // 500 twips are 33 and 34 pixels, so that place n stands at Px(n * 500) and
 // the rounding of one step does not add up over the next.
 int StepPx(int stepTwips, int n);
+// Lengths in twips laid side by side from one edge (panels, columns, buttons
+// in a row): the pixels of each, its edges reckoned in twips from the run's
+// start and each converted once, so the rounding of one length does not add
+// up over the next (three 4387.5-twip panels are 293, 292 and 293 pixels).
+QList<int> RunPx(const QList<double>& twips);
 // The outer size of `window` in pixels, as its resize formulas read it: the
 // frame it is shown in, title bar and borders included (its MDI frame, or its
-// own frame on the desktop).
+// own frame on the desktop). A resize formula uses it as it stands: a place
+// at W less a width and a margin is that many twips from the left edge of the
+// window's own area, no border subtracted.
 QSize OuterSize(const QWidget* window);
-// Where `w` (a widget of `window`) has its top left corner, in pixels from the
-// outer frame's top left corner of `window` (as OuterSize measures it): a
-// place reckoned from the frame's edge is this much further left on `w`.
-QPoint OuterOffset(const QWidget* window, const QWidget* w);
 // Sizes a window reckons from its outer size hold only once its frame is
 // known: before its first show, and on an X server until the window manager
 // has put its frame around the shown window, OuterSize reads no frame.

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QTest>
 
 class WizardWindowTest : public QObject {
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void equalWordsBlockNext();
     void pagesStepForwardAndBack();
     void buttonsStandStillFromPageToPage();
+    void windowNeverWidensFromPageToPage();
     void opensAtItsOuterSizeWithEveryPageWhole();
     void nameBoxesShowFiveCharacters_data();
     void nameBoxesShowFiveCharacters();
@@ -126,6 +128,44 @@ void leaveFocus(QWidget* box)
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(box, &out);
 }
+
+// Every size a window is given while it is watched.
+class SizesTaken : public QObject {
+public:
+    explicit SizesTaken(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    QList<QSize> sizes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            sizes << static_cast<QResizeEvent*>(event)->size();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Whether either of two widgets was shown while the other was still shown.
+class ShownTogether : public QObject {
+public:
+    ShownTogether(QWidget* a, QWidget* b) : QObject(a), m_a(a), m_b(b)
+    {
+        a->installEventFilter(this);
+        b->installEventFilter(this);
+    }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !(watched == m_a ? m_b : m_a)->isHidden())
+            seen = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_a;
+    QWidget* m_b;
+};
 
 }  // namespace
 
@@ -418,6 +458,59 @@ void WizardWindowTest::buttonsStandStillFromPageToPage()
     QVERIFY(save->isHidden());
     QCOMPARE(nextButton->geometry(), place);
     QCOMPARE(wizard.size(), size);
+}
+
+// The window keeps its size on every step: on page 5 "下一步" leaves the button row before
+// "保存设置" shows in its place, and going back "保存设置" leaves before "下一步" comes
+// back, so the row never holds four buttons, not even for a moment; and with no flow mode
+// ticked page 1 shows again where page 2 stood, in the one place the pages share.
+void WizardWindowTest::windowNeverWidensFromPageToPage()
+{
+    LoadedAccountSet set;
+    set.app().AppTitle = QStringLiteral("Vorlix进销存管理系统");
+    SysFuncSet wizard(set.app());
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowActive(&wizard, TestWaitMs()));
+    QTRY_COMPARE_WITH_TIMEOUT(wizard.frameGeometry().size(), QSize(Px(7440), Px(5655)), TestWaitMs());
+    const QSize size = wizard.size();
+    auto* taken = new SizesTaken(&wizard);
+    auto* save = child<QPushButton>(&wizard, QStringLiteral("CmdSave"));
+    auto* nextButton = child<QPushButton>(&wizard, QStringLiteral("CmdStep0"));
+    auto* back = child<QPushButton>(&wizard, QStringLiteral("CmdStep1"));
+    auto* together = new ShownTogether(save, nextButton);
+    const auto settled = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    };
+    const auto step = [&](QPushButton* button, int page) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(&wizard), page, TestWaitMs());
+        settled();
+    };
+    for (int page = 1; page < 5; ++page)
+        step(nextButton, page);
+    QVERIFY(!save->isHidden() && nextButton->isHidden());
+    QVERIFY(!together->seen);
+    QCOMPARE(wizard.size(), size);
+    step(back, 3);
+    QVERIFY(save->isHidden() && !nextButton->isHidden());
+    QVERIFY(!together->seen);
+    QCOMPARE(wizard.size(), size);
+    step(back, 2);
+    step(back, 1);
+    step(back, 0);
+    for (int k = 0; k < 4; ++k)
+        child<QCheckBox>(&wizard, QStringLiteral("ChKmoshi%1").arg(k))->setChecked(false);
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("请您至少选择一个模式！"));
+    QTest::mouseClick(nextButton, Qt::LeftButton);
+    QCOMPARE(msgs.count(), 1);
+    settled();
+    QCOMPARE(currentPage(&wizard), 0);
+    QCOMPARE(wizard.size(), size);
+    QCOMPARE(wizard.frameGeometry().size(), QSize(Px(7440), Px(5655)));
+    for (const QSize& s : std::as_const(taken->sizes))
+        QCOMPARE(s, size);
 }
 
 // The wizard's outer size, frame and title bar included, is 7440 x 5655

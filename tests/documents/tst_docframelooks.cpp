@@ -5,8 +5,10 @@
 #include "documents/outbound/D1.h"
 #include "documents/supplierreturn/B3.h"
 #include "platform/Grid.h"
+#include "widgets/DesignPlacement.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
+#include "support/MdiFrame.h"
 #include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
@@ -21,6 +23,8 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTest>
 
@@ -36,6 +40,8 @@ private Q_SLOTS:
     void settlementComboShowsItsWholeText();
     void frameFollowsTheWindowsSize_data();
     void frameFollowsTheWindowsSize();
+    void topRightControlsStandAtTheOuterWidthLessTheirPlaces_data();
+    void topRightControlsStandAtTheOuterWidthLessTheirPlaces();
     void countStandsWhereDesigned();
     void unitPickerLiesInsideTheUnitCombo_data();
     void unitPickerLiesInsideTheUnitCombo();
@@ -190,9 +196,9 @@ void TestDocFrameLooks::frameFollowsTheWindowsSize_data()
 // The window's resize steps: the header and the footer centred on the detail frame, the
 // footer 400 twips above its bottom, the lines between them from 80 twips in and 100
 // twips short of its width, the list 100 and 400 twips short of the tab strip's client
-// area, the previous/next buttons 300 twips from the outer frame's right edge (its border
-// included) and the quick-entry strip 200 twips from it (100 twips left of the line import
-// button when that is in use), at two sizes of the window.
+// area, the previous/next buttons ending 300 twips short of W, the window's outer width
+// (its frame's border included), and the quick-entry strip 200 twips short of it (100
+// twips left of the line import button when that is in use), at two sizes of the window.
 void TestDocFrameLooks::frameFollowsTheWindowsSize()
 {
     QFETCH(QString, kind);
@@ -209,12 +215,11 @@ void TestDocFrameLooks::frameFollowsTheWindowsSize()
     control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
     auto* frm = control<QGroupBox>(w.get(), "Frm");
     QWidget* surface = control<QWidget>(w.get(), "CmDan0")->parentWidget();
-    // The window's outer right edge, frame included, on the surface the buttons stand on.
-    const auto outerEdge = [&] {
-        const QRect outer = w->frameGeometry();
-        return outer.x() + outer.width() - surface->mapToGlobal(QPoint(0, 0)).x();
-    };
+    // W, the window's outer width with its frame, reckoned from the left edge of the surface
+    // the buttons stand on, which is the window's own left edge.
+    const auto outerEdge = [&] { return w->frameGeometry().width(); };
     QVERIFY(w->frameGeometry().width() > w->width());
+    QCOMPARE(surface->mapTo(w.get(), QPoint(0, 0)).x(), 0);
     for (const QSize size : {QSize(1000, 620), QSize(1230, 760)}) {
         w->resize(size);
         QApplication::processEvents();
@@ -251,6 +256,79 @@ void TestDocFrameLooks::frameFollowsTheWindowsSize()
     QCOMPARE(strip.y(), px(8));
     QCOMPARE_NEAR(strip.right() + 1, outerEdge() - px(200));
     trigger(w.get(), "Menu_cancel");
+}
+
+void TestDocFrameLooks::topRightControlsStandAtTheOuterWidthLessTheirPlaces_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("inMainWindow");  // in an MDI frame, else on the desktop
+    QTest::addColumn<bool>("lineImport");    // ExcelLineImport
+    for (const char* kind : {"purchase receipt", "production receipt", "sales delivery", "department issue",
+                             "purchase return", "rework return", "customer return", "department return",
+                             "stocktaking"}) {
+        QTest::addRow("%s, desktop", kind) << QString::fromLatin1(kind) << false << false;
+        QTest::addRow("%s, main window, line import", kind) << QString::fromLatin1(kind) << true << true;
+    }
+}
+
+// W is the window's outer width in twips, its frame's border included, and each control at
+// the tab strip's right stands at W less its width and margin from the window's own left
+// edge, no border subtracted: "上一单↑" at W - 2 x 1215 - 300, "下一单↓" at W - 1215 - 300,
+// "Excel数据导入↓" at W - 1695 - 200 and the quick-entry strip ending 200 twips short of W,
+// or 100 twips left of the import button when that is in use.
+void TestDocFrameLooks::topRightControlsStandAtTheOuterWidthLessTheirPlaces()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, inMainWindow);
+    QFETCH(bool, lineImport);
+    FreshAccountSet set;
+    prepareDocBooks(set, DocSide::Customer, false);
+    set.app().ExcelLineImport = lineImport ? 1 : 0;
+    MessageScript msgs;
+    const bool count = kind == QLatin1String("stocktaking");
+    const int browseTop = count ? 480 : 0;
+    const int stripWidth = count ? 4680 : 6000;
+    QMdiArea area;
+    std::unique_ptr<StockDocForm> owned;
+    StockDocForm* w = nullptr;
+    QWidget* outer = nullptr;
+    if (inMainWindow) {
+        w = openDocKind(set.app(), kind).release();
+        w->setAttribute(Qt::WA_DeleteOnClose, true);
+        outer = ShowInMdiFrame(area, w, {1000, 640});
+        QVERIFY(outer);
+    } else {
+        owned = shown(set.app(), kind);
+        w = owned.get();
+        outer = w;
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(w, TestWaitMs()));
+    // The window's area starts a border into its outer frame.
+    QVERIFY(w->mapTo(outer, QPoint(0, 0)).x() > 0 || w->frameGeometry().width() > w->width());
+    const auto W = [&] { return Twips(OuterSize(w).width()); };
+    QCOMPARE(W(), Twips(inMainWindow ? outer->width() : w->frameGeometry().width()));
+    QWidget* surface = control<QWidget>(w, "CmDan0")->parentWidget();
+    QCOMPARE(surface->mapTo(w, QPoint(0, 0)).x(), 0);
+    control<QTabBar>(w, "TabS")->setCurrentIndex(1);
+    for (int wider : {0, 77}) {
+        QWidget* sized = inMainWindow ? outer : w;
+        const int width = sized->width() + wider;
+        sized->resize(width, sized->height());
+        QTRY_COMPARE_WITH_TIMEOUT(sized->width(), width, TestWaitMs());
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        QCOMPARE(at(w, "CmDan1"), TwipsRect(W() - 1215 - 300, browseTop, 1215, 300));
+        QCOMPARE(at(w, "CmDan0"), TwipsRect(W() - 2 * 1215 - 300, browseTop, 1215, 300));
+    }
+    trigger(w, "Menu_Add");
+    QApplication::processEvents();
+    QCOMPARE(control<QWidget>(w, "CmdFexcel")->isVisible(), lineImport);
+    QVERIFY(control<QWidget>(w, "PicLRQ")->isVisible());
+    const int stripRight = lineImport ? W() - 1695 - 200 - 100 : W() - 200;
+    if (lineImport)
+        QCOMPARE(at(w, "CmdFexcel"), TwipsRect(W() - 1695 - 200, 0, 1695, 300));
+    QCOMPARE(at(w, "PicLRQ"), TwipsRect(stripRight - stripWidth, 8, stripWidth, 270));
+    trigger(w, "Menu_cancel");
 }
 
 // The count's controls at their designed twips (Left, Top, Width, Height / 15 = px).

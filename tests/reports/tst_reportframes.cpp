@@ -162,9 +162,11 @@ void TestReportFrames::detailRunButtonFollowsTheOrderBox_data()
 }
 
 // The detail report's order-number box: shown, the box stands 100 twips right
-// of its label and the run button 100 twips right of the box; hidden, the
-// check box takes the label's place and the run button the check box's, on
-// the code box's line.
+// of its label and the run button 100 twips right of the box, the places of
+// the row reckoned in twips from the label's edge and each converted once
+// (the two gaps of 100 twips are 13 pixels together, not 7 and 7); hidden,
+// the check box takes the label's place and the run button the check box's,
+// on the code box's line.
 void TestReportFrames::detailRunButtonFollowsTheOrderBox()
 {
     QFETCH(QStringList, captions);
@@ -179,10 +181,9 @@ void TestReportFrames::detailRunButtonFollowsTheOrderBox()
     QCOMPARE(w->TxtOD->isVisible(), box);
     if (box) {
         QCOMPARE(w->LabOD->pos(), TwipsRect(6600, 240, 0, 0).topLeft());
-        QCOMPARE(w->TxtOD->geometry(),
-                 QRect(w->LabOD->geometry().right() + 1 + Px(100), Px(158), Px(1215), Px(375)));
-        QCOMPARE(w->Cmd->geometry(),
-                 QRect(w->TxtOD->geometry().right() + 1 + Px(100), Px(405), Px(1335), Px(375)));
+        const int labelEnd = 6600 + Twips(w->LabOD->width());
+        QCOMPARE(w->TxtOD->geometry(), QRect(Px(labelEnd + 100), Px(158), Px(1215), Px(375)));
+        QCOMPARE(w->Cmd->geometry(), QRect(Px(labelEnd + 100 + 1215 + 100), Px(405), Px(1335), Px(375)));
         QCOMPARE(w->ChK->geometry(), TwipsRect(6600, 675, 1455, 300));
     } else {
         QCOMPARE(w->ChK->geometry(), TwipsRect(6600, 240, 1455, 300));

@@ -4,6 +4,7 @@
 #include "shell/BGForm.h"
 #include "shell/FileAssociation.h"
 #include "shell/MForm.h"
+#include "widgets/DesignPlacement.h"
 #include "widgets/GridBehaviours.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
@@ -107,7 +108,10 @@ void TestMainWindow::panelWidths()
 // The panels are shares of the frame's outer width, its border included: at
 // outer widths between 780 and 820 pixels they are as wide as the frame's
 // width in twips gives them, also once a window manager has framed the
-// window after it was shown.
+// window after it was shown. They stand side by side, each edge reckoned in
+// twips and converted once, so together they end where the run of widths
+// ends, 100 twips short of the outer width (773 pixels at 780: 11600 twips),
+// not a pixel short for each panel rounded on its own.
 void TestMainWindow::panelsTakeTheFramesOuterWidth()
 {
     const std::unique_ptr<QProcess> manager = WindowManagerAsked();
@@ -127,15 +131,18 @@ void TestMainWindow::panelsTakeTheFramesOuterWidth()
         return widths;
     };
     // Outer width in pixels, then panels 1 to 5 in pixels.
-    const QList<QList<int>> table{{780, 292, 48, 97, 301, 33}, {782, 293, 48, 97, 302, 33},
-                                  {787, 295, 49, 98, 304, 33}, {798, 299, 49, 99, 309, 33},
-                                  {804, 301, 50, 100, 311, 33}, {815, 305, 50, 101, 316, 33},
-                                  {820, 307, 51, 102, 318, 33}};
+    const QList<QList<int>> table{{780, 293, 48, 98, 301, 33}, {782, 293, 49, 98, 302, 33},
+                                  {787, 295, 49, 99, 304, 33}, {798, 299, 50, 100, 309, 33},
+                                  {804, 302, 50, 100, 312, 33}, {815, 306, 51, 101, 317, 33},
+                                  {820, 308, 51, 102, 319, 33}};
     for (const QList<int>& row : table) {
         const int outer = row[0];
         frame.resize(outer - (frame.frameGeometry().width() - frame.width()), 600);
         QTRY_COMPARE_WITH_TIMEOUT(frame.frameGeometry().width(), outer, TestWaitMs());
         QTRY_COMPARE_WITH_TIMEOUT(shown(), row.mid(1), TestWaitMs());
+        for (int i = 2; i <= 5; ++i)
+            QCOMPARE(frame.panel(i)->x(), frame.panel(i - 1)->geometry().right() + 1);
+        QCOMPARE(frame.panel(5)->geometry().right() + 1 - frame.panel(1)->x(), Px(outer * 15 - 100));
     }
     if (!OnXServer() && !QTest::currentTestFailed())
         RunOnXServer("TestMainWindow");

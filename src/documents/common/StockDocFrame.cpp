@@ -326,9 +326,10 @@ void StockDocForm::fitHeaderToExtraItem()
 void StockDocForm::placeFrame()
 {
     const StockDocDesign& design = m_policy.design;
-    // W is where the window's outer right edge, its frame's border included, lies on the
-    // surface: the buttons and the strip at the tab strip's right are placed from it.
-    const int W = Twips(OuterSize(this).width()) - Twips(OuterOffset(this, m_surface).x());
+    // W is the window's outer width, its frame's border included; the buttons and the strip
+    // at the tab strip's right stand at W less their widths and margins on the surface, which
+    // starts at the window's own left edge, as every other place of the window is reckoned.
+    const int W = Twips(OuterSize(this).width());
     const int b = BrowseButtonWidth;
     PlaceTwipsIfItFits(m_cmDan[0], W - 2 * b - 300, design.browseTop, b, ButtonHeight);
     PlaceTwipsIfItFits(m_cmDan[1], W - b - 300, design.browseTop, b, ButtonHeight);
