@@ -138,21 +138,6 @@ QElapsedTimer& sinceStart()
     return t;
 }
 
-// Since the running test function (its current data row) began.
-QElapsedTimer& sinceFunctionStart()
-{
-    static QElapsedTimer t;
-    return t;
-}
-
-// Qt Test's own limit per test function and data row: QTEST_FUNCTION_TIMEOUT, else five minutes.
-qint64 QtTestFunctionLimitMs()
-{
-    bool ok = false;
-    const int limit = qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT", &ok);
-    return ok && limit > 0 ? limit : 300000;
-}
-
 std::atomic<bool> hangReported{false};
 
 void PrintHang(const QString& line)
@@ -238,12 +223,6 @@ void ArmHangReport()
 
 void RunTestMethod(const QMetaObject& real, QObject* test, QMetaObject::Call call, int id, void** args)
 {
-    if (call == QMetaObject::InvokeMetaMethod) {
-        const QByteArray name = real.method(real.methodOffset() + id).name();
-        const char* function = QTest::currentTestFunction();
-        if (name == "init" || (function && name == function && !sinceFunctionStart().isValid()))
-            sinceFunctionStart().start();
-    }
     real.d.static_metacall(test, call, id, args);
     if (call != QMetaObject::InvokeMetaMethod)
         return;
@@ -253,10 +232,8 @@ void RunTestMethod(const QMetaObject& real, QObject* test, QMetaObject::Call cal
     const char* function = QTest::currentTestFunction();
     const bool ownCase = name == "initTestCase" || name == "cleanupTestCase";
     const bool hasCleanup = real.indexOfMethod("cleanup()") >= 0;
-    if (function && name == function ? (ownCase || !hasCleanup) : name == "cleanup") {
+    if (function && name == function ? (ownCase || !hasCleanup) : name == "cleanup")
         EndTestRun();
-        sinceFunctionStart().invalidate();
-    }
 }
 
 int TestWaitMs()
@@ -268,12 +245,6 @@ int TestWaitMs()
     // A wait asked for right at the limit still gets a moment: the hang
     // report, not a zero wait, is what ends such a test.
     return int(std::max<qint64>(left, 1000));
-}
-
-int TestFunctionLeftMs()
-{
-    const qint64 ran = sinceFunctionStart().isValid() ? sinceFunctionStart().elapsed() : 0;
-    return int(std::clamp<qint64>(QtTestFunctionLimitMs() - ran, 1000, TestWaitMs()));
 }
 
 QByteArray TestClassDataHome()

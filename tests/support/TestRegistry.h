@@ -69,7 +69,3 @@ QByteArray TestClassDataHome();
 // test that truly hangs is still named by the hang report. Ten minutes when
 // the test runs by hand, without a runner's limit.
 int TestWaitMs();
-// How long the running test function (its current data row) may still run before Qt Test
-// ends it (QTEST_FUNCTION_TIMEOUT, five minutes unless given), at most TestWaitMs(): what a
-// child process the function waits for may take, its report included.
-int TestFunctionLeftMs();
