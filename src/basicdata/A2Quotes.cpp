@@ -10,6 +10,7 @@
 #include "widgets/BusyPointer.h"
 #include "widgets/GridBehaviours.h"
 #include "widgets/GridColumnAutoWiden.h"
+#include "widgets/KeyHandOver.h"
 #include "widgets/KeysBeforeMenus.h"
 #include "core/SqlText.h"
 #include "forms/RecordListGrid.h"
@@ -303,6 +304,9 @@ void A2::PlaceQuoteEditor()
 bool A2::TxtEnter_KeyDown(QKeyEvent* key)
 {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        // Keys typed while the editor moves on (a column fitted to its text turns the event
+        // loop) go to the cell it ends in.
+        const KeysWaitForFocus keys(TxtEnterBox);
         const int edited = QuoteEditCol;
         TxtEnter_LostFocus();
         // An emptied code leaves QuoteEditCol at 1: the editor stays on the cell it was in.

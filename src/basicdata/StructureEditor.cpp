@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "widgets/BusyPointer.h"
 #include "widgets/DesignPlacement.h"
+#include "widgets/KeyHandOver.h"
 #include "widgets/KeysBeforeMenus.h"
 
 #include <QApplication>
@@ -368,6 +369,8 @@ void StructureEditor::updateTotals()
 
 void StructureEditor::enterPressed()
 {
+    // Keys typed while the editor moves on go to the cell it ends in.
+    const KeysWaitForFocus keys(this);
     // The next cell follows the commit's own row and column: a duplicate code made its
     // first row current, so Enter goes on to that row's usage.
     TxtEnter_LostFocus();

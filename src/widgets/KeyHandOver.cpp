@@ -55,14 +55,99 @@ bool isPointer(QEvent::Type type)
     }
 }
 
-// A key its receiver did not take goes on to the receiver's parents; the focus widget had it
-// first, so a parent of the focus widget gets a key that was judged already.
-bool goesOnToAParent(QObject* watched)
+// The keys delivered lately, each with the widget it reached first. A key its receiver did not
+// take goes on to the receiver's parents as the same event: that is no new key, and must not
+// wait to be handed on a second time. The focus alone does not tell: the step the key ran may
+// have moved it out of the receiver (a line added from the quick-entry strip opens the cell
+// editor on the line's attribute cell), and the key then reaches the strip's parents while
+// the keys typed during the step wait. A filter of the application's, in place from its
+// start, notes every key where it arrives; the hand-overs' filters, put in place later, see
+// a key before it and ask it.
+class KeyDeliveries : public QObject {
+public:
+    static KeyDeliveries& instance()
+    {
+        static QPointer<KeyDeliveries> deliveries;
+        if (!deliveries) {
+            deliveries = new KeyDeliveries(qApp);
+            qApp->installEventFilter(deliveries);
+        }
+        return *deliveries;
+    }
+
+    // Whether `event`, reaching `watched`, is a key going on to a parent of the widget it
+    // reached first.
+    bool goesOnToAParent(QObject* watched, const QEvent* event) const
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;
+        for (const Delivery& d : m_deliveries)
+            if (d.is(event) && d.receiver != widget && widget->isAncestorOf(d.receiver))
+                return true;
+        // The focus widget had it first.
+        QWidget* focus = widget->window()->focusWidget();
+        return focus && focus != widget && widget->isAncestorOf(focus);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((isKey(event->type()) || event->type() == QEvent::ShortcutOverride) && watched->isWidgetType() &&
+            !goesOnToAParent(watched, event))
+            note(static_cast<QWidget*>(watched), event);
+        return false;
+    }
+
+private:
+    explicit KeyDeliveries(QObject* app) : QObject(app) {}
+
+    // How many deliveries are kept: a key goes on to the parents right after its receiver
+    // handled it, and only keys handed on during that handling come between.
+    static constexpr int Kept = 64;
+
+    struct Delivery {
+        const QEvent* event;
+        QPointer<QWidget> receiver;
+        QEvent::Type type;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        quint64 timestamp;
+
+        bool is(const QEvent* other) const
+        {
+            if (other != event || other->type() != type || !receiver)
+                return false;
+            const auto* k = static_cast<const QKeyEvent*>(other);
+            return k->key() == key && k->modifiers() == modifiers && k->timestamp() == timestamp;
+        }
+    };
+
+    void note(QWidget* receiver, const QEvent* event)
+    {
+        // An event with the address of one noted before is a new one: the old one is gone.
+        std::erase_if(m_deliveries, [event](const Delivery& d) { return d.event == event || !d.receiver; });
+        const auto* k = static_cast<const QKeyEvent*>(event);
+        m_deliveries.push_back({event, receiver, event->type(), k->key(), k->modifiers(), k->timestamp()});
+        while (m_deliveries.size() > Kept)
+            m_deliveries.pop_front();
+    }
+
+    std::deque<Delivery> m_deliveries;
+};
+
+bool goesOnToAParent(QObject* watched, const QEvent* event)
 {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    QWidget* focus = widget ? widget->window()->focusWidget() : nullptr;
-    return focus && focus != widget && widget->isAncestorOf(focus);
+    return KeyDeliveries::instance().goesOnToAParent(watched, event);
 }
+
+// The deliveries are noted from the application's start: the first key a step runs on
+// arrives before any hand-over is in place.
+void noteKeyDeliveries()
+{
+    KeyDeliveries::instance();
+}
+Q_COREAPP_STARTUP_FUNCTION(noteKeyDeliveries)
 
 // The keys that wait for one window, in the order typed: held while a KeysWaitForFocus of
 // the window stands, then handed on one per turn of the event loop, each to the widget
@@ -165,7 +250,7 @@ protected:
     {
         const QEvent::Type type = event->type();
         if ((!isKey(type) && type != QEvent::ShortcutOverride) || event == m_sending || !m_window ||
-            goesOnToAParent(watched))
+            goesOnToAParent(watched, event))
             return false;
         if (m_guards == 0 && m_keys.empty() && !m_due)
             return false;
@@ -332,7 +417,7 @@ protected:
             return true;
         }
         if (isKey(type)) {
-            if (event == m_sending || goesOnToAParent(watched))
+            if (event == m_sending || goesOnToAParent(watched, event))
                 return false;
             const Side side = sideOf(watched);
             // Once the picker closed, every key of either window waits for the opener's focus.

@@ -75,7 +75,8 @@ bool isPicker(Place place)
 }
 
 // One burst of keys and the lines it must leave. "\r" in keys stands for Return, "^f" for
-// Ctrl+F. A line is "code|batch|quantity".
+// Ctrl+F. A line is "code|batch|quantity". A burst without lines must leave what the same keys
+// typed slowly leave: the lines, the messages, the cell editor's place and text, and the focus.
 struct Burst {
     QString kind;
     Place place = Place::CodeCell;
@@ -105,6 +106,25 @@ QString line(const char* code, const char* batch, const char* qty)
            QString::fromUtf8(qty);
 }
 
+// Every kind with a quick-entry strip.
+const char* const StripKinds[] = {"purchase receipt", "sales delivery", "department issue",
+                                  "purchase return",  "customer return", "stocktaking"};
+
+// The strip in books with the attribute: a line added from it opens the cell editor on its
+// attribute cell, and the keys typed meanwhile go on there. The code, then a batch; two codes
+// one after the other. Each leaves what the same keys typed slowly leave. `delayColumn`: the
+// rows have the column "delayMs" too (-1: the run gives the delays).
+void addAttributeStripRows(bool delayColumn)
+{
+    for (const char* kind : StripKinds)
+        for (const auto& [road, keys] : {std::pair{"strip code then batch", "G1\rB003\r"},
+                                         std::pair{"strip two codes with the attribute", "G1\rG2\r"}}) {
+            QTestData& row = QTest::addRow("%s %s", kind, road) << burst(kind, Place::Strip, keys, "", "", {});
+            if (delayColumn)
+                row << -1;
+        }
+}
+
 // `pickersOnly`: the rows where a picker opens.
 void addRows(bool pickersOnly)
 {
@@ -123,6 +143,7 @@ void addRows(bool pickersOnly)
         for (const char* kind : {"sales delivery", "customer return", "purchase receipt", "department issue"})
             QTest::addRow("strip codes back to back, %s", kind)
                 << burst(kind, Place::Strip, "G1\rG2\r", "", "", {line("G1", "", "1 个"), line("G2", "", "1 个")}, false);
+        addAttributeStripRows(false);
     }
     // The batch scanned into the picker, chosen with Enter, committed with the next, and the
     // quantity typed in the cell that Enter moved to.
@@ -217,18 +238,37 @@ private:
 
 // The keyboard of a burst: keys posted to a widget (every one queued before the first is
 // handled), or typed on the X server by a typing program `delayMs` apart while the program
-// runs on. It knows when every key it was given has left the keyboard.
+// runs on, or typed slowly: each key to the widget that has the focus, once the one before
+// is wholly handled. It knows when every key it was given has left the keyboard.
 class Keyboard {
 public:
     explicit Keyboard(int delayMs = -1) : m_delayMs(delayMs) {}
+    static Keyboard slow()
+    {
+        Keyboard keyboard;
+        keyboard.m_slow = true;
+        return keyboard;
+    }
 
     bool onX() const { return m_delayMs >= 0; }
+    bool isSlow() const { return m_slow; }
 
     void type(QWidget* target, const QString& keys)
     {
         ++m_typed;
         if (keys.isEmpty())
             return;
+        if (m_slow) {
+            for (const Key& k : keysOf(keys))
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QWidget* focus = QApplication::focusWidget();
+                    QKeyEvent key(type, k.key, k.mods, k.text);
+                    QCoreApplication::sendEvent(focus ? focus : target, &key);
+                    QCoreApplication::processEvents();
+                    QTest::qWaitFor([] { return !KeysStillOnTheirWay(); }, SettleMs);
+                }
+            return;
+        }
         if (!onX()) {
             for (const Key& k : keysOf(keys))
                 for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
@@ -276,6 +316,7 @@ public:
 
 private:
     int m_delayMs;
+    bool m_slow = false;
     int m_typed = 0;
     std::vector<std::unique_ptr<QProcess>> m_typists;
 };
@@ -300,6 +341,35 @@ void prepareDesk(Desk& desk, bool attribute, bool inArea)
         desk.area->resize(1100, 700);
         desk.area->show();
     }
+}
+
+// What a burst left, to compare with what the same keys typed slowly left: the lines, the
+// messages said, where the cell editor stands and what it holds, and the focus.
+QString outcome(StockDocForm& w, const QString& kind, const MessageScript& msgs)
+{
+    LineEditor& lines = w.lines();
+    const int qtyCol = lines.col(kind == QLatin1String("stocktaking") ? CountedRole : LineRole::Quantity);
+    QStringList held;
+    for (int r = 1; r < lines.GdMx()->rows(); ++r) {
+        const QString code = lines.cell(r, LineRole::Code);
+        if (code.trimmed().isEmpty() && r == lines.GdMx()->rows() - 1)
+            break;
+        held << code + QLatin1Char('|') + lines.cell(r, LineRole::Attribute) + QLatin1Char('|') +
+                    lines.GdMx()->textMatrix(r, qtyCol);
+    }
+    QStringList said;
+    for (const RecordedMessage& m : msgs.recorded())
+        said << m.text;
+    QLineEdit* editor = lines.TxtEnter();
+    QWidget* focus = QApplication::focusWidget();
+    return QStringLiteral("lines [%1], messages [%2], cell editor %3, focus %4")
+        .arg(held.join(QStringLiteral("; ")), said.join(QStringLiteral("; ")),
+             editor->isHidden() ? QStringLiteral("closed")
+                                : QStringLiteral("on row %1, column %2, holding '%3'")
+                                      .arg(lines.GdMx()->row())
+                                      .arg(lines.GdMx()->col())
+                                      .arg(editor->text()),
+             focus ? focus->objectName() : QStringLiteral("none"));
 }
 
 // What the window shows after a burst, for a failure to name what was lost.
@@ -347,8 +417,10 @@ QString shown(StockDocForm& w, const QString& kind, const QStringList& expected,
 // went wrong, empty when the lines hold what the burst typed. `afterChoiceToWindow` (posted
 // keys only): only the Enter that chooses goes to the picker's list, and the keys after it to
 // the window's focus widget, as the window system sends them there once the window has the
-// keyboard again while the picker's close is still queued.
-QString scan(Desk& desk, const Burst& b, Keyboard& keyboard, bool afterChoiceToWindow = false)
+// keyboard again while the picker's close is still queued. A burst without lines compares
+// what it left with `slowly`, what the keys typed slowly left; `left` receives what it left.
+QString scan(Desk& desk, const Burst& b, Keyboard& keyboard, bool afterChoiceToWindow = false,
+             const QString& slowly = QString(), QString* left = nullptr)
 {
     QString failure;
     [&] {
@@ -480,6 +552,10 @@ QString scan(Desk& desk, const Burst& b, Keyboard& keyboard, bool afterChoiceToW
                     SettleMs + 200 * (b.before.size() + b.search.size() + b.after.size())))
                 notes += QStringLiteral("the picker never opened; ");
             QVERIFY(keyboard.settle());
+        } else if (keyboard.isSlow()) {
+            // Each key was handled before the next was typed.
+        } else if (b.lines.isEmpty()) {
+            QTest::qWaitFor([&] { return outcome(*w, b.kind, msgs) == slowly && !KeysStillOnTheirWay(); }, SettleMs);
         } else {
             // Posted keys are handled as the event loop turns.
             QTest::qWaitFor([&] { return held() == b.lines && !KeysStillOnTheirWay(); }, SettleMs);
@@ -489,18 +565,37 @@ QString scan(Desk& desk, const Burst& b, Keyboard& keyboard, bool afterChoiceToW
         QString problems;
         if (isPicker(at) && !onX && listedFirst != QLatin1String("XB2"))
             problems += QStringLiteral("the picker listed '%1' first; ").arg(listedFirst);
-        if (msgs.count() > 0)
+        if (b.lines.isEmpty()) {
+            const QString now = outcome(*w, b.kind, msgs);
+            if (left)
+                *left = now;
+            if (!keyboard.isSlow() && now != slowly)
+                problems += QStringLiteral("typed slowly: %1; now: %2; ").arg(slowly, now);
+        } else if (msgs.count() > 0) {
             problems += QStringLiteral("a message said '%1'; ").arg(msgs.last().text);
+        }
         if (QWidget* open = QApplication::activeModalWidget()) {
             problems += QStringLiteral("%1 stays open; ").arg(open->objectName());
             open->close();
         }
-        if (held() != b.lines || !problems.isEmpty() || !stray.boxes.isEmpty())
+        if ((!b.lines.isEmpty() && held() != b.lines) || !problems.isEmpty() || !stray.boxes.isEmpty())
             failure = problems + shown(*w, b.kind, b.lines, b.before + b.search + b.after, stray, notes);
     }();
     if (failure.isEmpty() && QTest::currentTestFailed())
         failure = QStringLiteral("the burst could not be run");
     return failure;
+}
+
+// What a burst without lines leaves typed slowly, into `slowly`; nothing for a burst with lines.
+bool typedSlowly(Desk& desk, const Burst& b, QString& slowly)
+{
+    if (!b.lines.isEmpty())
+        return true;
+    Keyboard keyboard = Keyboard::slow();
+    const QString failure = scan(desk, b, keyboard, false, QString(), &slowly);
+    if (!failure.isEmpty())
+        qWarning("typed slowly: %s", qPrintable(failure));
+    return failure.isEmpty() && !slowly.isEmpty();
 }
 
 // A row's burst into a new desk of its own, typed by `keyboard`.
@@ -509,7 +604,9 @@ void scanRow(Keyboard& keyboard, bool afterChoiceToWindow = false, bool inArea =
     QFETCH(Burst, burst);
     Desk desk;
     prepareDesk(desk, burst.attribute, inArea);
-    const QString failure = scan(desk, burst, keyboard, afterChoiceToWindow);
+    QString slowly;
+    QVERIFY(typedSlowly(desk, burst, slowly));
+    const QString failure = scan(desk, burst, keyboard, afterChoiceToWindow, slowly);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
@@ -588,6 +685,8 @@ void addRoads(bool withDelays)
                 << burst(kind, Place::Strip, "G1\rG2\r", "", "", {line("G1", "", "1 个"), line("G2", "", "1 个")}, false)
                 << delayMs;
         }
+    if (!withDelays)
+        addAttributeStripRows(true);
 }
 
 }  // namespace
@@ -646,12 +745,16 @@ void TestKeysAtScannerSpeed::manyBursts()
         delays << d.toInt();
     Desk desk;
     prepareDesk(desk, burst.attribute, true);
+    QString slowly;
+    QVERIFY(typedSlowly(desk, burst, slowly));
+    if (!slowly.isEmpty())
+        qInfo("typed slowly: %s", qPrintable(slowly));
     int failed = 0;
     for (const int delayMs : delays) {
         int failedHere = 0;
         for (int i = 1; i <= bursts; ++i) {
             Keyboard typed(delayMs);
-            const QString failure = scan(desk, burst, typed);
+            const QString failure = scan(desk, burst, typed, false, slowly);
             if (QTest::currentTestFailed())
                 return;
             if (!failure.isEmpty()) {

@@ -68,8 +68,23 @@ std::unique_ptr<QProcess> WindowManagerAsked()
     return manager;
 }
 
+namespace {
+
+// Qt Test's own limit per test function and data row: QTEST_FUNCTION_TIMEOUT, else five minutes.
+qint64 QtTestFunctionLimitMs()
+{
+    bool ok = false;
+    const int limit = qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT", &ok);
+    return ok && limit > 0 ? limit : 300000;
+}
+
+}  // namespace
+
 void RunOnXServer(const char* testClass, const QStringList& tools)
 {
+    // The test function calls this as it begins: Qt Test's limit counts from about now.
+    QElapsedTimer running;
+    running.start();
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         QSKIP("Xvfb is not installed");
     for (const QString& tool : QStringList{QStringLiteral("xprop"), QStringLiteral("openbox")} + tools)
@@ -113,18 +128,26 @@ void RunOnXServer(const char* testClass, const QStringList& tools)
         else
             env.remove(QString::fromLatin1(ManagerVariable));
         child.setProcessChannelMode(QProcess::MergedChannels);
-        // The child may run as long as this test still may, less a margin for
-        // its report: its own hang report (its runner's limit is what is left
-        // of ours) then names where it stood before we are ended, and the
+        // The child may run as long as this test function still may, less a margin for its
+        // report: Qt Test ends the function at its own limit (five minutes when run by hand),
+        // which may come before the runner's. The child's own hang report (its runner's limit
+        // is what is left of ours) then names where it stood before we are ended, and the
         // `timeout` is the last resort when its event loop no longer turns.
-        const int childSeconds = std::max(10, TestWaitMs() / 1000 - 20);
+        const qint64 leftMs = std::min<qint64>(TestWaitMs(), QtTestFunctionLimitMs() - running.elapsed());
+        const int childSeconds = std::max<int>(10, int(leftMs / 1000) - 20);
         env.insert(QStringLiteral("VX_TEST_TIMEOUT"), QString::number(childSeconds));
         child.setProcessEnvironment(env);
         child.start(QStringLiteral("timeout"), {QStringLiteral("-k"), QStringLiteral("5"), QString::number(childSeconds + 5),
                                                 QCoreApplication::applicationFilePath(), QString::fromLatin1(testClass),
                                                 function});
-        QVERIFY(child.waitForFinished(TestWaitMs()));
+        // A child that outlives even its `timeout` is ended; what it printed is told either way.
+        const bool ended = child.waitForFinished((childSeconds + 15) * 1000);
+        if (!ended) {
+            child.kill();
+            child.waitForFinished(TestWaitMs());
+        }
         const QByteArray output = (managed ? "with a window manager:\n" : "without a window manager:\n") + child.readAll();
+        QVERIFY2(ended, (output + "\nthe child did not end in time").constData());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
         QVERIFY2(output.contains("PASS   : " + QByteArray(testClass) + "::" + QTest::currentTestFunction() + "("),
                  output.constData());

@@ -137,8 +137,8 @@ void LineEditor::build(QWidget* page)
     const auto command = [this](void (LineEditor::*step)()) { return [this, step] { run(step); }; };
     connect(m_cmdEnter, &QPushButton::clicked, this, command(&LineEditor::stripEnter));
     connect(m_cmdDel, &QPushButton::clicked, this, command(&LineEditor::deleteLine));
-    connect(m_txtHPBM, &QLineEdit::returnPressed, this, command(&LineEditor::stripCodeEnter));
-    connect(m_txtSL, &QLineEdit::returnPressed, this, command(&LineEditor::stripQtyEnter));
+    // Enter in the strip's boxes runs its step and is swallowed there (see eventFilter).
+    m_txtHPBM->installEventFilter(this);
     // Letters typed into the code box become upper case as they are typed, so that a code
     // typed in lower case adds to the line of its goods (a count's scanned codes stay as read).
     if (!m_policy.storage.stripCodeScanned)
@@ -609,8 +609,6 @@ void LineEditor::stripEnter()
 
 void LineEditor::stripCodeEnter()
 {
-    if (m_policy.storage.stripCodeScanned)
-        return;
     m_txtHPBM->setText(m_txtHPBM->text().toUpper());
     m_txtSL->setFocus();
     m_txtSL->setText(QStringLiteral("1"));
@@ -862,6 +860,17 @@ bool LineEditor::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_txtSL && event->type() == QEvent::FocusOut && BoxValue(m_txtSL->text()) < 0)
         m_txtSL->setText(QStringLiteral("0"));
+    // Enter in the strip's boxes is swallowed: the step it runs may move the focus elsewhere
+    // (the cell editor on the new line's attribute cell), and the key goes no further than
+    // the box it was typed into. The count's code box leaves Enter alone.
+    if ((watched == m_txtHPBM || watched == m_txtSL) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            !(watched == m_txtHPBM && m_policy.storage.stripCodeScanned)) {
+            run(watched == m_txtHPBM ? &LineEditor::stripCodeEnter : &LineEditor::stripQtyEnter);
+            return true;
+        }
+    }
     if ((watched == m_cmdQuery || watched == m_cmdSX) && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
         run(watched == m_cmdQuery ? &LineEditor::pickCellGoods : &LineEditor::pickCellAttribute);
