@@ -69,8 +69,22 @@ void pressKeyElsewhere(QWindow* ours)
     xcb_map_window(other, elsewhere);
     xcb_set_input_focus(other, XCB_INPUT_FOCUS_PARENT, elsewhere, XCB_CURRENT_TIME);
     std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    // A window manager may hand the focus back to the window it knows before the press; the
+    // other program's grab keeps the keyboard there whatever the manager does meanwhile.
+    const auto grabbed = [other, elsewhere] {
+        xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
+            other, xcb_grab_keyboard(other, 0, elsewhere, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                                     XCB_GRAB_MODE_ASYNC),
+            nullptr);
+        const bool ok = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(reply);
+        return ok;
+    };
+    QTRY_VERIFY(grabbed());
     SyncWithWindowSystem();
     runXdotool({QStringLiteral("keydown"), QStringLiteral("x")});
+    xcb_ungrab_keyboard(other, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
     TakeKeyboardAtOnce(ours);
     runXdotool({QStringLiteral("keyup"), QStringLiteral("x")});
     SyncWithWindowSystem();
