@@ -101,6 +101,17 @@ void prepare(FreshAccountSet& set, bool attribute = false)
     prepareDocBooks(set, DocSide::Customer, attribute);
 }
 
+// Customer prices offered, with the customer B001's quoted price 8.5 for G1.
+void offerCustomerPrice(FreshAccountSet& set)
+{
+    Database& db = set.db();
+    set.app().OfferCustomerPrice = 1;
+    db.execute(QStringLiteral("UPDATE sysinfo SET setval = 1 WHERE ID = 3196"));
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM sysinfo WHERE ID = 3196")).toInt() == 0)
+        db.execute(QStringLiteral("INSERT INTO sysinfo (ID, setval) VALUES (3196, 1)"));
+    db.execute(QStringLiteral("INSERT INTO KhPrice (F0, F1, F7) VALUES ('B001', 'G1', 8.5)"));
+}
+
 // The finished product P1 built of `parts` (code, usage), with the assembly row shown.
 void addProduct(Database& db, const QList<std::pair<QString, double>>& parts)
 {
@@ -178,11 +189,7 @@ void TestD1::salesLinesWithCustomerPricesAndDiscounts()
     FreshAccountSet set;
     prepare(set);
     Database& db = set.db();
-    set.app().OfferCustomerPrice = 1;
-    db.execute(QStringLiteral("UPDATE sysinfo SET setval = 1 WHERE ID = 3196"));
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM sysinfo WHERE ID = 3196")).toInt() == 0)
-        db.execute(QStringLiteral("INSERT INTO sysinfo (ID, setval) VALUES (3196, 1)"));
-    db.execute(QStringLiteral("INSERT INTO KhPrice (F0, F1, F7) VALUES ('B001', 'G1', 8.5)"));
+    offerCustomerPrice(set);
     MessageScript msgs;
     D1 w(set.app(), false);
     QCOMPARE(w.windowTitle(), QStringLiteral("销售发货单"));
@@ -335,11 +342,7 @@ void TestD1::proposedPriceFallsBackWhenItsReadFails()
     FreshAccountSet set;
     prepare(set);
     Database& db = set.db();
-    set.app().OfferCustomerPrice = 1;
-    db.execute(QStringLiteral("UPDATE sysinfo SET setval = 1 WHERE ID = 3196"));
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM sysinfo WHERE ID = 3196")).toInt() == 0)
-        db.execute(QStringLiteral("INSERT INTO sysinfo (ID, setval) VALUES (3196, 1)"));
-    db.execute(QStringLiteral("INSERT INTO KhPrice (F0, F1, F7) VALUES ('B001', 'G1', 8.5)"));
+    offerCustomerPrice(set);
     receiveStock(set, QStringLiteral("RK1"), QDate::currentDate().addDays(-2), {{QStringLiteral("G1"), 2, 4, QString()}});
     // The goods' own cost price differs from its cost at the date.
     db.execute(QStringLiteral("UPDATE TA4 SET F7 = 2.5 WHERE F1 = 'G1'"));

@@ -343,9 +343,8 @@ void prepareDesk(Desk& desk, bool attribute, bool inArea)
     }
 }
 
-// What a burst left, to compare with what the same keys typed slowly left: the lines, the
-// messages said, where the cell editor stands and what it holds, and the focus.
-QString outcome(StockDocForm& w, const QString& kind, const MessageScript& msgs)
+// The lines a window holds as "code|attribute|quantity", the empty last row left out.
+QStringList heldLines(StockDocForm& w, const QString& kind)
 {
     LineEditor& lines = w.lines();
     const int qtyCol = lines.col(kind == QLatin1String("stocktaking") ? CountedRole : LineRole::Quantity);
@@ -357,6 +356,15 @@ QString outcome(StockDocForm& w, const QString& kind, const MessageScript& msgs)
         held << code + QLatin1Char('|') + lines.cell(r, LineRole::Attribute) + QLatin1Char('|') +
                     lines.GdMx()->textMatrix(r, qtyCol);
     }
+    return held;
+}
+
+// What a burst left, to compare with what the same keys typed slowly left: the lines, the
+// messages said, where the cell editor stands and what it holds, and the focus.
+QString outcome(StockDocForm& w, const QString& kind, const MessageScript& msgs)
+{
+    LineEditor& lines = w.lines();
+    const QStringList held = heldLines(w, kind);
     QStringList said;
     for (const RecordedMessage& m : msgs.recorded())
         said << m.text;
@@ -378,15 +386,7 @@ QString shown(StockDocForm& w, const QString& kind, const QStringList& expected,
 {
     LineEditor& lines = w.lines();
     QStringList parts;
-    const int qtyCol = lines.col(kind == QLatin1String("stocktaking") ? CountedRole : LineRole::Quantity);
-    QStringList held;
-    for (int r = 1; r < lines.GdMx()->rows(); ++r) {
-        const QString code = lines.cell(r, LineRole::Code);
-        if (code.trimmed().isEmpty() && r == lines.GdMx()->rows() - 1)
-            break;
-        held << code + QLatin1Char('|') + lines.cell(r, LineRole::Attribute) + QLatin1Char('|') +
-                    lines.GdMx()->textMatrix(r, qtyCol);
-    }
+    const QStringList held = heldLines(w, kind);
     parts << QStringLiteral("typed '%1'").arg(QString(typed).replace(QLatin1Char('\r'), QStringLiteral("⏎")));
     parts << QStringLiteral("lines [%1], expected [%2]").arg(held.join(QStringLiteral("; ")), expected.join(QStringLiteral("; ")));
     QLineEdit* editor = lines.TxtEnter();
