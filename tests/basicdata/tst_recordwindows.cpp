@@ -14,6 +14,7 @@
 #include "support/MdiFrame.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "support/UnreadableRights.h"
 #include "support/print/PrintSupport.h"
 #include "widgets/DesignPlacement.h"
 
@@ -844,17 +845,9 @@ void TestRecordWindows::rightUnreadableRefused()
         w = std::make_unique<A2>(set.app());
     else
         w = std::make_unique<A12>(set.app());
-    msgs.expect(QStringLiteral("对不起，您无此权限！"));
-    {
-        FailingStatements failing(set.db(), QStringLiteral("from Te1 where"), 0, true);
-        Trigger(w.get(), item.toLatin1().constData());
-        QVERIFY(failing.failed() >= 1);
-    }
-    QCOMPARE(msgs.pending(), 0);
-    QCOMPARE(msgs.count(), 1);
-    QCOMPARE(msgs.last().text, QStringLiteral("对不起，您无此权限！"));
-    QCOMPARE(msgs.last().icon(), MB::Information);
-    QCOMPARE(msgs.last().title, QString());
+    ExpectRefusedWhileRightsUnreadable(set.db(), msgs, [&] { Trigger(w.get(), item.toLatin1().constData()); });
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(edstu(w.get()), 0);
     QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TA1 WHERE F1 = 'S1'")).toInt(), 1);
 }

@@ -14,6 +14,7 @@
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "support/UnreadableRights.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -134,17 +135,9 @@ void TestStockDocRights::commandRefusedWhenTheRightCannotBeRead()
     QCOMPARE(control<Grid>(w.get(), "GD")->textMatrix(1, 0), QStringLiteral("N1"));
 
     MessageScript msgs;
-    msgs.expect(QStringLiteral("对不起，您无此权限！"));
-    {
-        FailingStatements failing(db, QStringLiteral("from Te1 where"), 0, true);
-        trigger(w.get(), action.toLatin1().constData());
-        QVERIFY(failing.failed() >= 1);
-    }
-    QCOMPARE(msgs.pending(), 0);
-    QCOMPARE(msgs.count(), 1);
-    QCOMPARE(msgs.last().text, QStringLiteral("对不起，您无此权限！"));
-    QCOMPARE(msgs.last().icon(), MB::Information);
-    QCOMPARE(msgs.last().title, QString());
+    ExpectRefusedWhileRightsUnreadable(db, msgs, [&] { trigger(w.get(), action.toLatin1().constData()); });
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(w->Edstu, 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB1")).toInt(), 1);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB11")).toInt(), 1);
