@@ -43,17 +43,12 @@ void pumpEvents(int times = 3)
 }  // namespace
 
 // Shows the refusal of `check` ("" = allowed, no check = allowed); true when refused.
-// A check that cannot read the documents finds nothing to refuse.
+// The checks read through look-ups that find nothing when they cannot read.
 bool StockDocForm::refusedBy(const std::function<QString(const Database&)>& check)
 {
     if (!check)
         return false;
-    QString refused;
-    try {
-        refused = check(m_app.CurrentDatabase);
-    } catch (const DbError&) {
-        return false;
-    }
+    const QString refused = check(m_app.CurrentDatabase);
     if (refused.isEmpty())
         return false;
     MsgBox(refused);
@@ -79,12 +74,8 @@ void StockDocForm::addDocument()
     // when today is refused (a latest date that cannot be read is today); the number is still
     // of today.
     QDate date = today;
-    if (dateRefused(today)) {
-        try {
-            date = LatestDocDate(m_app.CurrentDatabase).value_or(today);
-        } catch (const DbError&) {
-        }
-    }
+    if (dateRefused(today))
+        date = LatestDocDate(m_app.CurrentDatabase).value_or(today);
     m_txt[1]->setText(DateText(date));
     {
         const QSignalBlocker block(m_dtp);
@@ -251,16 +242,10 @@ void StockDocForm::numberEdited()
 }
 
 // The kind refuses the date for a new document (a count dated before a stored document).
-// A check that cannot read the documents finds none later, and refuses nothing.
+// A latest date that cannot be read is none, so the check then refuses nothing.
 bool StockDocForm::dateRefused(const QDate& date)
 {
-    if (!m_policy.audit.canDate)
-        return false;
-    try {
-        return !m_policy.audit.canDate(m_app.CurrentDatabase, date).isEmpty();
-    } catch (const DbError&) {
-        return false;
-    }
+    return m_policy.audit.canDate && !m_policy.audit.canDate(m_app.CurrentDatabase, date).isEmpty();
 }
 
 int StockDocForm::reservationFlag() const
@@ -333,12 +318,7 @@ void StockDocForm::saveDocument()
     // A kind that keeps its date after the latest document refuses an earlier one before
     // it asks about the date (another workstation may have saved a later one meanwhile).
     if (m_policy.audit.canDate) {
-        QString refused;
-        try {
-            refused = m_policy.audit.canDate(m_app.CurrentDatabase, date);
-        } catch (const DbError& e) {
-            refused = e.description();
-        }
+        const QString refused = m_policy.audit.canDate(m_app.CurrentDatabase, date);
         if (!refused.isEmpty()) {
             MsgBox(refused, Info, QString());
             return;

@@ -323,16 +323,9 @@ void ListStockDocs(const Database& db, const StockDocPolicy& policy, const QStri
 std::optional<QDate> LatestDocDate(const Database& db)
 {
     // The greatest date text is the greatest date's: one step to the end of the date index.
-    std::optional<QVariant> latest;
-    try {
-        latest = db.scalarRow(QStringLiteral("SELECT max(F2) FROM TB1"));
-    } catch (const DbError&) {
-        // Unread, no document is later than any date: the add proposes today.
-        return std::nullopt;
-    }
-    if (!latest || latest->isNull())
-        return std::nullopt;
-    const QDate last = QDate::fromString(latest->toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    // Unread, no document is later than any date: the add proposes today.
+    const QString latest = SqlScalar(db, QStringLiteral("SELECT max(F2) FROM TB1"));
+    const QDate last = QDate::fromString(latest.left(10), QStringLiteral("yyyy-MM-dd"));
     return last.isValid() ? std::optional<QDate>(last) : std::nullopt;
 }
 
@@ -626,14 +619,10 @@ QString DeleteStockDoc(App& app, const QString& number, const QByteArray& loaded
 
 bool StocktakingPending(const Database& db)
 {
-    try {
-        return db.scalarRow(QStringLiteral("SELECT F1 FROM TB1 WHERE SRT = '' AND LB = ? LIMIT 1"),
+    // A lock that cannot be read holds nothing back, without a word.
+    return SqlScalarChecked(db, QStringLiteral("SELECT F1 FROM TB1 WHERE SRT = '' AND LB = ? LIMIT 1"),
                             {code(DocKind::Stocktaking)})
-            .has_value();
-    } catch (const DbError&) {
-        // A lock that cannot be read holds nothing back, without a word.
-        return false;
-    }
+        .found();
 }
 
 BalanceMove StockDocBalanceMove(const Database& db, const StockDocPolicy& policy, const StockDocHeader& head)

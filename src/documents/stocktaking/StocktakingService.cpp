@@ -39,19 +39,13 @@ std::optional<StoredState> storedState(const Database& db, const QString& number
 QString unpostedOther(const Database& db, const QString& except)
 {
     // Two searches of the key index; ifnull() around SRT would read every header.
-    std::optional<QVariant> name;
-    try {
-        name = db.scalarRow(
-            QStringLiteral("SELECT ifnull(S2, '') FROM TB1 WHERE (SRT = '' OR SRT IS NULL) AND F1 <> ? LIMIT 1"),
-            {except.trimmed()});
-    } catch (const DbError&) {
-        // A search that cannot be read finds no unposted document.
+    // A search that cannot be read finds no unposted document.
+    const ScalarAnswer name = SqlScalarChecked(
+        db, QStringLiteral("SELECT ifnull(S2, '') FROM TB1 WHERE (SRT = '' OR SRT IS NULL) AND F1 <> ? LIMIT 1"),
+        {except.trimmed()});
+    if (!name.found())
         return {};
-    }
-    if (!name)
-        return {};
-    const QString text = name->toString();
-    return text.isEmpty() ? QStringLiteral("?") : text;
+    return name.text.isEmpty() ? QStringLiteral("?") : name.text;
 }
 
 // "" when every figure a line stores is one the program keeps; else the refusal naming
