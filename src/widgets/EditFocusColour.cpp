@@ -24,7 +24,13 @@ bool EditFocusColour::eventFilter(QObject* watched, QEvent* event)
                 p.setColor(QPalette::Base, m_colour);
                 m_box->setPalette(p);
             }
-            if (m_look != TintOnly) {
+            // The window getting the keyboard back (another program's window, a picker
+            // closed) gives the focus back to the box the clerk was typing in: the text
+            // typed stays as it was, with the caret after it, so that the keys that follow
+            // join it. A box whose text the program set meanwhile is selected as ever.
+            const bool typingResumes = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason &&
+                                       m_leftWithWindow && m_typedSinceFocus && typedIntoBox();
+            if (m_look != TintOnly && !typingResumes) {
                 const auto select = [box = QPointer<QWidget>(m_box)] {
                     if (auto* edit = qobject_cast<QLineEdit*>(box.data()))
                         edit->selectAll();
@@ -51,11 +57,23 @@ bool EditFocusColour::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (watched == m_box && event->type() == QEvent::KeyPress) {
         m_typedSinceFocus = true;
-    } else if (watched == m_box && event->type() == QEvent::FocusOut && m_look != SelectOnly) {
-        // Only the back colour is the focus's: a text colour the window set meanwhile stays.
-        QPalette p = m_box->palette();
-        p.setColor(QPalette::Base, m_own);
-        m_box->setPalette(p);
+    } else if (watched == m_box && event->type() == QEvent::FocusOut) {
+        m_leftWithWindow = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+        if (m_look != SelectOnly) {
+            // Only the back colour is the focus's: a text colour the window set meanwhile stays.
+            QPalette p = m_box->palette();
+            p.setColor(QPalette::Base, m_own);
+            m_box->setPalette(p);
+        }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool EditFocusColour::typedIntoBox() const
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(m_box))
+        return edit->isModified();
+    if (auto* combo = qobject_cast<QComboBox*>(m_box); combo && combo->lineEdit())
+        return combo->lineEdit()->isModified();
+    return false;
 }

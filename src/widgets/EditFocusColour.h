@@ -2,9 +2,11 @@
 // The entry boxes of record and document windows while a record is edited:
 // on gaining the focus the box turns light cyan (red 192, green 255, blue 255)
 // or the colour its window sets, and where its window asks for it the whole
-// text is selected; on losing it the box takes its own colour again. While
-// browsing, the focus is passed on to `browseTarget` (the window's tab strip)
-// when one is given, so the box cannot be typed into.
+// text is selected, except when the window gets the keyboard back to a box
+// the clerk was typing in, where the typing goes on; on losing it the box
+// takes its own colour again. While browsing, the focus is passed on to
+// `browseTarget` (the window's tab strip) when one is given, so the box
+// cannot be typed into.
 
 #include <QColor>
 #include <QObject>
@@ -42,5 +44,9 @@ private:
     Look m_look;
     QColor m_own;  // the box's own back colour
     QColor m_colour = editColour();
+    // Whether the box's text is the clerk's: typed, not set by the program since.
+    bool typedIntoBox() const;
+
     bool m_typedSinceFocus = false;  // a key reached the box since it took the focus
+    bool m_leftWithWindow = false;   // the box lost the focus with its window
 };

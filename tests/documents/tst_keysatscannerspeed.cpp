@@ -607,6 +607,9 @@ void scanRow(Keyboard& keyboard, bool afterChoiceToWindow = false, bool inArea =
     QString slowly;
     QVERIFY(typedSlowly(desk, burst, slowly));
     const QString failure = scan(desk, burst, keyboard, afterChoiceToWindow, slowly);
+    // Qt Test cuts a long message short: the whole of it goes to the log first.
+    if (!failure.isEmpty())
+        qInfo("the burst left: %s", qPrintable(failure));
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 

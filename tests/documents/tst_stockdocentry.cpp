@@ -55,6 +55,8 @@ private Q_SLOTS:
     void stripQuantityEnteredOffersOne();
     void stripCodeBoxTintedExceptInACount_data();
     void stripCodeBoxTintedExceptInACount();
+    void stripTypingGoesOnWhenTheWindowIsBack_data();
+    void stripTypingGoesOnWhenTheWindowIsBack();
     void stripCodeEnter_data();
     void stripCodeEnter();
     void stripLinesShowPlainNumbers_data();
@@ -667,6 +669,47 @@ void TestStockDocEntry::stripCodeBoxTintedExceptInACount()
     QTRY_VERIFY_WITH_TIMEOUT(qty->hasFocus(), TestWaitMs());
     QCOMPARE(code->palette().color(QPalette::Base), own);
     QCOMPARE(code->text(), QStringLiteral("G1"));
+    cancelUntold(a);
+}
+
+void TestStockDocEntry::stripTypingGoesOnWhenTheWindowIsBack_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QByteArray>("box");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("receipt, code") << QByteArray("receipt") << QByteArray("TxtHPBM") << "G" << "G1";
+    QTest::newRow("stocktaking, code") << QByteArray("stocktaking") << QByteArray("TxtHPBM") << "G" << "G1";
+    QTest::newRow("receipt, quantity") << QByteArray("receipt") << QByteArray("TxtSL") << "2" << "21";
+}
+
+// Another window takes the keyboard while the clerk types into a strip box, and gives it
+// back: the keys typed after join those typed before.
+void TestStockDocEntry::stripTypingGoesOnWhenTheWindowIsBack()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(QByteArray, box);
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    AddingCase a(kind);
+    QVERIFY(a.active);
+    QWidget* window = a.w->window();
+    auto* typedInto = control<QLineEdit>(a.w.get(), box.constData());
+    typedInto->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(typedInto->hasFocus(), TestWaitMs());
+    QCoreApplication::processEvents();
+    QTest::keyClicks(typedInto, first);
+    QCOMPARE(typedInto->text(), first);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other, TestWaitMs()));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window, TestWaitMs()));
+    QTRY_VERIFY_WITH_TIMEOUT(typedInto->hasFocus(), TestWaitMs());
+    QCoreApplication::processEvents();
+    QTest::keyClicks(typedInto, QStringLiteral("1"));
+    QCOMPARE(typedInto->text(), then);
     cancelUntold(a);
 }
 

@@ -106,8 +106,19 @@ int programFaultWarnings(const QString& className, const QString& logPath)
     if (!log.open(QIODevice::ReadOnly))
         return 0;
     int found = 0;
+    // A failure's lines (its FAIL! line and the indented ones after it), repeated after the
+    // class's totals: a long log shown only by its head and tail still names what failed.
+    QStringList failed;
+    bool inFailure = false;
     while (!log.atEnd()) {
-        const QString line = QString::fromUtf8(log.readLine()).trimmed();
+        const QString raw = QString::fromUtf8(log.readLine());
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1String("FAIL!")) || line.startsWith(QLatin1String("XPASS")))
+            inFailure = true;
+        else if (!raw.startsWith(QLatin1Char(' ')))
+            inFailure = false;
+        if (inFailure)
+            failed << raw.chopped(raw.endsWith(QLatin1Char('\n')) ? 1 : 0);
         for (const QString& warning : ProgramFaultWarnings)
             if (line.startsWith(QLatin1String("QWARN")) && line.contains(warning)) {
                 std::printf("FAIL!  : %s warned of a fault of the program: %s\n", qPrintable(className),
@@ -115,6 +126,8 @@ int programFaultWarnings(const QString& className, const QString& logPath)
                 ++found;
             }
     }
+    if (!failed.isEmpty())
+        std::printf("Failures of %s, again:\n%s\n", qPrintable(className), failed.join(QLatin1Char('\n')).toLocal8Bit().constData());
     std::fflush(stdout);
     log.close();
     log.remove();

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void editFocusColourWhileEditing();
     void focusSelectsAsTheLookSays_data();
     void focusSelectsAsTheLookSays();
+    void windowBackGoesOnWithTheTyping_data();
+    void windowBackGoesOnWithTheTyping();
     void browseFocusGoesToTheTabStrip();
     void noRightsRefusal_data();
     void noRightsRefusal();
@@ -182,6 +184,48 @@ void TestWindowBehaviours::focusSelectsAsTheLookSays()
         QTest::keyClicks(w.b, QStringLiteral("X"));
         QCOMPARE(w.b->text(), QStringLiteral("乙丙X丁戊"));
     }
+}
+
+// The window loses the keyboard to another window and gets it back while its box has the
+// focus: the text the clerk typed stays, not selected, and the next keys join it; a text the
+// program set meanwhile, or one not typed, is selected again so that the next keys replace it.
+void TestWindowBehaviours::windowBackGoesOnWithTheTyping_data()
+{
+    QTest::addColumn<int>("look");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("setAway");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("typed, selection only") << int(EditFocusColour::SelectOnly) << "G" << "" << "G1";
+    QTest::newRow("typed, colour and selection") << int(EditFocusColour::Tinted) << "G" << "" << "G1";
+    QTest::newRow("nothing typed") << int(EditFocusColour::SelectOnly) << "" << "" << "1";
+    QTest::newRow("set by the program while away") << int(EditFocusColour::SelectOnly) << "G" << "XB2" << "1";
+}
+
+void TestWindowBehaviours::windowBackGoesOnWithTheTyping()
+{
+    QFETCH(int, look);
+    QFETCH(QString, typed);
+    QFETCH(QString, setAway);
+    QFETCH(QString, after);
+    ThreeBoxes w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window, TestWaitMs()));
+    new EditFocusColour(w.b, [] { return true; }, w.tabs, EditFocusColour::Look(look));
+    w.b->setFocus();
+    QTRY_COMPARE_WITH_TIMEOUT(w.b->selectedText(), QStringLiteral("乙"), TestWaitMs());
+    QTest::keyClicks(w.b, typed);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other, TestWaitMs()));
+    if (!setAway.isEmpty())
+        w.b->setText(setAway);
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window, TestWaitMs()));
+    QTRY_VERIFY_WITH_TIMEOUT(w.b->hasFocus(), TestWaitMs());
+    // A selection made after the focus change has had its turn.
+    QCoreApplication::processEvents();
+    QTest::keyClicks(w.b, QStringLiteral("1"));
+    QCOMPARE(w.b->text(), after);
 }
 
 void TestWindowBehaviours::browseFocusGoesToTheTabStrip()
