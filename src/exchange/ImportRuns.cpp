@@ -184,52 +184,45 @@ struct RowStop {
     explicit operator bool() const { return field >= 0; }
 };
 
-// `categoryNamed` answers whether the row's category name is a stored category.
-RowStop goodsRowStop(const Mapping& m, int r, bool isNew, const std::function<bool()>& categoryNamed)
+// `catByName` finds a stored category by its name (the row's category name is read only
+// where it settles the stop).
+RowStop goodsRowStop(const Mapping& m, int r, bool isNew, Statement& catByName)
 {
-    auto stop = [](int field, bool pastSupplier = false) {
-        RowStop s;
-        s.field = field;
-        s.pastSupplier = pastSupplier;
-        return s;
-    };
+    const auto categoryNamed = [&] { return !first(catByName, {m.cell(r, GCategoryName)}).toString().isEmpty(); };
     if (m.outside(GCode))
-        return stop(GCode);
+        return RowStop{GCode};
     if (isNew || m.mapped(GCategoryName) || m.mapped(GCategoryCode)) {
         if (m.outside(GCategoryName))
-            return stop(GCategoryName);
+            return RowStop{GCategoryName};
         if (m.outside(GCategoryCode) && !(m.mapped(GCategoryName) && categoryNamed()))
-            return stop(GCategoryCode);
+            return RowStop{GCategoryCode};
     }
     for (int f : {GName, GUnit, GSpec})
         if (m.outside(f))
-            return stop(f);
+            return RowStop{f};
     if (isNew)
         for (int f : {GOpeningQty, GCost})
             if (m.outside(f))
-                return stop(f);
+                return RowStop{f};
     if (m.mapped(GAmount)) {
-        if (!m.mapped(GOpeningQty)) {
-            RowStop s = stop(GAmount);
-            s.quantityUnmapped = true;
-            return s;
-        }
+        if (!m.mapped(GOpeningQty))
+            return RowStop{GAmount, true};
         if (m.outside(GOpeningQty))
-            return stop(GOpeningQty);
+            return RowStop{GOpeningQty};
         if (isNew && m.number(r, GOpeningQty) != 0 && m.outside(GAmount))
-            return stop(GAmount);
+            return RowStop{GAmount};
     }
     if (isNew)
         for (int f : {GSalePrice, GLocation, GRefPrice, GFeeRate, GSupplierCode, GSupplierName})
             if (m.outside(f))
-                return stop(f);
+                return RowStop{f};
     for (int f : {GMinStock, GMaxStock})
         if (m.outside(f))
-            return stop(f, isNew);
+            return RowStop{f, false, isNew};
     if (m.mapped(GRemark))
         for (int c : namedColumns(m.texts.value(GRemark), true))
             if (!m.inGrid(c))
-                return stop(GRemark, isNew);
+                return RowStop{GRemark, false, isNew};
     return {};
 }
 
@@ -275,9 +268,7 @@ ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const Ask
                 continue;
             const bool isNew = !seen.contains(codeKey(code)) && first(goodsExists, codeForms(code)).isNull();
             seen.insert(codeKey(code));
-            const RowStop stop = goodsRowStop(m, r, isNew, [&] {
-                return !first(catByName, {m.cell(r, GCategoryName)}).toString().isEmpty();
-            });
+            const RowStop stop = goodsRowStop(m, r, isNew, catByName);
             if (stop && !stop.pastSupplier)
                 break;
             const QString s = m.cell(r, GSupplierCode);
@@ -342,9 +333,7 @@ ImportOutcome RunGoodsImport(Database& db, const GoodsImportInput& in, const Ask
                 continue;
             const QVariant rowid = first(find, codeForms(code));
             const bool isNew = rowid.isNull();
-            const RowStop stop = goodsRowStop(m, r, isNew, [&] {
-                return !first(catByName, {m.cell(r, GCategoryName)}).toString().isEmpty();
-            });
+            const RowStop stop = goodsRowStop(m, r, isNew, catByName);
             if (stop)
                 return ImportFailure(r, rowStopText(stop, in));
             QString problem = repeatedCode(seenCodes, code, r);

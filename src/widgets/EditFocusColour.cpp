@@ -8,6 +8,20 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace {
+
+// The line edit a box is typed into: the box itself, or a combo box's edit; null for others.
+QLineEdit* typedLine(QWidget* box)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        return edit;
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        return combo->lineEdit();
+    return nullptr;
+}
+
+}  // namespace
+
 EditFocusColour::EditFocusColour(QWidget* box, std::function<bool()> editing, QWidget* browseTarget, Look look)
     : QObject(box), m_box(box), m_editing(std::move(editing)), m_browseTarget(browseTarget), m_look(look),
       m_own(box->palette().color(QPalette::Base))
@@ -32,10 +46,8 @@ bool EditFocusColour::eventFilter(QObject* watched, QEvent* event)
                                        m_leftWithWindow && m_typedSinceFocus && typedIntoBox();
             if (m_look != TintOnly && !typingResumes) {
                 const auto select = [box = QPointer<QWidget>(m_box)] {
-                    if (auto* edit = qobject_cast<QLineEdit*>(box.data()))
+                    if (QLineEdit* edit = typedLine(box.data()))
                         edit->selectAll();
-                    else if (auto* combo = qobject_cast<QComboBox*>(box.data()); combo && combo->lineEdit())
-                        combo->lineEdit()->selectAll();
                 };
                 // Selected at once, so that keys typed right after the focus came (a
                 // scanner's next code, typed as fast as the Enter that brought the focus
@@ -71,9 +83,6 @@ bool EditFocusColour::eventFilter(QObject* watched, QEvent* event)
 
 bool EditFocusColour::typedIntoBox() const
 {
-    if (auto* edit = qobject_cast<QLineEdit*>(m_box))
-        return edit->isModified();
-    if (auto* combo = qobject_cast<QComboBox*>(m_box); combo && combo->lineEdit())
-        return combo->lineEdit()->isModified();
-    return false;
+    const QLineEdit* edit = typedLine(m_box);
+    return edit && edit->isModified();
 }

@@ -9,6 +9,7 @@
 #include "platform/Grid.h"
 #include "support/Builders.h"
 #include "support/Fixture.h"
+#include "support/Keyboard.h"
 #include "support/Popups.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
@@ -700,12 +701,7 @@ void TestStockDocEntry::stripTypingGoesOnWhenTheWindowIsBack()
     QCoreApplication::processEvents();
     QTest::keyClicks(typedInto, first);
     QCOMPARE(typedInto->text(), first);
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other, TestWaitMs()));
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window, TestWaitMs()));
+    QVERIFY(KeyboardAwayAndBack(window));
     QTRY_VERIFY_WITH_TIMEOUT(typedInto->hasFocus(), TestWaitMs());
     QCoreApplication::processEvents();
     QTest::keyClicks(typedInto, QStringLiteral("1"));

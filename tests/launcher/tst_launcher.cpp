@@ -1,4 +1,5 @@
 #include "launcher/Launcher.h"
+#include "support/Keyboard.h"
 #include "support/TestPaths.h"
 #include "platform/UserSettings.h"
 #include "support/TestRegistry.h"
@@ -183,12 +184,7 @@ void TestLauncher::stepsRunOnFirstActivationOnly()
     QSignalSpy ended(w.get(), &XiangDao::finished);
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, TestWaitMs());
 
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other, TestWaitMs()));
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get(), TestWaitMs()));
+    QVERIFY(KeyboardAwayAndBack(w.get()));
     QTest::qWait(2000);  // past the activation grace time as well
     QCOMPARE(ended.count(), 1);
     QCOMPARE(m_shown.size(), 1);

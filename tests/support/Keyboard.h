@@ -1,10 +1,13 @@
 #pragma once
 // Walking a shown window by the keyboard, as a clerk without a mouse does.
 
+#include "support/TestRegistry.h"
+
 #include <QApplication>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 
 // Gives `from` the focus, then presses Tab `steps` times on whichever widget
 // has the focus; answers the object names of the focused widgets, `from`'s
@@ -30,4 +33,20 @@ inline bool FocusShows(QWidget* w)
     w->clearFocus();
     const QImage unfocused = w->grab().toImage();
     return focused != unfocused;
+}
+
+// Another window takes the keyboard from `window` and gives it back, as a clerk's switch to
+// another program and back does; `meanwhile` runs while the other window has it. True once
+// `window` is active again.
+inline bool KeyboardAwayAndBack(QWidget* window, const std::function<void()>& meanwhile = {})
+{
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    if (!QTest::qWaitForWindowActive(&other, TestWaitMs()))
+        return false;
+    if (meanwhile)
+        meanwhile();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window, TestWaitMs());
 }

@@ -2,6 +2,7 @@
 #include "support/Caret.h"
 #include "support/DrawnColour.h"
 #include "support/Fixture.h"
+#include "support/Keyboard.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
 #include "widgets/BackColour.h"
@@ -213,14 +214,10 @@ void TestWindowBehaviours::windowBackGoesOnWithTheTyping()
     w.b->setFocus();
     QTRY_COMPARE_WITH_TIMEOUT(w.b->selectedText(), QStringLiteral("乙"), TestWaitMs());
     QTest::keyClicks(w.b, typed);
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other, TestWaitMs()));
-    if (!setAway.isEmpty())
-        w.b->setText(setAway);
-    w.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w.window, TestWaitMs()));
+    QVERIFY(KeyboardAwayAndBack(&w.window, [&] {
+        if (!setAway.isEmpty())
+            w.b->setText(setAway);
+    }));
     QTRY_VERIFY_WITH_TIMEOUT(w.b->hasFocus(), TestWaitMs());
     // A selection made after the focus change has had its turn.
     QCoreApplication::processEvents();
