@@ -548,7 +548,7 @@ void layoutOf(const StatMemberRow& row, StatPrintKind kind, PrintJob& job)
 // One quantity and one amount (stocktaking: the counted quantity and the
 // difference amount).
 void StagePlainPrint(const StatMemberRow& row, StatPrintKind kind, const std::vector<QStringList>& rows,
-                     const StatPrintContext& c, PrintJob& job)
+                     const QStringList& /*totals*/, const StatPrintContext& c, PrintJob& job)
 {
     const int qtyCol = StatColumnOf(row, row.prints.quantity);
     const int amountCol = StatColumnOf(row, StatCell::Amount);
@@ -590,7 +590,7 @@ void StagePlainPrint(const StatMemberRow& row, StatPrintKind kind, const std::ve
 // its unit price, the summary the net and the returned quantity, the amount
 // summary one amount per unit.
 void StageReconciliationPrint(const StatMemberRow& row, StatPrintKind kind, const std::vector<QStringList>& rows,
-                              const StatPrintContext& c, PrintJob& job)
+                              const QStringList& /*totals*/, const StatPrintContext& c, PrintJob& job)
 {
     const int delivered = StatColumnOf(row, StatCell::Delivered), returned = StatColumnOf(row, StatCell::Returned);
     const int amountCol = StatColumnOf(row, StatCell::Amount), remark = StatColumnOf(row, StatCell::Remark);
@@ -664,21 +664,19 @@ void StageReconciliationPrint(const StatMemberRow& row, StatPrintKind kind, cons
 // Quantity, cost price and amount, sale price and amount, profit. Whoever
 // opens this list sees its prices; a set that keeps none only narrows the cost
 // amount's column, whose figures stay in the grid. So the prints stage every
-// figure and total as the list holds it.
+// figure as the list holds it, and hand over the list's own totals: the texts
+// of its totals row as shown, not sums formatted anew (the amount decimals
+// may have changed since the list was built).
 void StageGrossProfitPrint(const StatMemberRow& row, StatPrintKind kind, const std::vector<QStringList>& rows,
-                           const StatPrintContext& c, PrintJob& job)
+                           const QStringList& totals, const StatPrintContext& c, PrintJob& job)
 {
     const int first = StatColumnOf(row, StatCell::Quantity);
     const int goods = StatColumnOf(row, StatCell::Goods);
-    double sums[6] = {};
     for (const QStringList& r : rows) {
         PrintJob::Row p;
         p.texts = kind == StatPrintKind::Detail ? r.mid(0, first) : summaryTexts(r, goods);
-        for (int i = 0; i < 6; ++i) {
-            const double v = LeadValue(r.value(first + i));
-            sums[i] += v;
-            p.numbers << v;
-        }
+        for (int i = 0; i < 6; ++i)
+            p.numbers << LeadValue(r.value(first + i));
         job.rows.push_back(p);
     }
     layoutOf(row, kind, job);
@@ -694,17 +692,17 @@ void StageGrossProfitPrint(const StatMemberRow& row, StatPrintKind kind, const s
                          .arg(groupPrice("V3", c.priceFormat), groupPrice("V5", c.priceFormat));
     }
     headValues(job, c);
-    job.values.emplace_back(QString::fromLatin1(row.prints.quantityTotal), NumText(sums[0]));
-    job.values.emplace_back(QStringLiteral("SumJe1"), FormatNumber(sums[2], c.amountFormat));
-    job.values.emplace_back(QStringLiteral("SumJe2"), FormatNumber(sums[4], c.amountFormat));
-    job.values.emplace_back(QStringLiteral("SumJe3"), FormatNumber(sums[5], c.amountFormat));
+    job.values.emplace_back(QString::fromLatin1(row.prints.quantityTotal), totals.value(first));
+    job.values.emplace_back(QStringLiteral("SumJe1"), totals.value(first + 2));
+    job.values.emplace_back(QStringLiteral("SumJe2"), totals.value(first + 4));
+    job.values.emplace_back(QStringLiteral("SumJe3"), totals.value(first + 5));
 }
 
 PrintJob StatPrint(StatMember member, StatPrintKind kind, const std::vector<QStringList>& rows,
-                   const QStringList& /*totals*/, const StatPrintContext& context)
+                   const QStringList& totals, const StatPrintContext& context)
 {
     PrintJob job;
     const StatMemberRow& row = StatMemberOf(member);
-    row.prints.stage(row, kind, rows, context, job);
+    row.prints.stage(row, kind, rows, totals, context, job);
     return job;
 }

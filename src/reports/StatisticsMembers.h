@@ -169,9 +169,10 @@ enum class StatPrices {
 // ------------------------------------------------------------------- prints
 
 struct StatMemberRow;
-// Stages a print of the member's grid rows (as shown, the totals row left out).
+// Stages a print of the member's grid rows (as shown, the totals row left
+// out); `totals` is the totals row as shown (empty when the list has none).
 using StatStager = void (*)(const StatMemberRow& row, StatPrintKind kind, const std::vector<QStringList>& rows,
-                            const StatPrintContext& context, PrintJob& job);
+                            const QStringList& totals, const StatPrintContext& context, PrintJob& job);
 
 // A print of the menu: its item's name and caption, whether it needs the
 // print item of the side's rights, and whether it asks for a printer before
@@ -210,11 +211,11 @@ struct StatPrints {
 // outbound cost, stocktaking), delivered and returned quantities
 // (reconciliation statements), cost and sale (gross profit).
 void StagePlainPrint(const StatMemberRow& row, StatPrintKind kind, const std::vector<QStringList>& rows,
-                     const StatPrintContext& context, PrintJob& job);
+                     const QStringList& totals, const StatPrintContext& context, PrintJob& job);
 void StageReconciliationPrint(const StatMemberRow& row, StatPrintKind kind, const std::vector<QStringList>& rows,
-                              const StatPrintContext& context, PrintJob& job);
+                              const QStringList& totals, const StatPrintContext& context, PrintJob& job);
 void StageGrossProfitPrint(const StatMemberRow& row, StatPrintKind kind, const std::vector<QStringList>& rows,
-                           const StatPrintContext& context, PrintJob& job);
+                           const QStringList& totals, const StatPrintContext& context, PrintJob& job);
 
 // ---------------------------------------------------------------- the table
 

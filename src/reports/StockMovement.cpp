@@ -305,6 +305,11 @@ void generateSummary(Database& db, bool allGoods, const StockMovementFilter& f, 
             reading(st.text(gCode));
         rows.emplace_back();
         SummaryRow& row = rows.back();
+        // Reading every goods one by one, a goods with an empty code is
+        // listed with its opening only: no in, out or closing figures, and
+        // none added to the totals. Read by their lines, the goods that moved
+        // are closed whatever their code.
+        const bool openingOnly = allGoods && st.text(gCode).isEmpty();
         if (moved == moves.end()) {
             before.reset();
             before.bindAll({st.text(gCode), periodStart});
@@ -319,13 +324,10 @@ void generateSummary(Database& db, bool allGoods, const StockMovementFilter& f, 
             }
             row.openAsStored = true;
             addOpening(report.totals, row, round);
-            if (row.code.isEmpty()) {
-                // A goods with an empty code keeps its opening cells only.
-                row.closeQty = row.closeAmount = 0;
-            } else {
-                addClosed(report.totals, row);
-            }
+            if (openingOnly)
+                continue;
             row.closed = true;
+            addClosed(report.totals, row);
             continue;
         }
         const PeriodMoves& m = moved->second;
@@ -337,6 +339,8 @@ void generateSummary(Database& db, bool allGoods, const StockMovementFilter& f, 
                 report.cancelled = !poll.line(int(rows.size()) - 1);
             if (report.cancelled)
                 continue;  // the goods in hand keeps its opening cells only
+        } else if (openingOnly) {
+            continue;
         }
         row.inQty = m.inQty;
         row.inAmount = m.inAmount;
@@ -389,7 +393,7 @@ QStringList SummaryCells(const SummaryRow& row, const QString& priceFormat, cons
         c[6] = row.openAsStored ? GeneralNumberText(row.openQty.toDouble()) : NumText(row.openQty.toDouble());
     c[7] = fmt(row.openPrice, priceFormat);
     c[8] = fmt(row.openAmount, amountFormat);
-    if (!row.closed || row.code.isEmpty())
+    if (!row.closed)
         return c;
     c[9] = NumText(row.inQty);
     c[11] = fmt(row.inAmount, amountFormat);

@@ -70,7 +70,10 @@ struct SummaryRow {
     double inQty = 0, inAmount = 0;
     double outQty = 0, outAmount = 0;
     double closeQty = 0, closeAmount = 0;
-    bool closed = true;  // false: cancelled while the goods was in hand (opening cells only)
+    // false: opening cells only, without in, out and closing figures (the
+    // goods in hand when a run was cancelled, or a goods with an empty code
+    // when every goods is read)
+    bool closed = true;
 };
 
 struct SummaryTotals {

@@ -246,7 +246,14 @@ Stage Statistics(StatMember member, StatPrintKind kind)
         if (member != StatMember::Lst && member != StatMember::C3)
             for (QStringList& r : rows)
                 r[10] = r[5] == QLatin1String("A1") ? QStringLiteral("盒") : QStringLiteral("包");
-        job.take(StatPrint(member, kind, rows, {}, c));
+        // The totals row under these rows, as the gross profit's prints hand it over.
+        QStringList totals(18);
+        totals[6] = QStringLiteral("合计：");
+        totals[11] = QStringLiteral("52.5");
+        totals[13] = QStringLiteral("221.25");
+        totals[15] = QStringLiteral("4.5");
+        totals[16] = QStringLiteral("-216.75");
+        job.take(StatPrint(member, kind, rows, totals, c));
     };
 }
 

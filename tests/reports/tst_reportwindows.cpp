@@ -75,6 +75,8 @@ private Q_SLOTS:
     void printRefusedWhenTheRightCannotBeRead_data();
     void printRefusedWhenTheRightCannotBeRead();
     void openingWithoutLinesShowsTheStoredNumber();
+    void goodsWithAnEmptyCode_data();
+    void goodsWithAnEmptyCode();
     void columnsShareTheOuterWidth_data();
     void columnsShareTheOuterWidth();
     void statisticsRunsUnderADisabledWindow_data();
@@ -1517,6 +1519,46 @@ void TestReportWindows::openingWithoutLinesShowsTheStoredNumber()
     QCOMPARE(column(w->GD, 0, 2), (QStringList{"G1", "G2", "G3", ""}));
     QCOMPARE(w->GD->textMatrix(4, 6), QStringLiteral("1.123456789"));
     QCOMPARE(w->GD->textMatrix(3, 6), QStringLiteral("1.12345679"));
+}
+
+// A goods with an empty code (G2 of the May book, in 5 at 1): read by its
+// lines, which close every goods they open, it shows its in, out and closing
+// figures and counts in the totals; read goods by goods, it keeps its opening
+// cells only and adds nothing to the in, out and closing totals. Cells: code,
+// opening quantity and amount, in, out and closing quantities and amounts.
+void TestReportWindows::goodsWithAnEmptyCode_data()
+{
+    QTest::addColumn<bool>("onlyMoved");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("goods that moved")
+        << true
+        << QStringList{"|0|0.00|5|5.00|0|0.00|5|5.00", "G1|0|0.00|10|20.00|4|8.00|6|12.00",
+                       "|0|0.00|15|25.00|4|8.00|11|17.00"};
+    QTest::newRow("every goods")
+        << false
+        << QStringList{"|0|0.00||||||", "G1|0|0.00|10|20.00|4|8.00|6|12.00", "G3|2|10.00|0|0.00|0|0.00|2|10.00",
+                       "|2|10.00|10|20.00|4|8.00|8|22.00"};
+}
+
+void TestReportWindows::goodsWithAnEmptyCode()
+{
+    QFETCH(bool, onlyMoved);
+    QFETCH(QStringList, rows);
+    FreshAccountSet set;
+    MayBook(set);
+    set.db().execute(QStringLiteral("UPDATE TA4 SET F1 = '' WHERE F1 = 'G2'"));
+    set.db().execute(QStringLiteral("UPDATE TB11 SET F1 = '' WHERE F1 = 'G2'"));
+    auto w = openOn<JxcHZ>(set);
+    w->ChkQuery->setChecked(onlyMoved);
+    w->Cmd->click();
+    QStringList shown;
+    for (int r = 2; r < w->GD->rows(); ++r) {
+        QStringList cells;
+        for (int c : {0, 6, 8, 9, 11, 12, 14, 15, 17})
+            cells << w->GD->textMatrix(r, c);
+        shown << cells.join(QLatin1Char('|'));
+    }
+    QCOMPARE(shown, rows);
 }
 
 // The columns are shares of the window's outer width (its frame in the main

@@ -4,6 +4,7 @@
 #include "core/DocTypes.h"
 #include "core/MainMenuTree.h"
 #include "core/Settings.h"
+#include "core/SettingsCatalogue.h"
 #include "core/SqlText.h"
 #include "core/WindowRegistry.h"
 #include "platform/Database.h"
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void printedWithTheTemplatesHeadings_data();
     void printedWithTheTemplatesHeadings();
     void grossProfitPrintKeepsTheExtraItemColumn();
+    void grossProfitPrintsTheTotalsRowAsShown_data();
+    void grossProfitPrintsTheTotalsRowAsShown();
     void openingAndPrintingByRights_data();
     void openingAndPrintingByRights();
     void printGuardsInTheirOrder_data();
@@ -1168,6 +1171,74 @@ void TestStatisticsWindows::grossProfitPrintKeepsTheExtraItemColumn()
     // and the measure print under others).
     QCOMPARE(rules[0].size(), 13);
     QCOMPARE(rules[1], rules[0]);
+}
+
+// The gross-profit prints hand over the list's totals row as it shows it:
+// a list built with two amount decimals and printed after the setting went
+// to three hands over its totals with two, and they print so. The lines
+// print in the engine's patterns as before.
+void TestStatisticsWindows::grossProfitPrintsTheTotalsRowAsShown_data()
+{
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<QString>("templateFile");
+    QTest::newRow("detail") << "Menu_print1" << "plstml.vxp";
+    QTest::newRow("summary") << "Menu_print2" << "psumml.vxp";
+}
+
+void TestStatisticsWindows::grossProfitPrintsTheTotalsRowAsShown()
+{
+    QFETCH(QString, print);
+    QFETCH(QString, templateFile);
+    FreshAccountSet set;
+    book(set);
+    PostMoves(set.app(), {"I G2 4 2.5 2024-05-03", "O G2 3 4 2024-05-16"});
+    nameTypes(set);
+    nameSales(set);
+    FakePrinters::Installation printers(set.folder());
+    StatisticsReportForm* w = nullptr;
+    QAction* action = openForPrint(set, QStringLiteral("Menu_Eml"), templateFile, print, w);
+    QVERIFY(action);
+    const auto closing = qScopeGuard([&] { closeWindow(w); });
+    const int last = w->GD->rows() - 1;
+    QCOMPARE(w->GD->textMatrix(last, 6), QStringLiteral("合计："));
+    QStringList shown;
+    for (int col : {11, 13, 15, 16})
+        shown << w->GD->textMatrix(last, col);
+    QCOMPARE(shown, QStringList({"11", "47.50", "68.00", "20.50"}));
+
+    set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = ?"), {int(SetAmountDecimals)});
+    set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval) VALUES (?, 3)"), {int(SetAmountDecimals)});
+    LoadSettings(set.app());
+    QCOMPARE(set.app().AmountFormat, QStringLiteral("#0.000"));
+
+    const StagedPrint p = CapturePrint(set, [action] { action->trigger(); });
+    QVERIFY(p.shown);
+    QStringList handed;
+    for (const char* name : {"SumSl", "SumJe1", "SumJe2", "SumJe3"})
+        handed << p.values.value(QString::fromLatin1(name));
+    QCOMPARE(handed, shown);
+
+    // Printed from the preview to the printer and read back.
+    bool printed = false;
+    WhenModal([&](QWidget* m) {
+        auto* window = qobject_cast<Myprn*>(m);
+        if (window && WaitForPreview(window)) {
+            printed = true;
+            window->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
+        }
+        m->close();
+    });
+    action->trigger();
+    QVERIFY(printed);
+    QCOMPARE(printers.printers->jobs.size(), 1);
+    const QString raw = RunTool(QStringLiteral("pdftotext"), {printers.printers->jobs[0], QStringLiteral("-")});
+    QVERIFY(!raw.isNull());
+    const QString text = PrintedText(raw);
+    const QStringList foot{"合计数量：11", "成本额：47.50", "销售额：68.00", "毛利：20.50"};
+    for (const QString& t : foot) {
+        const QRegularExpression whole(QRegularExpression::escape(PrintedText(t)) + QStringLiteral("(?![0-9])"));
+        QVERIFY2(text.contains(whole), qPrintable(t + QStringLiteral(" in:\n") + raw));
+    }
 }
 
 // Who may open each member, and who may print it: the operator must see the
