@@ -63,6 +63,8 @@ private Q_SLOTS:
     void documentListSharesRoundToTheTwip_data();
     void documentListSharesRoundToTheTwip();
     void measureTakesHalfAColumnToTheTwip();
+    void hiddenAmountsWidenByTheirTwips_data();
+    void hiddenAmountsWidenByTheirTwips();
     void printsThroughTheMenus_data();
     void printsThroughTheMenus();
     void printsInASetWithoutPrices_data();
@@ -630,6 +632,50 @@ void TestStatisticsWindows::measureTakesHalfAColumnToTheTwip()
     QCOMPARE(w->GD->width(), 1183);
     QCOMPARE(w->GD->columnWidth(0), Px(1365));
     QCOMPARE(w->GD->columnWidth(10), 46);
+}
+
+void TestStatisticsWindows::hiddenAmountsWidenByTheirTwips_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("outer");   // the frame's width in pixels
+    QTest::addColumn<int>("column");  // the column that takes a hidden amount's room
+    QTest::addColumn<int>("shown");   // its pixels
+    // A grid of 1100 pixels (16500 twips): a 13th is 1269 twips (84.6 pixels),
+    // a 14th 1179 (78.6). Their sum, 2448 twips, is 163 pixels; the two
+    // columns as shown, 85 and 79, would add up to 164.
+    QTest::newRow("inbound, the unit takes the price") << "Menu_BB6" << 1113 << 3 << 163;
+    QTest::newRow("inbound, the name takes the amount") << "Menu_BB6" << 1113 << 6 << 163;
+    // At 1109 pixels 1280 and 1188 twips (85.3 and 79.2) make 2468, 165
+    // pixels, where 85 and 79 would make 164.
+    QTest::newRow("outbound, a pixel more") << "Menu_DD6" << 1122 << 3 << 165;
+    // The statements, the outbound cost and the gross profit give the name
+    // the amount's 13th: twice 1269 twips are 169 pixels, not 2 x 85.
+    QTest::newRow("statement of goods received") << "menu_Edz1" << 1113 << 6 << 169;
+    QTest::newRow("statement of goods shipped") << "menu_Edz2" << 1122 << 6 << 171;
+    QTest::newRow("outbound cost") << "menu_Ecb" << 1113 << 6 << 169;
+    QTest::newRow("gross profit") << "Menu_Eml" << 1122 << 6 << 171;
+}
+
+// In a set kept in quantities only, the columns that take the hidden price's
+// and amount's room widen by those columns' twips, the sum turned into
+// pixels once.
+void TestStatisticsWindows::hiddenAmountsWidenByTheirTwips()
+{
+    QFETCH(QString, item);
+    QFETCH(int, outer);
+    QFETCH(int, column);
+    QFETCH(int, shown);
+    FreshAccountSet set;
+    bookFor(set, item);
+    set.app().WithPrices = 0;
+    QMdiArea area;
+    StatisticsReportForm* w = openFramed(set, item, area, {outer, 700});
+    QVERIFY(w);
+    auto cleanup = qScopeGuard([w] { closeWindow(w); });
+    QCOMPARE(w->GD->width(), outer - 13);
+    QVERIFY(w->GD->rows() > 2);
+    QCOMPARE(w->GD->colWidth(13), 0);
+    QCOMPARE(w->GD->columnWidth(column), shown);
 }
 
 // The unit picker offers the chosen type's counter-parties and hands its
