@@ -135,9 +135,12 @@ void JxcMx::layoutColumns()
             GD->setColWidth(c, 0);
     if (LabOD->text().isEmpty())
         GD->setColWidth(3, 0);
-    GD->setColWidth(8, w / 2);
+    // The unit takes half a column, to the nearest twip, and the number a
+    // column and that half: twips, each turned into pixels once.
+    const int half = qRound(w / 2.0);
+    GD->setColWidth(8, half);
     GD->setColWidth(4, 0);
-    GD->setColWidth(0, w + w / 2);
+    GD->setColWidth(0, w + half);
     GD->setColWidth(6, 2 * w);
 }
 
