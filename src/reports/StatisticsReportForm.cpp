@@ -124,6 +124,7 @@ void StatisticsReportForm::setMode(const QString& mode)
             MsgBox(QStringLiteral("读取附加项目名称失败：") + e.description(), MB::Information, QStringLiteral("提示"));
         }
         LabOD->setText(caption);
+        FitLabelToCaption(LabOD);
         LabOD->setVisible(!caption.isEmpty());
         TxtOD->setVisible(!caption.isEmpty());
     }
@@ -151,6 +152,7 @@ void StatisticsReportForm::chooseType()
         setWindowTitle((item->text.startsWith(QStringLiteral("所有")) ? item->text.mid(2) : item->text) +
                        QStringLiteral("统计"));
     LabOD->setText(item->extraCaption);
+    FitLabelToCaption(LabOD);
     LabOD->setVisible(!item->extraCaption.isEmpty());
     TxtOD->setVisible(!item->extraCaption.isEmpty());
     if (item->extraCaption.isEmpty()) {

@@ -1028,6 +1028,9 @@ void TestReportWindows::detailOrderNumberBox_data()
     QTest::newRow("enabled types agree") << QStringList{"合同号", "-订单", "合同号", "-"} << "合同号";
     QTest::newRow("an enabled type differs") << QStringList{"合同号", "", "合同号", "订单"} << "";
     QTest::newRow("no caption") << QStringList{"", "", "", ""} << "";
+    // The label is 840 twips wide, or as wide as a longer caption.
+    QTest::newRow("a short caption") << QStringList{"批号", "-", "批号", "-"} << "批号";
+    QTest::newRow("a long caption") << QStringList{"订单号码/合同号码", "-", "-", "-"} << "订单号码/合同号码";
 }
 
 void TestReportWindows::detailOrderNumberBox()
@@ -1063,6 +1066,10 @@ void TestReportWindows::detailOrderNumberBox()
         return;
     }
     QCOMPARE(w->LabOD->text(), shown);
+    QVERIFY2(w->LabOD->width() >= Px(840), qPrintable(QString::number(w->LabOD->width())));
+    QVERIFY2(w->LabOD->width() >= w->LabOD->fontMetrics().horizontalAdvance(shown),
+             qPrintable(QString::number(w->LabOD->width())));
+    QCOMPARE(w->TxtOD->x(), Px(Twips(w->LabOD->x() + w->LabOD->width()) + 100));
     QVERIFY(qAbs(line(w->LabOD) - line(w->DTP0)) < 4);
     QVERIFY(qAbs(line(w->ChK) - line(w->Txt)) < 4);
     QVERIFY(left(w->Cmd) > left(w->TxtOD) + w->TxtOD->width());

@@ -117,6 +117,8 @@ private Q_SLOTS:
     void unfoldingMovesTheFrameAndTheRunButton_data();
     void unfoldingMovesTheFrameAndTheRunButton();
     void frameFonts_data();
+    void labelsShowTheirCaptionsAsDesigned_data();
+    void labelsShowTheirCaptionsAsDesigned();
     void frameFonts();
     void printsHandOverTheirNamedValues_data();
     void printsHandOverTheirNamedValues();
@@ -2170,6 +2172,75 @@ void TestStatisticsWindows::frameFonts()
     if (control.startsWith(QLatin1String("Lab")) && points < 10)
         QCOMPARE(c->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     closeWindow(w);
+}
+
+void TestStatisticsWindows::labelsShowTheirCaptionsAsDesigned_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("extraItem");  // the documents' extra header item
+    QTest::addColumn<QSize>("least");        // twips as designed; 0: none designed
+    const QString order = QStringLiteral("订单号码");
+    const QString longer = QStringLiteral("订单号码/合同号码");
+    // The ">>" and "<<" switches are 180 x 150 twips, 12 x 10 pixels, more
+    // than their small bold captions need.
+    QTest::newRow("document list, unfold") << "Menu_BB6" << "LabDown" << order << QSize(180, 150);
+    QTest::newRow("document list, fold") << "Menu_BB6" << "LabUP" << order << QSize(180, 150);
+    QTest::newRow("stocktaking, unfold") << "Menu_C3" << "LabDown" << order << QSize(180, 150);
+    QTest::newRow("stocktaking, fold") << "Menu_C3" << "LabUP" << order << QSize(180, 150);
+    // The extra item's label is 840 twips wide, and wider for a longer caption.
+    QTest::newRow("document list, extra item") << "Menu_BB6" << "LabOD" << order << QSize(840, 0);
+    QTest::newRow("document list, short extra item") << "Menu_BB6" << "LabOD" << "批号" << QSize(840, 0);
+    QTest::newRow("document list, long extra item") << "Menu_BB6" << "LabOD" << longer << QSize(840, 0);
+    QTest::newRow("statement, long extra item") << "menu_Edz1" << "LabOD" << longer << QSize(840, 0);
+    QTest::newRow("gross profit, long extra item") << "Menu_Eml" << "LabOD" << longer << QSize(840, 0);
+    QTest::newRow("outbound cost, extra item") << "menu_Ecb" << "LabOD" << "批号" << QSize(840, 210);
+    QTest::newRow("outbound cost, long extra item") << "menu_Ecb" << "LabOD" << longer << QSize(840, 210);
+    QTest::newRow("stocktaking, long extra item") << "Menu_C3" << "LabOD" << longer << QSize(840, 210);
+    // The attribute's label, named by the set.
+    QTest::newRow("document list, attribute") << "Menu_BB6" << "LabSX" << order << QSize(840, 0);
+    // The stocktaking's labels are 210 twips high.
+    QTest::newRow("stocktaking, period") << "Menu_C3" << "Labe4" << order << QSize(0, 210);
+    QTest::newRow("stocktaking, goods code") << "Menu_C3" << "Labe3" << order << QSize(0, 210);
+}
+
+// A label of the filter frame shows its whole caption and is never smaller
+// than designed.
+void TestStatisticsWindows::labelsShowTheirCaptionsAsDesigned()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, label);
+    QFETCH(QString, extraItem);
+    QFETCH(QSize, least);
+    FreshAccountSet set;
+    bookFor(set, item);
+    set.app().HpsxName = QStringLiteral("颜色");
+    for (DocType type : {DocType::Stocktaking, DocType::PurchaseReceipt, DocType::PurchaseReturn,
+                         DocType::ProductionReceipt, DocType::ReworkReturn, DocType::DepartmentIssue,
+                         DocType::DepartmentReturn, DocType::SalesDelivery, DocType::CustomerReturn}) {
+        const int setting = DocTypeOf(type).extraItemSetting();
+        set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = ?"), {setting});
+        set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (?, 1, ?)"),
+                         {setting, extraItem});
+    }
+    QMdiArea area;
+    StatisticsReportForm* w = openFramed(set, item, area, {1200, 600});
+    QVERIFY(w);
+    auto cleanup = qScopeGuard([w] { closeWindow(w); });
+    const auto* l = w->Frm->findChild<QLabel*>(label, Qt::FindDirectChildrenOnly);
+    QVERIFY(l);
+    QVERIFY(!l->text().isEmpty());
+    if (label == QLatin1String("LabOD"))
+        QCOMPARE(l->text(), extraItem);
+    const QSize shown = l->size();
+    const QSize caption(l->fontMetrics().horizontalAdvance(l->text()), l->fontMetrics().height());
+    QVERIFY2(shown.width() >= Px(least.width()) && shown.height() >= Px(least.height()),
+             qPrintable(QStringLiteral("%1 x %2 pixels, designed %3 x %4")
+                            .arg(shown.width()).arg(shown.height())
+                            .arg(Px(least.width())).arg(Px(least.height()))));
+    QVERIFY2(shown.width() >= caption.width() && shown.height() >= caption.height(),
+             qPrintable(QStringLiteral("%1 x %2 pixels for a caption of %3 x %4")
+                            .arg(shown.width()).arg(shown.height()).arg(caption.width()).arg(caption.height())));
 }
 
 // Each print hands over exactly its named values, in their order, after the
