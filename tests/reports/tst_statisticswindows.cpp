@@ -1797,7 +1797,7 @@ void TestStatisticsWindows::filterBoxesKeepTheirWidthInAWideWindow()
 
 // The frame and the grid stand where the window's layout puts them, the
 // controls at their design places in the frame (twips; a label's size is its
-// caption's). A window of 1200 x 600 pixels is 18000 x 9000 twips; the grid
+// caption's, at least its design size: labelsShowTheirCaptionsAsDesigned). A window of 1200 x 600 pixels is 18000 x 9000 twips; the grid
 // ends 600 twips above its outer height less the frame, or at the window's
 // bottom edge, whichever comes first.
 void TestStatisticsWindows::frameStandsAsDesigned_data()
