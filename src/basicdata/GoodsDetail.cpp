@@ -211,7 +211,7 @@ void GoodsDetail::build()
     placeLabelBefore(LabSL, TxtSL);
     PlaceTwips(CmdQGys, 11345, 3263, 255, 255);
     // The price note lies under the remark box where the two meet.
-    PlaceTwips(LabPrice, 1800, 3120, 2790, 180);
+    PlaceLabelTwips(LabPrice, 1800, 3120, 2790, 180);
     LabPrice->lower();
     PlaceTwips(ChK, 270, 3713, 285, 285);
     Lab[12]->move(Px(600), Px(3765));

@@ -67,11 +67,10 @@ void UnitForm::buildUnit(const UnitCaptions& c)
         LabSCSF = new QLabel(DualRoleIdle, Frm);
         LabSCSF->setObjectName(QStringLiteral("LabSCSF"));
         LabSCSF->setEnabled(false);
-        // The label is as high as its text; its design height is the text's.
-        const QRect label = TwipsRect(c.dualRoleLabel.x(), c.dualRoleLabel.y(), c.dualRoleLabel.width(),
-                                      c.dualRoleLabel.height());
-        LabSCSF->setGeometry(label.x(), label.y(), label.width(),
-                             std::max(label.height(), LabSCSF->sizeHint().height()));
+        // The label shows its whole caption, either of the two, and is never
+        // smaller than designed.
+        PlaceLabelTwips(LabSCSF, c.dualRoleLabel.x(), c.dualRoleLabel.y(), c.dualRoleLabel.width(),
+                        c.dualRoleLabel.height());
         ChkSCSF->hide();
         LabSCSF->hide();
         ChkSCSF->installEventFilter(this);
@@ -221,6 +220,7 @@ void UnitForm::ChkSCSF_Click()
     const bool on = ChkSCSF->isChecked();
     LabSCSF->setEnabled(on);
     LabSCSF->setText(on ? Captions.dualRoleText : DualRoleIdle);
+    FitLabelToCaption(LabSCSF);
 }
 
 void UnitForm::enterEditExtras()

@@ -243,14 +243,15 @@ FoldedFiltersPart AddFoldedFilters(QWidget* frame, const std::vector<FilterBox>&
 
 void PlaceFilterControl(QWidget* control, int left, int top, int width, int height)
 {
-    if (width > 0) {
-        PlaceTwips(control, left, top, width, height);
-        return;
-    }
-    if (auto* label = qobject_cast<QLabel*>(control))
+    if (auto* label = qobject_cast<QLabel*>(control)) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    control->adjustSize();
-    control->move(Px(left), Px(top));
+        PlaceLabelTwips(label, left, top, width, height);
+    } else if (width > 0) {
+        PlaceTwips(control, left, top, width, height);
+    } else {
+        control->adjustSize();
+        control->move(Px(left), Px(top));
+    }
 }
 
 void TabLeavesDateBox(QDateEdit* box)

@@ -89,8 +89,10 @@ FoldedFiltersPart AddFoldedFilters(QWidget* frame, const std::vector<FilterBox>&
                                    std::function<void(bool folded)> folded);
 
 // Places a control of a filter frame at its design rectangle, in twips on the
-// frame. Given no width, a label takes its caption's size, the caption at its
-// top, where the label was designed.
+// frame. A label shows its whole caption, at its top left where it was
+// designed: it is as large as the caption needs and never smaller than the
+// width and height given (PlaceLabelTwips). Another control given no width
+// takes its own size.
 void PlaceFilterControl(QWidget* control, int left, int top, int width = 0, int height = 0);
 
 // Tab and Shift+Tab leave the date box at once, whichever of its day, month

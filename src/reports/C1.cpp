@@ -292,10 +292,11 @@ void C1::Menu_Bellow_Click()
 
 void C1::alarmColumns(int shown, int hidden)
 {
-    // The bound the alarm compares with shows as wide as the quantity, the remark half as wide.
+    // The bound the alarm compares with shows as wide as the quantity, the remark half as
+    // wide, to the nearest twip.
     GD->setColWidth(hidden, 0);
     GD->setColWidth(shown, ninth());
-    GD->setColWidth(10, ninth() / 2);
+    GD->setColWidth(10, qRound(ninth() / 2.0));
 }
 
 void C1::Menu_Morethan_Click()

@@ -106,7 +106,7 @@ void C1::buildFilterFrame()
     // Optional third row: the extra goods attribute (its caption is the setting's
     // text) and the fixed supplier.
     LabHW->setText(SettingStoredText(app.CurrentDatabase, SetExtraGoodsAttr));
-    LabHW->adjustSize();
+    FitLabelToCaption(LabHW);
     const bool showHW = !LabHW->text().isEmpty();
     LabHW->setVisible(showHW);
     TxtHW->setVisible(showHW);

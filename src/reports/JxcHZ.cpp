@@ -125,7 +125,8 @@ void JxcHZ::layoutColumns()
         for (int c = 0; c < 18; ++c)
             GD->setColWidth(c, w);
         GD->setColWidth(1, 2 * w);
-        GD->setColWidth(3, w / 2);
+        // The unit takes half a column, to the nearest twip.
+        GD->setColWidth(3, qRound(w / 2.0));
         GD->setColWidth(0, 2 * w);
     } else {
         const int q = qRound(W / 12.0 - 8);
@@ -135,7 +136,7 @@ void JxcHZ::layoutColumns()
             GD->setColWidth(c, 0);
         GD->setColWidth(1, 2 * q);
         GD->setColWidth(2, 2 * q);
-        GD->setColWidth(3, q / 2);
+        GD->setColWidth(3, qRound(q / 2.0));
         GD->setColWidth(0, qRound(W / 12.0));
     }
     for (int c : {7, 10, 13, 16})

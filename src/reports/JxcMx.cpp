@@ -27,13 +27,13 @@ JxcMx::JxcMx(App& a, QWidget* parent) : StockMovementForm(a, QStringLiteral("货
     setObjectName(QStringLiteral("JxcMx"));
     Labe2->setText(app.GoodsTerm + QStringLiteral("类别"));
     Labe3->setText(app.GoodsTerm + QStringLiteral("编码"));
-    Labe2->adjustSize();
-    Labe3->adjustSize();
+    FitLabelToCaption(Labe2);
+    FitLabelToCaption(Labe3);
     LabOD = new QLabel(QStringLiteral("订单号码"), Frm);
     LabOD->setObjectName(QStringLiteral("LabOD"));
     TxtOD = new QLineEdit(Frm);
     TxtOD->setObjectName(QStringLiteral("TxtOD"));
-    PlaceFilterControl(LabOD, 6600, 240);
+    PlaceFilterControl(LabOD, 6600, 240, 840);
     PlaceTwips(TxtOD, 7590, 158, 1215, 375);
     PlaceTwips(Cmd, 8880, 405, 1335, 375);
 
@@ -83,9 +83,10 @@ void JxcMx::decideOrderBox()
     LabOD->setVisible(show);
     TxtOD->setVisible(show);
     if (show) {
-        // The label sizes itself to its caption; the box and the run button
-        // follow it, 100 twips apart, their places reckoned in twips.
-        LabOD->adjustSize();
+        // The label sizes itself to its caption, never narrower than
+        // designed; the box and the run button follow it, 100 twips apart,
+        // their places reckoned in twips.
+        FitLabelToCaption(LabOD);
         const int boxLeft = Twips(LabOD->x() + LabOD->width()) + 100;
         TxtOD->move(Px(boxLeft), TxtOD->y());
         Cmd->move(Px(boxLeft + Twips(TxtOD->width()) + 100), Cmd->y());
@@ -135,9 +136,12 @@ void JxcMx::layoutColumns()
             GD->setColWidth(c, 0);
     if (LabOD->text().isEmpty())
         GD->setColWidth(3, 0);
-    GD->setColWidth(8, w / 2);
+    // The unit takes half a column, to the nearest twip, and the number a
+    // column and that half: twips, each turned into pixels once.
+    const int half = qRound(w / 2.0);
+    GD->setColWidth(8, half);
     GD->setColWidth(4, 0);
-    GD->setColWidth(0, w + w / 2);
+    GD->setColWidth(0, w + half);
     GD->setColWidth(6, 2 * w);
 }
 

@@ -139,7 +139,8 @@ struct StatFilterBoxes {
 };
 
 // A control of the filter frame at its design rectangle, in twips inside
-// the frame. A label given no width takes its caption's size.
+// the frame. A label is as large as its caption needs and never smaller than
+// the width and height designed (0: none designed).
 struct StatPlace {
     const char* name;
     int left, top, width = 0, height = 0;

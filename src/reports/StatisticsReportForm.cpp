@@ -124,6 +124,7 @@ void StatisticsReportForm::setMode(const QString& mode)
             MsgBox(QStringLiteral("读取附加项目名称失败：") + e.description(), MB::Information, QStringLiteral("提示"));
         }
         LabOD->setText(caption);
+        FitLabelToCaption(LabOD);
         LabOD->setVisible(!caption.isEmpty());
         TxtOD->setVisible(!caption.isEmpty());
     }
@@ -151,6 +152,7 @@ void StatisticsReportForm::chooseType()
         setWindowTitle((item->text.startsWith(QStringLiteral("所有")) ? item->text.mid(2) : item->text) +
                        QStringLiteral("统计"));
     LabOD->setText(item->extraCaption);
+    FitLabelToCaption(LabOD);
     LabOD->setVisible(!item->extraCaption.isEmpty());
     TxtOD->setVisible(!item->extraCaption.isEmpty());
     if (item->extraCaption.isEmpty()) {
@@ -227,29 +229,36 @@ bool StatisticsReportForm::amountsHidden() const
 void StatisticsReportForm::layoutColumns()
 {
     const StatShape& shape = m_row.shape;
-    // The grid counts widths in twips; the shares are of the grid's whole
-    // width, each to the nearest twip.
+    // The widths are reckoned in twips, shares of the grid's whole width each
+    // to the nearest twip, and a column that takes another's room takes its
+    // twips: each width turns into pixels once, when it is set.
     const int width = Twips(GD->width());
     const int w = qMax(Grid::pixelsToTwips(40), qRound(width / 13.0));
     const int narrow = qMax(Grid::pixelsToTwips(40), qRound(width / 14.0));
-    for (int c = 0; c < GD->cols(); ++c)
-        GD->setColWidth(c, shape.narrowFrom >= 0 && c >= shape.narrowFrom ? narrow : w);
+    QList<int> twips(GD->cols());
+    for (int c = 0; c < twips.size(); ++c)
+        twips[c] = shape.narrowFrom >= 0 && c >= shape.narrowFrom ? narrow : w;
+    const auto set = [&twips](int c, int t) {
+        if (c >= 0 && c < twips.size())
+            twips[c] = t;
+    };
     for (int c : shape.alwaysHidden)
-        if (c < GD->cols())
-            GD->setColWidth(c, 0);
-    GD->setColWidth(2, LabOD->text().isEmpty() ? 0 : w);
+        set(c, 0);
+    set(2, LabOD->text().isEmpty() ? 0 : w);
     // The unit of measure takes half a column; an attribute value a whole one.
     const bool attribute = !app.HpsxName.isEmpty() && m_row.showsAttribute;
     if (!attribute)
-        GD->setColWidth(shape.measure, qRound(w / 2.0));
+        set(shape.measure, qRound(w / 2.0));
     if (amountsHidden()) {
         for (int i = 0; i < shape.hiddenWithAmounts.size(); ++i) {
             const int c = shape.hiddenWithAmounts[i];
-            if (const int wider = shape.widenedByHidden.value(i, -1); wider >= 0)
-                GD->setColWidth(wider, GD->colWidth(wider) + GD->colWidth(c));
-            GD->setColWidth(c, 0);
+            if (const int wider = shape.widenedByHidden.value(i, -1); wider >= 0 && c < twips.size())
+                set(wider, twips.value(wider) + twips[c]);
+            set(c, 0);
         }
     }
+    for (int c = 0; c < twips.size(); ++c)
+        GD->setColWidth(c, twips[c]);
 }
 
 bool StatisticsReportForm::generate()

@@ -5,8 +5,10 @@
 #include "widgets/WidgetHooks.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -87,6 +89,18 @@ QRect TwipsRect(int leftTwips, int topTwips, int widthTwips, int heightTwips)
 void PlaceTwips(QWidget* w, int leftTwips, int topTwips, int widthTwips, int heightTwips)
 {
     w->setGeometry(TwipsRect(leftTwips, topTwips, widthTwips, heightTwips));
+}
+
+void PlaceLabelTwips(QLabel* label, int leftTwips, int topTwips, int widthTwips, int heightTwips)
+{
+    label->setMinimumSize(Px(std::max(0, widthTwips)), Px(std::max(0, heightTwips)));
+    label->move(Px(leftTwips), Px(topTwips));
+    FitLabelToCaption(label);
+}
+
+void FitLabelToCaption(QLabel* label)
+{
+    label->resize(label->sizeHint().expandedTo(label->minimumSize()));
 }
 
 void PlaceTwipsIfItFits(QWidget* w, int leftTwips, int topTwips, int widthTwips, int heightTwips)

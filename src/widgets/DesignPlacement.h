@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 // The pixel rectangle of a design rectangle given in twips.
@@ -21,6 +22,14 @@ void PlaceTwips(QWidget* w, int leftTwips, int topTwips, int widthTwips, int hei
 // A resize step: places `w` as PlaceTwips does, unless the width or the height
 // comes out negative (a window too small for it), which leaves `w` as it was.
 void PlaceTwipsIfItFits(QWidget* w, int leftTwips, int topTwips, int widthTwips, int heightTwips);
+// A label at its design place that shows its whole caption: never smaller
+// than its design size (a length of 0 was not designed), as large as its
+// caption needs beyond that. The design size stays its least size, so a label
+// whose caption changes keeps it (FitLabelToCaption).
+void PlaceLabelTwips(QLabel* label, int leftTwips, int topTwips, int widthTwips, int heightTwips);
+// Sizes a label to its caption again after the caption changed: as large as
+// the caption needs, never smaller than its design size.
+void FitLabelToCaption(QLabel* label);
 // Pixels of a twips length, and back (a window's resize formulas work in twips).
 int Px(int twips);
 int Twips(int pixels);

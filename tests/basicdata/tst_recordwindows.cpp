@@ -84,6 +84,8 @@ private Q_SLOTS:
     void detailBoxesStandAtTheirDesignPlaces_data();
     void detailBoxesStandAtTheirDesignPlaces();
     void supplierDualRoleStaysAsTheSaveLeftIt();
+    void designedLabelsShowTheirCaptions_data();
+    void designedLabelsShowTheirCaptions();
     void clickLeavesTheCaretWhereClicked_data();
     void clickLeavesTheCaretWhereClicked();
     void categoriesStandAtTheMainWindowsLeft();
@@ -1160,6 +1162,55 @@ void TestRecordWindows::supplierDualRoleStaysAsTheSaveLeftIt()
     QVERIFY(w.ChkSCSF->isVisible() && w.LabSCSF->isVisible());
     w.CmDan1->click();  // the next supplier is shown: it has no dual role
     QVERIFY(w.ChkSCSF->isHidden() && w.LabSCSF->isHidden());
+}
+
+void TestRecordWindows::designedLabelsShowTheirCaptions_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("ticked");  // the dual-role box ticked
+    QTest::addColumn<QSize>("least");  // twips as designed
+    QTest::newRow("suppliers, dual role offered") << "suppliers" << "LabSCSF" << false << QSize(2700, 180);
+    QTest::newRow("suppliers, dual role") << "suppliers" << "LabSCSF" << true << QSize(2700, 180);
+    QTest::newRow("customers, dual role offered") << "customers" << "LabSCSF" << false << QSize(2700, 180);
+    QTest::newRow("customers, dual role") << "customers" << "LabSCSF" << true << QSize(2700, 180);
+    QTest::newRow("goods, price note") << "goods" << "LabPrice" << false << QSize(2790, 180);
+}
+
+// A label the window designs a size for shows its whole caption, also one it
+// takes later (the dual role's), and is never smaller than designed.
+void TestRecordWindows::designedLabelsShowTheirCaptions()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, label);
+    QFETCH(bool, ticked);
+    QFETCH(QSize, least);
+    RecordBooks set;
+    set.setSetting(1616, 1);
+    AddUnit(set.db(), {QStringLiteral("U1"), QStringLiteral("单位"), kindOfWindow(kind)});
+    MessageScript msgs;
+    auto w = openRecords(set.app(), kind, {900, 640});
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaitMs()));
+    w->TabS->setCurrentIndex(1);
+    auto* l = w->findChild<QLabel*>(label);
+    QVERIFY(l);
+    if (label == QLatin1String("LabSCSF")) {
+        Trigger(w.get(), "Menu_edit");
+        auto* box = w->findChild<QCheckBox*>(QStringLiteral("ChkSCSF"));
+        QVERIFY(box && box->isVisible());
+        box->setChecked(ticked);
+        QCOMPARE(l->text().contains(QStringLiteral("双重身份")), true);
+        QCOMPARE(l->text().startsWith(QStringLiteral("该单位")), ticked);
+    }
+    const QSize shown = l->size();
+    const QSize caption(l->fontMetrics().horizontalAdvance(l->text()), l->fontMetrics().height());
+    QVERIFY2(shown.width() >= Px(least.width()) && shown.height() >= Px(least.height()),
+             qPrintable(QStringLiteral("%1 x %2 pixels, designed %3 x %4")
+                            .arg(shown.width()).arg(shown.height())
+                            .arg(Px(least.width())).arg(Px(least.height()))));
+    QVERIFY2(shown.width() >= caption.width() && shown.height() >= caption.height(),
+             qPrintable(QStringLiteral("%1 x %2 pixels for a caption of %3 x %4")
+                            .arg(shown.width()).arg(shown.height()).arg(caption.width()).arg(caption.height())));
 }
 
 // The category window stands at the left edge of the main window's area, 350

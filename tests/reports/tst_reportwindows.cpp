@@ -26,6 +26,7 @@
 #include "support/print/PrintSupport.h"
 #include "print/Myprn.h"
 #include "widgets/CancellableBusyPanel.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,6 +80,9 @@ private Q_SLOTS:
     void goodsWithAnEmptyCode();
     void columnsShareTheOuterWidth_data();
     void columnsShareTheOuterWidth();
+    void halfColumnsRoundToTheTwip_data();
+    void halfColumnsRoundToTheTwip();
+    void alarmRemarkTakesHalfAColumnToTheTwip();
     void statisticsRunsUnderADisabledWindow_data();
     void statisticsRunsUnderADisabledWindow();
     void memoryStoreAndRestore();
@@ -1026,6 +1030,9 @@ void TestReportWindows::detailOrderNumberBox_data()
     QTest::newRow("enabled types agree") << QStringList{"合同号", "-订单", "合同号", "-"} << "合同号";
     QTest::newRow("an enabled type differs") << QStringList{"合同号", "", "合同号", "订单"} << "";
     QTest::newRow("no caption") << QStringList{"", "", "", ""} << "";
+    // The label is 840 twips wide, or as wide as a longer caption.
+    QTest::newRow("a short caption") << QStringList{"批号", "-", "批号", "-"} << "批号";
+    QTest::newRow("a long caption") << QStringList{"订单号码/合同号码", "-", "-", "-"} << "订单号码/合同号码";
 }
 
 void TestReportWindows::detailOrderNumberBox()
@@ -1061,6 +1068,10 @@ void TestReportWindows::detailOrderNumberBox()
         return;
     }
     QCOMPARE(w->LabOD->text(), shown);
+    QVERIFY2(w->LabOD->width() >= Px(840), qPrintable(QString::number(w->LabOD->width())));
+    QVERIFY2(w->LabOD->width() >= w->LabOD->fontMetrics().horizontalAdvance(shown),
+             qPrintable(QString::number(w->LabOD->width())));
+    QCOMPARE(w->TxtOD->x(), Px(Twips(w->LabOD->x() + w->LabOD->width()) + 100));
     QVERIFY(qAbs(line(w->LabOD) - line(w->DTP0)) < 4);
     QVERIFY(qAbs(line(w->ChK) - line(w->Txt)) < 4);
     QVERIFY(left(w->Cmd) > left(w->TxtOD) + w->TxtOD->width());
@@ -1593,6 +1604,82 @@ void TestReportWindows::columnsShareTheOuterWidth()
     QVERIFY(sub->width() > w->width());
     const int expected = qRound(sub->width() * 15 / share - less);
     QTRY_COMPARE_WITH_TIMEOUT(w->GD->colWidth(col), Grid::twipsToPixels(expected) * 15, TestWaitMs());
+}
+
+// A half column is half the share to the nearest twip, and a column made of
+// a share and a half is their twips together, each turned into pixels once.
+void TestReportWindows::halfColumnsRoundToTheTwip_data()
+{
+    QTest::addColumn<ReportMaker>("make");
+    QTest::addColumn<bool>("quantities");  // quantity-only mode
+    QTest::addColumn<int>("outer");        // the window's frame, pixels
+    QTest::addColumn<int>("share");        // twips of a figure's column
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("shown");        // pixels
+    const ReportMaker detail([](App& a) -> ReportForm* { return new JxcMx(a); });
+    const ReportMaker summary([](App& a) -> ReportForm* { return new JxcHZ(a); });
+    // 1548 pixels are 23220 twips: a share of 23220 / 18 - 15 = 1275 twips, its
+    // half 637.5, so 638 (43 pixels, where 637 would be 42); the number takes
+    // 1275 + 638 = 1913 twips, 128 pixels (1912 would be 127).
+    QTest::newRow("detail, the unit") << detail << false << 1548 << 1275 << 8 << 43;
+    QTest::newRow("detail, the number") << detail << false << 1548 << 1275 << 0 << 128;
+    // Quantities only: 1036 pixels give 15540 / 12 - 20 = 1275 twips too.
+    QTest::newRow("detail in quantities, the unit") << detail << true << 1036 << 1275 << 8 << 43;
+    QTest::newRow("detail in quantities, the number") << detail << true << 1036 << 1275 << 0 << 128;
+    // 1433 pixels give the summary 21495 / 16 - 8 = 1335 twips (1335.4), the
+    // unit half of it, 667.5: 668 twips, 45 pixels (667 would be 44).
+    QTest::newRow("summary, the unit") << summary << false << 1433 << 1335 << 3 << 45;
+    // 1074 pixels in quantities: 16110 / 12 - 8 = 1334.5, 1335 twips again.
+    QTest::newRow("summary in quantities, the unit") << summary << true << 1074 << 1335 << 3 << 45;
+}
+
+void TestReportWindows::halfColumnsRoundToTheTwip()
+{
+    QFETCH(ReportMaker, make);
+    QFETCH(bool, quantities);
+    QFETCH(int, outer);
+    QFETCH(int, share);
+    QFETCH(int, col);
+    QFETCH(int, shown);
+    FreshAccountSet set;
+    MayBook(set);
+    QMdiArea area;
+    area.resize(1700, 800);
+    area.show();
+    auto* w = qobject_cast<StockMovementForm*>(make(set.app()));
+    QVERIFY(w);
+    QMdiSubWindow* sub = area.addSubWindow(w);
+    sub->resize(outer, 600);
+    sub->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area, TestWaitMs()));
+    QCOMPARE(sub->width(), outer);
+    w->ChK->setChecked(quantities);
+    w->Run();
+    // The in quantity's column shows the share once the frame is laid out.
+    QTRY_COMPARE_WITH_TIMEOUT(w->GD->columnWidth(9), Px(share), TestWaitMs());
+    QCOMPARE(w->GD->columnWidth(col), shown);
+}
+
+// The alarm list's remark is half the quantity's column to the nearest twip:
+// in a grid of 801 pixels (12015 twips) a ninth is 1335 twips, its half 667.5,
+// so 668 twips, 45 pixels (667 would be 44).
+void TestReportWindows::alarmRemarkTakesHalfAColumnToTheTwip()
+{
+    FreshAccountSet set;
+    MayBook(set);
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    auto* alarm = new C1(set.app(), nullptr, 1);
+    QMdiSubWindow* sub = area.addSubWindow(alarm);
+    sub->resize(814, 600);
+    sub->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area, TestWaitMs()));
+    QTRY_COMPARE_WITH_TIMEOUT(alarm->GD->width(), 801, TestWaitMs());
+    alarm->Menu_Bellow_Click();
+    QCOMPARE(column(alarm->GD, 0, 1), (QStringList{"G3", ""}));
+    QCOMPARE(alarm->GD->columnWidth(7), Px(1335));
+    QCOMPARE(alarm->GD->columnWidth(10), 45);
 }
 
 // The stock list and the statistics windows: while a list is built (read and

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void documentListSharesRoundToTheTwip_data();
     void documentListSharesRoundToTheTwip();
     void measureTakesHalfAColumnToTheTwip();
+    void hiddenAmountsWidenByTheirTwips_data();
+    void hiddenAmountsWidenByTheirTwips();
     void printsThroughTheMenus_data();
     void printsThroughTheMenus();
     void printsInASetWithoutPrices_data();
@@ -118,6 +120,8 @@ private Q_SLOTS:
     void unfoldingMovesTheFrameAndTheRunButton_data();
     void unfoldingMovesTheFrameAndTheRunButton();
     void frameFonts_data();
+    void labelsShowTheirCaptionsAsDesigned_data();
+    void labelsShowTheirCaptionsAsDesigned();
     void frameFonts();
     void printsHandOverTheirNamedValues_data();
     void printsHandOverTheirNamedValues();
@@ -633,6 +637,50 @@ void TestStatisticsWindows::measureTakesHalfAColumnToTheTwip()
     QCOMPARE(w->GD->width(), 1183);
     QCOMPARE(w->GD->columnWidth(0), Px(1365));
     QCOMPARE(w->GD->columnWidth(10), 46);
+}
+
+void TestStatisticsWindows::hiddenAmountsWidenByTheirTwips_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("outer");   // the frame's width in pixels
+    QTest::addColumn<int>("column");  // the column that takes a hidden amount's room
+    QTest::addColumn<int>("shown");   // its pixels
+    // A grid of 1100 pixels (16500 twips): a 13th is 1269 twips (84.6 pixels),
+    // a 14th 1179 (78.6). Their sum, 2448 twips, is 163 pixels; the two
+    // columns as shown, 85 and 79, would add up to 164.
+    QTest::newRow("inbound, the unit takes the price") << "Menu_BB6" << 1113 << 3 << 163;
+    QTest::newRow("inbound, the name takes the amount") << "Menu_BB6" << 1113 << 6 << 163;
+    // At 1109 pixels 1280 and 1188 twips (85.3 and 79.2) make 2468, 165
+    // pixels, where 85 and 79 would make 164.
+    QTest::newRow("outbound, a pixel more") << "Menu_DD6" << 1122 << 3 << 165;
+    // The statements, the outbound cost and the gross profit give the name
+    // the amount's 13th: twice 1269 twips are 169 pixels, not 2 x 85.
+    QTest::newRow("statement of goods received") << "menu_Edz1" << 1113 << 6 << 169;
+    QTest::newRow("statement of goods shipped") << "menu_Edz2" << 1122 << 6 << 171;
+    QTest::newRow("outbound cost") << "menu_Ecb" << 1113 << 6 << 169;
+    QTest::newRow("gross profit") << "Menu_Eml" << 1122 << 6 << 171;
+}
+
+// In a set kept in quantities only, the columns that take the hidden price's
+// and amount's room widen by those columns' twips, the sum turned into
+// pixels once.
+void TestStatisticsWindows::hiddenAmountsWidenByTheirTwips()
+{
+    QFETCH(QString, item);
+    QFETCH(int, outer);
+    QFETCH(int, column);
+    QFETCH(int, shown);
+    FreshAccountSet set;
+    bookFor(set, item);
+    set.app().WithPrices = 0;
+    QMdiArea area;
+    StatisticsReportForm* w = openFramed(set, item, area, {outer, 700});
+    QVERIFY(w);
+    auto cleanup = qScopeGuard([w] { closeWindow(w); });
+    QCOMPARE(w->GD->width(), outer - 13);
+    QVERIFY(w->GD->rows() > 2);
+    QCOMPARE(w->GD->colWidth(13), 0);
+    QCOMPARE(w->GD->columnWidth(column), shown);
 }
 
 // The unit picker offers the chosen type's counter-parties and hands its
@@ -1820,7 +1868,7 @@ void TestStatisticsWindows::filterBoxesKeepTheirWidthInAWideWindow()
 
 // The frame and the grid stand where the window's layout puts them, the
 // controls at their design places in the frame (twips; a label's size is its
-// caption's). A window of 1200 x 600 pixels is 18000 x 9000 twips; the grid
+// caption's, at least its design size: labelsShowTheirCaptionsAsDesigned). A window of 1200 x 600 pixels is 18000 x 9000 twips; the grid
 // ends 600 twips above its outer height less the frame, or at the window's
 // bottom edge, whichever comes first.
 void TestStatisticsWindows::frameStandsAsDesigned_data()
@@ -2195,6 +2243,75 @@ void TestStatisticsWindows::frameFonts()
     if (control.startsWith(QLatin1String("Lab")) && points < 10)
         QCOMPARE(c->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     closeWindow(w);
+}
+
+void TestStatisticsWindows::labelsShowTheirCaptionsAsDesigned_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("extraItem");  // the documents' extra header item
+    QTest::addColumn<QSize>("least");        // twips as designed; 0: none designed
+    const QString order = QStringLiteral("订单号码");
+    const QString longer = QStringLiteral("订单号码/合同号码");
+    // The ">>" and "<<" switches are 180 x 150 twips, 12 x 10 pixels, more
+    // than their small bold captions need.
+    QTest::newRow("document list, unfold") << "Menu_BB6" << "LabDown" << order << QSize(180, 150);
+    QTest::newRow("document list, fold") << "Menu_BB6" << "LabUP" << order << QSize(180, 150);
+    QTest::newRow("stocktaking, unfold") << "Menu_C3" << "LabDown" << order << QSize(180, 150);
+    QTest::newRow("stocktaking, fold") << "Menu_C3" << "LabUP" << order << QSize(180, 150);
+    // The extra item's label is 840 twips wide, and wider for a longer caption.
+    QTest::newRow("document list, extra item") << "Menu_BB6" << "LabOD" << order << QSize(840, 0);
+    QTest::newRow("document list, short extra item") << "Menu_BB6" << "LabOD" << "批号" << QSize(840, 0);
+    QTest::newRow("document list, long extra item") << "Menu_BB6" << "LabOD" << longer << QSize(840, 0);
+    QTest::newRow("statement, long extra item") << "menu_Edz1" << "LabOD" << longer << QSize(840, 0);
+    QTest::newRow("gross profit, long extra item") << "Menu_Eml" << "LabOD" << longer << QSize(840, 0);
+    QTest::newRow("outbound cost, extra item") << "menu_Ecb" << "LabOD" << "批号" << QSize(840, 210);
+    QTest::newRow("outbound cost, long extra item") << "menu_Ecb" << "LabOD" << longer << QSize(840, 210);
+    QTest::newRow("stocktaking, long extra item") << "Menu_C3" << "LabOD" << longer << QSize(840, 210);
+    // The attribute's label, named by the set.
+    QTest::newRow("document list, attribute") << "Menu_BB6" << "LabSX" << order << QSize(840, 0);
+    // The stocktaking's labels are 210 twips high.
+    QTest::newRow("stocktaking, period") << "Menu_C3" << "Labe4" << order << QSize(0, 210);
+    QTest::newRow("stocktaking, goods code") << "Menu_C3" << "Labe3" << order << QSize(0, 210);
+}
+
+// A label of the filter frame shows its whole caption and is never smaller
+// than designed.
+void TestStatisticsWindows::labelsShowTheirCaptionsAsDesigned()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, label);
+    QFETCH(QString, extraItem);
+    QFETCH(QSize, least);
+    FreshAccountSet set;
+    bookFor(set, item);
+    set.app().HpsxName = QStringLiteral("颜色");
+    for (DocType type : {DocType::Stocktaking, DocType::PurchaseReceipt, DocType::PurchaseReturn,
+                         DocType::ProductionReceipt, DocType::ReworkReturn, DocType::DepartmentIssue,
+                         DocType::DepartmentReturn, DocType::SalesDelivery, DocType::CustomerReturn}) {
+        const int setting = DocTypeOf(type).extraItemSetting();
+        set.db().execute(QStringLiteral("DELETE FROM sysinfo WHERE ID = ?"), {setting});
+        set.db().execute(QStringLiteral("INSERT INTO sysinfo (ID, setval, setstr) VALUES (?, 1, ?)"),
+                         {setting, extraItem});
+    }
+    QMdiArea area;
+    StatisticsReportForm* w = openFramed(set, item, area, {1200, 600});
+    QVERIFY(w);
+    auto cleanup = qScopeGuard([w] { closeWindow(w); });
+    const auto* l = w->Frm->findChild<QLabel*>(label, Qt::FindDirectChildrenOnly);
+    QVERIFY(l);
+    QVERIFY(!l->text().isEmpty());
+    if (label == QLatin1String("LabOD"))
+        QCOMPARE(l->text(), extraItem);
+    const QSize shown = l->size();
+    const QSize caption(l->fontMetrics().horizontalAdvance(l->text()), l->fontMetrics().height());
+    QVERIFY2(shown.width() >= Px(least.width()) && shown.height() >= Px(least.height()),
+             qPrintable(QStringLiteral("%1 x %2 pixels, designed %3 x %4")
+                            .arg(shown.width()).arg(shown.height())
+                            .arg(Px(least.width())).arg(Px(least.height()))));
+    QVERIFY2(shown.width() >= caption.width() && shown.height() >= caption.height(),
+             qPrintable(QStringLiteral("%1 x %2 pixels for a caption of %3 x %4")
+                            .arg(shown.width()).arg(shown.height()).arg(caption.width()).arg(caption.height())));
 }
 
 // Each print hands over exactly its named values, in their order, after the
