@@ -60,6 +60,7 @@ VoucherForm::VoucherForm(App& app, DocKind kind, QWidget* parent)
     s.backToList = true;
     s.closeQuestion = QStringLiteral("正在编辑的凭证还没有保存，确实要放弃吗？");
     s.statusSelectTo = VoucherTimeColumn;
+    s.browseFromFirstColumn = true;
     s.listFailureText = QStringLiteral("查询失败：");
     s.focusColour = QColor(192, 255, 192);  // pale green
     s.deleteFailureText = QStringLiteral("删除失败，数据没有改变：");

@@ -29,6 +29,8 @@
 namespace {
 
 const QString AllCategories = QStringLiteral("所有类别");
+// Twips the select button stands above the current cell's top.
+constexpr int SelectButtonRaise = 50;
 
 }  // namespace
 
@@ -58,6 +60,15 @@ void PlaceSelectButton(Grid* grid, QPushButton* button, int raiseTwips)
     button->move(button->parentWidget()->mapFromGlobal(grid->mapToGlobal(inGrid)));
     button->show();
     button->raise();
+}
+
+void ShowPickerRow(Grid* grid, QPushButton* button, int raiseTwips)
+{
+    if (!WholeColumnSelected(grid)) {
+        const QSignalBlocker block(grid);
+        grid->selectRows(grid->row(), grid->row());
+    }
+    PlaceSelectButton(grid, button, raiseTwips);
 }
 
 void PickGoodsInto(App& app, QLineEdit* box, QWidget* parent)
@@ -174,12 +185,14 @@ QueryGoods::QueryGoods(App& app_, QWidget* parent) : FormDialog(parent), app(app
         if (!RequireRight(app, RightBasicData, RightItem1))
             return;
         quickAdd();
-        placeSelectButton();
+        GD_RowColChange();
     });
     connect(Cmd1, &QPushButton::clicked, this, [this] {
         Txt0->setText(Txt0->text().toUpper());
+        // A search that finds nothing still highlights the empty row and
+        // hides the select button; its status says that nothing was found.
         QueryGoodsList(false);
-        placeSelectButton();
+        ShowPickerRow(GD, CmdOK, SelectButtonRaise);
     });
     connect(Cmd2, &QPushButton::clicked, this, &QueryGoods::reject);
     connect(CmdOK, &QPushButton::clicked, this, [this] {
@@ -191,12 +204,7 @@ QueryGoods::QueryGoods(App& app_, QWidget* parent) : FormDialog(parent), app(app
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             GD_DblClick();
     });
-    connect(GD, &Grid::rowColChanged, this, [this](int row, int) {
-        GD->setRowSel(row);
-        GD->setColSel(GD->cols() - 1);
-        placeSelectButton();
-        ShowPickerStatus();
-    });
+    connect(GD, &Grid::rowColChanged, this, &QueryGoods::GD_RowColChange);
     connect(Chkstyle, &QCheckBox::toggled, this, &QueryGoods::Chkstyle_Click);
     connect(Timer1, &QTimer::timeout, this, [this] { Chkstyle->setChecked(app.BatchAddMode == 1); });
 
@@ -326,9 +334,15 @@ void QueryGoods::QueryGoodsList(bool firstList)
     LabStu->setText(QStringLiteral("请稍候，正在读入数据……"));
     GD->load(found.rows, GoodsSearchColumns, std::move(found.cells));
     GD->setRow(1);
-    ShowPickerStatus();
-    placeSelectButton();
+    // Also when row 1 was current already and the move told nobody.
+    GD_RowColChange();
     GD->setFocus();
+}
+
+void QueryGoods::GD_RowColChange()
+{
+    ShowPickerRow(GD, CmdOK, SelectButtonRaise);
+    ShowPickerStatus();
 }
 
 void QueryGoods::ShowPickerStatus()
@@ -360,7 +374,7 @@ void QueryGoods::resizeEvent(QResizeEvent* e)
 
 void QueryGoods::placeSelectButton()
 {
-    PlaceSelectButton(GD, CmdOK, 50);
+    PlaceSelectButton(GD, CmdOK, SelectButtonRaise);
 }
 
 void QueryGoods::GD_DblClick()

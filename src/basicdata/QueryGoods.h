@@ -47,6 +47,11 @@ void PickGoodsInto(App& app, QLineEdit* box, QWidget* parent);
 // the right end of the grid's current row, hidden on a row without a key.
 QWidget* PickerParent(App& app, QWidget* parent);
 void PlaceSelectButton(Grid* grid, QPushButton* button, int raiseTwips);
+// The pickers' row change, also run after a fill and a search: the current row
+// highlighted whole (column 0 current, the selection to the last column), and
+// the select button placed beside it. A column selected by a click on its
+// caption stays selected, for the sort that click offers.
+void ShowPickerRow(Grid* grid, QPushButton* button, int raiseTwips);
 
 class QueryGoods : public FormDialog {
     Q_OBJECT
@@ -81,6 +86,8 @@ public:
     void GD_DblClick();
     // Lists the goods matching the filters; `firstList` = the first 1 000.
     void QueryGoodsList(bool firstList);
+    // The row change: the row highlighted, the select button beside it, the status.
+    void GD_RowColChange();
 
 protected:
     void showEvent(QShowEvent* e) override;

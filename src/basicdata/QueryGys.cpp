@@ -162,12 +162,7 @@ void QueryGys::ShowUnitPickerStatus()
 
 void QueryGys::GD_RowColChange()
 {
-    {
-        const QSignalBlocker block(GD);
-        GD->selectRows(GD->row(), GD->row());
-    }
-    // 35 twips above the current cell's top.
-    PlaceSelectButton(GD, CmdOK, 35);
+    ShowPickerRow(GD, CmdOK, SelectButtonRaise);
     ShowUnitPickerStatus();
 }
 
@@ -180,7 +175,10 @@ void QueryGys::Cmd_Click(int index)
         QuickAddUnit();
         GD_RowColChange();
     } else if (index == 1) {
+        // A search that finds nothing still highlights the empty row and
+        // hides the select button; its status says that nothing was found.
         FillUnitPickerList();
+        ShowPickerRow(GD, CmdOK, SelectButtonRaise);
     } else {
         reject();
     }

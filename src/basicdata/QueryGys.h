@@ -58,6 +58,7 @@ private:
     static constexpr int GridLeft = 120;
     static constexpr int GridTop = 1665;
     static constexpr int GridWidth = 7905;
+    static constexpr int SelectButtonRaise = 35;  // twips above the current cell's top
 
     App& app;
     bool Activated = false;

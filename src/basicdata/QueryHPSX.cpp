@@ -18,6 +18,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+// Twips the select button stands above the current cell's top.
+constexpr int SelectButtonRaise = 20;
+
+}  // namespace
+
 QString PickAttributeValue(App& app, const AttributePickRequest& request, QWidget* parent)
 {
     QueryHPSX picker(app, PickerParent(app, parent));
@@ -153,14 +160,12 @@ void QueryHPSX::QueryHpsxList()
 
 void QueryHPSX::GD_RowColChange()
 {
-    GD->setRowSel(GD->row());
-    GD->setColSel(GD->cols() - 1);
-    placeSelectButton();
+    ShowPickerRow(GD, CmdOK, SelectButtonRaise);
 }
 
 void QueryHPSX::placeSelectButton()
 {
-    PlaceSelectButton(GD, CmdOK, 20);
+    PlaceSelectButton(GD, CmdOK, SelectButtonRaise);
 }
 
 void QueryHPSX::GD_DblClick()

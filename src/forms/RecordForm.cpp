@@ -45,8 +45,9 @@ void RecordForm::showTab(int tab, bool rowChange)
         Frm->hide();
         GD->show();
         {
+            // The current row comes back; the column stays where the clerk left it.
             const QSignalBlocker block(GD);
-            GD->setCurrent(std::max(CurrentRow, 0), 0);
+            GD->setCurrent(std::max(CurrentRow, 0), GD->col());
         }
         if (rowChange)
             GD_RowColChange();
@@ -162,7 +163,7 @@ void RecordForm::LeaveEditMode()
     TabS->setFocus();
     {
         const QSignalBlocker block(GD);
-        GD->setCurrent(std::max(CurrentRow, 0), GD->col());
+        GD->setCurrent(std::max(CurrentRow, 0), S.browseFromFirstColumn ? 0 : GD->col());
     }
     GD_RowColChange();
     Menu_TE->setVisible(true);
@@ -358,7 +359,7 @@ void RecordForm::Menu_del_Click()
         TabS->setCurrentIndex(0);
     {
         const QSignalBlocker block(GD);
-        GD->setCurrent(CurrentRow, 0);
+        GD->setCurrent(CurrentRow, GD->col());
     }
     ShowStatusLine();
 }

@@ -173,6 +173,9 @@ protected:
         // (the far edge from the left columns, else column 0), CurrentCellOnly
         // none (the row is not shown selected).
         int statusSelectTo = -1;
+        // Browsing again after a save or a cancel makes column 0 current (else
+        // the current column stays where it was).
+        bool browseFromFirstColumn = false;
         QString listFailureText;     // before the database's text when the list cannot be read
         QString deleteFailureText = QStringLiteral("删除失败：");
         QColor focusColour = QColor(192, 255, 255);  // of a box while it has the focus in an edit

@@ -319,7 +319,7 @@ int RecordForm::openBlankListRow()
     const QSignalBlocker block(GD);
     if (!GD->textMatrix(GD->rows() - 1, 0).isEmpty())
         GD->setRows(GD->rows() + 1);
-    GD->setCurrent(GD->rows() - 1, 0);
+    GD->setCurrent(GD->rows() - 1, GD->col());
     return GD->rows() - 1;
 }
 

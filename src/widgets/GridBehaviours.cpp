@@ -248,7 +248,10 @@ bool isTotalsRow(const Grid* grid, int row)
 
 bool WholeColumnSelected(const Grid* g)
 {
-    return g->rows() > g->fixedRows() && g->row() == g->fixedRows() && g->rowSel() + 1 == g->rows() &&
+    // In a list of one row the column is the current cell alone: nothing tells
+    // a click on the caption from the cell the list started on, and no sort is
+    // offered for one row, so the row is highlighted as in a longer list.
+    return g->rows() > g->fixedRows() + 1 && g->row() == g->fixedRows() && g->rowSel() + 1 == g->rows() &&
            g->col() == g->colSel();
 }
 

@@ -100,9 +100,10 @@ void RowColourMarks(Grid* grid, const RecordSet& rs, int firstRow = 1);
 // Paints one grid row with stored colours; 0 leaves that colour at the default.
 void PaintRowColours(Grid* grid, int row, qint64 back, qint64 fore);
 
-// True when the selection is one whole column of data rows, as a click on
-// its header leaves it. Row highlighting leaves such a selection alone, so
-// that the header's sort menu is offered.
+// True when the selection is one whole column of two or more data rows, as a
+// click on its header leaves it. Row highlighting leaves such a selection
+// alone, so that the header's sort menu is offered; the one cell of a
+// one-row list is no such selection.
 bool WholeColumnSelected(const Grid* grid);
 
 // Codes, units and telephone numbers are text even when they are all digits:

@@ -1,11 +1,13 @@
 #include "StandInLineHost.h"
 #include "basicdata/QueryGoods.h"
+#include "basicdata/QueryGys.h"
 #include "basicdata/QueryHPSX.h"
 #include "basicdata/RkPrice.h"
 #include "core/App.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "support/Builders.h"
+#include "support/DrawnColour.h"
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
@@ -53,6 +55,8 @@ private Q_SLOTS:
     void columnsAreSharesOfTheGridsWidth();
     void statusIsBlankWhenTheFirstGoodsHasNoName();
     void priceHistoryClearAsksFirst();
+    void pickersHighlightTheWholeRow_data();
+    void pickersHighlightTheWholeRow();
 
 private:
     std::unique_ptr<FreshAccountSet> set;
@@ -583,6 +587,106 @@ void TestQueryGoods::priceHistoryClearAsksFirst()
     });
     ShowRkPriceHistory(set->app(), QStringLiteral("A2"), false);
     QVERIFY(!enabled);
+}
+
+void TestQueryGoods::pickersHighlightTheWholeRow_data()
+{
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("row");        // the current row, highlighted from column 0 to the last
+    QTest::addColumn<QString>("status");  // "-" for the attribute picker, which has none
+    QTest::addColumn<bool>("button");    // the select button stands beside the row
+    const QString none = QStringLiteral("对不起，没有符合条件的记录！");
+    QTest::newRow("goods: first list") << "goods" << "open" << 1 << "共有 4 条记录，当前是第 1 条。" << true;
+    QTest::newRow("goods: one goods by the preset") << "goods" << "preset" << 1 << "共有 1 条记录，当前是第 1 条。"
+                                                    << true;
+    QTest::newRow("goods: search from another cell") << "goods" << "search" << 1 << "共有 2 条记录，当前是第 1 条。"
+                                                     << true;
+    QTest::newRow("goods: search finds nothing") << "goods" << "nothing" << 1 << none << false;
+    QTest::newRow("goods: a cell of another column") << "goods" << "move" << 4 << "共有 4 条记录，当前是第 4 条。"
+                                                     << true;
+    QTest::newRow("units: one unit") << "units" << "open" << 1 << "共有 1 条记录，当前是第 1 条。" << true;
+    QTest::newRow("units: search from another cell") << "units" << "search" << 1 << "共有 1 条记录，当前是第 1 条。"
+                                                     << true;
+    QTest::newRow("units: search finds nothing") << "units" << "nothing" << 1 << none << false;
+    QTest::newRow("values: search from another cell") << "values" << "search" << 1 << "-" << true;
+    QTest::newRow("values: a cell of another column") << "values" << "move" << 2 << "-" << true;
+}
+
+// Whatever fills the list of a picker (its opening, a preset, a search, also
+// one that finds nothing) and wherever the clerk moves, the current row shows
+// highlighted whole, from column 0 to the last, the select button beside it;
+// a search that finds nothing says so in the status.
+void TestQueryGoods::pickersHighlightTheWholeRow()
+{
+    QFETCH(QString, picker);
+    QFETCH(QString, action);
+    QFETCH(int, row);
+    QFETCH(QString, status);
+    QFETCH(bool, button);
+    AddUnit(set->db(), {QStringLiteral("S1"), QStringLiteral("甲供应"), UnitKind::Supplier});
+    set->app().HpsxName = QStringLiteral("批号");
+    set->db().execute(QStringLiteral("INSERT INTO TB11 (F0, F1, HPSX, F6, SRT) VALUES "
+                                     "('D', 'A1', 'L1', 5, 'S202405130001001'), ('D', 'A1', 'L2', 3, 'S202405130001002')"));
+    struct Seen {
+        int row = -1, col = -1, rowSel = -1, colSel = -1, last = -1;
+        QString status = QStringLiteral("-");
+        bool button = false;
+        bool firstDrawn = false, lastDrawn = false, otherDrawn = true;
+    } seen;
+    WhenModal([&](QWidget* w) {
+        Grid* gd = child<Grid>(w, "GD");
+        auto* search = child<QPushButton>(w, "Cmd1");
+        QLineEdit* box = picker == QLatin1String("values") ? child<QLineEdit>(w, "Txt")
+                         : picker == QLatin1String("units") ? qobject_cast<QueryGys*>(w)->Txt[1]
+                                                            : child<QLineEdit>(w, "Txt0");
+        if (action == QLatin1String("search") || action == QLatin1String("move"))
+            gd->setCurrent(gd->rows() - 1, 1);
+        if (action == QLatin1String("search")) {
+            box->setText(picker == QLatin1String("goods") ? QStringLiteral("A") : QString());
+            QTest::mouseClick(search, Qt::LeftButton);
+        } else if (action == QLatin1String("nothing")) {
+            box->setText(QStringLiteral("无此名"));
+            QTest::mouseClick(search, Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        seen.row = gd->row();
+        seen.col = gd->col();
+        seen.rowSel = gd->rowSel();
+        seen.colSel = gd->colSel();
+        seen.last = gd->cols() - 1;
+        if (QLabel* label = w->findChild<QLabel*>(QStringLiteral("LabStu")))
+            seen.status = label->text();
+        seen.button = child<QPushButton>(w, "CmdOK")->isVisible();
+        seen.firstDrawn = CellDrawnSelected(gd, gd->row(), 0);
+        seen.lastDrawn = CellDrawnSelected(gd, gd->row(), gd->cols() - 1);
+        // Another row of the list shows plain.
+        if (gd->rows() > 2)
+            seen.otherDrawn = CellDrawnSelected(gd, gd->row() == 1 ? 2 : 1, 0);
+        else
+            seen.otherDrawn = false;
+        QTest::mouseClick(child<QPushButton>(w, "Cmd2"), Qt::LeftButton);
+    });
+    if (picker == QLatin1String("goods")) {
+        GoodsPickRequest req;
+        if (action == QLatin1String("preset"))
+            req.preset = QStringLiteral("B");
+        PickGoods(set->app(), req);
+    } else if (picker == QLatin1String("units")) {
+        QWidget caller;
+        PickUnit(set->app(), &caller, 0, QStringLiteral("供应商档案"), false);
+    } else {
+        PickAttributeValue(set->app(), {QString(), QStringLiteral("A1"), QDate(2024, 5, 13), StockDirection::Out, QString()});
+    }
+    QCOMPARE(seen.row, row);
+    QCOMPARE(seen.rowSel, row);
+    QCOMPARE(seen.col, 0);
+    QCOMPARE(seen.colSel, seen.last);
+    QVERIFY(seen.firstDrawn);
+    QVERIFY(seen.lastDrawn);
+    QVERIFY(!seen.otherDrawn);
+    QCOMPARE(seen.status, status);
+    QCOMPARE(seen.button, button);
 }
 
 VX_REGISTER_TEST(TestQueryGoods)
