@@ -382,8 +382,9 @@ bool LineEditor::EnterHPBM()
         // The proposed price whether or not the operator may see cost prices: a
         // hidden price is still the goods' price, never 0.
         putGoodsOnLine(row, *goods, *figure);
-        // A department's line from the strip has no price before discount and no discount:
-        // both cells stay empty, and the line is stored with the discount 0.
+        // A department's line from the strip has no price before discount and no discount
+        // (the goods' line holds 0 for both): both cells stay empty, and the line is stored
+        // with the discount 0.
         if (m_policy.department()) {
             setCell(row, LineRole::OriginalPrice, QString());
             setCell(row, LineRole::Discount, QString());
@@ -431,7 +432,10 @@ void LineEditor::putTypedGoods(const QString& code)
         const double qty = m_policy.storage.entryHeldToStock && m_app.NoOverIssue != 0 ? 0 : 1;
         const QString attribute = cell(m_curMxR, LineRole::Attribute);
         const QString original = cell(m_curMxR, LineRole::OriginalPrice);
-        putGoodsOnLine(m_curMxR, *goods, qty);
+        // A typed code's line starts undiscounted in either mode, a department's too.
+        StockDocLine typed = *goods;
+        typed.discount = 1;
+        putGoodsOnLine(m_curMxR, typed, qty);
         setCell(m_curMxR, LineRole::Attribute, m_policy.storage.codeChangeKeepsAttribute ? attribute : QString());
         // Without discounts (a department's issue) the price before discount is no price of
         // the goods: its cell stays as the line had it.
