@@ -167,11 +167,21 @@ void TestNumberRoads::oneAnswerOnEveryRoad()
         QVERIFY2(imported.problems[0].endsWith(countAnswer), qPrintable(imported.problems[0]));
     }
 
-    // The count window's quick-entry strip: its figure is a count too.
+    // The count window's quick-entry strip: what it adds to a line's count is a count too.
+    const QString g1Counted = lines.GdMx()->textMatrix(1, 4);
     refusedWith(countAnswer);
+    stripInto(countWindow, QStringLiteral("G1"), text);
+    QCOMPARE(msgs.pending(), 0);
+    if (!countAnswer.isEmpty())
+        QCOMPARE(lines.GdMx()->textMatrix(1, 4), g1Counted);
+    // A goods not yet counted comes in uncounted: only a figure that is no number is refused.
+    refusedWith(answer);
     stripInto(countWindow, QStringLiteral("G3"), text);
     QCOMPARE(msgs.pending(), 0);
-    QCOMPARE(lineOf(lines.GdMx(), QStringLiteral("G3")) > 0, countAnswer.isEmpty());
+    const int g3 = lineOf(lines.GdMx(), QStringLiteral("G3"));
+    QCOMPARE(g3 > 0, answer.isEmpty());
+    if (g3 > 0)
+        QCOMPARE(lines.GdMx()->textMatrix(g3, 4), QString());
 
     // A receipt's quick-entry strip.
     {

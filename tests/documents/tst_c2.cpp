@@ -96,6 +96,9 @@ private Q_SLOTS:
     void headerBoxesTakeTheirLengths_data();
     void headerBoxesTakeTheirLengths();
     void boxesWriteBlueAndSelectionIsLightCyan();
+    void cellEditorTakesTheWholeCell_data();
+    void cellEditorTakesTheWholeCell();
+    void stripAddsANewGoodsWhateverItsQuantity();
 };
 
 namespace {
@@ -1357,6 +1360,95 @@ void TestC2::nextButtonIsPaleGreen()
         w.grab().save(dir + QStringLiteral("/C2.png"));
 }
 
+void TestC2::cellEditorTakesTheWholeCell_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");  // "" = committed as it opened
+    QTest::addColumn<QString>("counted");
+    QTest::addColumn<QString>("difference");
+    // G1 counted 2.5 against its book 3 个: the difference -0.5 个.
+    QTest::newRow("counted as it opened") << 4 << "" << "2.5 个" << "-0.5 个";
+    QTest::newRow("difference as it opened") << 5 << "" << "2.5 个" << "-0.5 个";
+    QTest::newRow("counted with its unit") << 4 << "4 个" << "4 个" << "1 个";
+    QTest::newRow("difference with its unit") << 5 << "-1 个" << "2 个" << "-1 个";
+    QTest::newRow("counted without the unit") << 4 << "1" << "1 个" << "-2 个";
+}
+
+// The counted and difference cells open with their whole text, unit and all, selected; the
+// commit reads the figure before the unit.
+void TestC2::cellEditorTakesTheWholeCell()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    C2 w(set.app());
+    w.resize(900, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
+    trigger(&w, "Menu_Add");
+    Grid* g = w.lines().GdMx();
+    typeIntoCell(w, 1, 0, QStringLiteral("G1"));
+    typeIntoCell(w, 1, 4, QStringLiteral("2.5"));
+    QCOMPARE(g->textMatrix(1, 5), QStringLiteral("-0.5 个"));
+    const QString cell = g->textMatrix(1, column);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, column).center());
+    QLineEdit* editor = w.lines().TxtEnter();
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->text(), cell);
+    QCOMPARE(editor->selectedText(), cell);
+    if (!typed.isEmpty())
+        editor->setText(typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(msgs.count(), 0);
+    QTEST(g->textMatrix(1, 4), "counted");
+    QTEST(g->textMatrix(1, 5), "difference");
+    trigger(&w, "Menu_cancel");
+}
+
+// A goods not yet on a line comes in from the strip whatever its quantity: its line starts
+// uncounted. A count the strip would take below zero is refused.
+void TestC2::stripAddsANewGoodsWhateverItsQuantity()
+{
+    FreshAccountSet set;
+    prepare(set);
+    MessageScript msgs;
+    C2 w(set.app());
+    trigger(&w, "Menu_Add");
+    auto* code = control<QLineEdit>(&w, "TxtHPBM");
+    auto* qty = control<QLineEdit>(&w, "TxtSL");
+    Grid* g = w.lines().GdMx();
+    const auto enter = [&](const QString& quantity) {
+        code->setText(QStringLiteral("G1"));
+        qty->setText(quantity);
+        QTest::keyClick(qty, Qt::Key_Return);
+    };
+    const auto line = [g] {
+        return QStringList{g->textMatrix(1, 0), g->textMatrix(1, 3), g->textMatrix(1, 4), g->textMatrix(1, 5),
+                           g->textMatrix(1, 7)};
+    };
+    enter(QStringLiteral("-2"));
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(line(), (QStringList{"G1", "3 个", "", "", ""}));
+    QCOMPARE(g->rows(), 3);
+    QVERIFY(g->textMatrix(2, 0).isEmpty());
+    // The line stands uncounted: its count would start from nothing below zero.
+    msgs.expect(NegativeCountText());
+    enter(QStringLiteral("-2"));
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(line(), (QStringList{"G1", "3 个", "", "", ""}));
+    enter(QStringLiteral("5"));
+    enter(QStringLiteral("-2"));
+    QCOMPARE(line(), (QStringList{"G1", "3 个", "3 个", "0 个", "0.00"}));
+    msgs.expect(NegativeCountText());
+    enter(QStringLiteral("-4"));
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(line(), (QStringList{"G1", "3 个", "3 个", "0 个", "0.00"}));
+    QCOMPARE(g->rows(), 3);
+    trigger(&w, "Menu_cancel");
+}
+
 VX_REGISTER_TEST(TestC2)
 #include "tst_c2.moc"
 
@@ -1574,4 +1666,3 @@ void TestC2::boxesWriteBlueAndSelectionIsLightCyan()
     QVERIFY(paintsLightCyan(lines));
     QCOMPARE(msgs.count(), 0);
 }
-

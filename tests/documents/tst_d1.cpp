@@ -1328,13 +1328,15 @@ void TestD1::stripLineDiscountCellsOfTheMode_data()
     QTest::addColumn<QString>("before");    // the price before discount, column 4
     QTest::addColumn<QString>("discount");  // column 5
     QTest::addColumn<double>("storedDiscount");
-    QTest::newRow("sales") << false << "B001.客户一" << "9" << "1" << 1.0;
-    QTest::newRow("department") << true << "P001.部门一" << "" << "" << 0.0;
+    QTest::addColumn<QString>("stored");  // YJ/ZK of the line
+    QTest::newRow("sales") << false << "B001.客户一" << "9" << "1" << 1.0 << "9.0/1.0";
+    QTest::newRow("department") << true << "P001.部门一" << "" << "" << 0.0 << "0.0/0.0";
 }
 
 // A line taken from the quick-entry strip: in sales mode its price before discount is its
 // price and its discount 1; in department mode both cells stay empty and the line is
-// stored with the discount 0.
+// stored with the discount 0. The automatic outbound run takes its records as the strip
+// does, and stores its lines so.
 void TestD1::stripLineDiscountCellsOfTheMode()
 {
     QFETCH(bool, department);
@@ -1342,6 +1344,7 @@ void TestD1::stripLineDiscountCellsOfTheMode()
     QFETCH(QString, before);
     QFETCH(QString, discount);
     QFETCH(double, storedDiscount);
+    QFETCH(QString, stored);
     FreshAccountSet set;
     prepare(set);
     Database& db = set.db();
@@ -1361,6 +1364,14 @@ void TestD1::stripLineDiscountCellsOfTheMode()
     QCOMPARE(msgs.count(), 0);
     QCOMPARE(w.Edstu, 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT ZK FROM TB11")).toDouble(), storedDiscount);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT YJ || '/' || ZK FROM TB11")).toString(), stored);
+
+    // The run's one line of 3, after the strip's line of 2.
+    RecordSet records = db.query(QStringLiteral("SELECT 'G1', 2 UNION ALL SELECT 'G1', 1"));
+    QVERIFY(w.AutoCk(DateText(QDate::currentDate()), unit, records));
+    QCOMPARE(msgs.count(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(YJ || '/' || ZK, ' ') FROM TB11 WHERE -F6 = 3")).toString(),
+             stored);
 }
 
 // An increase the stock does not cover is told; the line keeps its quantity and the

@@ -26,6 +26,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -82,6 +83,8 @@ private Q_SLOTS:
     void typedAmountSetsThePriceFromItsShownForm();
     void keysStayInTheOpenEditor_data();
     void keysStayInTheOpenEditor();
+    void figuresFollowTheCellsAsShown_data();
+    void figuresFollowTheCellsAsShown();
 };
 
 namespace {
@@ -750,11 +753,12 @@ void TestStockDocEntry::stripLinesShowPlainNumbers_data()
 {
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<QString>("increasedAmount");
-    QTest::newRow("receipt") << QByteArray("receipt") << QStringLiteral("5.30864197");
-    QTest::newRow("outbound") << QByteArray("outbound") << QStringLiteral("5.30864197");
-    QTest::newRow("stock return") << QByteArray("stock return") << QStringLiteral("5.30864197");
+    // The amount of the quantity as it shows, 2.12345679 at 2.5.
+    QTest::newRow("receipt") << QByteArray("receipt") << QStringLiteral("5.30864198");
+    QTest::newRow("outbound") << QByteArray("outbound") << QStringLiteral("5.30864198");
+    QTest::newRow("stock return") << QByteArray("stock return") << QStringLiteral("5.30864198");
     // A return to a supplier keeps every decimal of the product.
-    QTest::newRow("supplier return") << QByteArray("supplier return") << QStringLiteral("5.3086419725");
+    QTest::newRow("supplier return") << QByteArray("supplier return") << QStringLiteral("5.308641975");
 }
 
 // The strip writes a new line's quantity as the general text of its figure, with the unit,
@@ -1240,6 +1244,73 @@ void TestStockDocEntry::keysStayInTheOpenEditor()
     QCOMPARE(g->textMatrix(2, 0), QStringLiteral("G2"));
     QCOMPARE(g->textMatrix(3, 0), QString());
     cancelUntold(a);
+}
+
+void TestStockDocEntry::figuresFollowTheCellsAsShown_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<int>("role");  // the cell typed into; -1: the strip adds the figure to the line
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("shownRole");  // the cell the figure shows in
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("amount");
+    const int strip = -1;
+    const int qty = int(LineRole::Quantity);
+    const int counted = int(CountedRole);
+    // G1 at 9 on a line of 1: the strip's 1.123456789 makes the quantity 2.12345679 as it
+    // shows, whose amount is 19.11111111 (the unrounded sum's would be 19.1111111).
+    for (const char* kind : {"receipt", "outbound", "supplier return", "stock return"})
+        QTest::addRow("%s, strip", kind) << QByteArray(kind) << strip << "1.123456789" << qty << "2.12345679"
+                                         << "19.11111111";
+    // A typed quantity, and a typed price, give the amount of the cells as they show.
+    QTest::newRow("receipt, quantity") << QByteArray("receipt") << qty << "2.123456789" << qty << "2.12345679 个"
+                                       << "19.111111110";
+    QTest::newRow("outbound, price") << QByteArray("outbound") << int(LineRole::Price) << "9.1234"
+                                     << int(LineRole::Price) << "9.123" << "9.123000000";
+    // A count of 1.123456789 shows 1.12345679 against the book 0: so does the difference,
+    // and its amount is 10.11111111 (the unrounded one's 10.111111101).
+    QTest::newRow("count, strip") << QByteArray("stocktaking") << strip << "1.123456789" << counted
+                                  << "1.12345679 个" << "10.111111110";
+    QTest::newRow("count, counted") << QByteArray("stocktaking") << counted << "1.123456789" << qty
+                                    << "1.12345679 个" << "10.111111110";
+    QTest::newRow("count, difference") << QByteArray("stocktaking") << qty << "1.123456789" << counted
+                                       << "1.12345679 个" << "10.111111110";
+}
+
+// A figure computed from a cell uses the cell as it shows: the amount of a quantity the strip
+// or the editor wrote, the difference of a count and its amount. The saved line's amount is
+// its quantity times its price.
+void TestStockDocEntry::figuresFollowTheCellsAsShown()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(int, role);
+    QFETCH(QString, typed);
+    QFETCH(int, shownRole);
+    AddingCase a(kind, [](EntryBooks& b) {
+        b.set.app().PriceFormat = QStringLiteral("#0.000");
+        b.set.app().AmountFormat = QStringLiteral("#0.000000000");
+        b.set.db().execute(QStringLiteral("UPDATE TA4 SET F7 = 9, F71 = 9 WHERE F1 = 'G1'"));
+    });
+    QVERIFY(a.active);
+    LineEditor& lines = a.w->lines();
+    if (kind != "stocktaking") {
+        const bool supplier = kind == "receipt" || kind == "supplier return";
+        control<QComboBox>(a.w.get(), "CmbLB")->setEditText(supplier ? QStringLiteral("A001") : QStringLiteral("B001"));
+    }
+    addByStrip(a, QStringLiteral("G1"), QStringLiteral("1"));
+    if (role < 0)
+        addByStrip(a, QStringLiteral("G1"), typed);
+    else
+        typeIntoCell(*a.w, 1, lines.col(LineRole(role)), typed);
+    QTEST(lines.cell(1, LineRole(shownRole)), "shown");
+    QTEST(lines.cell(1, LineRole::Amount), "amount");
+    trigger(a.w.get(), "Menu_save");
+    QCOMPARE(a.msgs.count(), 0);
+    QCOMPARE(a.w->Edstu, 0);
+    const RecordSet stored = a.set.db().query(QStringLiteral("SELECT F6, F7, F8 FROM TB11"));
+    QCOMPARE(stored.rowCount(), 1);
+    const QString figures = stored.text(0, 0) + QLatin1Char('/') + stored.text(0, 1) + QLatin1Char('/') + stored.text(0, 2);
+    QVERIFY2(std::abs(stored.number(0, 2) - stored.number(0, 0) * stored.number(0, 1)) < 1e-9, qPrintable(figures));
 }
 
 VX_REGISTER_TEST(TestStockDocEntry)

@@ -774,10 +774,11 @@ void TestStockDocService::eachKindStoresWhatItsTypeSays_data()
     QTest::newRow("purchase return is booked to the supplier")
         << StoreCase{PurchaseReturnPolicy, QStringLiteral("A001"), {{QStringLiteral("G1"), 2, 5}}, true} << head
         << "0.0/-10.0/0.0/90.0";
-    QTest::newRow("department issue lines undiscounted")
+    // A department's lines, as the quick-entry strip takes them, have no discount.
+    QTest::newRow("department issue lines without a discount")
         << StoreCase{DepartmentIssuePolicy, QStringLiteral("P001"),
                      {{QStringLiteral("G1"), 1, 0}, {QStringLiteral("G2"), 2, 0}}}
-        << discount << "1.0/1.0";
+        << discount << "0.0/0.0";
     QTest::newRow("sales delivery lines undiscounted")
         << StoreCase{SalesDeliveryPolicy, QStringLiteral("B001"), {{QStringLiteral("G1"), 1, 9}}} << discount
         << "1.0";

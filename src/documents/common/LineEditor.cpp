@@ -48,6 +48,17 @@ T* named(T* w, const QString& name)
     return w;
 }
 
+// A figure typed with the line's unit after it, as a cell that opens with its whole text
+// shows it ("-0.5 个"), is the figure before the unit; any other text stays as typed.
+QString figureBeforeUnit(const QString& text, const QString& unit)
+{
+    const QString t = text.trimmed();
+    const QString tail = QLatin1Char(' ') + unit;
+    if (unit.isEmpty() || !t.endsWith(tail))
+        return text;
+    return t.left(t.size() - tail.size());
+}
+
 }  // namespace
 
 LineEditor::LineEditor(App& app, const StockDocPolicy& policy, LineEditorOwner& owner, QWidget* window,
@@ -343,17 +354,18 @@ bool LineEditor::EnterHPBM()
             // A refused increase adds nothing: the strip's quantity becomes 0.
             if (!covered)
                 m_txtSL->setText(QStringLiteral("0"));
-            // The line's quantity becomes the number alone, without its unit.
-            const double q = covered ? *figure : before;
-            setCell(i, LineRole::Quantity, NumText(q));
-            setCell(i, LineRole::Amount,
-                    m_policy.storage.stripIncreasedAmountText(q * cell(i, LineRole::Price).toDouble()));
+            // The line's quantity becomes the number alone, without its unit; its amount
+            // follows from the quantity as the cell now shows it.
+            setCell(i, LineRole::Quantity, NumText(covered ? *figure : before));
+            setCell(i, LineRole::Amount, m_policy.storage.stripIncreasedAmountText(ShownQuantityTimesPrice(*this, i)));
         }
         showCurrentLine();
         sumTotals();
         return true;
     }
-    const std::optional<double> figure = stripFigure(0, *qty);
+    // A new line of a figure of its own (a count) starts without it, so its rule has no
+    // figure of the strip's to refuse; a new line's quantity goes through its cell's rule.
+    const std::optional<double> figure = ownRole ? qty : stripFigure(0, *qty);
     if (!figure)
         return false;
     bool added = false;
@@ -370,8 +382,9 @@ bool LineEditor::EnterHPBM()
         // The proposed price whether or not the operator may see cost prices: a
         // hidden price is still the goods' price, never 0.
         putGoodsOnLine(row, *goods, *figure);
-        // A department's line from the strip has no price before discount and no discount:
-        // both cells stay empty, and the line is stored with the discount 0.
+        // A department's line from the strip has no price before discount and no discount
+        // (the goods' line holds 0 for both): both cells stay empty, and the line is stored
+        // with the discount 0.
         if (m_policy.department()) {
             setCell(row, LineRole::OriginalPrice, QString());
             setCell(row, LineRole::Discount, QString());
@@ -384,7 +397,7 @@ bool LineEditor::EnterHPBM()
             // price and amount plain numbers.
             setCell(row, LineRole::Quantity, GeneralNumberText(*figure) + QLatin1Char(' ') + goods->unit);
             proposePrice(row, NumText(goods->price));
-            setCell(row, LineRole::Amount, NumText(goods->price * *figure));
+            setCell(row, LineRole::Amount, NumText(ShownQuantityTimesPrice(*this, row)));
         }
         added = true;
     }
@@ -419,7 +432,10 @@ void LineEditor::putTypedGoods(const QString& code)
         const double qty = m_policy.storage.entryHeldToStock && m_app.NoOverIssue != 0 ? 0 : 1;
         const QString attribute = cell(m_curMxR, LineRole::Attribute);
         const QString original = cell(m_curMxR, LineRole::OriginalPrice);
-        putGoodsOnLine(m_curMxR, *goods, qty);
+        // A typed code's line starts undiscounted in either mode, a department's too.
+        StockDocLine typed = *goods;
+        typed.discount = 1;
+        putGoodsOnLine(m_curMxR, typed, qty);
         setCell(m_curMxR, LineRole::Attribute, m_policy.storage.codeChangeKeepsAttribute ? attribute : QString());
         // Without discounts (a department's issue) the price before discount is no price of
         // the goods: its cell stays as the line had it.
@@ -532,7 +548,8 @@ void LineEditor::TxtEnter_LostFocus()
     QString committed = text;
     if (column.numeric.value_or(false)) {
         // A figure that is no number, or that the column refuses, is refused; the cell keeps what it held.
-        const std::optional<double> figure = shownFigure(typedFigure(m_curMxC, text), text);
+        const QString typed = figureBeforeUnit(text, AfterSpace(cell(r, m_policy.storage.unitRole)));
+        const std::optional<double> figure = shownFigure(typedFigure(m_curMxC, typed), typed);
         if (!figure)
             return;
         committed = QString::number(*figure, 'g', 17);

@@ -40,9 +40,7 @@ QString amount(const App& app, double v)
 // The amount of the row from its quantity and price.
 void amountFromQtyPrice(LineCells& cells, int row)
 {
-    cells.setCell(row, LineRole::Amount,
-                  amount(cells.lineApp(), LeadValue(cells.cell(row, LineRole::Quantity)) *
-                                              cells.cell(row, LineRole::Price).toDouble()));
+    cells.setCell(row, LineRole::Amount, amount(cells.lineApp(), ShownQuantityTimesPrice(cells, row)));
 }
 
 // The price of the row from its price before discount and its discount.
@@ -71,6 +69,11 @@ FigureRule FigureWithSign(SignDropped sign)
     if (sign == SignDropped::Always)
         return [](const App&, double v) { return TypedFigure{std::abs(v), {}}; };
     return [](const App& app, double v) { return TypedFigure{app.NoNegativeQty == 1 ? std::abs(v) : v, {}}; };
+}
+
+double ShownQuantityTimesPrice(const LineCells& cells, int row)
+{
+    return LeadValue(cells.cell(row, LineRole::Quantity)) * cells.cell(row, LineRole::Price).toDouble();
 }
 
 int LineShare::of(int gridTwips) const

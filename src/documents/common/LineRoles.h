@@ -57,6 +57,9 @@ enum class SignDropped { WithNoNegativeQty, Always };
 bool AttributeInUse(const LineCells& cells);
 // The rule of a quantity, price or amount cell that takes any number and drops its sign by `sign`.
 FigureRule FigureWithSign(SignDropped sign);
+// The line's quantity times its price, each as its cell shows it: the figure before the
+// quantity's unit and the price's number. A line's amount follows from what the clerk sees.
+double ShownQuantityTimesPrice(const LineCells& cells, int row);
 
 // A line column's width as a share of the line grid's width V (twips): times x (V / divisor
 // - less), rounded to whole twips. A divisor of 0: the column is never shown.

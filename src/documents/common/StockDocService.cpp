@@ -812,12 +812,13 @@ std::optional<StockDocLine> GoodsForLine(const App& app, const StockDocPolicy& p
     l.proposed = l.price;
     l.qty = 1;
     l.amount = l.price;
-    // A kind with a discount column starts every line undiscounted, whether or not the
-    // column is in use; the price before discount is the sales setting's.
-    if (policy.columnOf(LineRole::Discount) >= 0)
+    // A kind with a discount setting (sales) starts the line undiscounted, whether or not
+    // the setting is on: the proposed price before discount at discount 1. A department's
+    // line has neither (both 0, shown empty), as the quick-entry strip makes it.
+    if (policy.pricing.discountSetting != 0) {
         l.discount = 1;
-    if (policy.pricing.discountSetting != 0)
         l.originalPrice = l.price;
+    }
     return l;
 }
 

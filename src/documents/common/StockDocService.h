@@ -250,12 +250,11 @@ QString UnkeptLineFigure(int row, const QString& goods, const QVector<LineFigure
 // all dates (the empty value is a value of its own); else the goods' stock TA4.F8.
 double BookQuantity(const App& app, const QString& goods, const QString& attr = QString());
 
-// The goods of a code for a new line: name/spec, unit, the BookQuantity of the goods
-// without a value and the proposed price
-// (rounded to the price pattern), which a kind with a discount setting (sales) also
-// takes as the price before discount; a kind with a discount column (sales and department
-// issues alike) starts it at discount 1, whether or not the columns are shown; nullopt
-// for an unknown code.
+// The goods of a code for a new line, as the quick-entry strip takes it: name/spec, unit,
+// the BookQuantity of the goods without a value and the proposed price (rounded to the
+// price pattern), which a kind with a discount setting (sales) also takes as the price
+// before discount at discount 1, whether or not the columns are shown; a department's
+// line has no price before discount and no discount (both 0); nullopt for an unknown code.
 // `unit` and `date` are the document's counter-party and date, which a policy's proposal may use.
 std::optional<StockDocLine> GoodsForLine(const App& app, const StockDocPolicy& policy, const QString& code,
                                          const QString& unit = QString(), const QDate& date = QDate());

@@ -23,11 +23,6 @@ QString countedText(double v, const StockDocLine& l)
     return l.counted ? quantityText(v, l.unit) : QString();
 }
 
-QString figureOf(const QString& cell)
-{
-    return cell.trimmed().isEmpty() ? QString() : NumText(LeadValue(cell));
-}
-
 // What a typed count becomes: with NoNegativeQty its sign is dropped, else a count below
 // zero is refused.
 TypedFigure countFigure(const App& app, double counted)
@@ -37,22 +32,22 @@ TypedFigure countFigure(const App& app, double counted)
     return {counted, counted < 0 ? NegativeCountText() : QString()};
 }
 
-// The line's count becomes `counted`: the difference and its amount follow from the
-// book quantity and the price. A count below zero is refused; the cells keep theirs.
+// The line's count becomes `counted`: the difference follows from the counted and book
+// quantities as their cells show them, and its amount from the difference as its cell shows
+// it and the price. A count below zero is refused; the cells keep theirs.
 void recount(LineCells& cells, int row, double counted)
 {
     if (counted < 0) {
         MsgBox(NegativeCountText(), MB::OKOnly | MB::Information, QStringLiteral("提示"));
         return;
     }
-    const App& app = cells.lineApp();
     const QString book = cells.cell(row, BookRole);
     const QString unit = AfterSpace(book);
-    const double difference = counted - LeadValue(book);
     cells.setCell(row, CountedRole, quantityText(counted, unit));
-    cells.setCell(row, LineRole::Quantity, quantityText(difference, unit));
+    cells.setCell(row, LineRole::Quantity,
+                  quantityText(LeadValue(cells.cell(row, CountedRole)) - LeadValue(book), unit));
     cells.setCell(row, LineRole::Amount,
-                  FormatNumber(difference * cells.cell(row, LineRole::Price).toDouble(), app.AmountFormat));
+                  FormatNumber(ShownQuantityTimesPrice(cells, row), cells.lineApp().AmountFormat));
 }
 
 NextCell to(LineRole role, int step = 0)
@@ -94,6 +89,8 @@ QVector<LineColumn> countColumns()
     };
     book.editable = [](const LineCells&, bool) { return false; };
 
+    // The counted and difference cells open with their whole text, figure and unit; the
+    // commit reads the figure before the unit.
     LineColumn counted{CountedRole, QStringLiteral("实盘数")};
     counted.numeric = true;
     counted.show = [](const App&, const StockDocLine& l) { return countedText(l.counted.value_or(0), l); };
@@ -103,7 +100,6 @@ QVector<LineColumn> countColumns()
         else
             l.counted = LeadValue(t);
     };
-    counted.editText = figureOf;
     counted.figure = countFigure;
     counted.commit = [](LineCells& cells, int row, const QString& text) { recount(cells, row, text.toDouble()); };
     counted.next = [](const LineCells&, int) { return to(LineRole::Quantity); };
@@ -112,11 +108,12 @@ QVector<LineColumn> countColumns()
     LineColumn difference = StandardLineColumn(LineRole::Quantity, QStringLiteral("盈亏数"));
     difference.show = [](const App&, const StockDocLine& l) { return countedText(l.qty, l); };
     difference.store = [](StockDocLine& l, const QString& t) { l.qty = LeadValue(t); };
-    difference.editText = figureOf;
+    difference.editText = [](const QString& cell) { return cell; };
     // A difference keeps its sign whatever NoNegativeQty says: a loss is typed below zero.
     difference.figure = [](const App&, double v) { return TypedFigure{v, {}}; };
+    // The count is the book quantity plus the difference as its cell will show it.
     difference.commit = [](LineCells& cells, int row, const QString& text) {
-        recount(cells, row, LeadValue(cells.cell(row, BookRole)) + text.toDouble());
+        recount(cells, row, LeadValue(cells.cell(row, BookRole)) + NumTextValue(text.toDouble()));
     };
     difference.next = [](const LineCells&, int) { return to(LineRole::Remark); };
 
