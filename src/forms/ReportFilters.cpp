@@ -121,9 +121,6 @@ private:
 void TakeTypedUnit(QComboBox* combo)
 {
     MakeTypedList(combo);
-    // The keys stay as typed: a completion would turn the start of one code
-    // into another unit, whose rows the run would then show.
-    combo->setCompleter(nullptr);
 }
 
 void ShowUnitAsTip(QComboBox* combo)
