@@ -560,6 +560,7 @@ void TestCustomerWindow::goodsPickerAddsInBatches_data()
     QTest::addColumn<int>("button");
     QTest::newRow("left button") << int(Qt::LeftButton);
     QTest::newRow("right button") << int(Qt::RightButton);
+    QTest::newRow("middle button") << int(Qt::MiddleButton);
 }
 
 // Any button going down on the "?" of the code cell opens the goods picker
