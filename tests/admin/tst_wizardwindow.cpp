@@ -1160,7 +1160,9 @@ void WizardWindowTest::typedAttributeStaysOutOfTheList()
         ran = true;
         auto* list = child<QComboBox>(dialog, QStringLiteral("Cmb"));
         child<QRadioButton>(dialog, QStringLiteral("Opt1"))->setChecked(true);
+        QVERIFY(QTest::qWaitForWindowActive(dialog, TestWaitMs()));
         list->lineEdit()->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus(), TestWaitMs());
         list->setEditText(QString());
         typeText(list->lineEdit(), typed);
         QCOMPARE(list->currentText(), typed);
@@ -1202,10 +1204,18 @@ void WizardWindowTest::typedWordsStayOutOfTheLists()
     QFETCH(QString, typed);
     LoadedAccountSet set;
     SysFuncSet wizard(set.app());
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowActive(&wizard, TestWaitMs()));
+    next(&wizard);
+    next(&wizard);
+    QCOMPARE(currentPage(&wizard), 2);
     child<QCheckBox>(&wizard, option)->setChecked(true);
     auto* list = child<QComboBox>(&wizard, box);
     QVERIFY(list->isEnabled());
     QCOMPARE(list->count(), listed);
+    // Typed as the clerk types, into the box shown with the focus.
+    list->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus(), TestWaitMs());
     list->setEditText(QString());
     typeText(list->lineEdit(), typed);
     QCOMPARE(list->currentText(), typed);
