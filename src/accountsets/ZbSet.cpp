@@ -13,6 +13,7 @@
 #include "platform/Shell.h"
 #include "widgets/DesignPlacement.h"
 #include "widgets/LabelButton.h"
+#include "widgets/WidgetHooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,11 +62,11 @@ ZbSet::ZbSet(App& app, const AccountSetList& list, QWidget* parent) : FormDialog
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setMinimumHeight(72);
     Image1->setStyleSheet(QStringLiteral("background:#1f4e79; color:white; font-size:20px; font-weight:bold;"));
-    Image1->installEventFilter(this);
+    OnDoubleClick(Image1, [this] { OpenWindow(this->app, QStringLiteral("AboutUS")); });
 
     Label1 = new QLabel(QStringLiteral("账套："), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->installEventFilter(this);
+    OnDoubleClick(Label1, [this] { zbrename_Click(); });
 
     Pic = new QWidget(this);
     Pic->setObjectName(QStringLiteral("Pic"));
@@ -85,7 +86,7 @@ ZbSet::ZbSet(App& app, const AccountSetList& list, QWidget* parent) : FormDialog
     labOpencmd->clear();
     labOpencmd->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16));
     labOpencmd->setCursor(Qt::PointingHandCursor);
-    labOpencmd->installEventFilter(this);
+    OnClick(labOpencmd, [this] { lookforfile->exec(QCursor::pos()); });
 
     ChK = new QCheckBox(this);
     ChK->setObjectName(QStringLiteral("ChK"));
@@ -463,24 +464,6 @@ bool ShowAccountSetManager(App& app, bool fromMainMenu)
         manager.prepareForMainMenu();
     manager.exec();
     return app.CurrentDatabase.isOpen();
-}
-
-bool ZbSet::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if (watched == Image1 && type == QEvent::MouseButtonDblClick) {
-        OpenWindow(app, QStringLiteral("AboutUS"));
-        return true;
-    }
-    if (watched == Label1 && type == QEvent::MouseButtonDblClick) {
-        zbrename_Click();
-        return true;
-    }
-    if (watched == labOpencmd && type == QEvent::MouseButtonRelease) {
-        lookforfile->exec(QCursor::pos());
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void ZbSet::closeEvent(QCloseEvent* event)

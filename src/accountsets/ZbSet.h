@@ -79,7 +79,6 @@ public:
     QString mountTable = QStringLiteral("/proc/mounts");
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 

@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "widgets/DesignPlacement.h"
+#include "widgets/WidgetHooks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -95,6 +96,7 @@ void A2::buildFolderLink()
     ImgDir->setAutoRaise(true);
     ImgDir->hide();
     ImgDir->installEventFilter(this);
+    OnDoubleClick(ImgDir, [this] { ImgDir_DblClick(); });
     PlaceTwips(ImgDir, 8400, 1200, 480, 480);
     Menu_DocDir = new QMenu(this);
     Menu_DocDir->setObjectName(QStringLiteral("Menu_DocDir"));
@@ -353,10 +355,6 @@ void A2::checkTypedCode()
 
 bool A2::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ImgDir && event->type() == QEvent::MouseButtonDblClick) {
-        ImgDir_DblClick();
-        return true;
-    }
     // Browsing, either button offers the folder; the left one comes as a click.
     if (watched == ImgDir && event->type() == QEvent::MouseButtonRelease && Edstu == 0
         && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {

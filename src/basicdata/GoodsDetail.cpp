@@ -86,20 +86,6 @@ void placeLabelBefore(QLabel* label, const QWidget* box)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-class ClickFilter : public QObject {
-public:
-    ClickFilter(QObject* parent, std::function<void()> onDouble) : QObject(parent), m_onDouble(std::move(onDouble)) {}
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonDblClick)
-            m_onDouble();
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> m_onDouble;
-};
-
 }  // namespace
 
 GoodsDetail::GoodsDetail(App& app_, const QString& theHname_, QWidget* parent)
@@ -182,7 +168,7 @@ void GoodsDetail::build()
     Img->setObjectName(QStringLiteral("Img"));
     Img->setAlignment(Qt::AlignCenter);
     Img->setFrameShape(QFrame::Box);
-    Img->installEventFilter(new ClickFilter(Img, [this] { Img_DblClick(); }));
+    OnDoubleClick(Img, [this] { Img_DblClick(); });
     LabInfo = new QLabel(NoPictureText, this);
     LabInfo->setObjectName(QStringLiteral("LabInfo"));
     LabInfo->setWordWrap(true);
@@ -230,7 +216,15 @@ void GoodsDetail::build()
         PlaceTwipsIfItFits(Structure, StructureLeft, StructureTop, StructureWidth,
                            Twips(height()) - StructureTop - StructureBottomMargin);
     });
-    Lab[12]->installEventFilter(this);
+    // Clicks on the two labels are the left button's.
+    OnClick(Lab[12], [this] {
+        if (Edstu != 0)
+            ChK->setChecked(!ChK->isChecked());
+    });
+    OnClick(Lab[13], [this] {
+        if (!Txt[0]->text().isEmpty())
+            ShowRkPriceHistory(app, SqlSafe(Txt[0]->text()), HasRight(app, RightBasicData, RightItem2), window());
+    });
     Lab[13]->installEventFilter(this);
     // Enter in a chooser moves on; the choosers are editable, so their text
     // boxes see the key first.
@@ -722,12 +716,6 @@ bool GoodsDetail::eventFilter(QObject* watched, QEvent* event)
             (inLB ? Txt[4] : Txt[8])->setFocus(Qt::TabFocusReason);
             return true;
         }
-    }
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == Lab[12] && Edstu != 0)
-            ChK->setChecked(!ChK->isChecked());
-        if (watched == Lab[13] && !Txt[0]->text().isEmpty())
-            ShowRkPriceHistory(app, SqlSafe(Txt[0]->text()), HasRight(app, RightBasicData, RightItem2), window());
     }
     if (event->type() == QEvent::Enter && watched == Lab[13]) {
         QFont f = Lab[13]->font();

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -265,7 +266,9 @@ void QueryGoods::closeEvent(QCloseEvent* e)
 
 bool QueryGoods::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == LabChk && event->type() == QEvent::MouseButtonRelease && Chkstyle->isVisible())
+    // A click on the caption, the left button's, as on the box itself.
+    if (watched == LabChk && event->type() == QEvent::MouseButtonRelease && Chkstyle->isVisible()
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         Chkstyle->toggle();
     return QDialog::eventFilter(watched, event);
 }

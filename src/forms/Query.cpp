@@ -284,26 +284,24 @@ void Query::Txt_Change()
     }
 }
 
-// The dialog's background and its caption row move it: the press notes where
-// the pointer stood, the release moves the window by the distance the pointer
-// went since (nothing moves while the button is held). A release on the left
-// or top edge line of what was pressed (a coordinate of 0) moves nothing. The
-// caption label takes no mouse press, so its presses come here too. The
-// four-way pointer shows from the press to the release.
+// The dialog's background and its caption row move it, with any mouse button:
+// the press notes where the pointer stood, the release moves the window by the
+// distance the pointer went since (nothing moves while the button is held). A
+// release on the left or top edge line of what was pressed (a coordinate of 0)
+// moves nothing. The caption label takes no mouse press, so its presses come
+// here too. The four-way pointer shows from the press to the release.
 void Query::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        DragStart = event->globalPosition().toPoint();
-        DragOnCaption = CPT->isVisible() && CPT->geometry().contains(event->position().toPoint());
-        setCursor(Qt::SizeAllCursor);
-    }
+    DragStart = event->globalPosition().toPoint();
+    DragOnCaption = CPT->isVisible() && CPT->geometry().contains(event->position().toPoint());
+    setCursor(Qt::SizeAllCursor);
     QDialog::mousePressEvent(event);
 }
 
 void Query::mouseReleaseEvent(QMouseEvent* event)
 {
     unsetCursor();
-    if (DragStart && event->button() == Qt::LeftButton) {
+    if (DragStart) {
         const QPoint at = DragOnCaption ? CPT->mapFrom(this, event->position().toPoint()) : event->position().toPoint();
         if (Twips(at.x()) != 0 && Twips(at.y()) != 0)
             move(pos() + event->globalPosition().toPoint() - *DragStart);

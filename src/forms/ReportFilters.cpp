@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -66,7 +67,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease && (watched == m_part.LabDown || watched == m_part.LabUP)) {
+        // A click, the left button's.
+        if (event->type() == QEvent::MouseButtonRelease && (watched == m_part.LabDown || watched == m_part.LabUP)
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             const bool open = watched == m_part.LabDown;
             for (QLineEdit* box : m_part.boxes)
                 box->setVisible(open);
@@ -121,9 +124,6 @@ private:
 void TakeTypedUnit(QComboBox* combo)
 {
     MakeTypedList(combo);
-    // The keys stay as typed: a completion would turn the start of one code
-    // into another unit, whose rows the run would then show.
-    combo->setCompleter(nullptr);
 }
 
 void ShowUnitAsTip(QComboBox* combo)

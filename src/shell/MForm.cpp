@@ -7,6 +7,7 @@
 #include "widgets/GridBehaviours.h"
 #include "core/MenuModel.h"
 #include "widgets/SaveHint.h"
+#include "widgets/WidgetHooks.h"
 #include "platform/Grid.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
@@ -81,7 +82,7 @@ MForm::MForm(App& app, QWidget* parent) : QMainWindow(parent), app(app)
         Panels[size_t(i)] = new QLabel(PanelStrip);
         Panels[size_t(i)]->setObjectName(QStringLiteral("StbPanel%1").arg(i + 1));
         Panels[size_t(i)]->setFrameShape(QFrame::StyledPanel);
-        Panels[size_t(i)]->installEventFilter(this);
+        OnDoubleClick(Panels[size_t(i)], [this, i] { panelDoubleClicked(i + 1); });
     }
     PanelStrip->setFixedHeight(Panels[0]->sizeHint().height() + 2);
     Stb->addWidget(PanelStrip, 1);
@@ -312,12 +313,6 @@ bool MForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == MdiArea->viewport() && event->type() == QEvent::Resize) {
         placeBackground();
     }
-    if (event->type() == QEvent::MouseButtonDblClick)
-        for (int i = 0; i < 5; ++i)
-            if (watched == Panels[size_t(i)]) {
-                panelDoubleClicked(i + 1);
-                return true;
-            }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -46,27 +46,28 @@ void LabelButton::paintEvent(QPaintEvent* e)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+// Any button changes the look, as it goes down and as it comes up; only the
+// left one clicks and double-clicks.
 void LabelButton::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton && m_look != PressLook::Unchanged)
+    if (m_look != PressLook::Unchanged)
         setBold(m_look == PressLook::BoldWhilePressed);
     QLabel::mousePressEvent(e);
 }
 
 void LabelButton::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton) {
-        if (m_look != PressLook::Unchanged)
-            setBold(m_look == PressLook::RegularWhilePressed);
-        if (rect().contains(e->position().toPoint()))
-            Q_EMIT clicked();
-    }
+    if (m_look != PressLook::Unchanged)
+        setBold(m_look == PressLook::RegularWhilePressed);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        Q_EMIT clicked();
     QLabel::mouseReleaseEvent(e);
 }
 
 void LabelButton::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    Q_EMIT doubleClicked();
+    if (e->button() == Qt::LeftButton)
+        Q_EMIT doubleClicked();
     QLabel::mouseDoubleClickEvent(e);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // A label that acts as a button: the visible "buttons" of the login, about and
 // account-set style windows, and links. Clicking it clicks the hidden command
-// button of the same index. The caption's weight shows the press: the login
-// and about windows' labels turn regular while pressed and bold when
-// released; the account-set manager's the other way round; a link keeps its
-// look.
+// button of the same index; a click or a double click is the left button's.
+// The caption's weight shows the press of any mouse button: the login and
+// about windows' labels turn regular while pressed and bold when released; the
+// account-set manager's the other way round; a link keeps its look.
 //
 // One the keyboard may reach (TakeKeyboard) stands in the tab order, shows a
 // focus frame while it has the focus, and Space or Enter clicks it.

@@ -1,6 +1,7 @@
 #include "widgets/PictureViewer.h"
 
 #include "widgets/FrameKnown.h"
+#include "widgets/WidgetHooks.h"
 
 #include "core/App.h"
 #include "platform/Messages.h"
@@ -44,7 +45,7 @@ ShowPic::ShowPic(const QString& picFile, const QString& hpmc, QWidget* parent)
     Img->setObjectName(QStringLiteral("Img"));
     Img->setScaledContents(true);
     Img->setCursor(Qt::PointingHandCursor);
-    Img->installEventFilter(this);
+    OnDoubleClick(Img, [this] { accept(); });
     layoutPicture();
 }
 
@@ -73,15 +74,6 @@ void ShowPic::layoutPicture()
         PicFile = QStringLiteral("toobig");
         move(screen->geometry().topLeft());
     }
-}
-
-bool ShowPic::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Img && event->type() == QEvent::MouseButtonDblClick) {
-        accept();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void ShowPic::resizeEvent(QResizeEvent* event)

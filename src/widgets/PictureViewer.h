@@ -12,7 +12,7 @@ struct App;
 // does nothing for a goods without picture path.
 void ShowGoodsPicture(App& app, const QString& code, const QString& name);
 
-// The modal viewer; a double click on the picture closes it.
+// The modal viewer; a double click on the picture (the left button's) closes it.
 class ShowPic : public FormDialog {
     Q_OBJECT
 public:
@@ -24,7 +24,6 @@ public:
     QLabel* Img;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 // Small event hooks windows attach to their controls: an action when a box
-// gains or loses the focus or a label is clicked.
+// gains or loses the focus or a label is clicked or double-clicked.
 
 #include <functional>
 
@@ -13,6 +13,9 @@ void OnFocusOut(QWidget* w, std::function<void()> action);
 void OnFocusIn(QWidget* w, std::function<void()> action);
 // Runs `action` when `w` is clicked with the left button (labels used as links).
 void OnClick(QWidget* w, std::function<void()> action);
+// Runs `action` when `w` is double-clicked with the left button; the double
+// click goes no further. Another button's double click does nothing here.
+void OnDoubleClick(QWidget* w, std::function<void()> action);
 // Keeps the text of `box` to `maxLength` characters, as a one-line box's
 // maximum length does: typing or pasting past it keeps the first ones.
 void LimitTextLength(QPlainTextEdit* box, int maxLength);

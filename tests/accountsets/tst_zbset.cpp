@@ -119,6 +119,8 @@ private Q_SLOTS:
     void fileDialogsShowTheirTypesAndName();
     void managerFromMainMenuKeepsSetInUse();
     void keyboardReachesEveryCommand();
+    void mouseButtonsOnTheLabels_data();
+    void mouseButtonsOnTheLabels();
 
 private:
     ZbSet* makeManager();
@@ -738,6 +740,53 @@ void TestZbSet::keyboardReachesEveryCommand()
         QCOMPARE(w->list().names.first(), QStringLiteral("总店%1").arg(int(key)));
     }
     QCOMPARE(msgs.pending(), 0);
+}
+
+void TestZbSet::mouseButtonsOnTheLabels_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QStringList>("popups");
+    QTest::newRow("left") << int(Qt::LeftButton) << QStringList{QStringLiteral("editzb"), QStringLiteral("lookforfile")};
+    QTest::newRow("right") << int(Qt::RightButton) << QStringList();
+    QTest::newRow("middle") << int(Qt::MiddleButton) << QStringList();
+}
+
+// Any mouse button pressed on a label button makes its caption bold until it comes
+// up; the commands and the file menu's label are clicks, and the rename a double
+// click on the list's caption, the left button's alone.
+void TestZbSet::mouseButtonsOnTheLabels()
+{
+    QFETCH(int, button);
+    QFETCH(QStringList, popups);
+    const auto mouse = Qt::MouseButton(button);
+    ZbSet* w = makeManager();
+    QVERIFY(QTest::qWaitForWindowExposed(w, TestWaitMs()));
+    QStringList popped;
+    std::function<void()> watch = [&popped, &watch] {
+        WhenPopup([&popped, &watch](QMenu* menu) {
+            popped << menu->objectName();
+            menu->close();
+            watch();
+        });
+    };
+    watch();
+    auto* add = w->findChild<QLabel*>(QStringLiteral("Labcmd1"));
+    QCOMPARE(add->text(), QStringLiteral("增加账套"));
+    QVERIFY(!add->font().bold());
+    const QPoint at = add->rect().center();
+    QTest::mousePress(add, mouse, {}, at);
+    QVERIFY(add->font().bold());
+    QTest::mouseRelease(add, mouse, {}, at);
+    QVERIFY(!add->font().bold());
+    QTest::mouseClick(w->findChild<QLabel*>(QStringLiteral("labOpencmd")), mouse);
+    QCOMPARE(popped, popups);
+    MessageScript msgs;
+    if (mouse == Qt::LeftButton)
+        msgs.expectInput(QStringLiteral("请输入账套的名称："), QStringLiteral("本部"));
+    QTest::mouseDClick(w->findChild<QLabel*>(QStringLiteral("Label1")), mouse);
+    QCOMPARE(msgs.count(), mouse == Qt::LeftButton ? 1 : 0);
+    QCOMPARE(w->list().names.first(), mouse == Qt::LeftButton ? QStringLiteral("本部") : QStringLiteral("测试"));
+    QVERIFY(w->isVisible());
 }
 
 VX_REGISTER_TEST(TestZbSet)

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void extraItemsDialogShrinksToItsRows();
     void goodsAttributeDialog_data();
     void goodsAttributeDialog();
+    void typedAttributeStaysOutOfTheList_data();
     void typedAttributeStaysOutOfTheList();
     void typedWordsStayOutOfTheLists_data();
     void typedWordsStayOutOfTheLists();
@@ -1138,10 +1139,19 @@ void WizardWindowTest::goodsAttributeDialog()
     QCOMPARE(wizard.TxtHPSX->text(), result);
 }
 
-// Enter after a typed name takes it as the box's text; the list still offers its
-// two names, and the name reaches the wizard.
+void WizardWindowTest::typedAttributeStaysOutOfTheList_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a name of its own") << "尺码";
+    QTest::newRow("the start of a listed name") << "批";
+}
+
+// Enter after a typed name takes it as the box's text, exactly as typed (the start of
+// "批号" is not completed to it); the list still offers its two names, and the name
+// reaches the wizard.
 void WizardWindowTest::typedAttributeStaysOutOfTheList()
 {
+    QFETCH(QString, typed);
     LoadedAccountSet set;
     SysFuncSet wizard(set.app());
     next(&wizard);
@@ -1150,18 +1160,21 @@ void WizardWindowTest::typedAttributeStaysOutOfTheList()
         ran = true;
         auto* list = child<QComboBox>(dialog, QStringLiteral("Cmb"));
         child<QRadioButton>(dialog, QStringLiteral("Opt1"))->setChecked(true);
+        QVERIFY(QTest::qWaitForWindowActive(dialog, TestWaitMs()));
         list->lineEdit()->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus(), TestWaitMs());
         list->setEditText(QString());
-        typeText(list->lineEdit(), QStringLiteral("尺码"));
+        typeText(list->lineEdit(), typed);
+        QCOMPARE(list->currentText(), typed);
         QTest::keyClick(list->lineEdit(), Qt::Key_Return);
         QVERIFY(dialog->isVisible());
         QCOMPARE(list->count(), 2);
-        QCOMPARE(list->currentText(), QStringLiteral("尺码"));
+        QCOMPARE(list->currentText(), typed);
         child<QPushButton>(dialog, QStringLiteral("Cmd0"))->click();
     });
     clickLink(&wizard, QStringLiteral("Label2"));
     QVERIFY(ran);
-    QCOMPARE(wizard.TxtHPSX->text(), QStringLiteral("尺码"));
+    QCOMPARE(wizard.TxtHPSX->text(), typed);
 }
 
 void WizardWindowTest::typedWordsStayOutOfTheLists_data()
@@ -1169,30 +1182,46 @@ void WizardWindowTest::typedWordsStayOutOfTheLists_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("option");  // the box that offers it
     QTest::addColumn<int>("listed");
-    QTest::newRow("goods word") << "CmbHP" << "ChkHP0" << 6;
-    QTest::newRow("part word") << "CmbLj" << "ChkHP1" << 3;
-    QTest::newRow("product word") << "CmbCP" << "ChkHP1" << 5;
-    QTest::newRow("extra goods attribute") << "CmbSX" << "ChK22" << 3;
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("goods word") << "CmbHP" << "ChkHP0" << 6 << "部组件";
+    QTest::newRow("part word") << "CmbLj" << "ChkHP1" << 3 << "部组件";
+    QTest::newRow("product word") << "CmbCP" << "ChkHP1" << 5 << "部组件";
+    QTest::newRow("extra goods attribute") << "CmbSX" << "ChK22" << 3 << "部组件";
+    // The start of a listed word stays as typed: nothing completes it to the word.
+    QTest::newRow("goods word begun") << "CmbHP" << "ChkHP0" << 6 << "物";
+    QTest::newRow("part word begun") << "CmbLj" << "ChkHP1" << 3 << "零";
+    QTest::newRow("product word begun") << "CmbCP" << "ChkHP1" << 5 << "产";
+    QTest::newRow("extra goods attribute begun") << "CmbSX" << "ChK22" << 3 << "原";
 }
 
-// The words of page 3 are typed over lists of their own: Enter takes the word and
-// leaves the list as the wizard filled it.
+// The words of page 3 are typed over lists of their own: the box holds the keys as
+// typed, and Enter takes the word and leaves the list as the wizard filled it.
 void WizardWindowTest::typedWordsStayOutOfTheLists()
 {
     QFETCH(QString, box);
     QFETCH(QString, option);
     QFETCH(int, listed);
+    QFETCH(QString, typed);
     LoadedAccountSet set;
     SysFuncSet wizard(set.app());
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowActive(&wizard, TestWaitMs()));
+    next(&wizard);
+    next(&wizard);
+    QCOMPARE(currentPage(&wizard), 2);
     child<QCheckBox>(&wizard, option)->setChecked(true);
     auto* list = child<QComboBox>(&wizard, box);
     QVERIFY(list->isEnabled());
     QCOMPARE(list->count(), listed);
+    // Typed as the clerk types, into the box shown with the focus.
+    list->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus(), TestWaitMs());
     list->setEditText(QString());
-    typeText(list->lineEdit(), QStringLiteral("部组件"));
+    typeText(list->lineEdit(), typed);
+    QCOMPARE(list->currentText(), typed);
     QTest::keyClick(list->lineEdit(), Qt::Key_Return);
     QCOMPARE(list->count(), listed);
-    QCOMPARE(list->currentText(), QStringLiteral("部组件"));
+    QCOMPARE(list->currentText(), typed);
 }
 
 // In the warehouse edition start-up hides the separators under the receipt

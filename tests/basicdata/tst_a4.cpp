@@ -1318,7 +1318,9 @@ void TestA4::labelsAnswerTheMouseAsTheirTableSays_data()
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<bool>("hand");       // a hand pointer and an underline under the mouse
     QTest::addColumn<QString>("click");   // "" nothing, "history" the price history, "composite" the box toggles
+    QTest::addColumn<int>("button");      // the mouse button clicked
     const QString historyTip = QStringLiteral("点击这里查看历史参考价");
+    const int left = int(Qt::LeftButton);
     for (bool editing : {false, true}) {
         const char* state = editing ? "editing" : "browsing";
         QStringList plain;
@@ -1327,17 +1329,27 @@ void TestA4::labelsAnswerTheMouseAsTheirTableSays_data()
                 plain << QStringLiteral("Lab%1").arg(i);
         plain << QStringLiteral("LabInfo") << (editing ? QStringLiteral("LabPrice") : QStringLiteral("LabSL"));
         for (const QString& name : plain)
-            QTest::addRow("%s %s", qPrintable(name), state) << name << editing << QString() << false << QString();
-        QTest::addRow("Lab13 %s", state) << QStringLiteral("Lab13") << editing << historyTip << true << QStringLiteral("history");
+            QTest::addRow("%s %s", qPrintable(name), state) << name << editing << QString() << false << QString()
+                                                             << left;
+        QTest::addRow("Lab13 %s", state) << QStringLiteral("Lab13") << editing << historyTip << true
+                                         << QStringLiteral("history") << left;
         QTest::addRow("Lab12 %s", state) << QStringLiteral("Lab12") << editing << QString() << false
-                                         << (editing ? QStringLiteral("composite") : QString());
+                                         << (editing ? QStringLiteral("composite") : QString()) << left;
+        // A click is the left button's: another button's answers nothing.
+        for (const auto& [name, button] : {std::pair{"right", Qt::RightButton}, std::pair{"middle", Qt::MiddleButton}}) {
+            QTest::addRow("Lab13 %s, %s button", state, name)
+                << QStringLiteral("Lab13") << editing << historyTip << true << QString() << int(button);
+            QTest::addRow("Lab12 %s, %s button", state, name)
+                << QStringLiteral("Lab12") << editing << QString() << false << QString() << int(button);
+        }
     }
 }
 
 // Of the detail tab's labels only the inbound reference price's promises a
 // click (tool tip, hand pointer, underline) and opens the price history; the
 // composite caption toggles its box while editing; every other label, the fee
-// rate's beside it included, shows no tip and answers no click.
+// rate's beside it included, shows no tip and answers no click. A click is the
+// left button's.
 void TestA4::labelsAnswerTheMouseAsTheirTableSays()
 {
     QFETCH(QString, label);
@@ -1345,6 +1357,7 @@ void TestA4::labelsAnswerTheMouseAsTheirTableSays()
     QFETCH(QString, toolTip);
     QFETCH(bool, hand);
     QFETCH(QString, click);
+    QFETCH(int, button);
     GoodsBooks set;
     set.app().InboundRefPrice = 1;
     set.app().CostPlusFeePrice = 1;
@@ -1377,7 +1390,7 @@ void TestA4::labelsAnswerTheMouseAsTheirTableSays()
                  });
     const bool composite = w.Detail->ChK->isChecked();
     const int edstu = w.Edstu;
-    QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(l, Qt::MouseButton(button), {}, QPoint(2, 2));
     QCOMPARE(opened, click == QLatin1String("history") ? QStringLiteral("RkPrice") : QString());
     QCOMPARE(w.Detail->ChK->isChecked(), click == QLatin1String("composite") ? !composite : composite);
     QCOMPARE(w.Edstu, edstu);

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void folderPathLimits();
     void folderPopupItems_data();
     void folderPopupItems();
+    void folderOpensOnTheLeftDoubleClick_data();
+    void folderOpensOnTheLeftDoubleClick();
     void deleteKeepsQuotations();
     void pickerQuickAdd();
     void pickerQuickAddRefusals();
@@ -557,6 +560,7 @@ void TestCustomerWindow::goodsPickerAddsInBatches_data()
     QTest::addColumn<int>("button");
     QTest::newRow("left button") << int(Qt::LeftButton);
     QTest::newRow("right button") << int(Qt::RightButton);
+    QTest::newRow("middle button") << int(Qt::MiddleButton);
 }
 
 // Any button going down on the "?" of the code cell opens the goods picker
@@ -738,6 +742,8 @@ void TestCustomerWindow::folderPopupItems_data()
     QTest::newRow("editing as another operator")
         << true << false << int(Qt::LeftButton) << QStringList{QStringLiteral("Menu_open"), QStringLiteral("menu_Set")};
     QTest::newRow("editing, right button") << true << true << int(Qt::RightButton) << QStringList();
+    // Either button is the left or the right one.
+    QTest::newRow("browsing, middle button") << false << true << int(Qt::MiddleButton) << QStringList();
 }
 
 // The folder icon's popup offers what the state and the operator allow.
@@ -771,6 +777,41 @@ void TestCustomerWindow::folderPopupItems()
         w.Menu_DocDir->close();
     }
     QCOMPARE(shown, items);
+}
+
+void TestCustomerWindow::folderOpensOnTheLeftDoubleClick_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("opened");
+    QTest::newRow("left") << int(Qt::LeftButton) << 1;
+    QTest::newRow("right") << int(Qt::RightButton) << 0;
+    QTest::newRow("middle") << int(Qt::MiddleButton) << 0;
+}
+
+// A double click on the folder icon, the left button's, opens the customer's folder
+// (here one that is missing, which is told); another button's opens nothing.
+void TestCustomerWindow::folderOpensOnTheLeftDoubleClick()
+{
+    QFETCH(int, button);
+    QFETCH(int, opened);
+    QuoteBooks set;
+    set.setSetting(1617, 1);
+    AddUnit(set.db(), {QStringLiteral("K1"), QStringLiteral("甲客户"), UnitKind::Customer});
+    set.db().execute(QStringLiteral("UPDATE TA1 SET DocDir = '/no/such/folder/k1' WHERE F1 = 'K1'"));
+    MessageScript msgs;
+    if (opened)
+        msgs.expect(QStringLiteral("找不到文件夹 /no/such/folder/k1"));
+    A2 w(set.app());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
+    w.TabS->setCurrentIndex(1);
+    QVERIFY(w.ImgDir->isVisible());
+    // The double click itself: the clicks before it offer the popup, which folderPopupItems covers.
+    const QPoint at = w.ImgDir->rect().center();
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, w.ImgDir->mapToGlobal(at), Qt::MouseButton(button),
+                      Qt::MouseButton(button), Qt::NoModifier);
+    QApplication::sendEvent(w.ImgDir, &twice);
+    QCOMPARE(msgs.count(), opened);
 }
 
 // A deleted customer's quotation rows stay: only its unit row goes, also

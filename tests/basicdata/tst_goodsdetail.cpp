@@ -31,6 +31,8 @@ private Q_SLOTS:
     void openingFiguresGiveStockAndCost();
     void pictureImportAndItsRefusal();
     void pictureDialogOffersOneEntry();
+    void pictureOpensOnTheLeftDoubleClick_data();
+    void pictureOpensOnTheLeftDoubleClick();
     void savedPictureReferenceStaysRelative();
     void structureCopyWritesNothing();
     void compositeCaptionTogglesOnlyWhileEditing();
@@ -157,6 +159,32 @@ void TestGoodsDetail::pictureDialogOffersOneEntry()
     QCOMPARE(shown.types, QStringList{QStringLiteral("图片文件(*.jpg;*.gif;*.bmp)")});
     QCOMPARE(shown.name, QString());
     QCOMPARE(detail->LabInfo->text(), ImportPictureText);
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestGoodsDetail::pictureOpensOnTheLeftDoubleClick_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("dialogs");
+    QTest::newRow("left") << int(Qt::LeftButton) << 1;
+    QTest::newRow("right") << int(Qt::RightButton) << 0;
+    QTest::newRow("middle") << int(Qt::MiddleButton) << 0;
+}
+
+// While editing, a double click on the picture, the left button's, opens the
+// picture's file dialog; another button's opens nothing.
+void TestGoodsDetail::pictureOpensOnTheLeftDoubleClick()
+{
+    QFETCH(int, button);
+    QFETCH(int, dialogs);
+    detail->Edstu = 2;
+    detail->EnterEditMode(false);
+    DialogScript script;
+    if (dialogs)
+        script.openFile(QString());
+    MessageScript msgs;
+    QTest::mouseDClick(detail->Img, Qt::MouseButton(button));
+    QCOMPARE(script.titles, dialogs ? QStringList{QStringLiteral("导入成品图片")} : QStringList());
     QCOMPARE(msgs.count(), 0);
 }
 

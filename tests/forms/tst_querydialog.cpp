@@ -361,13 +361,21 @@ void TestQueryDialog::searchCaptionFollowsTheValueAndTheLastRemoval()
 void TestQueryDialog::backgroundDragsTheDialog_data()
 {
     QTest::addColumn<bool>("onCaption");
-    QTest::newRow("the margin above the buttons") << false;
-    QTest::newRow("the caption row of advanced mode") << true;
+    QTest::addColumn<int>("button");
+    // Any mouse button drags.
+    const std::pair<const char*, Qt::MouseButton> buttons[] = {
+        {"left", Qt::LeftButton}, {"right", Qt::RightButton}, {"middle", Qt::MiddleButton}};
+    for (const auto& [name, button] : buttons) {
+        QTest::addRow("the margin above the buttons, %s button", name) << false << int(button);
+        QTest::addRow("the caption row of advanced mode, %s button", name) << true << int(button);
+    }
 }
 
 void TestQueryDialog::backgroundDragsTheDialog()
 {
     QFETCH(bool, onCaption);
+    QFETCH(int, button);
+    const auto mouse = Qt::MouseButton(button);
     FreshAccountSet set;
     Dialog d(set.app());
     if (onCaption)
@@ -381,16 +389,16 @@ void TestQueryDialog::backgroundDragsTheDialog()
     const QPoint grip = onCaption ? on->rect().center() : QPoint(d.q.width() / 2, 3);
     // The move pointer shows from the press to the release, on the caption row too.
     QCOMPARE(on->cursor().shape(), Qt::ArrowCursor);
-    QTest::mousePress(on, Qt::LeftButton, {}, grip);
+    QTest::mousePress(on, mouse, {}, grip);
     QCOMPARE(on->cursor().shape(), Qt::SizeAllCursor);
     QTest::mouseMove(on, grip + QPoint(40, 30));
     QCOMPARE(d.q.pos(), before);  // the window moves at the release, not while the button is held
-    QTest::mouseRelease(on, Qt::LeftButton, {}, grip + QPoint(40, 30));
+    QTest::mouseRelease(on, mouse, {}, grip + QPoint(40, 30));
     QTRY_COMPARE_WITH_TIMEOUT(d.q.pos(), before + QPoint(40, 30), TestWaitMs());
     QCOMPARE(on->cursor().shape(), Qt::ArrowCursor);
     // A release on the left edge line of what was pressed moves nothing.
-    QTest::mousePress(on, Qt::LeftButton, {}, grip);
-    QTest::mouseRelease(on, Qt::LeftButton, {}, QPoint(0, grip.y() + 30));
+    QTest::mousePress(on, mouse, {}, grip);
+    QTest::mouseRelease(on, mouse, {}, QPoint(0, grip.y() + 30));
     QCOMPARE(d.q.pos(), before + QPoint(40, 30));
     QCOMPARE(on->cursor().shape(), Qt::ArrowCursor);
 }

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void mainWindowHasTheKeyboardAfterStartUp();
     void helpTextBreaksAsWritten_data();
     void helpTextBreaksAsWritten();
+    void anyMouseButtonPressesALabelButton_data();
+    void anyMouseButtonPressesALabelButton();
 };
 
 void TestLogin::preselection_data()
@@ -393,6 +395,50 @@ void TestLogin::helpTextBreaksAsWritten()
     QCOMPARE(msgs.count(), 1);
     QCOMPARE(msgs.last().text, text);
     QCOMPARE(msgs.last().title, QStringLiteral("帮助"));
+}
+
+void TestLogin::anyMouseButtonPressesALabelButton_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("helpMessages");
+    QTest::newRow("left") << int(Qt::LeftButton) << 1;
+    QTest::newRow("right") << int(Qt::RightButton) << 0;
+    QTest::newRow("middle") << int(Qt::MiddleButton) << 0;
+}
+
+// Whichever mouse button goes down on "帮  助", its caption turns regular, and bold again
+// as the button comes up; only the left button's click shows the help, and only its
+// double click on the picture the about window.
+void TestLogin::anyMouseButtonPressesALabelButton()
+{
+    QFETCH(int, button);
+    QFETCH(int, helpMessages);
+    FreshAccountSet set;
+    Login w(set.app());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
+    MessageScript msgs;
+    if (helpMessages)
+        msgs.expect(QString());
+    auto* help = w.findChild<LabelButton*>(QStringLiteral("Labcmd2"));
+    QVERIFY(help);
+    QCOMPARE(help->text(), QStringLiteral("帮  助"));
+    QVERIFY(help->font().bold());
+    const QPoint at = help->rect().center();
+    QTest::mousePress(help, Qt::MouseButton(button), {}, at);
+    QVERIFY(!help->font().bold());
+    QTest::mouseRelease(help, Qt::MouseButton(button), {}, at);
+    QVERIFY(help->font().bold());
+    QCOMPARE(msgs.count(), helpMessages);
+
+    bool about = false;
+    WhenModal([&about](QWidget* box) {
+        about = box->objectName() == QLatin1String("AboutUS");
+        box->close();
+    });
+    QTest::mouseDClick(w.findChild<QWidget*>(QStringLiteral("Image1")), Qt::MouseButton(button));
+    QCOMPARE(about, button == Qt::LeftButton);
+    QVERIFY(w.isVisible());
 }
 
 VX_REGISTER_TEST(TestLogin)

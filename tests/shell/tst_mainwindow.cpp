@@ -90,6 +90,7 @@ private Q_SLOTS:
     void exitRefusedWhileAnyChildEdits_data();
     void exitRefusedWhileAnyChildEdits();
     void setSettingsFromPanelOnlyForAdminWithFreeLine();
+    void operatorPanelOpensPersonalSettings_data();
     void operatorPanelOpensPersonalSettings();
     void reloginFromPanelOnlyWithFreeLine();
     void reloginFromPanelOfCommandLineSet();
@@ -377,15 +378,27 @@ void TestMainWindow::setSettingsFromPanelOnlyForAdminWithFreeLine()
     QCOMPARE(switches, 1);
 }
 
+void TestMainWindow::operatorPanelOpensPersonalSettings_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("opened");
+    QTest::newRow("left") << int(Qt::LeftButton) << 1;
+    QTest::newRow("right") << int(Qt::RightButton) << 0;
+    QTest::newRow("middle") << int(Qt::MiddleButton) << 0;
+}
+
+// A double click on the operator's panel, the left button's, opens the personal settings.
 void TestMainWindow::operatorPanelOpensPersonalSettings()
 {
+    QFETCH(int, button);
+    QFETCH(int, opened);
     FreshAccountSet set;
-    int opened = 0;
-    set.app().Windows.action(QStringLiteral("Menu_S2"), [&opened](App&) { ++opened; });
+    int opens = 0;
+    set.app().Windows.action(QStringLiteral("Menu_S2"), [&opens](App&) { ++opens; });
     MForm frame(set.app());
     frame.show();
-    doubleClick(frame.panel(3));
-    QCOMPARE(opened, 1);
+    QTest::mouseDClick(frame.panel(3), Qt::MouseButton(button));
+    QCOMPARE(opens, opened);
 }
 
 void TestMainWindow::reloginFromPanelOnlyWithFreeLine()

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void picturePath();
     void missingFileIsReported();
     void goodsWithoutPictureShowsNothing();
+    void viewerShowsPictureAndClosesOnDoubleClick_data();
     void viewerShowsPictureAndClosesOnDoubleClick();
     void outerSizeIsThePictures_data();
     void outerSizeIsThePictures();
@@ -112,8 +113,18 @@ void TestPictureViewer::goodsWithoutPictureShowsNothing()
     QCOMPARE(msgs.count(), 0);
 }
 
+void TestPictureViewer::viewerShowsPictureAndClosesOnDoubleClick_data()
+{
+    QTest::addColumn<int>("button");  // double-clicked first
+    QTest::newRow("left") << int(Qt::LeftButton);
+    QTest::newRow("right") << int(Qt::RightButton);
+    QTest::newRow("middle") << int(Qt::MiddleButton);
+}
+
+// A double click of the left button closes the viewer; another button's leaves it open.
 void TestPictureViewer::viewerShowsPictureAndClosesOnDoubleClick()
 {
+    QFETCH(int, button);
     FreshAccountSet set;
     QDir(set.app().AccountSetFolder).mkpath(QStringLiteral("图片"));
     QImage picture(40, 30, QImage::Format_RGB32);
@@ -123,12 +134,17 @@ void TestPictureViewer::viewerShowsPictureAndClosesOnDoubleClick()
     set.db().execute(QStringLiteral("UPDATE TA4 SET F9='#PicPath#\\A001.png' WHERE F1='A001'"));
 
     bool shown = false;
-    WhenModal([&shown](QWidget* w) {
+    WhenModal([&shown, button](QWidget* w) {
         shown = true;
         QCOMPARE(w->windowTitle(), QStringLiteral("螺丝"));
         auto* img = w->findChild<QLabel*>(QStringLiteral("Img"));
         QCOMPARE(img->geometry(), QRect(0, 0, 40, 30));
-        QTest::mouseDClick(img, Qt::LeftButton);
+        const auto close = qScopeGuard([w, img] {
+            if (w->isVisible())
+                QTest::mouseDClick(img, Qt::LeftButton);
+        });
+        QTest::mouseDClick(img, Qt::MouseButton(button));
+        QCOMPARE(w->isVisible(), button != Qt::LeftButton);
     });
     ShowGoodsPicture(set.app(), QStringLiteral("A001"), QStringLiteral("螺丝"));
     QVERIFY(shown);
