@@ -142,6 +142,8 @@ void addThreeRecords(RecordBooks& set, const QString& kind)
         const QString code = QString::fromLatin1(c);
         if (kind == QLatin1String("goods"))
             AddGoods(set.db(), {code, QStringLiteral("货品") + code});
+        else if (kind == QLatin1String("categories"))
+            set.db().execute(QStringLiteral("INSERT INTO TA3 (F1, F2) VALUES (?, ?)"), {code, QStringLiteral("类别") + code});
         else
             AddUnit(set.db(), {code, QStringLiteral("单位") + code, kindOfWindow(kind)});
     }
@@ -695,12 +697,7 @@ void TestRecordWindows::listFillsUnderTheDisabledWindow()
 {
     QFETCH(QString, kind);
     RecordBooks set;
-    if (kind == QLatin1String("categories"))
-        for (const char* c : {"U1", "U2", "U3"})
-            set.db().execute(QStringLiteral("INSERT INTO TA3 (F1, F2) VALUES (?, ?)"),
-                             {QString::fromLatin1(c), QStringLiteral("类别") + QString::fromLatin1(c)});
-    else
-        addThreeRecords(set, kind);
+    addThreeRecords(set, kind);
     MessageScript msgs;
     std::unique_ptr<RecordForm> w = openRecords(set.app(), kind, QSize(900, 560));
     w->activateWindow();
@@ -749,12 +746,7 @@ void TestRecordWindows::failedListKeepsTheRecordsRead()
     QFETCH(QString, kind);
     QFETCH(QString, fragment);
     RecordBooks set;
-    if (kind == QLatin1String("categories"))
-        for (const char* c : {"U1", "U2", "U3"})
-            set.db().execute(QStringLiteral("INSERT INTO TA3 (F1, F2) VALUES (?, ?)"),
-                             {QString::fromLatin1(c), QStringLiteral("类别") + QString::fromLatin1(c)});
-    else
-        addThreeRecords(set, kind);
+    addThreeRecords(set, kind);
     MessageScript msgs;
     QStringList codes;
     {
