@@ -74,11 +74,11 @@ VoucherForm::VoucherForm(App& app, DocKind kind, QWidget* parent)
     connect(GD, &Grid::clicked_, this, [this] { GD_RowColChange(); });
 }
 
-RecordList VoucherForm::readList(const QString& statement)
+void VoucherForm::readList(const QString& statement, RecordList& list)
 {
     if (statement != CurrentSql)
         CurrentSql = VoucherListStatement(statement, Side);
-    return ListVouchers(app.CurrentDatabase, CurrentSql, SortOrder, IsTopAdministrator(app));
+    list = ListVouchers(app.CurrentDatabase, CurrentSql, SortOrder, IsTopAdministrator(app));
 }
 
 void VoucherForm::showRecordExtras()

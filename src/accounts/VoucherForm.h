@@ -43,7 +43,7 @@ protected:
     // the window, its caption and its tab captions).
     VoucherForm(App& app, DocKind kind, QWidget* parent);
 
-    RecordList readList(const QString& statement) override;
+    void readList(const QString& statement, RecordList& list) override;
     RecordSaveResult saveRecord() override;
     bool codeInUse(const QString&) override { return false; }
     bool otherRecordExists(const QString&) override { return true; }

@@ -71,9 +71,9 @@ void A3::showEvent(QShowEvent* event)
     });
 }
 
-RecordList A3::readList(const QString& statement)
+void A3::readList(const QString& statement, RecordList& list)
 {
-    return ListRecords(app.CurrentDatabase, statement, 2);
+    ListRecords(app.CurrentDatabase, statement, 2, -1, {}, list);
 }
 
 RecordSaveResult A3::saveRecord()

@@ -13,7 +13,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    RecordList readList(const QString& statement) override;
+    void readList(const QString& statement, RecordList& list) override;
     RecordSaveResult saveRecord() override;
     bool codeInUse(const QString& code) override;
     bool otherRecordExists(const QString& code) override;

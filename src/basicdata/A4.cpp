@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <cmath>
 
@@ -168,22 +169,25 @@ void A4::FillGoodsCombos()
     Detail->CmbDW->addItems(GoodsUnitItems(app.CurrentDatabase));
 }
 
-RecordList A4::readList(const QString& statement)
+void A4::readList(const QString& statement, RecordList& list)
 {
     // Every list, the first one and each the query dialog answers, gets the
     // window's class filter and the order here, whatever words a condition's
     // value holds.
     const QString sql = GoodsQueryStatement(statement, listClass());
-    GoodsListRows rows = ReadGoodsListStatement(app.CurrentDatabase, sql, {}, app.PriceFormat, app.AmountFormat);
-    RecordList list;
-    list.rows = rows.rows;
-    list.cols = GoodsListColumns;
-    list.cells = std::move(rows.cells);
-    for (const GoodsListRows::Colour& c : rows.colours)
-        list.colours.append({c.row, c.back, c.fore});
-    // Every list fill empties the structure grid.
-    Detail->Structure->SetLineGridHeader();
-    return list;
+    GoodsListRows rows;
+    // The goods read are listed, also those read before a failure.
+    const auto listed = qScopeGuard([&] {
+        list = RecordList();
+        list.rows = rows.rows;
+        list.cols = GoodsListColumns;
+        list.cells = std::move(rows.cells);
+        for (const GoodsListRows::Colour& c : rows.colours)
+            list.colours.append({c.row, c.back, c.fore});
+        // Every list fill empties the structure grid.
+        Detail->Structure->SetLineGridHeader();
+    });
+    ReadGoodsListStatement(app.CurrentDatabase, sql, {}, app.PriceFormat, app.AmountFormat, rows);
 }
 
 void A4::placeListColumns()

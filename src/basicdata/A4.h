@@ -34,7 +34,7 @@ public:
     void Menu_Trun_Click();
 
 protected:
-    RecordList readList(const QString& statement) override;
+    void readList(const QString& statement, RecordList& list) override;
     RecordSaveResult saveRecord() override;
     void afterSave() override;
     void afterSaveShown() override;

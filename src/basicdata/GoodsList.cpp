@@ -45,10 +45,18 @@ QString GoodsQueryStatement(const QString& answer, int goodsClass)
 GoodsListRows ReadGoodsListStatement(Database& db, const QString& sql, const QVariantList& params,
                                      const QString& priceFormat, const QString& amountFormat)
 {
+    GoodsListRows out;
+    ReadGoodsListStatement(db, sql, params, priceFormat, amountFormat, out);
+    return out;
+}
+
+void ReadGoodsListStatement(Database& db, const QString& sql, const QVariantList& params, const QString& priceFormat,
+                            const QString& amountFormat, GoodsListRows& out)
+{
     // Stepped once, straight into the cells: no intermediate record set.
+    out = GoodsListRows();
     Statement st(db, sql);
     st.bindAll(params);
-    GoodsListRows out;
     const int pricePlaces = PatternDecimals(priceFormat);
     const int amountPlaces = PatternDecimals(amountFormat);
     // Grid column -> query field.
@@ -76,7 +84,6 @@ GoodsListRows ReadGoodsListStatement(Database& db, const QString& sql, const QVa
             out.colours.push_back({out.rows, back, fore});
         ++out.rows;
     }
-    return out;
 }
 
 void SetGoodsListHeader(Grid* grid, const QString& theHname, const QString& attributeName)

@@ -45,6 +45,10 @@ GoodsListRows ReadGoodsList(Database& db, const GoodsListQuery& query, const QSt
 // dialog's answer with the window's filter and order added).
 GoodsListRows ReadGoodsListStatement(Database& db, const QString& sql, const QVariantList& params,
                                      const QString& priceFormat, const QString& amountFormat);
+// The same into `out`: a read that fails part way leaves the goods read before it there,
+// and throws DbError.
+void ReadGoodsListStatement(Database& db, const QString& sql, const QVariantList& params, const QString& priceFormat,
+                            const QString& amountFormat, GoodsListRows& out);
 // The query dialog's answer (head + " Where (" + conditions + ")", or the
 // head alone) with the class filter and the list order added.
 QString GoodsQueryStatement(const QString& answer, int goodsClass);

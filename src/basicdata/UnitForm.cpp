@@ -108,12 +108,13 @@ RecordForm::Shape UnitForm::unitShape(const QString& objectName, const QString& 
     return s;
 }
 
-RecordList UnitForm::readList(const QString& statement)
+void UnitForm::readList(const QString& statement, RecordList& list)
 {
     const QString sql = UnitListStatement(statement, FormUnitKind);
     if (Captions.openingAsStored)
-        return ListRecords(app.CurrentDatabase, sql, 8);
-    return ListRecords(app.CurrentDatabase, sql, 7, 7);
+        ListRecords(app.CurrentDatabase, sql, 8, -1, {}, list);
+    else
+        ListRecords(app.CurrentDatabase, sql, 7, 7, {}, list);
 }
 
 RecordSaveResult UnitForm::saveRecord()

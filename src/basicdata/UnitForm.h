@@ -57,7 +57,7 @@ protected:
     // The member's share of a save: fields only it keeps (folder, quotations).
     virtual void completeSave(UnitRecord& record, UnitSaveRequest& request) { Q_UNUSED(record) Q_UNUSED(request) }
 
-    RecordList readList(const QString& statement) override;
+    void readList(const QString& statement, RecordList& list) override;
     RecordSaveResult saveRecord() override;
     bool codeInUse(const QString& code) override;
     bool otherRecordExists(const QString& code) override;

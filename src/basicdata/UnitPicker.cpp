@@ -62,20 +62,28 @@ RecordList ListPickerUnits(Database& db, int pickKind, bool withDualRole, const 
 
 QStringList UnitItems(const Database& db, int pickKind, UnitItemsRule rule)
 {
+    QStringList items;
+    UnitItems(db, pickKind, rule, items);
+    return items;
+}
+
+void UnitItems(const Database& db, int pickKind, UnitItemsRule rule, QStringList& items)
+{
+    items.clear();
     QVariantList params;
     QString sql = QStringLiteral("SELECT F1, F2 FROM TA1 WHERE ") + kindCondition(pickKind, rule.dualRole, params);
     if (!rule.blanksToo)
         sql += QStringLiteral(" AND F1 IS NOT NULL AND F2 IS NOT NULL");
     sql += rule.kindBeforeCode ? QStringLiteral(" ORDER BY LB, F1") : QStringLiteral(" ORDER BY F1");
-    const RecordSet rs = db.query(sql, params);
-    QStringList items;
-    for (int r = 0; r < rs.rowCount(); ++r) {
+    // Row by row, so that a read failing part way leaves the units read before it.
+    Statement st(db, sql);
+    st.bindAll(params);
+    while (st.step()) {
         if (rule.blanksToo)
-            items << rs.text(r, 0).trimmed() + QLatin1Char('.') + rs.text(r, 1).trimmed();
+            items << st.text(0).trimmed() + QLatin1Char('.') + st.text(1).trimmed();
         else
-            items << rs.text(r, 0) + QLatin1Char('.') + rs.text(r, 1);
+            items << st.text(0) + QLatin1Char('.') + st.text(1);
     }
-    return items;
 }
 
 int QuickAddKind(int pickKind)

@@ -41,6 +41,9 @@ struct UnitItemsRule {
 // The units of `pickKind` (a unit kind or one of the two sides) as the items
 // of a combo box, "code.name" each.
 QStringList UnitItems(const Database& db, int pickKind, UnitItemsRule rule);
+// The same into `items`: a read that fails part way leaves the items read before it
+// there, and throws DbError.
+void UnitItems(const Database& db, int pickKind, UnitItemsRule rule, QStringList& items);
 
 // The unit kind a quick add from a list of `pickKind` writes; -1 for none.
 int QuickAddKind(int pickKind);

@@ -250,18 +250,19 @@ void NumberMainMenu(MenuModel& menus)
 
 void LoadSettings(App& app)
 {
-    RecordSet rows;
+    // Row by row as read: a read that fails ends the load quietly, the rows read before it
+    // applied, nothing after it (not the menu rules either).
+    DocTypeSides sides;
     try {
-        rows = app.CurrentDatabase.query(QStringLiteral("SELECT ID, setval, setstr FROM sysinfo ORDER BY ID, rowid"));
+        Statement rows(app.CurrentDatabase, QStringLiteral("SELECT ID, setval, setstr FROM sysinfo ORDER BY ID, rowid"));
+        while (rows.step()) {
+            bool ok = false;
+            const double id = rows.column(0).toDouble(&ok);
+            if (ok && id == std::trunc(id) && std::abs(id) < 1e9)
+                applyRow(app, sides, int(id), rows.column(1), rows.column(2));
+        }
     } catch (const DbError&) {
         return;
-    }
-    DocTypeSides sides;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        bool ok = false;
-        const double id = rows.value(r, 0).toDouble(&ok);
-        if (ok && id == std::trunc(id) && std::abs(id) < 1e9)
-            applyRow(app, sides, int(id), rows.value(r, 1), rows.value(r, 2));
     }
     applyMenuRules(app, sides);
     NumberMainMenu(app.Menus);

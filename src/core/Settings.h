@@ -16,7 +16,8 @@ class MenuModel;
 // Reads every settings row of app.CurrentDatabase into the globals and shapes
 // app.Menus. A missing row leaves its global and menu item as they were; a
 // row whose value cannot be taken is passed over the same way. Never throws,
-// shows nothing; without a readable sysinfo it changes nothing.
+// shows nothing; without a readable sysinfo it changes nothing, and a read that
+// fails part way keeps the rows read before it applied and shapes no menu.
 void LoadSettings(App& app);
 
 // Numbers the visible items of the basic-data, inbound and outbound menus and

@@ -215,7 +215,9 @@ protected:
     const Shape& shape() const { return S; }
 
     // ---- what the member supplies -------------------------------------
-    virtual RecordList readList(const QString& statement) = 0;
+    // Reads the list of `statement` into `list`; a read that fails part way leaves the
+    // records read before it there, and throws DbError.
+    virtual void readList(const QString& statement, RecordList& list) = 0;
     // Saves the boxes through the member's service; on any status the boxes
     // show the texts as cleaned. Throws DbError.
     virtual RecordSaveResult saveRecord() = 0;

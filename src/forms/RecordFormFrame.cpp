@@ -274,19 +274,21 @@ void RecordForm::FillList(const QString& statement)
         // The whole window takes no input and shows the hourglass until the list is
         // read and written into the grid; a failure is told once it takes input again.
         const BusyWindow busy(this);
+        RecordList list;
         try {
-            RecordList list = readList(statement);
-            ListCount = list.rows;
-            if (ListCount == 0)
-                return;
-            LoadRecordList(GD, std::move(list), S.colouredColumns);
+            readList(statement, list);
         } catch (const DbError& e) {
             failed = e.description();
         }
+        // A read that failed part way lists the records read before the failure.
+        ListCount = list.rows;
+        if (ListCount == 0 && failed.isEmpty())
+            return;
+        if (ListCount > 0)
+            LoadRecordList(GD, std::move(list), S.colouredColumns);
     }
     if (!failed.isEmpty()) {
         MsgBox(S.listFailureText + failed, MB::OKOnly | MB::Information, QStringLiteral("提示"));
-        ListCount = 0;
         return;
     }
     CurrentRow = 1;

@@ -6,9 +6,17 @@
 
 RecordList ListRecords(Database& db, const QString& sql, int textCols, int numberCol, const QVariantList& params)
 {
+    RecordList list;
+    ListRecords(db, sql, textCols, numberCol, params, list);
+    return list;
+}
+
+void ListRecords(Database& db, const QString& sql, int textCols, int numberCol, const QVariantList& params,
+                 RecordList& list)
+{
+    list = RecordList();
     Statement st(db, sql);
     st.bindAll(params);
-    RecordList list;
     list.cols = numberCol >= textCols ? numberCol + 1 : textCols;
     const int fields = st.columnCount();
     int back = -1;
@@ -35,5 +43,4 @@ RecordList ListRecords(Database& db, const QString& sql, int textCols, int numbe
             list.colours.push_back({list.rows, b, f});
         ++list.rows;
     }
-    return list;
 }

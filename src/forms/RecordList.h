@@ -30,6 +30,10 @@ struct RecordList {
 // Throws DbError.
 RecordList ListRecords(Database& db, const QString& sql, int textCols, int numberCol = -1,
                        const QVariantList& params = {});
+// The same into `list`: a read that fails part way leaves the records read before it
+// there, and throws DbError.
+void ListRecords(Database& db, const QString& sql, int textCols, int numberCol, const QVariantList& params,
+                 RecordList& list);
 
 // What a save of a record window answers. On anything but Saved nothing was written.
 // Told: refused, and the window has already told the operator why.

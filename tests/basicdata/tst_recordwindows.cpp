@@ -61,6 +61,8 @@ private Q_SLOTS:
     void queryCancelKeepsTheList();
     void listFillsUnderTheDisabledWindow_data();
     void listFillsUnderTheDisabledWindow();
+    void failedListKeepsTheRecordsRead_data();
+    void failedListKeepsTheRecordsRead();
     void cancelShowsTheStoredRecord();
     void previousNext();
     void previousAfterAddingTheLastRecord();
@@ -142,6 +144,8 @@ void addThreeRecords(RecordBooks& set, const QString& kind)
         const QString code = QString::fromLatin1(c);
         if (kind == QLatin1String("goods"))
             AddGoods(set.db(), {code, QStringLiteral("货品") + code});
+        else if (kind == QLatin1String("categories"))
+            set.db().execute(QStringLiteral("INSERT INTO TA3 (F1, F2) VALUES (?, ?)"), {code, QStringLiteral("类别") + code});
         else
             AddUnit(set.db(), {code, QStringLiteral("单位") + code, kindOfWindow(kind)});
     }
@@ -695,12 +699,7 @@ void TestRecordWindows::listFillsUnderTheDisabledWindow()
 {
     QFETCH(QString, kind);
     RecordBooks set;
-    if (kind == QLatin1String("categories"))
-        for (const char* c : {"U1", "U2", "U3"})
-            set.db().execute(QStringLiteral("INSERT INTO TA3 (F1, F2) VALUES (?, ?)"),
-                             {QString::fromLatin1(c), QStringLiteral("类别") + QString::fromLatin1(c)});
-    else
-        addThreeRecords(set, kind);
+    addThreeRecords(set, kind);
     MessageScript msgs;
     std::unique_ptr<RecordForm> w = openRecords(set.app(), kind, QSize(900, 560));
     w->activateWindow();
@@ -729,6 +728,49 @@ void TestRecordWindows::listFillsUnderTheDisabledWindow()
     // The list keeps the window's focus (the window itself takes it back once it is active).
     QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->GD));
     QCOMPARE(msgs.count(), 0);
+}
+
+void TestRecordWindows::failedListKeepsTheRecordsRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("fragment");  // of the window's list statement
+    QTest::newRow("suppliers") << "suppliers" << "LB=0 order by F1";
+    QTest::newRow("customers") << "customers" << "LB=1 order by F1";
+    QTest::newRow("departments") << "departments" << "LB=8 order by F1";
+    QTest::newRow("categories") << "categories" << "from TA3 order by F1";
+    QTest::newRow("goods") << "goods" << "ORDER BY TA4.F1";
+}
+
+// A list whose reading fails after its first two records is told, and lists the two
+// records read before the failure; the window takes input again.
+void TestRecordWindows::failedListKeepsTheRecordsRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, fragment);
+    RecordBooks set;
+    addThreeRecords(set, kind);
+    MessageScript msgs;
+    QStringList codes;
+    {
+        std::unique_ptr<RecordForm> whole = openRecords(set.app(), kind, QSize(900, 560));
+        for (int r = 1; r < whole->GD->rows(); ++r)
+            codes << whole->GD->textMatrix(r, 0);
+    }
+    QVERIFY2(codes.size() >= 3, qPrintable(codes.join(QLatin1Char(','))));
+    msgs.expect(QStringLiteral("数据库操作出错。\rinterrupted"));
+    std::unique_ptr<RecordForm> w;
+    {
+        FailingStatements failing(set.db(), fragment, 2);
+        w = openRecords(set.app(), kind, QSize(900, 560));
+        QCOMPARE(failing.failed(), 1);
+    }
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.last().title, QStringLiteral("提示"));
+    QCOMPARE(w->GD->rows(), 3);
+    QCOMPARE(w->GD->textMatrix(1, 0), codes[0]);
+    QCOMPARE(w->GD->textMatrix(2, 0), codes[1]);
+    QVERIFY(w->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestRecordWindows::cancelShowsTheStoredRecord()

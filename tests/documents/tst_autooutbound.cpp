@@ -14,8 +14,9 @@
 #include <QWidget>
 
 // The automatic outbound document: one new document built from records (a record
-// the strip refuses told and passed over), saved and audited whole, or nothing at
-// all; never another document audited.
+// the strip refuses told and passed over), saved whole or not at all, then audited
+// in a step of its own that leaves it saved and unaudited when refused; never
+// another document audited.
 class TestAutoOutbound : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -24,7 +25,8 @@ private Q_SLOTS:
     void refusedStepLeavesTheBooks();
     void refusedRecordIsToldAndPassedOver_data();
     void refusedRecordIsToldAndPassedOver();
-    void failingAuditTakesTheSaveBack();
+    void refusedAuditLeavesTheDocumentSaved_data();
+    void refusedAuditLeavesTheDocumentSaved();
     void dateQuestions();
     void departmentIssueIsSettled();
     void scopeRestoresTheWindow();
@@ -146,9 +148,6 @@ void TestAutoOutbound::refusedStepLeavesTheBooks_data()
     QTest::newRow("unknown unit") << "X404.某" << goods << "" << "收货单位编码输入错误！";
     QTest::newRow("no lines") << "B001" << "('G1', 0)" << "" << "不能保存空的单据！请录入出库货品！";
     QTest::newRow("every record refused") << "B001" << "('NOPE', 2)" << "" << "不能保存空的单据！请录入出库货品！";
-    QTest::newRow("audit stock check")
-        << "B001" << "('G2', 1), ('G1', 11)" << "UPDATE sysinfo SET setval = 1 WHERE ID = 0"
-        << "]中，第 2 行[G1]存量不足，不能出库!";
 }
 
 void TestAutoOutbound::refusedStepLeavesTheBooks()
@@ -162,7 +161,6 @@ void TestAutoOutbound::refusedStepLeavesTheBooks()
     Database& db = set.db();
     if (!setup.isEmpty())
         db.execute(setup);
-    set.app().NoOverIssue = setup.contains(QLatin1String("ID = 0")) ? 1 : 0;
     const Books before = books(db);
     RecordSet rs = records(db, values);
     const AutoCkResult r = run(set, unit, rs);
@@ -221,35 +219,72 @@ void TestAutoOutbound::refusedRecordIsToldAndPassedOver()
     QCOMPARE(db.scalar(QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G1'")).toDouble(), 10 - g1);
 }
 
-void TestAutoOutbound::failingAuditTakesTheSaveBack()
+void TestAutoOutbound::refusedAuditLeavesTheDocumentSaved_data()
 {
+    QTest::addColumn<QString>("audit");  // "stock check", "refused" or "failing"
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("audit stock check") << "stock check" << "]中，第 2 行[G1]存量不足，不能出库!";
+    QTest::newRow("audit refused") << "refused" << "审核被拒绝";
+    QTest::newRow("audit failing after its posting") << "failing" << "no such table";
+}
+
+// The save is whole and of its own: an audit refused by the stock check, refused otherwise,
+// or failing after it posted leaves the saved document unaudited, its lines unposted and the
+// stock as the save left it; the answer names the saved document with the audit's refusal.
+void TestAutoOutbound::refusedAuditLeavesTheDocumentSaved()
+{
+    QFETCH(QString, audit);
+    QFETCH(QString, refusal);
     FreshAccountSet set;
     prepare(set);
     Database& db = set.db();
+    db.execute(QStringLiteral("UPDATE sysinfo SET setval = 1 WHERE ID = 0"));
+    set.app().NoOverIssue = 1;
     const Books before = books(db);
     QString audited;
     AutoCkSteps steps;
-    // The audit posts the document it is given, then fails: nothing of the run may stay.
-    steps.audit = [&](const QString& number) -> AuditedDoc {
-        audited = number;
-        const QString r = AuditStockDoc(set.app(), TestOutboundPolicy(false), number);
-        if (!r.isEmpty())
-            return {number, r};
-        db.execute(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
-        return {number, {}};
-    };
-    RecordSet rs = records(db, QStringLiteral("('G1', 2)"));
-    QVERIFY_THROWS_EXCEPTION(DbError, run(set, QStringLiteral("B001"), rs, steps));
-    QVERIFY(!audited.isEmpty());
-    QVERIFY(audited != QLatin1String("CK0009"));
-    QVERIFY(books(db) == before);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB1 WHERE F1 = ?"), {audited}).toInt(), 0);
-
-    // A refused audit likewise leaves no saved document behind.
-    steps.audit = [](const QString& number) { return AuditedDoc{number, QStringLiteral("审核被拒绝")}; };
-    RecordSet again = records(db, QStringLiteral("('G1', 2)"));
-    QCOMPARE(run(set, QStringLiteral("B001"), again, steps).refusal, QStringLiteral("审核被拒绝"));
-    QVERIFY(books(db) == before);
+    if (audit == QLatin1String("refused")) {
+        steps.audit = [&](const QString& number) {
+            audited = number;
+            return AuditedDoc{number, QStringLiteral("审核被拒绝")};
+        };
+    } else if (audit == QLatin1String("failing")) {
+        // The audit posts the document it is given, then fails.
+        steps.audit = [&](const QString& number) -> AuditedDoc {
+            audited = number;
+            Transaction tx(db);
+            const QString r = AuditStockDoc(set.app(), TestOutboundPolicy(false), number);
+            if (!r.isEmpty())
+                return {number, r};
+            db.execute(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+            tx.commit();
+            return {number, {}};
+        };
+    }
+    RecordSet rs = records(db, audit == QLatin1String("stock check") ? QStringLiteral("('G2', 1), ('G1', 11)")
+                                                                     : QStringLiteral("('G2', 1), ('G1', 2)"));
+    const AutoCkResult r = run(set, QStringLiteral("B001"), rs, steps);
+    QVERIFY2(r.refusal.contains(refusal), qPrintable(r.refusal));
+    QVERIFY(!r.number.isEmpty());
+    QVERIFY(r.number != QLatin1String("CK0009"));
+    if (!audited.isEmpty())
+        QCOMPARE(audited, r.number);
+    const RecordSet head = db.query(QStringLiteral("SELECT F3, F6, SRT, F9 FROM TB1 WHERE F1 = ?"), {r.number});
+    QCOMPARE(head.rowCount(), 1);
+    QCOMPARE(head.text(0, 0), QStringLiteral("B001"));
+    QCOMPARE(head.text(0, 1), QString());
+    QCOMPARE(head.text(0, 2), QString());
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB11 WHERE F0 = ?"), {r.number}).toInt(), 2);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TB11 WHERE F0 = ? AND (SRT <> '' OR SH <> '')"),
+                       {r.number}).toInt(), 0);
+    // Nothing but the saved document: no posting, no stock moved, no number held.
+    Books after = books(db);
+    QCOMPARE(after.docs, before.docs + 1);
+    QCOMPARE(after.lines, before.lines + 2);
+    after.docs = before.docs;
+    after.lines = before.lines;
+    QVERIFY(after == before);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT SRT FROM TB1 WHERE F1 = 'CK0009'")).toString(), QString());
 }
 
 void TestAutoOutbound::dateQuestions()

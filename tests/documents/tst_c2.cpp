@@ -1501,8 +1501,9 @@ void TestC2::deleteOfACountChangedElsewhereIsRefused_data()
     QTest::addColumn<int>("tab");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<QString>("refusal");
-    // From the list the count is shown afresh first, so it is refused before the question.
-    QTest::newRow("audited, deleted from the list") << "audit" << 0 << false << "该单据已审核，不能删除！";
+    // From the list the row is taken as listed, without showing the count: the question
+    // comes first, then the delete refuses the count audited since.
+    QTest::newRow("audited, deleted from the list") << "audit" << 0 << true << "该单据已审核，不能删除！";
     QTest::newRow("audited, deleted from the document") << "audit" << 1 << true << "该单据已审核，不能删除！";
     QTest::newRow("recounted, deleted from the document") << "recount" << 1 << true << "没有删除！";
 }

@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -67,7 +68,8 @@ private Q_SLOTS:
     void assemblyFillsThePartsOfAProduct();
     void assemblyLineWithoutItsBatchRefusedAtSave();
     void deliveryNoteStagedInSalesModeOnly();
-    void autoCkPostsOneDocumentOrNothing();
+    void autoCkPostsItsDocumentOrLeavesItUnaudited();
+    void autoCkCoverLeavesTheMenuBar();
     void autoCkPassesOverARefusedRecord();
     void autoCkStepsShowTheirMessagesAsTheyStand_data();
     void autoCkStepsShowTheirMessagesAsTheyStand();
@@ -671,7 +673,10 @@ void TestD1::deliveryNoteStagedInSalesModeOnly()
     QCOMPARE(issues.findChildren<QAction*>(QStringLiteral("Menu_prn2")).size(), 0);
 }
 
-void TestD1::autoCkPostsOneDocumentOrNothing()
+// The automatic document is saved before it is audited: an audit refused for a shortage
+// leaves it saved and unaudited as the list's current row, shown on the detail tab, with
+// the stock untouched; a run whose audit goes through posts its own document.
+void TestD1::autoCkPostsItsDocumentOrLeavesItUnaudited()
 {
     FreshAccountSet set;
     prepare(set);
@@ -679,27 +684,118 @@ void TestD1::autoCkPostsOneDocumentOrNothing()
     Database& db = set.db();
     receiveStock(set, QStringLiteral("RK1"), QDate::currentDate().addDays(-1),
             {{QStringLiteral("G1"), 5, 2, QString()}, {QStringLiteral("G2"), 5, 1, QString()}});
+    StockDoc earlier = stockDoc(QStringLiteral("CK1"), QDate::currentDate(), QStringLiteral("B001"),
+                                {stockLine(QStringLiteral("G1"), 1, 9)});
+    QCOMPARE(SaveStockDoc(set.app(), SalesDeliveryPolicy(), QStringLiteral("销售发货单"), earlier, {}), QString());
     MessageScript msgs;
     D1 w(set.app(), false);
+    w.resize(900, 600);
+    w.show();
+    Grid* gd = control<Grid>(&w, "GD");
+    QCOMPARE(gd->rows(), 2);
     const QString today = DateText(QDate::currentDate());
-    // A shortage refuses the whole document: nothing is written.
-    const QStringList before = PostingSnapshot(db);
+    const QString expected = NextDocNumber(db, StockDocNumberPrefix(db, QStringLiteral("销售发货单")), QStringLiteral("TB1"),
+                                           QDate::currentDate(), set.app().OperatorName);
     RecordSet tooMuch = db.query(QStringLiteral("SELECT 'G1', 2 UNION ALL SELECT 'G2', 9"));
     msgs.expect(QStringLiteral("库存数量不足！")).expect(QStringLiteral("第 2 行[G2]存量不足，不能出库!"));
     QVERIFY(!w.AutoCk(today, QStringLiteral("B001"), tooMuch));
-    QCOMPARE(PostingSnapshot(db), before);
+    QCOMPARE(msgs.pending(), 0);
     QVERIFY(w.Interactive);
+    // Saved whole, unaudited, nothing posted.
+    const RecordSet saved = db.query(QStringLiteral("SELECT F1, F6, SRT, F3 FROM TB1 WHERE LB = 3 AND F1 <> 'CK1'"));
+    QCOMPARE(saved.rowCount(), 1);
+    const QString unaudited = saved.text(0, 0);
+    QCOMPARE(unaudited, expected);
+    QCOMPARE(saved.text(0, 1), QString());
+    QCOMPARE(saved.text(0, 2), QString());
+    QCOMPARE(saved.text(0, 3), QStringLiteral("B001"));
+    const RecordSet lines = db.query(QStringLiteral("SELECT F1, -F6, SRT FROM TB11 WHERE F0 = ? ORDER BY Oid"), {unaudited});
+    QCOMPARE(lines.rowCount(), 2);
+    QCOMPARE(lines.text(0, 0), QStringLiteral("G1"));
+    QCOMPARE(lines.value(1, 1).toDouble(), 9.0);
+    QCOMPARE(lines.text(0, 2), QString());
+    QCOMPARE(db.scalar(QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G1'")).toDouble(), 5.0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G2'")).toDouble(), 5.0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM DanNo")).toInt(), 0);
+    // The list's current row, shown unaudited.
+    QCOMPARE(gd->rows(), 3);
+    QCOMPARE(gd->textMatrix(2, 0), unaudited);
+    QCOMPARE(gd->textMatrix(2, 4), QString());
+    QCOMPARE(gd->row(), 2);
+    QCOMPARE(control<QTabBar>(&w, "TabS")->currentIndex(), 1);
+    QCOMPARE(control<QLineEdit>(&w, "Txt0")->text(), unaudited);
+    QCOMPARE(control<QLineEdit>(&w, "Txt4")->text(), QString());
+    QCOMPARE(w.lines().GdMx()->textMatrix(2, 0), QStringLiteral("G2"));
 
     RecordSet goods = db.query(QStringLiteral("SELECT 'G1', 2 UNION ALL SELECT 'G2', 1 UNION ALL SELECT 'G1', 1"));
     QVERIFY(w.AutoCk(today, QStringLiteral("B001.客户一"), goods));
     QCOMPARE(msgs.count(), 2);
     QVERIFY(w.Interactive);
-    const RecordSet head = db.query(QStringLiteral("SELECT F1, F6, SRT FROM TB1 WHERE LB = 3"));
+    const RecordSet head = db.query(QStringLiteral("SELECT F1, F6, SRT FROM TB1 WHERE LB = 3 AND F6 <> ''"));
     QCOMPARE(head.rowCount(), 1);
     QCOMPARE(head.text(0, 1), set.app().OperatorName);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT -F6 FROM TB11 WHERE LB = 3 AND F1 = 'G1'")).toDouble(), 3.0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT -F6 FROM TB11 WHERE F0 = ? AND F1 = 'G1'"), {head.text(0, 0)}).toDouble(), 3.0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT F8 FROM TA4 WHERE F1 = 'G1'")).toDouble(), 2.0);
-    QCOMPARE(control<Grid>(&w, "GD")->textMatrix(1, 0), head.text(0, 0));
+    QCOMPARE(gd->textMatrix(3, 0), head.text(0, 0));
+    QCOMPARE(gd->row(), 3);
+    // The unaudited document stays as it was saved.
+    QCOMPARE(db.scalar(QStringLiteral("SELECT SRT FROM TB1 WHERE F1 = ?"), {unaudited}).toString(), QString());
+}
+
+namespace {
+// Notes at each message where the automatic document's cover stands: "menus" when the widget
+// at the menu bar's middle is the menu bar, "covered" when the widget at the tab strip's
+// middle lies on the cover, and the cover's place in the window.
+class CoverAtMessage : public MessageSink {
+public:
+    CoverAtMessage(QWidget* window, QStringList& seen) : m_window(window), m_seen(seen) {}
+    int msgBox(const QString&, int style, const QString&) override
+    {
+        auto* bar = m_window->findChild<QMenuBar*>();
+        auto* cover = m_window->findChild<QWidget*>(QStringLiteral("AutoCkFrm"));
+        auto* tabs = m_window->findChild<QWidget*>(QStringLiteral("TabS"));
+        QStringList notes;
+        if (m_window->childAt(bar->mapTo(m_window, bar->rect().center())) == bar)
+            notes << QStringLiteral("menus");
+        const QWidget* atTabs = m_window->childAt(tabs->mapTo(m_window, tabs->rect().center()));
+        if (atTabs && (atTabs == cover || cover->isAncestorOf(atTabs)))
+            notes << QStringLiteral("covered");
+        const QRect place(cover->mapTo(m_window, QPoint(0, 0)), cover->size());
+        notes << (place.top() == bar->geometry().bottom() + 1 && place.left() == 0 &&
+                          place.bottom() == m_window->rect().bottom() && place.width() == m_window->width()
+                      ? QStringLiteral("below the menus")
+                      : QStringLiteral("at %1,%2 %3x%4").arg(place.left()).arg(place.top()).arg(place.width()).arg(place.height()));
+        m_seen << notes.join(QLatin1Char(' '));
+        return (style & 0x0f) == MB::YesNo ? MB::No : MB::OK;
+    }
+    InputAnswer inputBox(const QString&, const QString&, const QString&) override { return {}; }
+
+private:
+    QWidget* m_window;
+    QStringList& m_seen;
+};
+}  // namespace
+
+// While the automatic document's messages show (a record the strip refuses, an audit's
+// shortage), its cover stands over the whole client area below the menu bar: the controls
+// are covered, the menu bar is not.
+void TestD1::autoCkCoverLeavesTheMenuBar()
+{
+    FreshAccountSet set;
+    prepare(set);
+    set.app().NoOverIssue = 1;
+    receiveStock(set, QStringLiteral("RK1"), QDate::currentDate().addDays(-1), {{QStringLiteral("G1"), 5, 2, QString()}});
+    D1 w(set.app(), false);
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
+    QStringList seen;
+    auto previous = InstallMessages(std::make_unique<CoverAtMessage>(&w, seen));
+    const auto restore = qScopeGuard([&previous] { InstallMessages(std::move(previous)); });
+    RecordSet rs = set.db().query(QStringLiteral("SELECT 'ZZ9', 1 UNION ALL SELECT 'G1', 9"));
+    QVERIFY(!w.AutoCk(DateText(QDate::currentDate()), QStringLiteral("B001"), rs));
+    QCOMPARE(seen, QStringList(3, QStringLiteral("menus covered below the menus")));
+    QVERIFY(!control<QWidget>(&w, "AutoCkFrm")->isVisible());
 }
 
 void TestD1::walksShowTheHourglass_data()

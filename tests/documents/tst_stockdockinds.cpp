@@ -54,6 +54,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -129,6 +130,12 @@ private Q_SLOTS:
     void stockShortageToldInTwoBoxes();
     void listCommandsLeaveTheLinesStatus_data();
     void listCommandsLeaveTheLinesStatus();
+    void deleteFromTheListShowsNoDocument_data();
+    void deleteFromTheListShowsNoDocument();
+    void settlementTextShownForSettingOne_data();
+    void settlementTextShownForSettingOne();
+    void unitListKeepsTheUnitsRead_data();
+    void unitListKeepsTheUnitsRead();
     void unauditLeavesTheDocumentAsShown_data();
     void unauditLeavesTheDocumentAsShown();
     void linesLoadUnderADisabledWindow_data();
@@ -1825,9 +1832,10 @@ void TestStockDocKinds::listCommandsLeaveTheLinesStatus_data()
             QTest::addRow("%s, %s", kind, command) << QString::fromLatin1(kind) << QString::fromLatin1(command);
 }
 
-// A command from the list (audit, unaudit, print, delete) shows the document behind the
-// current list row first: the status line is left counting that document's lines, not
-// the list's documents. Only a delete carried out counts the list again, which lost a row.
+// A command from the list that shows the document behind the current list row (audit,
+// unaudit, print) leaves the status line counting that document's lines, not the list's
+// documents. A delete shows no document: the status line stays the list's, and a delete
+// carried out counts the list again, which lost a row.
 void TestStockDocKinds::listCommandsLeaveTheLinesStatus()
 {
     QFETCH(QString, kind);
@@ -1890,14 +1898,157 @@ void TestStockDocKinds::listCommandsLeaveTheLinesStatus()
             trigger(w.get(), "Menu_del");
             QCOMPARE(list->rows(), carriedOut ? 3 : 4);
             QCOMPARE(list->textMatrix(2, 0), carriedOut ? QStringLiteral("N3") : QStringLiteral("N2"));
-            if (carriedOut)
-                shown = QStringLiteral("共 2 条记录 当前为第 2 条");
+            shown = carriedOut ? QStringLiteral("共 2 条记录 当前为第 2 条") : listStatus;
         }
         QCOMPARE(msgs.pending(), 0);
         QCOMPARE(control<QTabBar>(w.get(), "TabS")->currentIndex(), 0);
         QCOMPARE(frame.panels.value(4), shown);
     }
     set.app().MainWindow = nullptr;
+}
+
+void TestStockDocKinds::deleteFromTheListShowsNoDocument_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("audited");  // the first document's list row shows an auditor
+    for (const char* kind : {"purchase receipt", "sales delivery", "purchase return", "customer return", "stocktaking"}) {
+        QTest::addRow("%s, answered No", kind) << QString::fromLatin1(kind) << false;
+        QTest::addRow("%s, audited", kind) << QString::fromLatin1(kind) << true;
+    }
+}
+
+// A delete from the list reads the list's row and asks, or refuses an audited document,
+// without showing the document: the detail stays empty and the status line the list's;
+// then, asked again and answered Yes, it deletes the document of the row it read.
+void TestStockDocKinds::deleteFromTheListShowsNoDocument()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, audited);
+    FreshAccountSet set;
+    prepare(set);
+    StatusFrame frame;
+    set.app().MainWindow = &frame;
+    const auto noFrame = qScopeGuard([&set] { set.app().MainWindow = nullptr; });
+    // N1 of one line, N2 of two: the list's status and the lines' differ.
+    saveDocOfKind(set, kind, QStringLiteral("N1"));
+    saveDocOfKind(set, kind, QStringLiteral("N2"), true);
+    if (audited)
+        set.db().execute(QStringLiteral("UPDATE TB1 SET F6 = '张三' WHERE F1 = 'N1'"));
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    Grid* list = control<Grid>(w.get(), "GD");
+    QCOMPARE(list->textMatrix(1, 0), QStringLiteral("N1"));
+    const QString listStatus = QStringLiteral("共 2 条记录 当前为第 1 条");
+    QCOMPARE(frame.panels.value(4), listStatus);
+    if (audited)
+        msgs.expect(QStringLiteral("该单据已审核，不能删除！"));
+    else
+        msgs.expect(QStringLiteral("真的要删除编码为N1的单据吗？"), MB::No);
+    trigger(w.get(), "Menu_del");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(frame.panels.value(4), listStatus);
+    QCOMPARE(control<QTabBar>(w.get(), "TabS")->currentIndex(), 0);
+    QCOMPARE(control<QLineEdit>(w.get(), "Txt0")->text(), QString());
+    QCOMPARE(w->lines().GdMx()->textMatrix(1, 0), QString());
+    QCOMPARE(list->rows(), 3);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB1 WHERE F1 IN ('N1', 'N2')")).toInt(), 2);
+    if (audited)
+        return;
+    msgs.expect(QStringLiteral("真的要删除编码为N1的单据吗？"), MB::Yes);
+    trigger(w.get(), "Menu_del");
+    QCOMPARE(msgs.pending(), 0);
+    QCOMPARE(msgs.count(), 2);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB1 WHERE F1 = 'N1'")).toInt(), 0);
+    QCOMPARE(set.db().scalar(QStringLiteral("SELECT count(*) FROM TB11 WHERE F0 = 'N2'")).toInt(), 2);
+    QCOMPARE(list->rows(), 2);
+    QCOMPARE(list->textMatrix(1, 0), QStringLiteral("N2"));
+    QCOMPARE(frame.panels.value(4), QStringLiteral("共 1 条记录 当前为第 1 条"));
+}
+
+void TestStockDocKinds::settlementTextShownForSettingOne_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("paidBox");
+    QTest::addColumn<int>("setting");  // the kind's setting: 22 on the supplier side, 23 on the customer's
+    for (const auto& [kind, box] : {std::pair{"purchase receipt", "Txt7"}, {"sales delivery", "Txt10"},
+                                    {"purchase return", "Txt7"}, {"customer return", "Txt7"}})
+        for (int setting : {0, 1, 2})
+            QTest::addRow("%s, setting %d", kind, setting) << QString::fromLatin1(kind) << QString::fromLatin1(box)
+                                                           << setting;
+}
+
+// A document shown while browsing shows its settlement text only when the kind's setting is
+// exactly 1; any other value but 0 keeps the paid amount shown without the text, also after
+// an edit is left.
+void TestStockDocKinds::settlementTextShownForSettingOne()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, paidBox);
+    QFETCH(int, setting);
+    FreshAccountSet set;
+    prepare(set);
+    set.app().PaidOnReceipt = setting;
+    set.app().ReceivedOnIssue = setting;
+    saveDocOfKind(set, kind, QStringLiteral("N1"));
+    MessageScript msgs;
+    auto w = openDocKind(set.app(), kind);
+    showActive(w.get());
+    control<QTabBar>(w.get(), "TabS")->setCurrentIndex(1);
+    QCOMPARE(control<QLineEdit>(w.get(), "Txt0")->text(), QStringLiteral("N1"));
+    auto* text = control<QLabel>(w.get(), "Lab8");
+    QCOMPARE(text->text(), kind.startsWith(QLatin1String("purchase")) ? QStringLiteral("记入应付账") : QStringLiteral("记入应收账"));
+    QCOMPARE(text->isVisible(), setting == 1);
+    QCOMPARE(control<QLineEdit>(w.get(), paidBox.toLatin1().constData())->isVisible(), setting != 0);
+    trigger(w.get(), "Menu_edit");
+    QCOMPARE(w->Edstu, 2);
+    trigger(w.get(), "Menu_cancel");
+    QCOMPARE(w->Edstu, 0);
+    QCOMPARE(text->isVisible(), setting == 1);
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestStockDocKinds::unitListKeepsTheUnitsRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("read");  // the units read before the read fails
+    for (const char* kind : {"purchase receipt", "sales delivery", "department issue", "purchase return", "customer return"})
+        for (int read : {0, 2})
+            QTest::addRow("%s, %d read", kind, read) << QString::fromLatin1(kind) << read;
+}
+
+// The unit combo is filled as its units are read: a read that fails part way ends the fill
+// without a word, and the units read before the failure are offered.
+void TestStockDocKinds::unitListKeepsTheUnitsRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, read);
+    FreshAccountSet set;
+    prepare(set);
+    // Three units of the window's kind, in code order.
+    const UnitKind unitKind = kind == QLatin1String("department issue") ? UnitKind::Department
+                              : kind.startsWith(QLatin1String("purchase")) ? UnitKind::Supplier
+                                                                           : UnitKind::Customer;
+    set.db().execute(QStringLiteral("DELETE FROM TA1 WHERE LB = ?"), {code(unitKind)});
+    QStringList units;
+    for (const char* c : {"K1", "K2", "K3"}) {
+        AddUnit(set.db(), {QString::fromLatin1(c), QStringLiteral("单位") + QString::fromLatin1(c), unitKind});
+        units << QString::fromLatin1(c) + QStringLiteral(".单位") + QString::fromLatin1(c);
+    }
+    MessageScript msgs;
+    std::unique_ptr<StockDocForm> w;
+    {
+        FailingStatements failing(set.db(), QStringLiteral("SELECT F1, F2 FROM TA1 WHERE"), read);
+        w = openDocKind(set.app(), kind);
+        QCOMPARE(failing.failed(), 1);
+    }
+    showActive(w.get());
+    auto* combo = control<QComboBox>(w.get(), "CmbLB");
+    QStringList offered;
+    for (int i = 0; i < combo->count(); ++i)
+        offered << combo->itemText(i);
+    QCOMPARE(offered, units.mid(0, read));
+    QCOMPARE(msgs.count(), 0);
 }
 
 void TestStockDocKinds::unauditLeavesTheDocumentAsShown_data()

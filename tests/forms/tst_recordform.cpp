@@ -46,13 +46,11 @@ public:
     RecordSaveStatus saveAnswer = RecordSaveStatus::Saved;
 
 protected:
-    RecordList readList(const QString&) override
+    void readList(const QString&, RecordList& list) override
     {
-        RecordList list;
         list.cols = 2;
         list.rows = 1;
         list.cells = {QStringLiteral("A1"), QStringLiteral("甲")};
-        return list;
     }
     RecordSaveResult saveRecord() override { return {saveAnswer, {}}; }
     bool codeInUse(const QString&) override { return false; }

@@ -5,6 +5,7 @@
 #include "shell/MainMenu.h"
 #include "accountsets/Register.h"
 #include "admin/Register.h"
+#include "support/FailingStatements.h"
 #include "support/Fixture.h"
 #include "widgets/NoRightsRefusal.h"
 #include "support/Scripted.h"
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void warehouseSettings();
     void tradeSettings();
     void loadingTwiceKeepsNumbers();
+    void failedReadKeepsTheRowsRead();
     void itemsWithoutWindowAreDisabled();
     void barFollowsSettings();
     void adminOnlyItemsRefuseOthers_data();
@@ -67,6 +69,38 @@ void TestMainMenu::designTree()
     QVERIFY(m.isEnabled(QStringLiteral("Menu_yasuo")));
     QCOMPARE(VisibleCaptions(m, QStringLiteral("H")),
              QStringLiteral("&1.软件使用说明书|&2.操作演示视频|&3.Vorlix知识点滴|&4.关于本软件|-|&5.Vorlix官方网站|-|&6.辅助工具--计算器"));
+}
+
+// A settings read that fails part way ends the load quietly: the rows read before the
+// failure are applied, the later ones are not, and the menus are not shaped.
+void TestMainMenu::failedReadKeepsTheRowsRead()
+{
+    FreshAccountSet set;
+    App& app = set.app();
+    app.AppTitle = TradeTitle;
+    BuildMainMenu(app.Menus);
+    Database& db = set.db();
+    db.execute(QStringLiteral("UPDATE sysinfo SET setval = 1 WHERE ID IN (22, 23)"));
+    db.execute(QStringLiteral("UPDATE sysinfo SET setval = 1, setstr = '批号' WHERE ID = 2010"));
+    app.PaidOnReceipt = 0;
+    app.ReceivedOnIssue = 0;
+    app.HpsxName.clear();
+    const int read = db.scalar(QStringLiteral("SELECT count(*) FROM sysinfo WHERE ID <= 22")).toInt();
+    {
+        FailingStatements failing(db, QStringLiteral("FROM sysinfo ORDER BY ID"), read);
+        LoadSettings(app);
+        QCOMPARE(failing.failed(), 1);
+    }
+    QCOMPARE(app.PaidOnReceipt, 1);
+    QCOMPARE(app.ReceivedOnIssue, 0);
+    QCOMPARE(app.HpsxName, QString());
+    QCOMPARE(VisibleCaptions(app.Menus, QStringLiteral("Menu_A")), QStringLiteral("供应商资料|客户资料|-|货品类别|货品档案"));
+
+    // Read whole, every row is applied and the menus numbered.
+    LoadSettings(app);
+    QCOMPARE(app.ReceivedOnIssue, 1);
+    QCOMPARE(app.HpsxName, QStringLiteral("批号"));
+    QVERIFY(VisibleCaptions(app.Menus, QStringLiteral("Menu_A")).startsWith(QLatin1String("&1.")));
 }
 
 void TestMainMenu::warehouseSettings()

@@ -149,21 +149,31 @@ void StockDocForm::deleteDocument()
         MsgBox(QStringLiteral("无单据可删除！"), Info, Tip);
         return;
     }
-    if (m_tabs->currentIndex() == 0) {
-        // What is deleted is what the operator is shown now.
+    const bool fromList = m_tabs->currentIndex() == 0;
+    if (fromList)
         DocListRow = m_gd->row();
-        ShowDocument();
-    }
     const QString number = m_gd->textMatrix(DocListRow, 0).trimmed();
     if (!m_gd->textMatrix(DocListRow, 4).trimmed().isEmpty()) {
         MsgBox(QStringLiteral("该单据已审核，不能删除！"), Info, Tip);
         return;
     }
+    // The delete acts on the document as the command loaded it: the one shown on the detail
+    // tab, or from the list the document of the selected row, read now and not shown, so the
+    // window and its status line stay the list's.
+    QByteArray loaded = m_shown ? m_shown->loadedStamp : QByteArray();
+    if (fromList) {
+        try {
+            loaded = StoredDocStamp(m_app.CurrentDatabase, number);
+        } catch (const DbError& e) {
+            MsgBox(e.description(), Info, Tip);
+            return;
+        }
+    }
     if (MsgBox(QStringLiteral("真的要删除编码为") + number + QStringLiteral("的单据吗？"), MB::YesNo | MB::Question,
                Tip) != MB::Yes)
         return;
     try {
-        const QString refused = DeleteStockDoc(m_app, number, m_shown ? m_shown->loadedStamp : QByteArray());
+        const QString refused = DeleteStockDoc(m_app, number, loaded);
         if (!refused.isEmpty()) {
             MsgBox(refused, Info, Tip);
             return;

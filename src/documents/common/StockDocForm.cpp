@@ -84,7 +84,7 @@ void StockDocForm::applyMode()
     const bool settlementShown = !hidden && settlementSettingOn() && m_policy.balance.settlementOffered;
     m_lab[7]->setVisible(settlementShown);
     m_txt[7]->setVisible(settlementShown);
-    m_lab[8]->setVisible(settlementShown);
+    m_lab[8]->setVisible(settlementLabelShown());
     m_cmbK->hide();
     m_menuNoOk->setVisible(IsTopAdministrator(m_app));
     m_cmbLB->hide();
@@ -104,9 +104,20 @@ void StockDocForm::applyMode()
     m_pages->setCurrentIndex(0);
 }
 
+int StockDocForm::settlementSetting() const
+{
+    return m_policy.balance.paidOnIssue ? m_app.ReceivedOnIssue : m_app.PaidOnReceipt;
+}
+
 bool StockDocForm::settlementSettingOn() const
 {
-    return (m_policy.balance.paidOnIssue ? m_app.ReceivedOnIssue : m_app.PaidOnReceipt) != 0;
+    return settlementSetting() != 0;
+}
+
+bool StockDocForm::settlementLabelShown() const
+{
+    // Another value than 0 keeps the paid amount and its combo, but the text shows for 1 only.
+    return !amountsHidden() && settlementSetting() == 1 && m_policy.balance.settlementOffered;
 }
 
 QString StockDocForm::unitOfForm() const
@@ -135,10 +146,13 @@ void StockDocForm::setStatus(const QString& text)
 void StockDocForm::FillUnitCombo()
 {
     m_cmbLB->clear();
+    // A failing read ends the list quietly: the units read before it are offered.
+    QStringList items;
     try {
-        m_cmbLB->addItems(CounterPartyItems(m_app.CurrentDatabase, m_policy));
+        CounterPartyItems(m_app.CurrentDatabase, m_policy, items);
     } catch (const DbError&) {
     }
+    m_cmbLB->addItems(items);
 }
 
 void StockDocForm::SetLineGridHeader()
@@ -213,6 +227,7 @@ void StockDocForm::ShowDocument(const StockDoc* read, ListRowFrom row)
     m_filling = false;
     FillSettlementCombo(int(std::lround(listCell(ListField::Settlement).toDouble())));
     m_cmbK->hide();
+    m_lab[8]->setVisible(settlementLabelShown());
     const int last = m_gd->rows() - 1;
     m_cmDan[0]->setEnabled(r > 1 && last > 1);
     m_cmDan[1]->setEnabled(r < last && last > 1);
@@ -367,7 +382,7 @@ void StockDocForm::LeaveEditMode()
         box->setReadOnly(true);
     m_txt[2]->setVisible(!fixedUnit());
     m_txt[1]->show();
-    m_lab[8]->setVisible(!m_txt[7]->isHidden());
+    m_lab[8]->setVisible(settlementLabelShown());
     m_cmbLB->hide();
     m_cmbK->hide();
     m_dtp->hide();

@@ -87,6 +87,8 @@ protected:
     // own, in the order given; their boxes behave as the header's (watchHeaderBox).
     void addHeaderControls(const QList<QWidget*>& controls);
     const QString& caption() const { return m_caption; }
+    // The window's client area below its menu bar, on which every control stands.
+    QWidget* clientArea() const { return m_surface; }
 
 private:
     bool headerEnter(QObject* watched);
@@ -133,7 +135,9 @@ private:
     void setStatus(const QString& text);
     bool amountsHidden() const { return m_lines->amountsHidden(); }
     bool listShowsAmount() const { return !amountsHidden() && m_policy.pricing.listShowsAmount; }
-    bool settlementSettingOn() const;  // the paid amount and settlement are in use (settings 22 / 23)
+    int settlementSetting() const;     // the kind's setting of the paid amount and settlement (22 / 23)
+    bool settlementSettingOn() const;  // the paid amount and settlement are in use (the setting is not 0)
+    bool settlementLabelShown() const; // the settlement text shows while browsing (the setting is 1)
     QString unitOfForm() const;  // the counter-party code chosen in CmbLB (or fixed), "" when none
     bool fixedUnit() const { return m_policy.docType().fixedUnit != nullptr; }
     QDate dateOfForm() const;    // the document date in Txt1 (today when it holds none)

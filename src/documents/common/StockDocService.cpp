@@ -232,9 +232,16 @@ double GoodsPrice(const Database& db, const QString& goods, const char* column)
 
 QStringList CounterPartyItems(const Database& db, const StockDocPolicy& policy)
 {
+    QStringList items;
+    CounterPartyItems(db, policy, items);
+    return items;
+}
+
+void CounterPartyItems(const Database& db, const StockDocPolicy& policy, QStringList& items)
+{
     const int kind = code(policy.docType().counterParty);
-    return UnitItems(db, kind,
-                     {.dualRole = PickerOffersDualRole(db, kind, !policy.docType().dualRoleUnits), .blanksToo = true});
+    UnitItems(db, kind, {.dualRole = PickerOffersDualRole(db, kind, !policy.docType().dualRoleUnits), .blanksToo = true},
+              items);
 }
 
 QString StockDocExtraItemCaption(const Database& db, const StockDocPolicy& policy)

@@ -112,6 +112,9 @@ double GoodsPrice(const Database& db, const QString& goods, const char* column);
 // The counter-party combo's items, "code.name" by code: the units of the policy's kind
 // (with the dual-role units when the kind takes them and setting 1616 is on).
 QStringList CounterPartyItems(const Database& db, const StockDocPolicy& policy);
+// The same into `items`: a read that fails part way leaves the items read before it there,
+// and throws DbError.
+void CounterPartyItems(const Database& db, const StockDocPolicy& policy, QStringList& items);
 // The extra header item's caption of the policy, "" when the item is not configured.
 QString StockDocExtraItemCaption(const Database& db, const StockDocPolicy& policy);
 // The list cells of a saved or loaded header: the row ListStockDocs reads back for it,
@@ -226,7 +229,7 @@ struct AuditedDoc {
     bool undated = false;
 };
 QVector<AuditedDoc> AuditStockDocs(App& app, const StockDocPolicy& policy, const QStringList& numbers);
-// AuditStockDoc with the refusal's title, within the caller's transaction.
+// AuditStockDoc with the refusal's title: one transaction, or a part of the caller's when one is open.
 AuditedDoc AuditStockDocAnswer(App& app, const StockDocPolicy& policy, const QString& number);
 
 // Takes an audited document back; refused while a stocktaking is unaudited.

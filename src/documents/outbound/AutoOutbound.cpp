@@ -126,28 +126,33 @@ AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeN
     doc.head.enteredBy = app.OperatorName;
     doc.head.settlement = policy.department() ? 1 : 0;
 
-    // Number, save and audit under one write lock: the number cannot be taken
-    // meanwhile, and a refused audit takes the save back with it.
-    Transaction tx(db);
-    doc.head.number = NextDocNumber(db, StockDocNumberPrefix(db, typeName), QStringLiteral("TB1"), QDate::currentDate(),
-                                    app.OperatorName);
-    if (doc.head.number == NoFreeDocNumber)
-        return refused(QStringLiteral("本月已没有可用的单据号，自动出库单没有保存。"));
-    if (const QString r = SaveStockDoc(app, policy, typeName, doc, {}); !r.isEmpty())
-        return refused(r);
-    // The audit checks the stock of the lines (the policy's check before posting)
-    // before it writes anything.
-    const AuditedDoc audit =
-        steps.audit ? steps.audit(doc.head.number) : AuditStockDocAnswer(app, policy, doc.head.number);
-    if (!audit.refusal.isEmpty())
-        return AutoCkResult{{}, audit.refusal, audit.title, audit.notice};
-    tx.commit();
-    return {doc.head.number, {}};
+    // The number and the save under one write lock, so that the number cannot be taken
+    // meanwhile: the save is whole, a document of its own.
+    {
+        Transaction tx(db);
+        doc.head.number = NextDocNumber(db, StockDocNumberPrefix(db, typeName), QStringLiteral("TB1"),
+                                        QDate::currentDate(), app.OperatorName);
+        if (doc.head.number == NoFreeDocNumber)
+            return refused(QStringLiteral("本月已没有可用的单据号，自动出库单没有保存。"));
+        if (const QString r = SaveStockDoc(app, policy, typeName, doc, {}); !r.isEmpty())
+            return refused(r);
+        tx.commit();
+    }
+    // The audit of the saved document, in a transaction of its own: it checks the stock of
+    // the lines (the policy's check before posting) before it writes anything, and a refusal
+    // or a failure leaves the document saved and unaudited, as the operator's own audit does.
+    AuditedDoc audit;
+    try {
+        audit = steps.audit ? steps.audit(doc.head.number) : AuditStockDocAnswer(app, policy, doc.head.number);
+    } catch (const DbError& e) {
+        audit = AuditedDoc{doc.head.number, e.description()};
+    }
+    return AutoCkResult{doc.head.number, audit.refusal, audit.title, audit.notice};
 }
 
-QWidget* MakeAutoCkCover(QWidget* window)
+QWidget* MakeAutoCkCover(QWidget* clientArea)
 {
-    auto* frame = new QGroupBox(QStringLiteral("用于AutoCk过程调用，遮住界面"), window);
+    auto* frame = new QGroupBox(QStringLiteral("用于AutoCk过程调用，遮住界面"), clientArea);
     frame->setObjectName(QStringLiteral("AutoCkFrm"));
     auto* info = new QLabel(QStringLiteral("请稍候……"), frame);
     info->setObjectName(QStringLiteral("LabInfo"));
@@ -165,8 +170,8 @@ AutoCkScope::AutoCkScope(QWidget* cover, bool& interactive)
 {
     m_interactive = false;
     if (m_cover) {
-        if (QWidget* window = m_cover->parentWidget())
-            m_cover->setGeometry(window->rect());
+        if (QWidget* area = m_cover->parentWidget())
+            m_cover->setGeometry(area->rect());
         m_cover->raise();
         m_cover->show();
         QApplication::processEvents();

@@ -6,12 +6,13 @@
 //
 // Each record goes through the strip on its own: a record the strip refuses (an
 // unknown goods code, a shortage of a line it increases) is told as the strip
-// tells it, and the run goes on with the next record. What is saved and audited
-// is whole or nothing: the save and the audit run in one transaction, and the
-// audit posts the document just saved and no other. A refused step of the
-// document (no edit right, a stocktaking in progress, a bad date or unit, no
-// line, a refused save or audit) leaves the books as they were and comes back
-// as the message to show.
+// tells it, and the run goes on with the next record. The save and the audit are
+// two steps, as the operator's: the save (the number and the whole document) is
+// one transaction, the audit another, which posts the document just saved and no
+// other. A refused step before the save (no edit right, a stocktaking in
+// progress, a bad date or unit, no line, a refused save) leaves the books as they
+// were; a refused or failed audit leaves the saved document unaudited and the
+// books as the save left them. Either comes back as the message to show.
 
 #include "documents/common/StockDocService.h"
 
@@ -45,8 +46,10 @@ struct AutoCkSteps {
 };
 
 struct AutoCkResult {
-    QString number;   // the new audited document; "" when refused
-    QString refusal;  // the message to show; "" when done
+    QString number;   // the new saved document; "" when nothing was saved
+    // "" when the document was saved and audited; else the message to show: why nothing was
+    // saved (no number), or why the saved document stays unaudited (a number).
+    QString refusal;
     // Its title: empty for a missing right, a stocktaking in progress and a stock refusal,
     // "提示" for the save's checks, as the window's own commands show them.
     QString title = QStringLiteral("提示");
@@ -59,17 +62,19 @@ struct AutoCkResult {
 // A record with an empty code or a zero quantity adds nothing; a code already on a
 // line adds its quantity to that line (checked against the stock of the day); a
 // record the strip refuses is told (steps.tell) and adds nothing. The
-// number is the next one of today for the type `typeName`. Throws DbError.
+// number is the next one of today for the type `typeName`. Throws DbError for a
+// failure before the document is saved; a failing audit comes back as its refusal.
 AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeName, const QString& tmpRq,
                     const QString& tmpBm, RecordSet& tmpMx, const AutoCkSteps& steps = {});
 
-// The window's cover while AutoCk runs: the frame AutoCkFrm over the whole window
-// with the label LabInfo "请稍候……", hidden until a scope shows it.
-QWidget* MakeAutoCkCover(QWidget* window);
+// The window's cover while AutoCk runs: the frame AutoCkFrm with the label LabInfo
+// "请稍候……" on `clientArea`, the window's client area below its menu bar (the menus
+// stay uncovered), hidden until a scope shows it.
+QWidget* MakeAutoCkCover(QWidget* clientArea);
 
-// While alive: the window's Interactive flag off and the cover shown over the
-// window. Its end hides the cover and turns Interactive on again, also when a
-// step throws.
+// While alive: the window's Interactive flag off and the cover shown over the whole
+// client area it stands on. Its end hides the cover and turns Interactive on again,
+// also when a step throws.
 class AutoCkScope {
 public:
     AutoCkScope(QWidget* cover, bool& interactive);

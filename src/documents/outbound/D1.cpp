@@ -42,7 +42,7 @@ D1::D1(App& app, bool F3isBm, QWidget* parent)
 {
     setObjectName(QStringLiteral("D1"));
     buildAssemblyRow();
-    m_autoCkCover = MakeAutoCkCover(this);
+    m_autoCkCover = MakeAutoCkCover(clientArea());
     editStateChanged();
 }
 
@@ -197,12 +197,14 @@ bool D1::AutoCk(const QString& tmpRq, const QString& tmpBm, RecordSet& tmpMx)
     } catch (const DbError& e) {
         result.refusal = e.description();
     }
+    // A saved document is the list's current row, audited or not, before the audit's refusal shows.
+    if (!result.number.isEmpty())
+        ListAddedDocument(result.number);
     if (!result.refusal.isEmpty()) {
         if (!result.notice.isEmpty())
             MsgBox(result.notice, MB::OKOnly | MB::Information, QString());
         MsgBox(result.refusal, MB::OKOnly | MB::Information, result.title);
         return false;
     }
-    ListAddedDocument(result.number);
     return true;
 }

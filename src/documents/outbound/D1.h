@@ -15,7 +15,8 @@ public:
     D1(App& app, bool F3isBm, QWidget* parent = nullptr);
 
     // In browse state only (else false, nothing built): builds, saves and audits one document dated tmpRq for unit tmpBm with the goods and
-    // quantities of tmpMx, as the operator would; a refusal is shown. True when posted.
+    // quantities of tmpMx, as the operator would; a refusal is shown. A saved document ends as the
+    // list's current row, also when its audit is refused. True when posted.
     bool AutoCk(const QString& tmpRq, const QString& tmpBm, RecordSet& tmpMx);
     bool Interactive = true;
 
