@@ -6,13 +6,15 @@
 #include "widgets/FormDialog.h"
 
 class QLabel;
+class QMouseEvent;
 struct App;
 
 // Shows the goods' picture modally; tells the user when the file is missing,
 // does nothing for a goods without picture path.
 void ShowGoodsPicture(App& app, const QString& code, const QString& name);
 
-// The modal viewer; a double click on the picture closes it.
+// The modal viewer; a double click on the picture closes it, a click on the
+// picture or the window lays the picture out again while it is not laid out.
 class ShowPic : public FormDialog {
     Q_OBJECT
 public:
@@ -26,7 +28,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void layoutPicture();
+    void clicked(const QWidget* on, const QMouseEvent* event);
 };
