@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -202,7 +203,9 @@ void sysDBbak::Command2_Click()
 
 void sysDBbak::CmdDlg_Click()
 {
-    QString folder = Dialogs().pickFolder(QStringLiteral("请选择文件夹路径："), TxtPath->text());
+    // The browser starts from the desktop, whatever folder the box shows.
+    QString folder = Dialogs().pickFolder(this, QStringLiteral("请选择文件夹路径："),
+                                          QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     if (folder.isEmpty())
         return;
     if (!folder.endsWith(QLatin1Char('/')))

@@ -124,10 +124,13 @@ void SysfunODset::fillFromWizard()
     const int line = n < 7 ? n / 2 : 4;
     placeLastLine(line);
     // The lines stand 500 twips apart, down to the stocktaking line: line r
-    // at r * 500 twips below the first, each converted once.
+    // at r * 500 twips below the first, each converted once. The stocktaking
+    // line is as high as its controls: a full step there would ask for room
+    // below the button that the dialog's height, reckoned from the button,
+    // does not give under a tall title bar, and the lines would be squeezed.
     grid->setVerticalSpacing(0);
     for (int r = 0; r < 5; ++r)
-        grid->setRowMinimumHeight(r, r <= line ? StepPx(500, r) : 0);
+        grid->setRowMinimumHeight(r, r < line ? StepPx(500, r) : 0);
     adjustSize();
     fitHeight();
 

@@ -151,7 +151,7 @@ void A2::ImgDir_DblClick()
 
 void A2::menu_Set_Click()
 {
-    const QString chosen = Dialogs().pickFolder(QStringLiteral("请选择文件夹路径："), folderPath());
+    const QString chosen = Dialogs().pickFolder(this, QStringLiteral("请选择文件夹路径："), folderPath());
     if (!chosen.isEmpty()) {
         if (chosen.size() > MaxFolderPath)
             MsgBox(QStringLiteral("您设置的文件夹路径字串过长，系统不能保存！"));

@@ -73,6 +73,11 @@ constexpr int StructureLeft = 120;
 constexpr int StructureTop = 4140;
 constexpr int StructureWidth = 11535;
 constexpr int StructureBottomMargin = 600;
+// Its cell editor stands on the frame this far from its cell's place within
+// the grid (the grid's place as the frame was designed): 100 twips right of
+// the cell and 80 above it where the grid stands now.
+constexpr int StructureEditorLeft = 220;
+constexpr int StructureEditorTop = 4060;
 // The picture buttons.
 constexpr int PictureLeft = 9360;
 constexpr int PictureButtonTop = 2280;
@@ -212,6 +217,7 @@ void GoodsDetail::build()
     PlaceTwips(cmdOpen, PictureLeft, PictureButtonTop, PictureButtonWidth, 330);
     placePictureButtons();
     PlaceTwips(Structure, StructureLeft, StructureTop, StructureWidth, 5940 - StructureTop - StructureBottomMargin);
+    Structure->setCellEditorOffset(this, QPoint(StructureEditorLeft, StructureEditorTop));
     OnResize(this, [this] {
         PlaceTwipsIfItFits(Structure, StructureLeft, StructureTop, StructureWidth,
                            Twips(height()) - StructureTop - StructureBottomMargin);

@@ -45,11 +45,13 @@ StructureEditor::StructureEditor(App& app_, QWidget* parent) : QWidget(parent), 
     setObjectName(QStringLiteral("StructureEditor"));
     m_grid = new Grid(this);
     m_grid->setObjectName(QStringLiteral("GdMx"));
-    m_editor = new QLineEdit(m_grid->viewport());
+    // The editor and its "?" stand over the grid, not in its viewport: an editor
+    // placed off its cell may reach over the caption row.
+    m_editor = new QLineEdit(this);
     m_editor->setObjectName(QStringLiteral("TxtEnter"));
     m_editor->hide();
     m_editor->installEventFilter(this);
-    CmdQuery = new QPushButton(QStringLiteral("?"), m_grid->viewport());
+    CmdQuery = new QPushButton(QStringLiteral("?"), this);
     CmdQuery->setObjectName(QStringLiteral("CmdQuery"));
     CmdQuery->setAutoDefault(false);
     CmdQuery->setFocusPolicy(Qt::NoFocus);
@@ -218,10 +220,19 @@ void StructureEditor::GdMx_Click()
         PlaceCellEditor();
 }
 
+void StructureEditor::setCellEditorOffset(const QWidget* frame, QPoint twips)
+{
+    m_editorFrame = frame;
+    m_editorOffset = twips;
+}
+
 void StructureEditor::PlaceCellEditor()
 {
-    const QRect cell = m_grid->cellRect(m_row, m_col);
-    m_editor->setGeometry(cell);
+    const QRect inViewport = m_editorFrame
+                                 ? m_grid->floatingEditorRect(m_row, m_col, m_editorFrame, m_editorOffset)
+                                 : m_grid->cellRect(m_row, m_col);
+    const QRect place(m_grid->viewport()->mapTo(this, inViewport.topLeft()), inViewport.size());
+    m_editor->setGeometry(place);
     m_editor->setText(m_grid->textMatrix(m_row, m_col));
     m_editor->show();
     m_editor->raise();
@@ -230,8 +241,8 @@ void StructureEditor::PlaceCellEditor()
     if (m_col == Code) {
         // Inside the editor's right edge, 25 twips below its top and 30
         // twips shorter than it.
-        const int w = std::max(16, cell.height());
-        CmdQuery->setGeometry(cell.right() - w + 1, cell.top() + Px(25), w, std::max(0, cell.height() - Px(30)));
+        const int w = std::max(16, place.height());
+        CmdQuery->setGeometry(place.right() - w + 1, place.top() + Px(25), w, std::max(0, place.height() - Px(30)));
         CmdQuery->show();
         CmdQuery->raise();
     }

@@ -11,6 +11,8 @@
 #include "basicdata/Structure.h"
 #include "widgets/LineGridHost.h"
 
+#include <QPoint>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -33,6 +35,11 @@ public:
     Grid* gdMx() const { return m_grid; }
     QLineEdit* txtEnter() const { return m_editor; }
     QPushButton* CmdQuery;
+
+    // The cell editor stands `twips` from its cell's place within the grid,
+    // on `frame` (a widget the editor stands on); until this is set it lies
+    // on the cell.
+    void setCellEditorOffset(const QWidget* frame, QPoint twips);
 
     // Clears the grid to its headers and one blank totals row.
     void SetLineGridHeader();
@@ -78,6 +85,8 @@ private:
     QLineEdit* m_editor;
     int m_row = 1;
     int m_col = 1;
+    QPointer<const QWidget> m_editorFrame;
+    QPoint m_editorOffset;  // twips
     bool m_committing = false;
     QString m_pubSql;
 };

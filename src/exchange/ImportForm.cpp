@@ -344,7 +344,7 @@ void ImportForm::readSheet()
             writeSheetRows(e.rowsRead());
         showProgress(QStringLiteral("请检查工作表名称，重新读入数据"));
         busy.reset();
-        MsgBox(e.message(), MB::OKOnly, app.AppTitle);
+        MsgBox(e.message(), MB::OKOnly | MB::Information, app.AppTitle);
         return;
     }
     writeSheetRows(rows);

@@ -90,9 +90,9 @@ QString QtDialogs::saveFile(const QString& title, const QString& proposed, const
     return dialog.selectedFiles().value(0);
 }
 
-QString QtDialogs::pickFolder(const QString& title, const QString& folder)
+QString QtDialogs::pickFolder(QWidget* owner, const QString& title, const QString& folder)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, folder);
+    return QFileDialog::getExistingDirectory(owner ? owner : QApplication::activeWindow(), title, folder);
 }
 
 std::optional<QColor> QtDialogs::pickColour(const QColor& initial)

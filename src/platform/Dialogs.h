@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+class QWidget;
 #include <memory>
 #include <optional>
 
@@ -28,7 +29,9 @@ public:
     virtual QString openFile(const QString& title, const QString& initial, const QString& filter) = 0;
     virtual QString saveFile(const QString& title, const QString& proposed, const QString& filter,
                              const SaveFileChoice& choice = {}) = 0;
-    virtual QString pickFolder(const QString& title, const QString& folder) = 0;
+    // The folder browser, owned by `owner` (it stands over that window and
+    // blocks it), opened in `folder`; "" when cancelled.
+    virtual QString pickFolder(QWidget* owner, const QString& title, const QString& folder) = 0;
     virtual std::optional<QColor> pickColour(const QColor& initial) = 0;
 };
 
@@ -40,6 +43,6 @@ public:
     QString openFile(const QString& title, const QString& initial, const QString& filter) override;
     QString saveFile(const QString& title, const QString& proposed, const QString& filter,
                      const SaveFileChoice& choice = {}) override;
-    QString pickFolder(const QString& title, const QString& folder) override;
+    QString pickFolder(QWidget* owner, const QString& title, const QString& folder) override;
     std::optional<QColor> pickColour(const QColor& initial) override;
 };

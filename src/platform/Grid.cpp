@@ -396,6 +396,15 @@ QRect Grid::cellRect(int row, int col) const
     return QRect(columnViewportPosition(col), -(fixedRows() - row) * h, width, h);
 }
 
+QRect Grid::floatingEditorRect(int row, int col, const QWidget* frame, QPoint offsetTwips) const
+{
+    const auto px = [](int twips) { return twips < 0 ? -twipsToPixels(-twips) : twipsToPixels(twips); };
+    QRect place = cellRect(row, col);
+    const QPoint onFrame = viewport()->mapTo(this, place.topLeft()) + QPoint(px(offsetTwips.x()), px(offsetTwips.y()));
+    place.moveTopLeft(viewport()->mapFrom(frame, onFrame));
+    return place;
+}
+
 void Grid::afterStructureChange()
 {
     const int f = fixedRows();

@@ -287,6 +287,15 @@ public:
     // editor over it; fixed rows lie above the viewport (negative y).
     QRect cellRect(int row, int col) const;
 
+    // Where a floating editor of cell (row, col), a child of the viewport,
+    // stands when its window places it `offsetTwips` from the cell's place
+    // within the grid (its left and top from the grid's outer edge) on
+    // `frame`, the grid's ancestor the window lays it out on; at the cell's
+    // size, in the viewport's coordinates. The offsets hold where the grid
+    // stood in the window's design, so the editor lies exactly on the cell only
+    // where the grid stands there still.
+    QRect floatingEditorRect(int row, int col, const QWidget* frame, QPoint offsetTwips) const;
+
     // The whole grid (all rows, visible columns) as painted, for saving as a
     // picture; a null image when it is too large to hold in memory.
     QImage picture() const;

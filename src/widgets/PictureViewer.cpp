@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 
@@ -46,6 +47,7 @@ ShowPic::ShowPic(const QString& picFile, const QString& hpmc, QWidget* parent)
     Img->setScaledContents(true);
     Img->setCursor(Qt::PointingHandCursor);
     OnDoubleClick(Img, [this] { accept(); });
+    Img->installEventFilter(this);
     layoutPicture();
 }
 
@@ -55,7 +57,7 @@ void ShowPic::layoutPicture()
         return;
     setWindowTitle(HPMC);
     if (!isFile(PicFile)) {
-        MsgBox(QStringLiteral("文件") + PicFile + QStringLiteral("丢失!"), MB::OKOnly, ProgramTitle());
+        MsgBox(QStringLiteral("文件") + PicFile + QStringLiteral("丢失!"), MB::OKOnly | MB::Information, ProgramTitle());
         return;
     }
     // A file that is no picture leaves the window empty, without a message.
@@ -74,6 +76,29 @@ void ShowPic::layoutPicture()
         PicFile = QStringLiteral("toobig");
         move(screen->geometry().topLeft());
     }
+}
+
+bool ShowPic::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Img && event->type() == QEvent::MouseButtonRelease) {
+        clicked(Img, static_cast<QMouseEvent*>(event));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ShowPic::mouseReleaseEvent(QMouseEvent* event)
+{
+    clicked(this, event);
+}
+
+void ShowPic::clicked(const QWidget* on, const QMouseEvent* event)
+{
+    // A click on the picture or the window lays the picture out again: a file
+    // that was missing is told again, or shown once it is back; once the
+    // picture was laid out (HPMC cleared) a click does nothing.
+    if (event->button() == Qt::LeftButton && on->rect().contains(event->position().toPoint()))
+        layoutPicture();
 }
 
 void ShowPic::resizeEvent(QResizeEvent* event)

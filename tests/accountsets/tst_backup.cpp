@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTest>
 
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void setFromTheCommandLine();
     void tabsSwitchTheFrames();
     void saveDialogShowsItsTypesAndName();
+    void folderBrowserOpensAtTheDesktop_data();
+    void folderBrowserOpensAtTheDesktop();
 };
 
 namespace {
@@ -328,6 +331,41 @@ void TestBackup::saveDialogShowsItsTypesAndName()
     QCOMPARE(shown.types, (QStringList{QStringLiteral("*.vxs"), QStringLiteral("*.*")}));
     QCOMPARE(shown.name, BackupFileName(set.app(), QDate::currentDate()));
     QCOMPARE(shown.folder, QDir::cleanPath(folder));
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestBackup::folderBrowserOpensAtTheDesktop_data()
+{
+    QTest::addColumn<QString>("chosen");    // "" = cancelled
+    QTest::addColumn<QString>("expected");  // the path box afterwards; "@" the folder it showed
+    QTest::newRow("chosen") << "/srv/usb" << "/srv/usb/";
+    QTest::newRow("chosen with its slash") << "/srv/usb/" << "/srv/usb/";
+    QTest::newRow("cancelled") << "" << "@";
+}
+
+// "…" opens the folder browser over the backup window, at the desktop (not at
+// the folder the path box shows); a chosen folder goes into the box with a
+// trailing slash, a cancel leaves the box as it was.
+void TestBackup::folderBrowserOpensAtTheDesktop()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, expected);
+    FreshAccountSet set;
+    sysDBbak w(set.app());
+    w.show();
+    w.findChild<QTabBar*>(QStringLiteral("TabStrip1"))->setCurrentIndex(1);
+    const QString shown = edit(w, "TxtPath")->text();
+    QVERIFY(!shown.isEmpty());
+    expected.replace(QLatin1Char('@'), shown);
+    MessageScript msgs;
+    DialogScript dialogs;
+    dialogs.pickFolder(chosen);
+    click(w, "CmdDlg");
+    QCOMPARE(dialogs.titles, QStringList{QStringLiteral("请选择文件夹路径：")});
+    QCOMPARE(dialogs.folders, QStringList{QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)});
+    QCOMPARE(dialogs.owners.size(), 1);
+    QCOMPARE(dialogs.owners.first().data(), static_cast<QWidget*>(&w));
+    QCOMPARE(edit(w, "TxtPath")->text(), expected);
     QCOMPARE(msgs.count(), 0);
 }
 

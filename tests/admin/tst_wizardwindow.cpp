@@ -974,12 +974,17 @@ void WizardWindowTest::extraItemsDialogShrinksToItsRows_data()
 // converted once (33.33 pixels a line: line 3 at 100 pixels, not 99); the
 // stocktaking row stands beside the button on the first free line, or below
 // the four lines of eight types, and the dialog ends 550 twips under the
-// button. A ticked caption box is light green, an unticked one grey, as drawn.
+// button: its outer height, the frame the window system gives it included
+// (offscreen none; on an X server with and without a window manager). A
+// ticked caption box is light green, an unticked one grey, as drawn.
 void WizardWindowTest::extraItemsDialogShrinksToItsRows()
 {
     QFETCH(QString, modes);
     QFETCH(int, types);
     QFETCH(int, lastLine);
+    const std::unique_ptr<QProcess> manager = WindowManagerAsked();
+    if (QTest::currentTestFailed())
+        return;
     LoadedAccountSet set;
     set.app().AppTitle = QStringLiteral("Vorlix进销存管理系统");
     SysFuncSet wizard(set.app());
@@ -991,6 +996,12 @@ void WizardWindowTest::extraItemsDialogShrinksToItsRows()
     WhenModal([&](QWidget* dialog) {
         ran = true;
         auto* ok = child<QPushButton>(dialog, QStringLiteral("CmdOK"));
+        const auto close = qScopeGuard([ok] { ok->click(); });
+        // A window manager on a busy machine frames the dialog late: the
+        // waits are long, what is waited for stays the same.
+        QVERIFY(QTest::qWaitForWindowExposed(dialog, TestWaitMs()));
+        if (manager)
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->frameGeometry() != dialog->geometry(), TestWaitMs());
         auto* pd = child<QLineEdit>(dialog, QStringLiteral("TxtPD"));
         const int first = child<QLineEdit>(dialog, QStringLiteral("TxtOD0"))->y();
         for (int i = 0; i < 8; ++i) {
@@ -1004,7 +1015,8 @@ void WizardWindowTest::extraItemsDialogShrinksToItsRows()
         for (const char* name : {"TxtPD", "ChKPD", "LabPD"})
             QCOMPARE(child<QWidget>(dialog, QString::fromLatin1(name))->y(), ok->y());
         // The outer height is the button's bottom plus 550 twips (36.67 pixels).
-        QCOMPARE(dialog->frameGeometry().height(), qRound(ok->y() + ok->height() + 550 / 15.0));
+        const int outer = qRound(ok->y() + ok->height() + 550 / 15.0);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->frameGeometry().height(), outer, TestWaitMs());
         // The caption boxes' colours, ticked and not.
         auto* box0 = child<QLineEdit>(dialog, QStringLiteral("TxtOD0"));
         child<QCheckBox>(dialog, QStringLiteral("ChK0"))->setChecked(false);
@@ -1015,11 +1027,12 @@ void WizardWindowTest::extraItemsDialogShrinksToItsRows()
         // Ticked with an empty caption the stocktaking row names no item.
         child<QCheckBox>(dialog, QStringLiteral("ChKPD"))->setChecked(true);
         QCOMPARE(DrawnBackColour(pd), QColor(192, 255, 192));
-        ok->click();
     });
     clickLink(&wizard, QStringLiteral("LabODset"));
     QVERIFY(ran);
     QCOMPARE(wizard.Txt9181->text(), QString());
+    if (!OnXServer() && !QTest::currentTestFailed())
+        RunOnXServer("WizardWindowTest");
 }
 
 // Tab reaches the two links after the check box before them; each shows its

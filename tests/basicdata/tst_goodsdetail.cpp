@@ -9,6 +9,7 @@
 #include "support/Fixture.h"
 #include "support/Scripted.h"
 #include "support/TestRegistry.h"
+#include "widgets/DesignPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void savedPictureReferenceStaysRelative();
     void structureCopyWritesNothing();
     void compositeCaptionTogglesOnlyWhileEditing();
+    void structureEditorStandsOffItsCell_data();
+    void structureEditorStandsOffItsCell();
     void hiddenPricesShowStars_data();
     void hiddenPricesShowStars();
 
@@ -240,6 +243,60 @@ void TestGoodsDetail::compositeCaptionTogglesOnlyWhileEditing()
     QVERIFY(detail->ChK->isChecked());
     QVERIFY(detail->Structure->isVisible());
     QVERIFY(detail->Lab[12]->text().endsWith(QStringLiteral("组成↓")));
+}
+
+void TestGoodsDetail::structureEditorStandsOffItsCell_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::newRow("part code") << 1 << 0;
+    QTest::newRow("usage") << 1 << 3;
+    QTest::newRow("remark") << 1 << 6;
+    QTest::newRow("code of the totals row") << 2 << 0;
+}
+
+// The structure's cell editor stands on the detail frame 220 twips right of
+// and 4060 twips below its cell's place within the grid, at the cell's size.
+// The grid stands at 120, 4140 twips on the frame, so the editor stands 100
+// twips right of its cell and 80 twips above it; the "?" of a code cell inside
+// the editor's right end.
+void TestGoodsDetail::structureEditorStandsOffItsCell()
+{
+    QFETCH(int, row);
+    QFETCH(int, col);
+    AddGoods(set->db(), {QStringLiteral("P1"), QStringLiteral("零件")});
+    detail->Edstu = 1;
+    detail->EnterEditMode(true);
+    detail->Txt[0]->setText(QStringLiteral("X"));
+    detail->ChK->setChecked(true);
+    QVERIFY(detail->Structure->isVisible());
+    StructureEditor* s = detail->Structure;
+    Grid* g = s->gdMx();
+    g->setCurrent(1, 0);
+    s->GdMx_Click();
+    s->txtEnter()->setText(QStringLiteral("P1"));
+    s->TxtEnter_LostFocus();
+    QCOMPARE(g->textMatrix(1, 0), QStringLiteral("P1"));
+
+    g->setCurrent(row, col);
+    s->GdMx_Click();
+    QLineEdit* editor = s->txtEnter();
+    QVERIFY(editor->isVisible());
+    const QRect cell = g->cellRect(row, col);
+    const QPoint cellOnFrame = g->viewport()->mapTo(detail.get(), cell.topLeft());
+    const QPoint editorOnFrame = editor->mapTo(detail.get(), QPoint(0, 0));
+    QCOMPARE(g->mapTo(detail.get(), QPoint(0, 0)), QPoint(Px(120), Px(4140)));
+    QCOMPARE(editorOnFrame, g->viewport()->mapTo(g, cell.topLeft()) + QPoint(Px(220), Px(4060)));
+    QCOMPARE(editorOnFrame - cellOnFrame, QPoint(Px(220) - Px(120), Px(4060) - Px(4140)));
+    QCOMPARE(editor->size(), cell.size());
+    // Nothing cuts the editor off where it stands above its cell.
+    QCOMPARE(editor->visibleRegion().boundingRect().topLeft(), QPoint(0, 0));
+    QCOMPARE(editor->text(), g->textMatrix(row, col));
+    QCOMPARE(s->CmdQuery->isVisible(), col == 0);
+    if (col == 0) {
+        QCOMPARE(s->CmdQuery->geometry().right(), editor->geometry().right());
+        QCOMPARE(s->CmdQuery->geometry().top(), editor->geometry().top() + Px(25));
+    }
 }
 
 void TestGoodsDetail::hiddenPricesShowStars_data()

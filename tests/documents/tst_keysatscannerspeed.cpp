@@ -265,7 +265,8 @@ public:
                     QKeyEvent key(type, k.key, k.mods, k.text);
                     QCoreApplication::sendEvent(focus ? focus : target, &key);
                     QCoreApplication::processEvents();
-                    QTest::qWaitFor([] { return !KeysStillOnTheirWay(); }, SettleMs);
+                    if (!QTest::qWaitFor([] { return !KeysStillOnTheirWay(); }, SettleMs))
+                        ++m_unhandled;
                 }
             return;
         }
@@ -294,6 +295,9 @@ public:
     // How many times type() was called.
     int typed() const { return m_typed; }
 
+    // Typed slowly: the keys (presses and releases) still on their way when the next came.
+    int unhandled() const { return m_unhandled; }
+
     // Every key given has been typed: the typing programs have ended.
     bool idle() const
     {
@@ -318,6 +322,7 @@ private:
     int m_delayMs;
     bool m_slow = false;
     int m_typed = 0;
+    int m_unhandled = 0;
     std::vector<std::unique_ptr<QProcess>> m_typists;
 };
 
@@ -524,11 +529,10 @@ QString scan(Desk& desk, const Burst& b, Keyboard& keyboard, bool afterChoiceToW
         // Keys at the place; on X those of Ctrl+F's picker follow at once.
         keyboard.type(target, onX && at == Place::CodePicker ? b.before + b.after : b.before);
         if (at == Place::StripPicker) {
+            const auto stripHolds = [&] { return lines.stripCode()->text() == QLatin1String("XB2"); };
             if (onX)
                 QVERIFY(keyboard.settle());
-            else
-                QTest::qWaitFor([&] { return lines.stripCode()->text() == QLatin1String("XB2"); }, SettleMs);
-            if (lines.stripCode()->text() != QLatin1String("XB2")) {
+            if (onX ? !stripHolds() : !QTest::qWaitFor(stripHolds, SettleMs)) {
                 failure = QStringLiteral("the strip's code box holds '%1' before its picker opens").arg(lines.stripCode()->text());
                 return;
             }
@@ -545,6 +549,7 @@ QString scan(Desk& desk, const Burst& b, Keyboard& keyboard, bool afterChoiceToW
                            QLatin1Char('|') + lines.GdMx()->textMatrix(r, qtyCol);
             return out;
         };
+        QString problems;
         if (onX) {
             // Every key typed, the picker's too, before the lines are read once.
             if (!QTest::qWaitFor(
@@ -553,16 +558,22 @@ QString scan(Desk& desk, const Burst& b, Keyboard& keyboard, bool afterChoiceToW
                 notes += QStringLiteral("the picker never opened; ");
             QVERIFY(keyboard.settle());
         } else if (keyboard.isSlow()) {
-            // Each key was handled before the next was typed.
+            // Each key was handled before the next was typed, or the burst says which were not.
+            if (keyboard.unhandled() > 0)
+                problems += QStringLiteral("typed slowly, %1 key events were not handled within %2 ms each; ")
+                                .arg(keyboard.unhandled())
+                                .arg(SettleMs);
         } else if (b.lines.isEmpty()) {
-            QTest::qWaitFor([&] { return outcome(*w, b.kind, msgs) == slowly && !KeysStillOnTheirWay(); }, SettleMs);
+            if (!QTest::qWaitFor([&] { return outcome(*w, b.kind, msgs) == slowly && !KeysStillOnTheirWay(); },
+                                 SettleMs))
+                problems += QStringLiteral("the keys were not all handled within %1 ms; ").arg(SettleMs);
         } else {
             // Posted keys are handled as the event loop turns.
-            QTest::qWaitFor([&] { return held() == b.lines && !KeysStillOnTheirWay(); }, SettleMs);
+            if (!QTest::qWaitFor([&] { return held() == b.lines && !KeysStillOnTheirWay(); }, SettleMs))
+                problems += QStringLiteral("the lines were not all there within %1 ms; ").arg(SettleMs);
         }
-        QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, SettleMs);
+        const bool allClosed = QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, SettleMs);
         leftOpen.stop();
-        QString problems;
         if (isPicker(at) && !onX && listedFirst != QLatin1String("XB2"))
             problems += QStringLiteral("the picker listed '%1' first; ").arg(listedFirst);
         if (b.lines.isEmpty()) {
@@ -577,6 +588,8 @@ QString scan(Desk& desk, const Burst& b, Keyboard& keyboard, bool afterChoiceToW
         if (QWidget* open = QApplication::activeModalWidget()) {
             problems += QStringLiteral("%1 stays open; ").arg(open->objectName());
             open->close();
+        } else if (!allClosed) {
+            problems += QStringLiteral("a window was still open after %1 ms; ").arg(SettleMs);
         }
         if ((!b.lines.isEmpty() && held() != b.lines) || !problems.isEmpty() || !stray.boxes.isEmpty())
             failure = problems + shown(*w, b.kind, b.lines, b.before + b.search + b.after, stray, notes);

@@ -559,7 +559,7 @@ void TestImportWindows::lineWindowHintAfterAnUnreadableFile()
 }
 
 // A sheet that cannot be read: the panel asks for the sheet's name and the
-// reader's words show in a plain box titled with the program's name.
+// reader's words show in an information box titled with the program's name.
 void TestImportWindows::sheetThatCannotBeRead()
 {
     FreshAccountSet set;
@@ -585,7 +585,7 @@ void TestImportWindows::sheetThatCannotBeRead()
     msgs.expect(QString());
     w.Cmdrst->click();
     QCOMPARE(msgs.pending(), 0);
-    QCOMPARE(msgs.last().icon(), 0);
+    QCOMPARE(msgs.last().icon(), int(MB::Information));
     QCOMPARE(msgs.last().buttons(), int(MB::OKOnly));
     QCOMPARE(msgs.last().title, set.app().AppTitle);
     // The pointer is normal again before the message shows.
@@ -684,6 +684,7 @@ void TestImportWindows::partOfASourceBeforeItFails()
     }
     QCOMPARE(msgs.count(), 1);
     QCOMPARE(msgs.last().buttons(), int(MB::OKOnly));
+    QCOMPARE(msgs.last().icon(), int(MB::Information));
     QCOMPARE(msgs.last().title, set.app().AppTitle);
     QCOMPARE(msgs.last().pointer, Qt::ArrowCursor);
     QCOMPARE(frame.statusText(4), QStringLiteral("请检查工作表名称，重新读入数据"));
@@ -1126,8 +1127,9 @@ void TestImportWindows::supplierChoosersFollowTheAttribute()
         auto* form = qobject_cast<FromExcelForm*>(w);
         if (!form)
             return;
+        const auto close = qScopeGuard([form] { form->reject(); });
         form->resize(1000, 600);
-        QTest::qWaitFor([form] { return form->CmbCol[GSupplierCode]->x() > form->Lab[16]->x(); }, TestWaitMs());
+        QTRY_VERIFY_WITH_TIMEOUT(form->CmbCol[GSupplierCode]->x() > form->Lab[16]->x(), TestWaitMs());
         QCoreApplication::processEvents();
         attributeShown = !form->CmbCol[GLocation]->isHidden();
         at["attribute"] = form->CmbCol[GLocation]->geometry();
@@ -1144,7 +1146,6 @@ void TestImportWindows::supplierChoosersFollowTheAttribute()
                 && qAbs(c->geometry().center().y() - form->Lab[16]->geometry().center().y()) <= 3 && c != form->Lab[16])
                 first = std::min(first, c->x());
         at["line start"] = QRect(first, 0, 1, 1);
-        form->reject();
     });
     QVERIFY(!FromExcel(set.app(), set.app().GoodsTerm));
     QCOMPARE(attributeShown, attribute);

@@ -43,9 +43,9 @@ QString Panel(QWidget* w, const char* name)
 bool ResizeTo(QWidget* w, const QSize& size)
 {
     w->resize(size);
-    QTest::qWaitFor([w, size] { return w->size() == size; }, TestWaitMs());
+    const bool followed = QTest::qWaitFor([w, size] { return w->size() == size; }, TestWaitMs());
     QApplication::processEvents();
-    return w->size() == size;
+    return followed && w->size() == size;
 }
 
 // A main window of a real size for the print window to cover.

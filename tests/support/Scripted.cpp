@@ -135,8 +135,10 @@ public:
         m_s.saveChoices << choice;
         return next(m_s.m_save, title, "save");
     }
-    QString pickFolder(const QString& title, const QString&) override
+    QString pickFolder(QWidget* owner, const QString& title, const QString& folder) override
     {
+        m_s.folders << folder;
+        m_s.owners << owner;
         return next(m_s.m_folder, title, "folder");
     }
     std::optional<QColor> pickColour(const QColor&) override

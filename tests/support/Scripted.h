@@ -105,6 +105,8 @@ public:
     QStringList filters; // the file dialogs' filters, in order
     QStringList proposed;                // the names the save dialogs proposed, in order
     QList<SaveFileChoice> saveChoices;   // how the save dialogs opened, in order
+    QStringList folders;                 // the folders the folder browsers opened in, in order
+    QList<QPointer<QWidget>> owners;     // the windows that owned the folder browsers, in order
 
 private:
     friend class ScriptedDialogSink;

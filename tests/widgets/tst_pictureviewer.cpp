@@ -6,6 +6,7 @@
 #include "support/XServer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QScopeGuard>
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void goodsWithoutPictureShowsNothing();
     void viewerShowsPictureAndClosesOnDoubleClick_data();
     void viewerShowsPictureAndClosesOnDoubleClick();
+    void lostFileIsToldAgainAtEveryClick();
     void outerSizeIsThePictures_data();
     void outerSizeIsThePictures();
 };
@@ -148,6 +150,57 @@ void TestPictureViewer::viewerShowsPictureAndClosesOnDoubleClick()
     });
     ShowGoodsPicture(set.app(), QStringLiteral("A001"), QStringLiteral("螺丝"));
     QVERIFY(shown);
+}
+
+// A file lost after the viewer was asked for is told in an information box
+// titled with the program's title; the window stays open with its caption and
+// no picture. A click on the picture or the window runs the layout again, so
+// the loss is told again, until the file is back: then the click shows it, and
+// from there on clicks change nothing.
+void TestPictureViewer::lostFileIsToldAgainAtEveryClick()
+{
+    FreshAccountSet set;
+    const QString path = set.folder() + QStringLiteral("A001.png");
+    const QString lost = QStringLiteral("文件") + path + QStringLiteral("丢失!");
+    MessageScript msgs;
+    msgs.expect(lost);
+    ShowPic viewer(path, QStringLiteral("螺丝"));
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last().text, lost);
+    QCOMPARE(msgs.last().icon(), int(MB::Information));
+    QCOMPARE(msgs.last().buttons(), int(MB::OKOnly));
+    QCOMPARE(msgs.last().title, ProgramTitle());
+    QCOMPARE(viewer.windowTitle(), QStringLiteral("螺丝"));
+    QCOMPARE(viewer.HPMC, QStringLiteral("螺丝"));
+    viewer.resize(200, 150);
+    viewer.Img->resize(50, 40);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer, TestWaitMs()));
+
+    msgs.expect(lost).expect(lost);
+    QTest::mouseClick(viewer.Img, Qt::LeftButton);
+    QTest::mouseClick(&viewer, Qt::LeftButton, {}, QPoint(150, 100));
+    QCOMPARE(msgs.count(), 3);
+    QCOMPARE(msgs.last().icon(), int(MB::Information));
+    QVERIFY(viewer.Img->pixmap().isNull());
+
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(path));
+    QTest::mouseClick(&viewer, Qt::LeftButton, {}, QPoint(150, 100));
+    QCOMPARE(msgs.count(), 3);
+    QCOMPARE(viewer.Img->pixmap().size(), QSize(40, 30));
+    QCOMPARE(viewer.Img->geometry(), QRect(0, 0, 40, 30));
+    QVERIFY(viewer.HPMC.isEmpty());
+
+    // Laid out once, the layout does not run again: the file lost now is not told.
+    QVERIFY(QFile::remove(path));
+    viewer.Img->resize(10, 10);
+    QTest::mouseClick(viewer.Img, Qt::LeftButton);
+    QTest::mouseClick(&viewer, Qt::LeftButton, {}, QPoint(viewer.width() - 2, viewer.height() - 2));
+    QCOMPARE(msgs.count(), 3);
+    QCOMPARE(viewer.Img->pixmap().size(), QSize(40, 30));
+    QCOMPARE(viewer.windowTitle(), QStringLiteral("螺丝"));
 }
 
 void TestPictureViewer::outerSizeIsThePictures_data()

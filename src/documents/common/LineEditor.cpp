@@ -480,15 +480,10 @@ void LineEditor::editAt(int row, LineRole role)
 void LineEditor::placeCellEditor()
 {
     const QRect rect = m_grid->cellRect(m_curMxR, m_curMxC);
-    QRect place = rect;
-    if (m_editorOffset) {
-        // The cell's place within the grid, moved by the offset, is the editor's place on the
-        // page the grid stands on (the offset holds the grid's own place there).
-        QWidget* page = m_grid->parentWidget();
-        const QPoint onPage = m_grid->viewport()->mapTo(m_grid, rect.topLeft()) +
-                              QPoint(Px(m_editorOffset->x()), Px(m_editorOffset->y()));
-        place.moveTopLeft(m_grid->viewport()->mapFrom(page, onPage));
-    }
+    // The offset is reckoned on the page the grid stands on.
+    const QRect place = m_editorOffset ? m_grid->floatingEditorRect(m_curMxR, m_curMxC, m_grid->parentWidget(),
+                                                                    *m_editorOffset)
+                                       : rect;
     m_txtEnter->setGeometry(place);
     const QString text = m_grid->textMatrix(m_curMxR, m_curMxC);
     const LineColumn& column = m_columns[m_curMxC];
