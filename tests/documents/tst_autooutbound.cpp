@@ -28,6 +28,7 @@ private Q_SLOTS:
     void refusedAuditLeavesTheDocumentSaved_data();
     void refusedAuditLeavesTheDocumentSaved();
     void dateQuestions();
+    void repeatedGoodsAddsAsTheStripShowsIt();
     void departmentIssueIsSettled();
     void scopeRestoresTheWindow();
 };
@@ -306,6 +307,37 @@ void TestAutoOutbound::dateQuestions()
     const AutoCkResult r = run(set, QStringLiteral("B001"), again, steps, false, DateText(old));
     QCOMPARE(r.refusal, QString());
     QVERIFY(asked.last().contains(QStringLiteral("您确认单据是 %1 年发生的吗？").arg(old.year())));
+}
+
+// A goods repeated in the records adds to its line as the strip does: the quantity as
+// its cell shows it (eight decimals) and the amount from that quantity, so the saved
+// amount is the saved quantity times the price (both stored negative, going out).
+void TestAutoOutbound::repeatedGoodsAddsAsTheStripShowsIt()
+{
+    FreshAccountSet set;
+    prepare(set);
+    Database& db = set.db();
+    GoodsSpec g3{QStringLiteral("G3"), QStringLiteral("货三")};
+    g3.cost = 9;
+    g3.salePrice = 9;
+    AddGoods(db, g3);
+    DocSpec in{QStringLiteral("RK0002"), Day.addDays(-7), QStringLiteral("A001")};
+    in.lines = {{QStringLiteral("G3"), 10, 9}};
+    AddDocument(db, in);
+    PostDocument(db, PostingRules::of(set.app()), in.number, QStringLiteral("张三"), {50, 0}, StoredKindRule(db, in.number));
+
+    RecordSet rs = records(db, QStringLiteral("('G3', 1), ('G3', 1.123456789), ('G1', 0.123456789)"));
+    const AutoCkResult r = run(set, QStringLiteral("B001"), rs);
+    QCOMPARE(r.refusal, QString());
+    const RecordSet lines = db.query(QStringLiteral("SELECT F1, F6, F7, F8 FROM TB11 WHERE F0 = ? ORDER BY Oid"), {r.number});
+    QCOMPARE(lines.rowCount(), 2);
+    QCOMPARE(lines.text(0, 0), QStringLiteral("G3"));
+    QCOMPARE(NumText(-lines.value(0, 1).toDouble()), QStringLiteral("2.12345679"));
+    QCOMPARE(lines.value(0, 2).toDouble(), 9.0);
+    QCOMPARE(NumText(-lines.value(0, 3).toDouble()), QStringLiteral("19.11111111"));
+    QCOMPARE(lines.text(1, 0), QStringLiteral("G1"));
+    QCOMPARE(NumText(-lines.value(1, 1).toDouble()), QStringLiteral("0.12345679"));
+    QCOMPARE(NumText(-lines.value(1, 3).toDouble()), NumText(0.12345679 * lines.value(1, 2).toDouble()));
 }
 
 void TestAutoOutbound::departmentIssueIsSettled()

@@ -79,6 +79,10 @@ AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeN
         if (steps.tell)
             steps.tell(text, title);
     };
+    // The strip writes a quantity into its cell as the cell shows it (eight decimals at
+    // most) and works the amount out from that, so the saved line's amount is its
+    // quantity times its price; the run stores the same figures.
+    const auto shown = [](double v) { return NumText(v).toDouble(); };
     for (const Entry& e : entries) {
         if (e.code.isEmpty() || e.qty == 0)
             continue;
@@ -92,8 +96,8 @@ AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeN
                 tell(StockShortageText(*s), QString());
                 continue;
             }
-            same->qty = qty;
-            same->amount = same->price * qty;
+            same->qty = shown(qty);
+            same->amount = shown(same->price * same->qty);
             continue;
         }
         const std::optional<StockDocLine> goods =
@@ -104,8 +108,8 @@ AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeN
             continue;
         }
         StockDocLine l = *goods;
-        l.qty = e.qty;
-        l.amount = l.price * e.qty;
+        l.qty = shown(e.qty);
+        l.amount = shown(l.price * l.qty);
         doc.lines.append(l);
     }
 
