@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <algorithm>
 
@@ -20,9 +21,14 @@
 void StockDocForm::SetListGridHeader()
 {
     const QVector<ListField>& columns = m_policy.texts.listColumns;
-    m_gd->setCols(int(columns.size()));
-    m_gd->setRows(2);
-    m_gd->clear();
+    {
+        // Emptied, the list tells no row change: the status line stays as it was until the
+        // list is filled or shown again.
+        const QSignalBlocker quiet(m_gd);
+        m_gd->setCols(int(columns.size()));
+        m_gd->setRows(2);
+        m_gd->clear();
+    }
     QStringList headers;
     for (ListField field : columns)
         headers << listHeader(field);
@@ -167,8 +173,14 @@ void StockDocForm::LoadDocList(const QString& condition, const QVariantList& par
                 if (list.colours[size_t(r)].first || list.colours[size_t(r)].second)
                     PaintRowColours(m_gd, r + 1, list.colours[size_t(r)].first, list.colours[size_t(r)].second);
             DocListRow = 1;
-            if (failed.isEmpty())
-                m_gd->setCurrent(1, 0);
+            if (failed.isEmpty()) {
+                // The first row current and selected alone, from column 0 or in the column
+                // the clerk left current, as the kind reads its list.
+                if (m_policy.texts.listReadFromFirstColumn)
+                    m_gd->setCurrent(1, 0);
+                else
+                    m_gd->setRow(1);
+            }
         }
         if (toldHeld) {
             tellFailure();
@@ -198,7 +210,9 @@ void StockDocForm::ListAddedDocument(const QString& number)
         const int amount = m_policy.listColumnOf(ListField::Amount);
         if (m_policy.texts.amountAsNumberText && amount >= 0)
             m_gd->setTextMatrix(DocListRow, amount, NumText(m_gd->textMatrix(DocListRow, amount).toDouble()));
-        m_gd->setCurrent(DocListRow, 0);
+        // The new last row becomes current as after the window's own save, the column
+        // staying where the clerk left it.
+        m_gd->setRow(DocListRow);
     } catch (const DbError& e) {
         MsgBox(e.description(), MB::OKOnly | MB::Information, QStringLiteral("提示"));
         return;

@@ -111,6 +111,10 @@ struct StockDocTexts {
     // The footer amount (Lab(5)'s box) is blue when 0 or more and red when negative.
     bool amountSignColours = false;
     QString emptyListStatus = QStringLiteral("无单据信息");  // the status line of an empty list
+    // A list read (the opening list, a search) makes its first row current in column 0 and
+    // selects that cell alone; otherwise only the row moves to the first, the current column
+    // staying where the clerk left it (a clicked column stays current after a search).
+    bool listReadFromFirstColumn = true;
     // The list row a save leaves shows the header boxes until the list is read again: trimmed
     // for a new document (the extra item in its own column as it stands, the paid amount as
     // its number, the settlement as its index), as they stand for an edited one. Otherwise it

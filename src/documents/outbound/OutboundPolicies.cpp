@@ -24,6 +24,7 @@ StockDocPolicy outboundPolicy()
     p.texts.unitListHeader = p.texts.unitLabel;
     p.texts.lineNoun = QStringLiteral("出库");
     p.texts.savedRowListsBoxes = true;
+    p.texts.listReadFromFirstColumn = false;
     p.storage.reservedWithEditState = false;
     p.storage.extraItemTrimmed = true;
     p.texts.searchColumns = QStringLiteral("TB1.F1,TB1.F2,TA1.F2 AS LB,TB1.F5,TB1.F6,TB1.F9,TB1.F10,TB1.F3,TB1.ZZCP,"

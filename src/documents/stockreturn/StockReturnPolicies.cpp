@@ -18,6 +18,7 @@ StockDocPolicy stockReturnPolicy()
     p.texts.unitListHeader = QStringLiteral("退库单位");
     p.texts.lineNoun = QStringLiteral("退库");
     p.texts.savedRowListsBoxes = true;
+    p.texts.listReadFromFirstColumn = false;
     p.texts.importCaption = QStringLiteral("从Excel文件中读取退货明细");
     p.texts.unknownCellGoods = [](const QString&, const QString& codeHeader) {
         return QStringLiteral("无效的") + codeHeader + QStringLiteral("!");

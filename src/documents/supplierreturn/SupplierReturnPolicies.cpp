@@ -11,6 +11,7 @@ StockDocPolicy returnPolicy()
     p.texts.dateLabel = QStringLiteral("退货日期");
     p.texts.lineNoun = QStringLiteral("退货");
     p.texts.savedRowListsBoxes = true;
+    p.texts.listReadFromFirstColumn = false;
     p.useSupplierAccount();
     p.texts.importCaption = QStringLiteral("从Excel文件中读取退货单明细");
     p.storage.columns = {{LineRole::Code, {}},
