@@ -725,21 +725,10 @@ void TestLedgerWindows::detailPrintStagesTheRowsAsTheyStand()
     QCOMPARE(p.keys, (QStringList{QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003"),
                                   QStringLiteral("0004"), QStringLiteral("0005")}));
 
-    bool printed = false;
-    WhenModal([&](QWidget* m) {
-        auto* window = qobject_cast<Myprn*>(m);
-        QVERIFY(window);
-        QVERIFY(WaitForPreview(window));
-        window->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
-        printed = true;
-        window->close();
-    });
-    w.Menu_print->trigger();
-    QVERIFY(printed);
-    QCOMPARE(printers.printers->jobs.size(), 1);
-    QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), printers.printers->jobs[0],
-                                                              QStringLiteral("-")});
-    QVERIFY2(!text.isNull(), "pdftotext did not run");
+    const PreviewPrint printed =
+        PrintFromPreview(*printers.printers, [&] { w.Menu_print->trigger(); }, {}, {QStringLiteral("-layout")});
+    QVERIFY2(printed.failure.isEmpty(), qPrintable(printed.failure));
+    QString text = printed.text;
     // The PDF names a glyph shared by an ideograph and its radical (一 and ⼀) by the radical.
     text = text.normalized(QString::NormalizationForm_KC);
     // Each printed row is one line of the layout text: its row number, then its cells.

@@ -277,20 +277,9 @@ void TestDateForms::printedPeriods()
         w = std::move(r);
     }
     QVERIFY(print);
-    bool printed = false;
-    WhenModal([&](QWidget* m) {
-        auto* window = qobject_cast<Myprn*>(m);
-        if (window && WaitForPreview(window)) {
-            printed = true;
-            window->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
-        }
-        m->close();
-    });
-    print->trigger();
-    QVERIFY(printed);
-    QCOMPARE(printers.printers->jobs.size(), 1);
-    const QString raw = RunTool(QStringLiteral("pdftotext"), {printers.printers->jobs[0], QStringLiteral("-")});
-    QVERIFY(!raw.isNull());
+    const PreviewPrint printed = PrintFromPreview(*printers.printers, [print] { print->trigger(); });
+    QVERIFY2(printed.failure.isEmpty(), qPrintable(printed.failure));
+    const QString& raw = printed.text;
     const QString text = PrintedText(raw);
     const QDate from = day().addDays(-4);
     QVERIFY2(text.contains(PrintedText(QStringLiteral("期间：") + shown(from))), qPrintable(raw));

@@ -965,22 +965,18 @@ void TestC2::printShowsTheCountWithoutTheReservedUnit()
     FakePrinters::Installation printers(set.folder());
     MessageScript msgs;
     C2 w(set.app());
-    bool shown = false;
-    WhenModal([&](QWidget* d) {
-        auto* window = qobject_cast<Myprn*>(d);
-        if (window && WaitForPreview(window)) {
-            QCOMPARE(namedValue(window->engine(), QStringLiteral("KH")), QStringLiteral("0000"));
-            QCOMPARE(namedValue(window->engine(), QStringLiteral("单位地址")), QStringLiteral("仓库路1号"));
-            shown = true;
-            window->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
-        }
-        d->close();
-    });
-    trigger(&w, item.toLatin1().constData());
-    QVERIFY(shown);
+    QString unit, address;
+    const PreviewPrint printed = PrintFromPreview(
+        *printers.printers, [&] { trigger(&w, item.toLatin1().constData()); },
+        [&](Myprn* window) {
+            unit = namedValue(window->engine(), QStringLiteral("KH"));
+            address = namedValue(window->engine(), QStringLiteral("单位地址"));
+        });
+    QVERIFY2(printed.failure.isEmpty(), qPrintable(printed.failure));
+    QCOMPARE(unit, QStringLiteral("0000"));
+    QCOMPARE(address, QStringLiteral("仓库路1号"));
     QCOMPARE(msgs.count(), 0);
-    QCOMPARE(printers.printers->jobs.size(), 1);
-    const QString raw = RunTool(QStringLiteral("pdftotext"), {printers.printers->jobs[0], QStringLiteral("-")});
+    const QString& raw = printed.text;
     const QString text = PrintedText(raw);
     for (const QString& shownText : {QStringLiteral("库存盘点单"), QStringLiteral("单据号码：PD1"),
                                      QStringLiteral("日期：") + DateText(date), QStringLiteral("货品G1")})

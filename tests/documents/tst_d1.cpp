@@ -44,6 +44,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 // The outbound window in sales and department mode, driven through its named
@@ -743,37 +744,47 @@ void TestD1::autoCkPostsItsDocumentOrLeavesItUnaudited()
 }
 
 namespace {
-// Notes at each message where the automatic document's cover stands: "menus" when the widget
-// at the menu bar's middle is the menu bar, "covered" when the widget at the tab strip's
-// middle lies on the cover, and the cover's place in the window.
-class CoverAtMessage : public MessageSink {
+// Answers each message (No to a question, OK to the rest) and notes what `note`
+// makes of the window while the message shows, given the message's text.
+class NoteAtMessage : public MessageSink {
 public:
-    CoverAtMessage(QWidget* window, QStringList& seen) : m_window(window), m_seen(seen) {}
-    int msgBox(const QString&, int style, const QString&) override
+    NoteAtMessage(std::function<QString(const QString& text)> note, QStringList& seen)
+        : m_note(std::move(note)), m_seen(seen)
     {
-        auto* bar = m_window->findChild<QMenuBar*>();
-        auto* cover = m_window->findChild<QWidget*>(QStringLiteral("AutoCkFrm"));
-        auto* tabs = m_window->findChild<QWidget*>(QStringLiteral("TabS"));
-        QStringList notes;
-        if (m_window->childAt(bar->mapTo(m_window, bar->rect().center())) == bar)
-            notes << QStringLiteral("menus");
-        const QWidget* atTabs = m_window->childAt(tabs->mapTo(m_window, tabs->rect().center()));
-        if (atTabs && (atTabs == cover || cover->isAncestorOf(atTabs)))
-            notes << QStringLiteral("covered");
-        const QRect place(cover->mapTo(m_window, QPoint(0, 0)), cover->size());
-        notes << (place.top() == bar->geometry().bottom() + 1 && place.left() == 0 &&
-                          place.bottom() == m_window->rect().bottom() && place.width() == m_window->width()
-                      ? QStringLiteral("below the menus")
-                      : QStringLiteral("at %1,%2 %3x%4").arg(place.left()).arg(place.top()).arg(place.width()).arg(place.height()));
-        m_seen << notes.join(QLatin1Char(' '));
+    }
+    int msgBox(const QString& text, int style, const QString&) override
+    {
+        m_seen << m_note(text);
         return (style & 0x0f) == MB::YesNo ? MB::No : MB::OK;
     }
     InputAnswer inputBox(const QString&, const QString&, const QString&) override { return {}; }
 
 private:
-    QWidget* m_window;
+    std::function<QString(const QString&)> m_note;
     QStringList& m_seen;
 };
+
+// Where the automatic document's cover stands: "menus" when the widget at the menu bar's
+// middle is the menu bar, "covered" when the widget at the tab strip's middle lies on the
+// cover, and the cover's place in the window.
+QString CoverPlace(QWidget* window)
+{
+    auto* bar = window->findChild<QMenuBar*>();
+    auto* cover = window->findChild<QWidget*>(QStringLiteral("AutoCkFrm"));
+    auto* tabs = window->findChild<QWidget*>(QStringLiteral("TabS"));
+    QStringList notes;
+    if (window->childAt(bar->mapTo(window, bar->rect().center())) == bar)
+        notes << QStringLiteral("menus");
+    const QWidget* atTabs = window->childAt(tabs->mapTo(window, tabs->rect().center()));
+    if (atTabs && (atTabs == cover || cover->isAncestorOf(atTabs)))
+        notes << QStringLiteral("covered");
+    const QRect place(cover->mapTo(window, QPoint(0, 0)), cover->size());
+    notes << (place.top() == bar->geometry().bottom() + 1 && place.left() == 0 &&
+                      place.bottom() == window->rect().bottom() && place.width() == window->width()
+                  ? QStringLiteral("below the menus")
+                  : QStringLiteral("at %1,%2 %3x%4").arg(place.left()).arg(place.top()).arg(place.width()).arg(place.height()));
+    return notes.join(QLatin1Char(' '));
+}
 }  // namespace
 
 // While the automatic document's messages show (a record the strip refuses, an audit's
@@ -790,7 +801,8 @@ void TestD1::autoCkCoverLeavesTheMenuBar()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w, TestWaitMs()));
     QStringList seen;
-    auto previous = InstallMessages(std::make_unique<CoverAtMessage>(&w, seen));
+    auto previous =
+        InstallMessages(std::make_unique<NoteAtMessage>([&w](const QString&) { return CoverPlace(&w); }, seen));
     const auto restore = qScopeGuard([&previous] { InstallMessages(std::move(previous)); });
     RecordSet rs = set.db().query(QStringLiteral("SELECT 'ZZ9', 1 UNION ALL SELECT 'G1', 9"));
     QVERIFY(!w.AutoCk(DateText(QDate::currentDate()), QStringLiteral("B001"), rs));
@@ -886,25 +898,15 @@ void TestD1::autoCkPassesOverARefusedRecord()
 }
 
 namespace {
-// Answers each message (No to a question) and notes the text with how the window stood while
-// it showed: "+" enabled or "-" disabled, then "c" when the cover was shown.
-class WindowAtMessage : public MessageSink {
-public:
-    WindowAtMessage(QWidget* window, QStringList& seen) : m_window(window), m_seen(seen) {}
-    int msgBox(const QString& text, int style, const QString&) override
-    {
-        const QWidget* cover = m_window->findChild<QWidget*>(QStringLiteral("AutoCkFrm"));
-        m_seen << text.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0) + QLatin1Char('|') +
-                      (m_window->isEnabled() ? QLatin1Char('+') : QLatin1Char('-')) +
-                      (cover && cover->isVisible() ? QStringLiteral("c") : QString());
-        return (style & 0x0f) == MB::YesNo ? MB::No : MB::OK;
-    }
-    InputAnswer inputBox(const QString&, const QString&, const QString&) override { return {}; }
-
-private:
-    QWidget* m_window;
-    QStringList& m_seen;
-};
+// A message's first line with how the window stood while it showed: "+" enabled or "-"
+// disabled, then "c" when the cover was shown.
+QString WindowAtMessage(const QWidget* window, const QString& text)
+{
+    const QWidget* cover = window->findChild<QWidget*>(QStringLiteral("AutoCkFrm"));
+    return text.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0) + QLatin1Char('|') +
+           (window->isEnabled() ? QLatin1Char('+') : QLatin1Char('-')) +
+           (cover && cover->isVisible() ? QStringLiteral("c") : QString());
+}
 }  // namespace
 
 void TestD1::autoCkStepsShowTheirMessagesAsTheyStand_data()
@@ -952,7 +954,8 @@ void TestD1::autoCkStepsShowTheirMessagesAsTheyStand()
     w.resize(900, 600);
     w.show();
     QStringList shown;
-    auto previous = InstallMessages(std::make_unique<WindowAtMessage>(&w, shown));
+    auto previous = InstallMessages(
+        std::make_unique<NoteAtMessage>([&w](const QString& text) { return WindowAtMessage(&w, text); }, shown));
     const auto restore = qScopeGuard([&previous] { InstallMessages(std::move(previous)); });
     const QString date = DateText(QDate::currentDate().addDays(daysAhead));
     // The number the run takes is the next one of today.

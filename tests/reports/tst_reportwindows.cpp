@@ -1791,21 +1791,17 @@ void TestReportWindows::detailPrintedOnPaper()
         QVERIFY2(staged.values.contains(QString::fromLatin1(name)), name);
     QVERIFY(!staged.values.contains(QStringLiteral("ExtraCaption")));
     QString numbers;
-    WhenModal([&](QWidget* m) {
-        numbers = set.db()
-                      .scalar(QStringLiteral("SELECT group_concat(M2, ',') FROM (SELECT * FROM temp.Plist "
-                                             "WHERE ifnull(M2, '') <> '' ORDER BY F0)"))
-                      .toString();
-        auto* window = qobject_cast<Myprn*>(m);
-        if (window && WaitForPreview(window))
-            window->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
-        m->close();
-    });
-    w->Menu_print->trigger();
+    const PreviewPrint printed = PrintFromPreview(
+        *printers.printers, [&] { w->Menu_print->trigger(); },
+        [&](Myprn*) {
+            numbers = set.db()
+                          .scalar(QStringLiteral("SELECT group_concat(M2, ',') FROM (SELECT * FROM temp.Plist "
+                                                 "WHERE ifnull(M2, '') <> '' ORDER BY F0)"))
+                          .toString();
+        });
+    QVERIFY2(printed.failure.isEmpty(), qPrintable(printed.failure));
     QCOMPARE(numbers, QString());
-    QCOMPARE(printers.printers->jobs.size(), 1);
-    const QString raw = RunTool(QStringLiteral("pdftotext"), {printers.printers->jobs[0], QStringLiteral("-")});
-    QVERIFY(!raw.isNull());
+    const QString& raw = printed.text;
     const QString text = PrintedText(raw);
     QVERIFY2(text.contains(PrintedText(QStringLiteral("南方电子有限公司"))), qPrintable(raw));
     QVERIFY2(text.contains(QStringLiteral("XL-2024-0518A")), qPrintable(raw));

@@ -214,24 +214,14 @@ QAction* openForPrint(FreshAccountSet& set, const QString& item, const QString& 
 }
 
 // Opens the window of `item` for print, prints with `print` from its
-// preview to the test printer; the printed PDF, "" when nothing printed.
-QString printToPrinter(FreshAccountSet& set, FakePrinters::Installation& printers, const QString& item,
-                       const QString& templateFile, const QString& print, StatisticsReportForm*& w)
+// preview to the test printer and reads the PDF back.
+PreviewPrint printToPrinter(FreshAccountSet& set, FakePrinters::Installation& printers, const QString& item,
+                            const QString& templateFile, const QString& print, StatisticsReportForm*& w)
 {
     QAction* action = openForPrint(set, item, templateFile, print, w);
     if (!action)
-        return QString();
-    bool shown = false;
-    WhenModal([&](QWidget* m) {
-        auto* window = qobject_cast<Myprn*>(m);
-        if (window && WaitForPreview(window)) {
-            shown = true;
-            window->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
-        }
-        m->close();
-    });
-    action->trigger();
-    return shown && printers.printers->jobs.size() == 1 ? printers.printers->jobs[0] : QString();
+        return {QString(), QString(), QStringLiteral("the window or its print command did not open")};
+    return PrintFromPreview(*printers.printers, [action] { action->trigger(); });
 }
 
 // Left edges (pixels) of the vertical rules of a printed page: the runs of
@@ -1165,10 +1155,9 @@ void TestStatisticsWindows::printedWithTheTemplatesHeadings()
     set.db().execute(QStringLiteral("UPDATE TA1 SET F2 = '南方电子有限公司' WHERE F1 = 'B001'"));
     FakePrinters::Installation printers(set.folder());
     StatisticsReportForm* w = nullptr;
-    const QString pdf = printToPrinter(set, printers, item, templateFile, print, w);
-    QVERIFY(!pdf.isEmpty());
-    const QString raw = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    QVERIFY(!raw.isNull());
+    const PreviewPrint printedPdf = printToPrinter(set, printers, item, templateFile, print, w);
+    QVERIFY2(printedPdf.failure.isEmpty(), qPrintable(printedPdf.failure));
+    const QString& raw = printedPdf.text;
     const QString text = PrintedText(raw);
     QStringList wrong;
     for (const QString& t : printed)
@@ -1202,11 +1191,12 @@ void TestStatisticsWindows::grossProfitPrintKeepsTheExtraItemColumn()
         set.db().execute(QStringLiteral("UPDATE TB1 SET OD = 'PO-7788'"));
         FakePrinters::Installation printers(set.folder());
         StatisticsReportForm* w = nullptr;
-        const QString pdf = printToPrinter(set, printers, QStringLiteral("Menu_Eml"), QStringLiteral("plstml.vxp"),
-                                           QStringLiteral("Menu_print1"), w);
-        QVERIFY(!pdf.isEmpty());
+        const PreviewPrint printed = printToPrinter(set, printers, QStringLiteral("Menu_Eml"),
+                                                   QStringLiteral("plstml.vxp"), QStringLiteral("Menu_print1"), w);
+        QVERIFY2(printed.failure.isEmpty(), qPrintable(printed.failure));
         QCOMPARE(w->findChild<Grid*>(QStringLiteral("GD"))->textMatrix(0, 2), caption);
-        const QString raw = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const QString& pdf = printed.pdf;
+        const QString& raw = printed.text;
         const QString text = PrintedText(raw);
         for (const QString& t : {QStringLiteral("南方电子有限公司"), QStringLiteral("附加项目"), QStringLiteral("PO-7788")})
             QVERIFY2(text.contains(PrintedText(t)), qPrintable(t + QStringLiteral(" in:\n") + raw));
@@ -1267,20 +1257,9 @@ void TestStatisticsWindows::grossProfitPrintsTheTotalsRowAsShown()
     QCOMPARE(handed, shown);
 
     // Printed from the preview to the printer and read back.
-    bool printed = false;
-    WhenModal([&](QWidget* m) {
-        auto* window = qobject_cast<Myprn*>(m);
-        if (window && WaitForPreview(window)) {
-            printed = true;
-            window->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
-        }
-        m->close();
-    });
-    action->trigger();
-    QVERIFY(printed);
-    QCOMPARE(printers.printers->jobs.size(), 1);
-    const QString raw = RunTool(QStringLiteral("pdftotext"), {printers.printers->jobs[0], QStringLiteral("-")});
-    QVERIFY(!raw.isNull());
+    const PreviewPrint printed = PrintFromPreview(*printers.printers, [action] { action->trigger(); });
+    QVERIFY2(printed.failure.isEmpty(), qPrintable(printed.failure));
+    const QString& raw = printed.text;
     const QString text = PrintedText(raw);
     const QStringList foot{"合计数量：11", "成本额：47.50", "销售额：68.00", "毛利：20.50"};
     for (const QString& t : foot) {

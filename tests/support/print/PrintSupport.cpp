@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QFile>
 #include <QHash>
+#include <QPointer>
+#include <QAction>
 #include <QRegularExpression>
 #include <QPrinter>
 #include <QProcess>
@@ -153,6 +155,44 @@ bool ShowPrintJob(PlistPrint& job, const std::function<void(Myprn*)>& during)
             window->reject();
     });
     return job.show(nullptr) && ran;
+}
+
+PreviewPrint PrintFromPreview(FakePrinters& printers, const std::function<void()>& open,
+                              const std::function<void(Myprn*)>& atPreview, const QStringList& options)
+{
+    PreviewPrint out;
+    const qsizetype before = printers.jobs.size();
+    bool printed = false;
+    QString opened;  // the window that opened, when it was no print window or drew nothing
+    const QPointer<QTimer> watcher = WhenBlocking([] { return QApplication::activeModalWidget(); }, [&](QWidget* m) {
+        auto* window = qobject_cast<Myprn*>(m);
+        if (window && WaitForPreview(window)) {
+            if (atPreview)
+                atPreview(window);
+            printed = true;
+            window->findChild<QAction*>(QStringLiteral("Menu_print"))->trigger();
+        } else {
+            opened = WindowName(m);
+        }
+        m->close();
+    });
+    open();
+    // The watcher is done with `open`: one no window came to must not answer a later one.
+    delete watcher.data();
+    if (!printed) {
+        out.failure = opened.isEmpty() ? QStringLiteral("no print window opened")
+                                       : QStringLiteral("no preview printed from ") + opened;
+        return out;
+    }
+    if (printers.jobs.size() != before + 1) {
+        out.failure = QStringLiteral("%1 jobs printed, not one").arg(printers.jobs.size() - before);
+        return out;
+    }
+    out.pdf = printers.jobs.last();
+    out.text = RunTool(QStringLiteral("pdftotext"), options + QStringList{out.pdf, QStringLiteral("-")});
+    if (out.text.isNull())
+        out.failure = QStringLiteral("pdftotext could not read ") + out.pdf;
+    return out;
 }
 
 PrintedPdf PrintToPdf(App& app, PlistPrint& job, const QString& folder, const Restaged& restaged)

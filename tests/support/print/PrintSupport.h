@@ -64,6 +64,19 @@ bool WaitForPreview(QWidget* printWindow);
 class Myprn;
 class PlistPrint;
 struct App;
+// What printing from a print window's preview gave.
+struct PreviewPrint {
+    QString pdf;      // the job printed
+    QString text;     // what pdftotext reads from it
+    QString failure;  // why there is no text; empty when one job was printed and read
+};
+// Runs `open` (a window's print command); on the print window it opens, once
+// the first page is drawn, runs `atPreview` (when given), prints with
+// "Menu_print" and closes the window. The print must add one job to
+// `printers`, which pdftotext reads with `options` (before the file name).
+PreviewPrint PrintFromPreview(FakePrinters& printers, const std::function<void()>& open,
+                              const std::function<void(Myprn*)>& atPreview = {}, const QStringList& options = {});
+
 // Shows a staged print job's window and runs `during` on it once its first
 // page is drawn; the window is closed afterwards if `during` left it open.
 // False when the window never came.
