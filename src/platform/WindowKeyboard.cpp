@@ -34,10 +34,26 @@ xcb_window_t FocusedWindow(xcb_connection_t* connection)
     return focus;
 }
 
-// Sends the program a message of type `atom` through the server, addressed to its own
-// `window`: it arrives after every event the server made before.
-void SendOwnMessage(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t atom)
+// A window of the program's own that is never shown and that Qt does not know: the messages
+// the program sends itself go there. A message reaching one of Qt's windows without a filter
+// that takes it (one that came after its watch ended) would be warned of as unhandled.
+xcb_window_t OwnMessageWindow(xcb_connection_t* connection)
 {
+    static const xcb_window_t window = [connection] {
+        const xcb_window_t id = xcb_generate_id(connection);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, id, screen->root, -10, -10, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        return id;
+    }();
+    return window;
+}
+
+// Sends the program a message of type `atom` through the server: it arrives after every
+// event the server made before.
+void SendOwnMessage(xcb_connection_t* connection, xcb_atom_t atom)
+{
+    const xcb_window_t window = OwnMessageWindow(connection);
     xcb_client_message_event_t message;
     std::memset(&message, 0, sizeof message);
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -217,7 +233,7 @@ private:
     {
         if (m_toId == XCB_NONE || FocusedWindow(m_connection) != m_toId)
             return;
-        SendOwnMessage(m_connection, m_toId, m_marker);
+        SendOwnMessage(m_connection, m_marker);
         m_markerSent = true;
     }
 
@@ -325,18 +341,10 @@ void SyncWithWindowSystem()
     xcb_connection_t* connection = X11Connection();
     if (!connection)
         return;
-    // A window of its own, never shown, receives the message.
-    static const xcb_window_t window = [connection] {
-        const xcb_window_t id = xcb_generate_id(connection);
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        xcb_create_window(connection, XCB_COPY_FROM_PARENT, id, screen->root, -10, -10, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-        return id;
-    }();
     static const xcb_atom_t atom = AtomNamed(connection, "_VX_CAUGHT_UP");
     CaughtUp filter(atom);
     qApp->installNativeEventFilter(&filter);
-    SendOwnMessage(connection, window, atom);
+    SendOwnMessage(connection, atom);
     // The server answers at once; the limit only matters where the connection broke.
     QDeadlineTimer limit(10000);
     QTimer wake;
