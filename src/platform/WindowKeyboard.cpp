@@ -34,10 +34,26 @@ xcb_window_t FocusedWindow(xcb_connection_t* connection)
     return focus;
 }
 
-// Sends the program a message of type `atom` through the server, addressed to its own
-// `window`: it arrives after every event the server made before.
-void SendOwnMessage(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t atom)
+// A window of the program's own that is never shown and that Qt does not know: the messages
+// the program sends itself go there. A message reaching one of Qt's windows without a filter
+// that takes it (one that came after its watch ended) would be warned of as unhandled.
+xcb_window_t OwnMessageWindow(xcb_connection_t* connection)
 {
+    static const xcb_window_t window = [connection] {
+        const xcb_window_t id = xcb_generate_id(connection);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, id, screen->root, -10, -10, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        return id;
+    }();
+    return window;
+}
+
+// Sends the program a message of type `atom` through the server: it arrives after every
+// event the server made before.
+void SendOwnMessage(xcb_connection_t* connection, xcb_atom_t atom)
+{
+    const xcb_window_t window = OwnMessageWindow(connection);
     xcb_client_message_event_t message;
     std::memset(&message, 0, sizeof message);
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -217,7 +233,7 @@ private:
     {
         if (m_toId == XCB_NONE || FocusedWindow(m_connection) != m_toId)
             return;
-        SendOwnMessage(m_connection, m_toId, m_marker);
+        SendOwnMessage(m_connection, m_marker);
         m_markerSent = true;
     }
 
@@ -325,18 +341,10 @@ void SyncWithWindowSystem()
     xcb_connection_t* connection = X11Connection();
     if (!connection)
         return;
-    // A window of its own, never shown, receives the message.
-    static const xcb_window_t window = [connection] {
-        const xcb_window_t id = xcb_generate_id(connection);
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        xcb_create_window(connection, XCB_COPY_FROM_PARENT, id, screen->root, -10, -10, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-        return id;
-    }();
     static const xcb_atom_t atom = AtomNamed(connection, "_VX_CAUGHT_UP");
     CaughtUp filter(atom);
     qApp->installNativeEventFilter(&filter);
-    SendOwnMessage(connection, window, atom);
+    SendOwnMessage(connection, atom);
     // The server answers at once; the limit only matters where the connection broke.
     QDeadlineTimer limit(10000);
     QTimer wake;
@@ -365,3 +373,81 @@ bool ClosingWindowsStillGetKeys()
 {
     return LiveHandOvers > 0;
 }
+
+// Follows, while a modal window runs, the keys and the focus changes the server reports for
+// the windows it blocks (see KeysOfBlockedWindows).
+class KeysOfBlockedWindows::Watch : public QAbstractNativeEventFilter {
+public:
+    Watch(xcb_connection_t* connection, QWindow* modal, QWindow* to, std::function<QWindow*()> keyboardTo)
+        : m_connection(connection), m_modal(modal), m_to(to), m_keyboardTo(std::move(keyboardTo))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~Watch() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE: {
+            auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+            const xcb_window_t to = NativeWindowOf(m_to);
+            // The key goes to the window the keys go to now, as though the server had sent it there.
+            if (to != XCB_NONE && blocked(key->event)) {
+                key->event = to;
+                key->child = XCB_NONE;
+            }
+            return false;
+        }
+        case XCB_FOCUS_IN:
+        case XCB_FOCUS_OUT: {
+            const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+            // A window the pointer stands over is told of the focus too: that is no move of it.
+            if (focus->detail == XCB_NOTIFY_DETAIL_POINTER || !blocked(focus->event))
+                return false;
+            // Qt is not told: given the focus, a blocked window would be the one Qt sends the
+            // keys typed after to, whichever window the server names, and they would be
+            // dropped there. Where the keyboard still stands with a blocked window, it is
+            // taken back; the keys typed until then go to `to`, as every key of a blocked window.
+            if ((event->response_type & 0x7f) == XCB_FOCUS_IN && blocked(FocusedWindow(m_connection)))
+                TakeKeyboardAtOnce(m_keyboardTo ? m_keyboardTo() : m_to.data());
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // Whether `id` is a native window of the program (a top-level one or one inside it) that
+    // the modal window blocks: any but the modal window's own and those standing over it.
+    bool blocked(xcb_window_t id) const
+    {
+        if (id == XCB_NONE || !m_modal || !m_modal->isVisible())
+            return false;
+        for (QWindow* window : QGuiApplication::allWindows()) {
+            if (!window->handle() || xcb_window_t(window->winId()) != id)
+                continue;
+            while (QWindow* parent = window->parent())
+                window = parent;
+            return window != m_modal && !m_modal->isAncestorOf(window);
+        }
+        return false;
+    }
+
+    xcb_connection_t* m_connection;
+    QPointer<QWindow> m_modal;
+    QPointer<QWindow> m_to;
+    std::function<QWindow*()> m_keyboardTo;
+};
+
+KeysOfBlockedWindows::KeysOfBlockedWindows(QWindow* modal, QWindow* to, std::function<QWindow*()> keyboardTo)
+{
+    if (xcb_connection_t* connection = X11Connection(); connection && qApp && modal && to)
+        m_watch = std::make_unique<Watch>(connection, modal, to, std::move(keyboardTo));
+}
+
+KeysOfBlockedWindows::~KeysOfBlockedWindows() = default;

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <functional>
+#include <memory>
 
 class QWindow;
 
@@ -55,3 +56,23 @@ void HandKeysOfClosingWindows(const QList<QWindow*>& closing, QWindow* to, int l
 
 // Whether keys of closing windows are still being handed on.
 bool ClosingWindowsStillGetKeys();
+
+// For its life, keys that the window system sends to a window of the program that the
+// modal window `modal` blocks go to the window `to` instead, in the order typed: Qt drops
+// the keys of a blocked window unread. A window manager may give such a window the keyboard
+// while `modal` runs: on a busy machine it acts on an activation asked for before `modal`
+// showed (the window's own, after a picker before) only once `modal` stands. The keyboard
+// is then taken back at once for the window `keyboardTo` names, and the program's windows
+// are not told of the detour. Does nothing where keys do not follow the window system's
+// focus.
+class KeysOfBlockedWindows {
+public:
+    KeysOfBlockedWindows(QWindow* modal, QWindow* to, std::function<QWindow*()> keyboardTo);
+    ~KeysOfBlockedWindows();
+    KeysOfBlockedWindows(const KeysOfBlockedWindows&) = delete;
+    KeysOfBlockedWindows& operator=(const KeysOfBlockedWindows&) = delete;
+
+private:
+    class Watch;
+    std::unique_ptr<Watch> m_watch;
+};

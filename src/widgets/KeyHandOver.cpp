@@ -344,6 +344,7 @@ public:
     ~KeyHandOver() override
     {
         qApp->removeEventFilter(this);
+        m_blockedKeys.reset();
         delete m_catcher;
         giveBackWaitingKeys();
         --RunningHandOvers;
@@ -360,6 +361,7 @@ public:
             if (visible || m_closed)
                 return;
             m_closed = true;
+            m_blockedKeys.reset();
             if (m_opener && m_opener->isVisible()) {
                 // From now on the keys the window system still sends to the picker's windows
                 // go to the opener's, until the window system is done with them.
@@ -371,8 +373,10 @@ public:
                 TakeKeyboardAtOnce(m_opener->windowHandle());
             }
         });
+        keepKeysOfBlockedWindows();
         const int result = m_picker.exec();
         m_closed = true;
+        m_blockedKeys.reset();
         // With no window manager nobody gives the keyboard back to the opener.
         QWindow* focus = QGuiApplication::focusWindow();
         if (m_opener && m_opener->isVisible() && (!focus || sideOf(focus) != Side::Elsewhere))
@@ -476,6 +480,23 @@ private:
                 wait.quit();
         });
         wait.exec();
+    }
+
+    // While the picker stands, keys the window system sends to the opener's window (or another
+    // the picker blocks) reach the catcher's window and wait; a window manager that gives the
+    // opener's window the keyboard meanwhile has it taken back for the picker once the picker
+    // takes keys, for the catcher before.
+    void keepKeysOfBlockedWindows()
+    {
+        if (!m_catcher || !m_catcher->windowHandle())
+            return;
+        m_blockedKeys = std::make_unique<KeysOfBlockedWindows>(
+            m_picker.windowHandle(), m_catcher->windowHandle(), [this]() -> QWindow* {
+                QWindow* picker = m_picker.windowHandle();
+                if (m_ready && picker && picker->isExposed())
+                    return picker;
+                return m_catcher ? m_catcher->windowHandle() : nullptr;
+            });
     }
 
     // The picker takes the waiting keys once the window system has put it on the screen and
@@ -598,6 +619,7 @@ private:
     QDialog& m_picker;
     QPointer<QWidget> m_opener;
     QWidget* m_catcher = nullptr;
+    std::unique_ptr<KeysOfBlockedWindows> m_blockedKeys;
     KeyQueue m_keys;
     const QEvent* m_sending = nullptr;
     bool m_ready = false;        // the picker has shown, placed its focus and has the keyboard

@@ -15,8 +15,11 @@
 // keys it did not take, those still on their way to it and those the window
 // system still sends to its windows until it is done with them go back to the
 // opener's window, to the widget the opener gives the focus after the picker, in
-// the order typed. A key that reached no window of the program meanwhile is told
-// to the clerk, who checks what was typed.
+// the order typed. A window manager that gives the opener's window the keyboard
+// while the picker stands (on a busy machine it acts on an activation asked for
+// before the picker showed only then) costs no key either: the keys it sends
+// there go to the picker too, and the keyboard comes back. A key that reached no
+// window of the program meanwhile is told to the clerk, who checks what was typed.
 
 #include <QPointer>
 

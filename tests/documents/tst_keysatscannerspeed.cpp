@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void typedOnAnXServer();
     void typedAfterAPickerOnAnXServer_data();
     void typedAfterAPickerOnAnXServer();
+    void typedAfterALateActivationOnAnXServer_data();
+    void typedAfterALateActivationOnAnXServer();
     void manyBursts_data();
     void manyBursts();
 };
@@ -68,6 +71,11 @@ constexpr int SettleMs = 10000;
 // Where the keys go: straight into a cell or the strip, or into a picker opened over one
 // (by the attribute picker button, by Ctrl+F in the code cell, by the strip's "?").
 enum class Place { BatchCell, CodeCell, Strip, BatchPicker, CodePicker, StripPicker };
+
+// When a window manager gives the opener's window the keyboard while a picker stands, acting
+// late on an activation asked for before (the window's own, after a picker before): never,
+// as the picker shows, or once the picker has the keyboard.
+enum class LateActivation { None, AsThePickerShows, OnceThePickerHasTheKeyboard };
 
 bool isPicker(Place place)
 {
@@ -90,6 +98,7 @@ struct Burst {
 }  // namespace
 
 Q_DECLARE_METATYPE(Burst)
+Q_DECLARE_METATYPE(LateActivation)
 
 namespace {
 
@@ -249,9 +258,19 @@ public:
         keyboard.m_slow = true;
         return keyboard;
     }
+    // Keys typed on the X server `delayMs` apart, each typing whole before the program handles
+    // the next of its events; a window manager gives the opener's window the keyboard `when`,
+    // just before the keys into the picker are typed.
+    static Keyboard afterALateActivation(int delayMs, LateActivation when)
+    {
+        Keyboard keyboard(delayMs);
+        keyboard.m_late = when;
+        return keyboard;
+    }
 
     bool onX() const { return m_delayMs >= 0; }
     bool isSlow() const { return m_slow; }
+    LateActivation lateActivation() const { return m_late; }
 
     void type(QWidget* target, const QString& keys)
     {
@@ -289,6 +308,9 @@ public:
         }
         auto typist = std::make_unique<QProcess>();
         typist->start(QStringLiteral("xdotool"), args);
+        // Waiting for a process runs no event loop.
+        if (m_late != LateActivation::None && !typist->waitForFinished(TestWaitMs()))
+            qWarning("the typing program did not end in time");
         m_typists.push_back(std::move(typist));
     }
 
@@ -321,6 +343,7 @@ public:
 private:
     int m_delayMs;
     bool m_slow = false;
+    LateActivation m_late = LateActivation::None;
     int m_typed = 0;
     int m_unhandled = 0;
     std::vector<std::unique_ptr<QProcess>> m_typists;
@@ -472,6 +495,10 @@ QString scan(Desk& desk, const Burst& b, Keyboard& keyboard, bool afterChoiceToW
         QString notes;
         QString listedFirst;
         const bool onX = keyboard.onX();
+        const LateActivation late = keyboard.lateActivation();
+        // On X, Ctrl+F's picker gets its keys typed with those before it, unless they wait for
+        // the late activation.
+        const int typings = isPicker(at) && (at != Place::CodePicker || late != LateActivation::None) ? 2 : 1;
         // The watcher goes with the burst: a picker that never opened leaves none for the next.
         QPointer<QTimer> pickerWatch;
         const auto disarm = qScopeGuard([&pickerWatch] { delete pickerWatch.data(); });
@@ -481,8 +508,20 @@ QString scan(Desk& desk, const Burst& b, Keyboard& keyboard, bool afterChoiceToW
                 Grid* list = control<Grid>(picker, "GD");
                 // On X the keyboard types on from here without waiting for the list.
                 if (onX) {
-                    if (at != Place::CodePicker)
-                        keyboard.type(box, b.search + b.after);
+                    // The keys are typed whatever comes of the wait: the burst then fails, and the
+                    // picker they leave open is closed.
+                    if (late == LateActivation::OnceThePickerHasTheKeyboard &&
+                        !QTest::qWaitFor(
+                            [picker] {
+                                QWindow* shown = picker->windowHandle();
+                                return WindowHasKeyboard(shown) && QGuiApplication::focusWindow() == shown;
+                            },
+                            TestWaitMs()))
+                        notes += QStringLiteral("the picker never had the keyboard; ");
+                    if (late != LateActivation::None)
+                        KeyboardMovedByAnotherClient(window->windowHandle());
+                    if (typings == 2)
+                        keyboard.type(box, at == Place::CodePicker ? b.after : b.search + b.after);
                     return;
                 }
                 keyboard.type(box, b.search);
@@ -505,7 +544,7 @@ QString scan(Desk& desk, const Burst& b, Keyboard& keyboard, bool afterChoiceToW
         bool quietSeen = false;
         QObject::connect(&leftOpen, &QTimer::timeout, [&] {
             QWidget* open = QApplication::activeModalWidget();
-            if (!open || !keyboard.idle() || (isPicker(at) && keyboard.typed() < 2 && at != Place::CodePicker)) {
+            if (!open || !keyboard.idle() || keyboard.typed() < typings) {
                 quietSeen = false;
                 return;
             }
@@ -526,8 +565,9 @@ QString scan(Desk& desk, const Burst& b, Keyboard& keyboard, bool afterChoiceToW
             quietSeen = false;
         });
         leftOpen.start(20);
-        // Keys at the place; on X those of Ctrl+F's picker follow at once.
-        keyboard.type(target, onX && at == Place::CodePicker ? b.before + b.after : b.before);
+        // Keys at the place; on X those of Ctrl+F's picker follow at once, unless they wait for
+        // a late activation.
+        keyboard.type(target, onX && at == Place::CodePicker && typings == 1 ? b.before + b.after : b.before);
         if (at == Place::StripPicker) {
             const auto stripHolds = [&] { return lines.stripCode()->text() == QLatin1String("XB2"); };
             if (onX)
@@ -553,7 +593,7 @@ QString scan(Desk& desk, const Burst& b, Keyboard& keyboard, bool afterChoiceToW
         if (onX) {
             // Every key typed, the picker's too, before the lines are read once.
             if (!QTest::qWaitFor(
-                    [&] { return keyboard.idle() && (!isPicker(at) || at == Place::CodePicker || keyboard.typed() >= 2); },
+                    [&] { return keyboard.idle() && keyboard.typed() >= typings; },
                     SettleMs + 200 * (b.before.size() + b.search.size() + b.after.size())))
                 notes += QStringLiteral("the picker never opened; ");
             QVERIFY(keyboard.settle());
@@ -735,6 +775,47 @@ void TestKeysAtScannerSpeed::typedAfterAPickerOnAnXServer()
         const QString failure = scan(desk, burst, typed);
         QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("trial %1: %2").arg(trial).arg(failure)));
     }
+}
+
+void TestKeysAtScannerSpeed::typedAfterALateActivationOnAnXServer_data()
+{
+    QTest::addColumn<Burst>("burst");
+    QTest::addColumn<LateActivation>("when");
+    const QStringList xb2Batch{line("G1", "XB2", "2.5 个")};
+    const QStringList xb2Goods{line("XB2", "", "2.5 个")};
+    for (const auto& [moment, when] :
+         {std::pair{"as the picker shows", LateActivation::AsThePickerShows},
+          std::pair{"once the picker has the keyboard", LateActivation::OnceThePickerHasTheKeyboard}}) {
+        QTest::addRow("batch picker, %s", moment)
+            << burst("department issue", Place::BatchPicker, "", "XB2\r", "\r\r2.5\r", xb2Batch) << when;
+        QTest::addRow("goods picker by Ctrl+F, %s", moment)
+            << burst("department issue", Place::CodePicker, "XB2^f", "", "\r\r\r2.5\r", xb2Goods) << when;
+        QTest::addRow("strip's goods picker, %s", moment)
+            << burst("department issue", Place::StripPicker, "XB2", "", "\r2.5\r", xb2Goods) << when;
+    }
+}
+
+// A window manager on a busy machine acts on an activation of the window asked for before a
+// picker showed only once the picker stands, and gives the window the keyboard; the keys typed
+// right after reach the window, which the picker blocks, before the program has seen the
+// move. They go on to the picker all the same, in the order typed, and the keys after the
+// choice to the window.
+void TestKeysAtScannerSpeed::typedAfterALateActivationOnAnXServer()
+{
+    if (!OnXServer()) {
+        RunOnXServer("TestKeysAtScannerSpeed", {QStringLiteral("xdotool")});
+        return;
+    }
+    const std::unique_ptr<QProcess> manager = WindowManagerAsked();
+    if (QTest::currentTestFailed())
+        return;
+    QFETCH(Burst, burst);
+    QFETCH(LateActivation, when);
+    Desk desk;
+    prepareDesk(desk, burst.attribute, true);
+    Keyboard typed = Keyboard::afterALateActivation(5, when);
+    const QString failure = scan(desk, burst, typed);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestKeysAtScannerSpeed::manyBursts_data()

@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
@@ -18,12 +19,14 @@
 // The keys of windows that close while keys are typed, on an X server with a window manager
 // and without one: the hand-over ends once the window system is done with the closing
 // window and the next window has the keyboard, and a key that reached no window of the
-// program is counted rather than lost unseen.
+// program is counted rather than lost unseen. The keys a window manager sends to a window
+// that a modal window blocks go on, and the keyboard comes back.
 class TestWindowKeyboard : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void handOverEndsOnTheServersFacts_data();
     void handOverEndsOnTheServersFacts();
+    void keysOfABlockedWindowGoOn();
 };
 
 namespace {
@@ -90,6 +93,16 @@ void pressKeyElsewhere(QWindow* ours)
     SyncWithWindowSystem();
 }
 
+// Types `keys` on the X server and returns once they are typed, running no event loop: the
+// program sees them only when it next handles its events.
+void typeWhileTheProgramWaits(const QString& keys)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), keys});
+    QVERIFY(xdotool.waitForFinished(TestWaitMs()));
+}
+
 }  // namespace
 
 void TestWindowKeyboard::handOverEndsOnTheServersFacts_data()
@@ -139,6 +152,55 @@ void TestWindowKeyboard::handOverEndsOnTheServersFacts()
     SyncWithWindowSystem();
     QCOMPARE(windows.next.text(), QStringLiteral("ab"));
     QCOMPARE(windows.closing.text(), QString());
+}
+
+// A modal window stands over `opener` with the keyboard; a window manager acting late on an
+// activation gives `opener` the keyboard, and keys are typed before the program sees the move.
+// They reach the window the keys go to instead of being dropped, in order, and the keyboard
+// is back with the modal window.
+void TestWindowKeyboard::keysOfABlockedWindowGoOn()
+{
+    if (!OnXServer()) {
+        RunOnXServer("TestWindowKeyboard", {QStringLiteral("xdotool")});
+        return;
+    }
+    const std::unique_ptr<QProcess> manager = WindowManagerAsked();
+    if (QTest::currentTestFailed())
+        return;
+    QLineEdit opener;
+    opener.setWindowTitle(QStringLiteral("opener"));
+    opener.move(100, 100);
+    opener.show();
+    opener.activateWindow();
+    QVERIFY(QTest::qWaitFor([&opener] { return WindowHasKeyboard(opener.windowHandle()); }, TestWaitMs()));
+    QDialog modal(&opener);
+    auto* box = new QLineEdit(&modal);
+    // The window the keys go to, as the key hand-over's own: the modal window never blocks it.
+    QLineEdit keys(&modal);
+    keys.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    keys.setGeometry(-10, -10, 1, 1);
+    keys.show();
+    modal.move(400, 100);
+    modal.open();
+    const auto closeModal = qScopeGuard([&modal] { modal.close(); });
+    QVERIFY(QTest::qWaitFor([&modal] { return WindowHasKeyboard(modal.windowHandle()); }, TestWaitMs()));
+    QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), TestWaitMs());
+
+    const KeysOfBlockedWindows blocked(modal.windowHandle(), keys.windowHandle(),
+                                       [&modal] { return modal.windowHandle(); });
+    KeyboardMovedByAnotherClient(opener.windowHandle());
+    typeWhileTheProgramWaits(QStringLiteral("ab"));
+    if (QTest::currentTestFailed())
+        return;
+    SyncWithWindowSystem();
+    QCOMPARE(keys.text(), QStringLiteral("ab"));
+    QCOMPARE(opener.text(), QString());
+    QVERIFY(QTest::qWaitFor([&modal] { return WindowHasKeyboard(modal.windowHandle()); }, TestWaitMs()));
+    // The keys typed from now on reach the modal window's box.
+    runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("cd")});
+    SyncWithWindowSystem();
+    QCOMPARE(box->text(), QStringLiteral("cd"));
+    QCOMPARE(keys.text(), QStringLiteral("ab"));
 }
 
 VX_REGISTER_TEST(TestWindowKeyboard)

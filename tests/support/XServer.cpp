@@ -9,7 +9,10 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -152,4 +155,16 @@ void RunOnXServer(const char* testClass, const QStringList& tools)
         QVERIFY2(output.contains("PASS   : " + QByteArray(testClass) + "::" + QTest::currentTestFunction() + "("),
                  output.constData());
     }
+}
+
+void KeyboardMovedByAnotherClient(QWindow* window)
+{
+    QVERIFY(window && window->handle());
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    const auto disconnect = qScopeGuard([other] { xcb_disconnect(other); });
+    QVERIFY(!xcb_connection_has_error(other));
+    xcb_set_input_focus(other, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
+    // The server handles a client's requests in order: once the question is answered, the
+    // keyboard stands with `window`.
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
 }

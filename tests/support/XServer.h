@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <memory>
 
+class QWindow;
+
 // Whether this run shows its windows on an X server (QT_QPA_PLATFORM=xcb).
 bool OnXServer();
 
@@ -27,3 +29,9 @@ std::unique_ptr<QProcess> WindowManagerAsked();
 // fails when the child fails. Skips the test when Xvfb is not installed; fails
 // when the window manager or one of the `tools` the test runs is not.
 void RunOnXServer(const char* testClass, const QStringList& tools = {});
+
+// Moves the X server's keyboard to `window` from a connection of its own, as a window
+// manager does when it acts on an activation (on a busy machine, one asked for some time
+// before); returns once the server moved it. The program runs no event loop meanwhile: it
+// learns of the move, and of the keys typed after it, only when it next handles its events.
+void KeyboardMovedByAnotherClient(QWindow* window);
