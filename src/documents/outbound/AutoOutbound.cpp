@@ -81,8 +81,7 @@ AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeN
     };
     // The strip writes a quantity into its cell as the cell shows it (eight decimals at
     // most) and works the amount out from that, so the saved line's amount is its
-    // quantity times its price; the run stores the same figures.
-    const auto shown = [](double v) { return NumText(v).toDouble(); };
+    // quantity times its price; the run stores the same figures (NumTextValue).
     for (const Entry& e : entries) {
         if (e.code.isEmpty() || e.qty == 0)
             continue;
@@ -96,8 +95,8 @@ AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeN
                 tell(StockShortageText(*s), QString());
                 continue;
             }
-            same->qty = shown(qty);
-            same->amount = shown(same->price * same->qty);
+            same->qty = NumTextValue(qty);
+            same->amount = NumTextValue(same->price * same->qty);
             continue;
         }
         const std::optional<StockDocLine> goods =
@@ -108,8 +107,8 @@ AutoCkResult AutoCk(App& app, const StockDocPolicy& policy, const QString& typeN
             continue;
         }
         StockDocLine l = *goods;
-        l.qty = shown(e.qty);
-        l.amount = shown(l.price * l.qty);
+        l.qty = NumTextValue(e.qty);
+        l.amount = NumTextValue(l.price * l.qty);
         doc.lines.append(l);
     }
 
